@@ -1,0 +1,27 @@
+# Compiler settings shared by every target of the project.
+
+add_library(orvella_warnings INTERFACE)
+target_compile_options(orvella_warnings INTERFACE
+    -Wall -Wextra -Wpedantic -Wno-multichar -Wshadow=local -Wnon-virtual-dtor
+    $<$<CXX_COMPILER_ID:GNU>:-Wno-missing-field-initializers>
+)
+
+if(ORVELLA_SANITIZE)
+    add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=address,undefined)
+endif()
+
+# The include root is the repository root: #include "Common/Code/General/CString.h".
+set(ORVELLA_INCLUDE_ROOT "${CMAKE_SOURCE_DIR}")
+
+# orvella_library(NAME [SHARED] SOURCES ... LIBS ...)
+function(orvella_library name)
+    cmake_parse_arguments(ARG "SHARED" "" "SOURCES;LIBS" ${ARGN})
+    if(ARG_SHARED)
+        add_library(${name} SHARED ${ARG_SOURCES})
+    else()
+        add_library(${name} STATIC ${ARG_SOURCES})
+    endif()
+    target_include_directories(${name} PUBLIC ${ORVELLA_INCLUDE_ROOT})
+    target_link_libraries(${name} PUBLIC ${ARG_LIBS} PRIVATE orvella_warnings)
+endfunction()
