@@ -10,7 +10,23 @@ packages=(
     libeigen3-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     xplanet-images
+    locales
 )
+
+# The file-format tests also run under a comma-decimal locale; generate one when it is missing.
+ensure_comma_locale() {
+    if locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
+        return 0
+    fi
+    if ! command -v localedef >/dev/null || [ ! -f /usr/share/i18n/locales/de_DE ]; then
+        return 0
+    fi
+    local sudo_locale=()
+    if [ "$(id -u)" -ne 0 ]; then
+        sudo_locale=(sudo)
+    fi
+    "${sudo_locale[@]}" localedef -i de_DE -f UTF-8 de_DE.UTF-8 || true
+}
 
 missing=()
 for p in "${packages[@]}"; do
@@ -20,6 +36,7 @@ for p in "${packages[@]}"; do
 done
 
 if [ ${#missing[@]} -eq 0 ]; then
+    ensure_comma_locale
     exit 0
 fi
 
@@ -31,3 +48,4 @@ fi
 export DEBIAN_FRONTEND=noninteractive
 "${sudo_cmd[@]}" apt-get update -qq || true
 "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+ensure_comma_locale
