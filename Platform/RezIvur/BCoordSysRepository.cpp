@@ -1,0 +1,472 @@
+#include "Platform/RezIvur/BCoordSysRepository.h"
+
+#include "Platform/Kozavir/CKozavirError.h"
+#include "Platform/Kozavir/CProjContext.h"
+#include "Platform/Kozavir/CProjObject.h"
+#include "Platform/RezIvur/BCoordSysRepositoryException.h"
+#include "Platform/RezIvur/BFileAccessException.h"
+#include "Platform/RezIvur/BFileNotFoundException.h"
+#include "Platform/RezIvur/BFileUtilities.h"
+#include "Platform/RezIvur/BLogger.h"
+
+#include <cpl_error.h>
+#include <proj_experimental.h>
+#include <ogr_spatialref.h>
+
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <vector>
+
+namespace RezIvur
+{
+namespace
+{
+std::mutex g_instanceMutex;
+BCoordSysRepository* g_instance = nullptr;
+
+constexpr std::streamsize kMaxCoordSysFileSize = 4 * 1024 * 1024;
+
+PJ_CONTEXT* Context()
+{
+    return Kozavir::CProjContext::Get();
+}
+
+void ForwardGDALMessage(CPLErr, CPLErrorNum, char const* text)
+{
+    BLogger::Instance()->WriteLine(kLogDebug, "GDAL: %s", text ? text : "");
+}
+
+// GDAL's messages during one OGR call go to the platform's log instead of standard error.
+class GDALMessagesToLog
+{
+public:
+    GDALMessagesToLog() { CPLPushErrorHandler(ForwardGDALMessage); }
+    ~GDALMessagesToLog() { CPLPopErrorHandler(); }
+    GDALMessagesToLog(GDALMessagesToLog const&) = delete;
+    GDALMessagesToLog& operator=(GDALMessagesToLog const&) = delete;
+};
+
+std::string ToWKT2(OGRSpatialReference const& reference)
+{
+    char* text = nullptr;
+    char const* const options[] = {"FORMAT=WKT2_2019", nullptr};
+    std::string result;
+    if (reference.exportToWkt(&text, options) == OGRERR_NONE && text)
+        result = text;
+    CPLFree(text);
+    return result;
+}
+
+bool ReadTextFile(BString const& path, std::string& text)
+{
+    std::ifstream file(path.ToUtf8(), std::ios::binary);
+    if (!file)
+        return false;
+    std::vector<char> buffer(static_cast<std::size_t>(kMaxCoordSysFileSize) + 1);
+    file.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+    std::streamsize const count = file.gcount();
+    if (count > kMaxCoordSysFileSize)
+        return false;
+    text.assign(buffer.data(), static_cast<std::size_t>(count));
+    return true;
+}
+
+std::vector<std::string> SplitLines(std::string const& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    std::string line;
+    while (std::getline(stream, line))
+    {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::string TrimmedCopy(std::string const& text)
+{
+    std::size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos)
+        return std::string();
+    std::size_t const last = text.find_last_not_of(" \t\r\n");
+    return text.substr(first, last - first + 1);
+}
+
+bool StartsWithNoCase(std::string const& text, char const* prefix)
+{
+    std::size_t i = 0;
+    for (; prefix[i]; ++i)
+        if (i >= text.size() || std::tolower(static_cast<unsigned char>(text[i])) !=
+                                    std::tolower(static_cast<unsigned char>(prefix[i])))
+            return false;
+    return true;
+}
+
+struct PlainTextUnit
+{
+    wchar_t const* keyword;
+    char const* name;
+    double factor;
+};
+
+constexpr PlainTextUnit kPlainTextUnits[] = {
+    {L"METERS", "metre", 1.0},
+    {L"METRES", "metre", 1.0},
+    {L"FEET", "foot", 0.3048},
+    {L"IFEET", "foot", 0.3048},
+    {L"U.S. SURVEY FOOT", "US survey foot", 1200.0 / 3937.0},
+    {L"USFEET", "US survey foot", 1200.0 / 3937.0},
+};
+} // namespace
+
+BCoordSysRepository* BCoordSysRepository::Instance()
+{
+    std::lock_guard<std::mutex> lock(g_instanceMutex);
+    if (!g_instance)
+        g_instance = new BCoordSysRepository();
+    return g_instance;
+}
+
+void BCoordSysRepository::DestroyInstance()
+{
+    std::lock_guard<std::mutex> lock(g_instanceMutex);
+    delete g_instance;
+    g_instance = nullptr;
+}
+
+bool BCoordSysRepository::HasInstance()
+{
+    std::lock_guard<std::mutex> lock(g_instanceMutex);
+    return g_instance != nullptr;
+}
+
+BCoordSysRepository::BCoordSysRepository()
+{
+    Kozavir::CProjContext::SetLogHandler([](int, char const* text) {
+        BLogger::Instance()->WriteLine(kLogDebug, "PROJ: %s", text);
+    });
+}
+
+BCoordSysRepository::~BCoordSysRepository()
+{
+    if (m_dataSource && Kozavir::DS::CDataSource::GetCurrent() == m_dataSource.get())
+        Kozavir::DS::CDataSource::SetCurrent(nullptr);
+    Kozavir::CProjContext::SetLogHandler(nullptr);
+}
+
+void BCoordSysRepository::SetApplicationName(BString const& name)
+{
+    m_applicationName = name;
+}
+
+void BCoordSysRepository::Load(BString const& basePath, BString const& customPath)
+{
+    auto dataSource = std::make_unique<Kozavir::DS::CDataSource>();
+    try
+    {
+        dataSource->Load(basePath, customPath);
+    }
+    catch (Kozavir::CKozavirError const& error)
+    {
+        throw BCoordSysRepositoryException(L"BCoordSysRepository::Load", BString(error.what()));
+    }
+    m_dataSource = std::move(dataSource);
+    Kozavir::DS::CDataSource::SetCurrent(m_dataSource.get());
+    BLogger::Instance()->WriteLine(kLogInformation, "Data source loaded: base <%ls>, custom <%ls>", basePath.c_str(),
+                                   customPath.c_str());
+}
+
+void BCoordSysRepository::Unload()
+{
+    if (m_dataSource && Kozavir::DS::CDataSource::GetCurrent() == m_dataSource.get())
+        Kozavir::DS::CDataSource::SetCurrent(nullptr);
+    m_dataSource.reset();
+}
+
+bool BCoordSysRepository::IsLoaded() const
+{
+    return m_dataSource && m_dataSource->IsLoaded();
+}
+
+BString BCoordSysRepository::GetBasePath() const
+{
+    return IsLoaded() ? BString(m_dataSource->GetBasePath()) : BString();
+}
+
+BString BCoordSysRepository::GetCustomPath() const
+{
+    return IsLoaded() ? BString(m_dataSource->GetCustomPath()) : BString();
+}
+
+Kozavir::DS::CDataSource* BCoordSysRepository::GetDSInstancePtr() const
+{
+    return IsLoaded() ? m_dataSource.get() : nullptr;
+}
+
+Kozavir::DS::CDataSource& BCoordSysRepository::GetDSInstance() const
+{
+    if (!IsLoaded())
+        throw BCoordSysRepositoryException(L"BCoordSysRepository::GetDSInstance", L"No data source is loaded.");
+    return *m_dataSource;
+}
+
+BCoordSys* BCoordSysRepository::GetCoordSys(BIdentifier const& identifier) const
+{
+    if (identifier.GetCode().IsEmpty())
+        return nullptr;
+    Kozavir::CIdentifier const engineIdentifier(identifier.GetIssuer(), identifier.GetCode());
+    if (identifier.GetIssuer().EqualsNoCase(kIssuerEPSG) && !IsLoaded())
+    {
+        try
+        {
+            return new BCoordSys(Kozavir::CS::CCoordSys::FromDatabase("EPSG", identifier.GetCode().ToUtf8()));
+        }
+        catch (Kozavir::CKozavirError const&)
+        {
+            return nullptr;
+        }
+    }
+    std::unique_ptr<Kozavir::CS::CCoordSys> system(GetDSInstance().GetCoordSysNonThrow(engineIdentifier));
+    if (!system)
+        return nullptr;
+    return new BCoordSys(*system);
+}
+
+BCoordSys* BCoordSysRepository::FromEngineText(std::string const& text) const
+{
+    PJ_CONTEXT* const context = Context();
+    char const* const options[] = {"STRICT=NO", nullptr};
+    PROJ_STRING_LIST warnings = nullptr;
+    PROJ_STRING_LIST errors = nullptr;
+    PJ* const crs = proj_create_from_wkt(context, text.c_str(), options, &warnings, &errors);
+    proj_string_list_destroy(warnings);
+    proj_string_list_destroy(errors);
+    if (!crs)
+        return nullptr;
+    if (!proj_is_crs(crs))
+    {
+        proj_destroy(crs);
+        return nullptr;
+    }
+    return new BCoordSys(Kozavir::CS::CCoordSys(crs));
+}
+
+BCoordSys* BCoordSysRepository::ReadCoordSysFromWKTString(BString const& wkt) const
+{
+    std::string const text = TrimmedCopy(wkt.ToUtf8());
+    if (text.empty())
+        return nullptr;
+    return FromEngineText(text);
+}
+
+BCoordSys* BCoordSysRepository::ReadCoordSysFromPlainTextStrings(BString const& system, BString const& datum,
+                                                                 BString const& units) const
+{
+    BString const projectionCode = system.Trimmed();
+    BString const datumCode = datum.Trimmed();
+    BString const unitsKeyword = units.Trimmed().ToUpper();
+    if (projectionCode.IsEmpty() || projectionCode.EqualsNoCase(L"RAW"))
+        return nullptr;
+    Kozavir::DS::CDataSource& dataSource = GetDSInstance();
+    std::unique_ptr<Kozavir::CS::CCoordSys> engine(
+        dataSource.GetCoordSysNonThrow(Kozavir::CIdentifier(kIssuerERMapper, projectionCode)));
+    if (!engine)
+        return nullptr;
+    try
+    {
+        if (!datumCode.IsEmpty() && !datumCode.EqualsNoCase(L"RAW"))
+        {
+            std::unique_ptr<Kozavir::CS::CHorizontalDatum> wanted(
+                dataSource.GetHorizontalDatumNonThrow(Kozavir::CIdentifier(kIssuerERMapper, datumCode)));
+            if (!wanted)
+                return nullptr;
+            std::wstring const current = engine->GetHorizontalDatum().GetIdentifierCode(kIssuerERMapper);
+            if (!BString(current).EqualsNoCase(datumCode))
+                engine->SetHorizontalDatum(*wanted);
+        }
+        auto result = std::make_unique<BCoordSys>(*engine);
+        if (result->GetType() == BCoordSys::kGeodeticCoordSys)
+        {
+            if (!unitsKeyword.IsEmpty() && unitsKeyword != L"DEGREES")
+                return nullptr;
+            return result.release();
+        }
+        if (unitsKeyword.IsEmpty())
+            return result.release();
+        for (auto const& unit : kPlainTextUnits)
+        {
+            if (unitsKeyword != unit.keyword)
+                continue;
+            BSharedPtr<BUnit> const currentUnits = result->GetUnits();
+            if (currentUnits && currentUnits->GetUnitsPerBaseUnit() == unit.factor)
+                return result.release();
+            PJ* const altered =
+                proj_crs_alter_cs_linear_unit(Context(), engine->GetPJ(), unit.name, unit.factor, nullptr, nullptr);
+            if (!altered)
+                return nullptr;
+            return new BCoordSys(Kozavir::CS::CCoordSys(altered));
+        }
+        return nullptr;
+    }
+    catch (Kozavir::CKozavirError const& error)
+    {
+        BLogger::Instance()->WriteLine(kLogDebug, "BCoordSysRepository::ReadCoordSysFromPlainTextStrings %s",
+                                       error.what());
+        return nullptr;
+    }
+}
+
+bool BCoordSysRepository::WriteCoordSysToPlainTextStrings(BCoordSys const& coordSys, BString& system, BString& datum,
+                                                          BString& units) const
+{
+    if (!coordSys.IsValid())
+        return false;
+    BString const projectionCode = coordSys.GetIdentifier(BString(kIssuerERMapper)).GetCode();
+    BString const datumCode =
+        BString(coordSys.GetGCCoordSys().GetHorizontalDatum().GetIdentifierCode(kIssuerERMapper));
+    if (projectionCode.IsEmpty() || datumCode.IsEmpty())
+        return false;
+    BSharedPtr<BUnit> const unit = coordSys.GetUnits();
+    if (!unit)
+        return false;
+    BString keyword;
+    if (unit->GetKind() == BUnit::kAngular)
+        keyword = L"DEGREES";
+    else
+        for (auto const& known : kPlainTextUnits)
+            if (keyword.IsEmpty() && known.factor == unit->GetUnitsPerBaseUnit())
+                keyword = known.keyword;
+    if (keyword.IsEmpty())
+        return false;
+    system = projectionCode;
+    datum = datumCode;
+    units = keyword;
+    return true;
+}
+
+BCoordSys* BCoordSysRepository::ReadCoordSysFromMIFString(BString const& clause) const
+{
+    std::string text = TrimmedCopy(clause.ToUtf8());
+    std::size_t const lineEnd = text.find_first_of("\r\n");
+    if (lineEnd != std::string::npos)
+        text = TrimmedCopy(text.substr(0, lineEnd));
+    if (StartsWithNoCase(text, "CoordSys"))
+        text = TrimmedCopy(text.substr(8));
+    if (text.empty())
+        return nullptr;
+    GDALMessagesToLog const messages;
+    OGRSpatialReference reference;
+    if (reference.importFromMICoordSys(text.c_str()) != OGRERR_NONE)
+        return nullptr;
+    std::string const wkt = ToWKT2(reference);
+    if (wkt.empty())
+        return nullptr;
+    return FromEngineText(wkt);
+}
+
+BString BCoordSysRepository::WriteCoordSysToMIFString(BCoordSys const& coordSys) const
+{
+    if (!coordSys.IsValid())
+        return BString();
+    std::string const wkt = coordSys.ToWKT(BCoordSys::kWKT2).ToUtf8();
+    if (wkt.empty())
+        return BString();
+    GDALMessagesToLog const messages;
+    OGRSpatialReference reference;
+    reference.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
+    if (reference.importFromWkt(wkt.c_str()) != OGRERR_NONE)
+        return BString();
+    char* clause = nullptr;
+    if (reference.exportToMICoordSys(&clause) != OGRERR_NONE || !clause)
+    {
+        CPLFree(clause);
+        return BString();
+    }
+    std::string text = clause;
+    CPLFree(clause);
+    if (text.empty())
+        return BString();
+
+    // The display units: the quoted unit of a projected clause, "degree" for a geodetic one.
+    std::string unitsName = "degree";
+    std::size_t const open = text.find('"');
+    if (open != std::string::npos)
+    {
+        std::size_t const close = text.find('"', open + 1);
+        if (close != std::string::npos)
+            unitsName = text.substr(open + 1, close - open - 1);
+    }
+    return BString("CoordSys " + text + "\nUnits \"" + unitsName + "\"");
+}
+
+BCoordSys* BCoordSysRepository::ReadCoordSysFromFile(BString const& path) const
+{
+    if (!BFileUtilities::IsFile(path))
+        throw BFileNotFoundException(L"BCoordSysRepository::ReadCoordSysFromFile",
+                                     BString(L"File <") + path + L"> does NOT exist.");
+    std::string text;
+    if (!ReadTextFile(path, text))
+        throw BFileAccessException(L"BCoordSysRepository::ReadCoordSysFromFile",
+                                   BString(L"Could not read the file <") + path + L">.");
+    BString const extension = BFileUtilities::GetExtension(path).ToLower();
+    std::vector<std::string> const lines = SplitLines(text);
+
+    if (extension == L".tab")
+    {
+        for (auto const& line : lines)
+        {
+            std::string const trimmed = TrimmedCopy(line);
+            if (StartsWithNoCase(trimmed, "CoordSys"))
+                return ReadCoordSysFromMIFString(BString(trimmed));
+        }
+        return nullptr;
+    }
+    if (extension == L".map" && !lines.empty() && StartsWithNoCase(TrimmedCopy(lines[0]), "OziExplorer Map Data File"))
+    {
+        std::vector<char const*> pointers;
+        for (auto const& line : lines)
+            pointers.push_back(line.c_str());
+        pointers.push_back(nullptr);
+        GDALMessagesToLog const messages;
+        OGRSpatialReference reference;
+        if (reference.importFromOzi(pointers.data()) != OGRERR_NONE)
+            return nullptr;
+        return FromEngineText(ToWKT2(reference));
+    }
+    if (BCoordSys* const system = FromEngineText(TrimmedCopy(text)))
+        return system;
+    if (extension == L".prj")
+    {
+        std::vector<char const*> pointers;
+        for (auto const& line : lines)
+            pointers.push_back(line.c_str());
+        pointers.push_back(nullptr);
+        GDALMessagesToLog const messages;
+        OGRSpatialReference reference;
+        if (reference.importFromESRI(const_cast<char**>(pointers.data())) != OGRERR_NONE)
+            return nullptr;
+        return FromEngineText(ToWKT2(reference));
+    }
+    return nullptr;
+}
+
+void BCoordSysRepository::WriteCoordSysToWKTFile(BCoordSys const& coordSys, BString const& path) const
+{
+    BString const wkt = coordSys.ToWKT();
+    if (wkt.IsEmpty())
+        throw BFileAccessException(L"BCoordSysRepository::WriteCoordSysToWKTFile",
+                                   L"The coordinate system cannot be written as WKT.");
+    std::ofstream file(path.ToUtf8(), std::ios::binary | std::ios::trunc);
+    if (!file)
+        throw BFileAccessException(L"BCoordSysRepository::WriteCoordSysToWKTFile",
+                                   BString(L"Could not open the file <") + path + L"> for writing.");
+    file << wkt.ToUtf8() << '\n';
+    if (!file)
+        throw BFileAccessException(L"BCoordSysRepository::WriteCoordSysToWKTFile",
+                                   BString(L"Could not write the file <") + path + L">.");
+}
+
+} // namespace RezIvur
