@@ -14,7 +14,7 @@ namespace RezIvur
 {
 namespace
 {
-constexpr int kIdentifyMinimumConfidence = 90;
+constexpr int kIdentifyMinimumConfidence = 70;
 constexpr int kEnvelopeDensifyPoints = 21;
 
 PJ_CONTEXT* Context()
@@ -72,15 +72,18 @@ BString IdentifyEPSGCode(Kozavir::CS::CCoordSys const& system)
     int* confidence = nullptr;
     PJ_OBJ_LIST* const candidates = proj_identify(Context(), system.GetPJ(), "EPSG", nullptr, &confidence);
     BString code;
-    if (candidates && proj_list_get_count(candidates) > 0 && confidence[0] >= kIdentifyMinimumConfidence)
+    int const count = candidates ? proj_list_get_count(candidates) : 0;
+    // 70 is PROJ's "equivalent, other name"; the equivalence is checked again, axis order aside.
+    for (int i = 0; i < count && code.IsEmpty() && confidence[i] >= kIdentifyMinimumConfidence; ++i)
     {
-        PJ* const best = proj_list_get(Context(), candidates, 0);
-        if (best)
-        {
-            if (char const* const text = proj_get_id_code(best, 0))
+        PJ* const candidate = proj_list_get(Context(), candidates, i);
+        if (!candidate)
+            continue;
+        if (proj_is_equivalent_to_with_ctx(Context(), candidate, system.GetPJ(),
+                                           PJ_COMP_EQUIVALENT_EXCEPT_AXIS_ORDER_GEOGCRS))
+            if (char const* const text = proj_get_id_code(candidate, 0))
                 code = BString(text);
-            proj_destroy(best);
-        }
+        proj_destroy(candidate);
     }
     proj_int_list_destroy(confidence);
     proj_list_destroy(candidates);

@@ -1,5 +1,8 @@
 #include "Platform/RezIvur/BString.h"
 
+#include "Platform/RezIvur/BLogger.h"
+
+#include <cstdarg>
 #include <cwctype>
 
 namespace RezIvur
@@ -237,6 +240,21 @@ BString BString::Trimmed() const
     while (last > first && std::iswspace(static_cast<wint_t>((*this)[last - 1])))
         --last;
     return BString(substr(first, last - first));
+}
+
+BString& BString::Trim()
+{
+    *this = Trimmed();
+    return *this;
+}
+
+BString BString::Format(char const* format, ...)
+{
+    std::va_list args;
+    va_start(args, format);
+    std::string const text = BLogger::FormatV(format, args);
+    va_end(args);
+    return BString(text);
 }
 
 bool BString::EqualsNoCase(BString const& other) const

@@ -30,6 +30,8 @@ public:
     static BString FromUtf8(std::string const& utf8);
     // Each byte is one character (ISO 8859-1).
     static BString FromLatin1(std::string const& bytes);
+    // printf-style formatting (wide arguments through %ls); the format is always a literal.
+    static BString Format(char const* format, ...) __attribute__((format(printf, 1, 2)));
 
     // 8-bit copy: characters up to U+00FF as one byte each, others as '?'.
     char const* Ascii() const;
@@ -43,6 +45,8 @@ public:
     BString ToUpper() const;
     BString ToLower() const;
     BString Trimmed() const;
+    // Removes white space at both ends in place.
+    BString& Trim();
     bool EqualsNoCase(BString const& other) const;
     bool StartsWith(BString const& prefix) const;
     bool EndsWith(BString const& suffix) const;
