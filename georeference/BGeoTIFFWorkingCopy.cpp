@@ -1,0 +1,73 @@
+#include "georeference/BGeoTIFFWorkingCopy.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace GeoReferenceManager
+{
+
+namespace fs = std::filesystem;
+
+BGeoTIFFWorkingCopy::BGeoTIFFWorkingCopy(RezIvur::BString const& file) : m_file(file) {}
+
+BGeoTIFFWorkingCopy::~BGeoTIFFWorkingCopy()
+{
+    Discard();
+}
+
+bool BGeoTIFFWorkingCopy::Create()
+{
+    Discard();
+    std::error_code error;
+    fs::path const target = fs::canonical(fs::path(m_file.ToUtf8()), error);
+    if (error || !fs::is_regular_file(target, error) || ::access(target.c_str(), R_OK | W_OK) != 0)
+        return false;
+    struct stat status{};
+    if (::stat(target.c_str(), &status) != 0)
+        return false;
+
+    std::string pattern = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+    int const descriptor = ::mkstemp(pattern.data());
+    if (descriptor < 0)
+        return false;
+    m_copyPath = RezIvur::BString(pattern);
+    m_target = target.string();
+    m_exists = true;
+    bool const modeKept = ::fchmod(descriptor, status.st_mode & 07777) == 0;
+    ::close(descriptor);
+    if (!modeKept || !fs::copy_file(target, pattern, fs::copy_options::overwrite_existing, error) || error)
+    {
+        Discard();
+        return false;
+    }
+    return true;
+}
+
+bool BGeoTIFFWorkingCopy::Commit()
+{
+    if (!m_exists)
+        return false;
+    if (std::rename(m_copyPath.ToUtf8().c_str(), m_target.c_str()) != 0)
+    {
+        Discard();
+        return false;
+    }
+    m_exists = false;
+    return true;
+}
+
+void BGeoTIFFWorkingCopy::Discard() noexcept
+{
+    if (!m_exists)
+        return;
+    m_exists = false;
+    std::error_code ignored;
+    fs::remove(fs::path(m_copyPath.ToUtf8()), ignored);
+}
+
+} // namespace GeoReferenceManager

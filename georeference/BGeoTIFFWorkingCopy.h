@@ -1,0 +1,36 @@
+#pragma once
+
+#include "Platform/RezIvur/BString.h"
+
+#include <string>
+
+namespace GeoReferenceManager
+{
+
+// A private copy of a TIFF beside it, for writing georeferencing that must land all at once:
+// the copy replaces the file only on Commit, and is removed when it is not committed. The
+// file's permission bits are kept; a symbolic link is followed, so the file it names is the one
+// replaced.
+class BGeoTIFFWorkingCopy
+{
+public:
+    explicit BGeoTIFFWorkingCopy(RezIvur::BString const& file);
+    ~BGeoTIFFWorkingCopy();
+    BGeoTIFFWorkingCopy(BGeoTIFFWorkingCopy const&) = delete;
+    BGeoTIFFWorkingCopy& operator=(BGeoTIFFWorkingCopy const&) = delete;
+
+    // False when the file is not a regular file that may be written, or no copy can be made.
+    bool Create();
+    RezIvur::BString const& GetPath() const { return m_copyPath; }
+    // Renames the copy over the file; false (and the file as it was) when that fails.
+    bool Commit();
+    void Discard() noexcept;
+
+private:
+    RezIvur::BString m_file;
+    std::string m_target;
+    RezIvur::BString m_copyPath;
+    bool m_exists = false;
+};
+
+} // namespace GeoReferenceManager
