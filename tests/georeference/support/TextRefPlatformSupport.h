@@ -2,11 +2,15 @@
 
 // Platform helpers for the text-format tests: log capture and exception checks.
 
+#include "Platform/Kozavir/CDataSource.h"
+#include "Platform/RezIvur/BCoordSysRepository.h"
 #include "Platform/RezIvur/BException.h"
 #include "Platform/RezIvur/BLogger.h"
 #include "Platform/RezIvur/BString.h"
 
 #include <gtest/gtest.h>
+
+#include <QDir>
 
 #include <optional>
 #include <string>
@@ -79,6 +83,27 @@ template <class E, class F> std::optional<E> Catch(F&& call)
 inline std::string Narrow(RezIvur::BString const& text)
 {
     return text.ToUtf8();
+}
+
+// Loads the engine's own data source into the repository once (no custom systems).
+inline bool LoadDataSource()
+{
+    RezIvur::BCoordSysRepository* const repository = RezIvur::BCoordSysRepository::Instance();
+    if (repository->IsLoaded())
+        return true;
+    std::wstring const folder = Kozavir::DS::CDataSource::GetDefaultFolder();
+    RezIvur::BString const base(folder + L"/" + Kozavir::DS::CDataSource::kBaseFileName);
+    RezIvur::BString const custom(QDir::tempPath().toStdWString() + L"/orvella-text-ref-tests-none.xml");
+    try
+    {
+        repository->Load(base, custom);
+    }
+    catch (RezIvur::BException const& e)
+    {
+        ADD_FAILURE() << "the data source did not load: " << e.what();
+        return false;
+    }
+    return repository->IsLoaded();
 }
 
 } // namespace TextRefTest
