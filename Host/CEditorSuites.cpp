@@ -1,0 +1,142 @@
+#include "Host/CEditorSuites.h"
+
+#include "Host/CHostEngine.h"
+
+namespace Host
+{
+
+namespace
+{
+
+CHostEngine& Engine()
+{
+    return CHostEngine::Current();
+}
+
+PIResult NotProvided()
+{
+    return kSPUnimplementedError;
+}
+
+PIResult NewAliasFromPath(char const* path, PIHandle* alias)
+{
+    if (PIResult fault = Engine().Enter("Alias.NewAliasFromPath"))
+        return fault;
+    if (path == nullptr || alias == nullptr)
+        return kPIParameterMissing;
+    *alias = Engine().Handles().NewAlias(path);
+    return kPINoError;
+}
+
+PIResult NewAliasFromFolderAndName(FSRef const*, void const*, PIHandle* alias)
+{
+    if (alias != nullptr)
+        *alias = nullptr;
+    return kPIServiceNotProvided;
+}
+
+PIResult SetCursor(char const* name)
+{
+    if (PIResult fault = Engine().Enter("UIHooks.SetCursor"))
+        return fault;
+    if (name == nullptr)
+        return kPIParameterMissing;
+    Engine().SetCursorName(name);
+    return kPINoError;
+}
+
+PIResult GetProperty(PIFourCC signature, PIFourCC key, int32_t index, intptr_t* simple, PIHandle* complex)
+{
+    if (PIResult fault = Engine().Enter("Property.GetProperty"))
+        return fault;
+    if (complex != nullptr)
+        *complex = nullptr;
+    if (signature != kPIPropertySignature || key != kPIPropertyPlayInProgress || index != 0 || simple == nullptr)
+        return kPIPropertyNotFound;
+    *simple = Engine().IsPlaying() ? 1 : 0;
+    return kPINoError;
+}
+
+PIResult SetProperty(PIFourCC, PIFourCC, int32_t, intptr_t, PIHandle)
+{
+    return kPIPropertyNotFound;
+}
+
+PIResult CanAccess(PIChannelPort, PIBoolean* answer)
+{
+    if (answer != nullptr)
+        *answer = 0;
+    return kPIServiceNotProvided;
+}
+
+PIResult ReadPixelsFromLevel(PIChannelPort, int32_t, VRect*, PixelMemoryDesc const*)
+{
+    return kPIServiceNotProvided;
+}
+
+PIResult WritePixelsToBaseLevel(PIChannelPort, VRect*, PixelMemoryDesc const*)
+{
+    return kPIServiceNotProvided;
+}
+
+PIResult ReadScaledPixels(PIChannelPort, VRect*, PSScaling const*, PixelMemoryDesc const*)
+{
+    return kPIServiceNotProvided;
+}
+
+PIResult Convert8(int32_t, int32_t, uint8_t (*)[4], int16_t)
+{
+    return kPIServiceNotProvided;
+}
+
+PIResult Convert16(int32_t, int32_t, uint16_t (*)[4], int16_t)
+{
+    return kPIServiceNotProvided;
+}
+
+PIAliasSuite1 s_alias = {NewAliasFromPath, NewAliasFromFolderAndName};
+PIUIHooksSuite2 s_uiHooks = {SetCursor};
+PIPropertySuite1 s_property = {GetProperty, SetProperty};
+PIChannelPortsSuite3 s_channelPorts = {CanAccess, CanAccess, ReadPixelsFromLevel, WritePixelsToBaseLevel, ReadScaledPixels};
+PIColorSpaceSuite1 s_colorSpace = {Convert8, Convert16};
+PIPatternsSuite1 s_patterns = {NotProvided};
+PIGetPathSuite1 s_getPath = {NotProvided};
+
+} // namespace
+
+PIAliasSuite1* CEditorSuites::Alias()
+{
+    return &s_alias;
+}
+
+PIUIHooksSuite2* CEditorSuites::UIHooks()
+{
+    return &s_uiHooks;
+}
+
+PIPropertySuite1* CEditorSuites::Property()
+{
+    return &s_property;
+}
+
+PIChannelPortsSuite3* CEditorSuites::ChannelPorts()
+{
+    return &s_channelPorts;
+}
+
+PIColorSpaceSuite1* CEditorSuites::ColorSpace()
+{
+    return &s_colorSpace;
+}
+
+PIPatternsSuite1* CEditorSuites::Patterns()
+{
+    return &s_patterns;
+}
+
+PIGetPathSuite1* CEditorSuites::GetPath()
+{
+    return &s_getPath;
+}
+
+} // namespace Host

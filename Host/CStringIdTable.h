@@ -1,0 +1,31 @@
+#pragma once
+
+#include "Platform/Photoshop/PITypes.h"
+
+#include <map>
+#include <optional>
+#include <string>
+
+namespace Host
+{
+
+// The editor's string IDs and the type IDs it gives them. Type IDs of string IDs have a zero top byte,
+// so they never equal a code of four printable characters.
+class CStringIdTable
+{
+public:
+    // Holds the string IDs the product names.
+    CStringIdTable();
+
+    // The type ID of a string ID, adding it when it is new.
+    PIFourCC Add(std::string const& stringId);
+    std::optional<PIFourCC> TypeId(std::string const& stringId) const;
+    std::optional<std::string> StringId(PIFourCC typeId) const;
+
+private:
+    std::map<std::string, PIFourCC> m_types;
+    std::map<PIFourCC, std::string> m_strings;
+    PIFourCC m_next = 0x00010000;
+};
+
+} // namespace Host
