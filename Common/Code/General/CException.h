@@ -14,7 +14,7 @@ namespace Common
 class CException : public std::exception
 {
 public:
-    enum ESeverity
+    enum ESeverity : int
     {
         eNormal = 0,
         eCritical = 1

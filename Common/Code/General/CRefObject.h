@@ -8,7 +8,7 @@
 namespace Common
 {
 
-enum ERefCountMode
+enum ERefCountMode : int
 {
     // Deleted by the last CRefPtr that lets it go; the count starts at 0.
     eRefCountDeleteWhenUnused = 0,

@@ -24,7 +24,7 @@ namespace Common
 class CString : public QString
 {
 public:
-    enum EClipLocation
+    enum EClipLocation : int
     {
         eClipStart = 0,
         eClipMiddle = 1,

@@ -1,0 +1,2 @@
+// Loaded by the code-fragment tests.
+extern "C" __attribute__((visibility("default"))) int CarbonTestFragmentAnswer() { return 42; }
