@@ -43,6 +43,7 @@ struct TiffSpec
 {
     int width = 8;
     int height = 8;
+    int bands = 1;
     bool pixelIsPoint = false;
     // Stored as given: GDAL's own half-pixel shift for pixel-is-point files is off while making it.
     std::optional<GeoTransform> geoTransform;
@@ -68,7 +69,7 @@ inline bool MakeTiff(std::string const& path, TiffSpec const& spec)
     RezIvur::BGDALDriverGuard drivers;
     CPLSetThreadLocalConfigOption("GTIFF_POINT_GEO_IGNORE", "TRUE");
     GDALDriver* driver = GetGDALDriverManager()->GetDriverByName("GTiff");
-    GDALDataset* dataset = driver ? driver->Create(path.c_str(), spec.width, spec.height, 1, GDT_Byte, nullptr) : nullptr;
+    GDALDataset* dataset = driver ? driver->Create(path.c_str(), spec.width, spec.height, spec.bands, GDT_Byte, nullptr) : nullptr;
     if (dataset)
     {
         if (spec.pixelIsPoint)
