@@ -257,14 +257,21 @@ constexpr TagName kTags[] = {
     {Tag::kProjection, "Projection"},
 };
 
-// The first tag of the table found in the line, and where it stands.
+// The first tag of the table that begins the (trimmed) line as a whole word. A tag inside a
+// value, such as a file name "Eastings.tif" on the DataFile line, is not taken for the keyword.
 TagName FindTag(char const* line, char const*& at)
 {
     for (TagName const& name : kTags)
     {
-        at = std::strstr(line, name.text);
-        if (at != nullptr)
+        std::size_t const length = std::strlen(name.text);
+        if (std::strncmp(line, name.text, length) != 0)
+            continue;
+        char const next = line[length];
+        if (next == '\0' || next == '=' || next == ' ' || next == '\t')
+        {
+            at = line;
             return name;
+        }
     }
     at = nullptr;
     return {Tag::kNone, nullptr};

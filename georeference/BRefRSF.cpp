@@ -282,7 +282,12 @@ bool BRefRSF::ParseRow(std::string const& line, BPointPair& point, bool& isComme
 
 BString BRefRSF::FormatRow(BPointPair const& point)
 {
-    return BString(L"\"") + point.GetLabel() + L"\" " +
+    // A line end inside a name would split the row and shift every row after it.
+    BString name = point.GetLabel();
+    for (wchar_t& c : name)
+        if (c == L'\n' || c == L'\r')
+            c = L' ';
+    return BString(L"\"") + name + L"\" " +
            BString::FromLatin1(BCLocale::Format("%.0lf %.0lf %.0lf %.15lf %.15lf %.5lf %d\n",
                                                 static_cast<double>(point.GetRow()),
                                                 static_cast<double>(point.GetColumn()), 0.0, point.GetY(),

@@ -424,6 +424,17 @@ INSTANTIATE_TEST_SUITE_P(
                                "Failed to get the Geodetic coordinate system <NO_SUCH_DATUM>."}),
     [](auto const& testInfo) { return std::string(testInfo.param.name); });
 
+TEST_F(ErsTest, KeywordsInsideFileNamesAreNotTakenForTags)
+{
+    BGeoReference const ref = Make(kExample, Epsg(L"32611"));
+    BRefERS::Write(m_folder.File("Northings (Datum).ers"), 3u, ref, 100, 200, BString(L"Eastings Xdimension.tif"));
+    BGeoReference read;
+    BRefERS::Read(m_folder.File("Northings (Datum).ers"), 3u, read);
+    ExpectNear(AffineOf(read), kExample);
+    ASSERT_TRUE(read.HasCoordSys());
+    EXPECT_TRUE(*read.GetCoordSys() == *Epsg(L"32611"));
+}
+
 TEST_F(ErsTest, AProjectionOnAnotherDatumTakesTheFilesDatum)
 {
     TextRefTest::WriteBytes(m_folder.Path("d.ers"), Header("d.ers", "NAD27", "NUTM11", kExampleNumbers));

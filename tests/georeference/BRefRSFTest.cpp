@@ -372,6 +372,20 @@ INSTANTIATE_TEST_SUITE_P(
                                     "Could not parse WKT string <PROJCS[\"broken\",>"}),
     [](auto const& testInfo) { return std::string(testInfo.param.name); });
 
+TEST(RsfWrite, LineEndsInANameBecomeBlanksSoTheRowsStayWhole)
+{
+    TextRefTest::Folder folder;
+    BGeoReference ref;
+    std::vector<BPointPair> points = SamplePoints();
+    points[0].SetLabel(BString(L"two\nlines\r"));
+    ref.SetPointPairVector(points, RezIvur::kAffineTransform, 1001, 801);
+    BRefRSF::Write(folder.File("n.rsf"), 3u, ref, 1001, 801);
+    BGeoReference read;
+    BRefRSF::Read(folder.File("n.rsf"), 3u, read, RezIvur::kAffineTransform, 1001, 801);
+    ASSERT_EQ(read.GetPointPairVector().size(), 4u);
+    EXPECT_EQ(read.GetPointPairVector()[0].GetLabel(), L"two lines ");
+}
+
 TEST(RsfRow, ParsesQuotedAndBareNamesAndRefusesOutOfRangeNumbers)
 {
     BPointPair point;
