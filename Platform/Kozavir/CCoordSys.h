@@ -52,6 +52,9 @@ public:
 
 protected:
     void Replace(PJ* crs);
+    // The database's geodetic 2D system on the datum (new), so that a system made on a known datum
+    // keeps its identifier; null when the database has none.
+    static PJ* FindDatabaseGeodeticSystem(CHorizontalDatum const& datum);
 
 private:
     CProjObject m_crs;

@@ -307,12 +307,24 @@ BRect BCoordSys::GetGeodeticExtents() const
 {
     PJ* const crs = RequireValid("BCoordSys::GetGeodeticExtents");
     double west = -1000.0, south = -1000.0, east = -1000.0, north = -1000.0;
-    if (!proj_get_area_of_use(Context(), crs, &west, &south, &east, &north, nullptr) || west == -1000.0)
+    auto areaOf = [&](PJ* object) {
+        return object && proj_get_area_of_use(Context(), object, &west, &south, &east, &north, nullptr) &&
+               west != -1000.0;
+    };
+    if (!areaOf(crs))
     {
         Kozavir::CProjObject const horizontal = HorizontalPart(crs);
-        if (!horizontal || !proj_get_area_of_use(Context(), horizontal.Get(), &west, &south, &east, &north, nullptr) ||
-            west == -1000.0)
-            return BRect(-180.0, 180.0, -90.0, 90.0);
+        if (!areaOf(horizontal.Get()))
+        {
+            // A system read from a clause or a file: the area of the database system it matches.
+            BString const code = IdentifyEPSGCode(m_system);
+            Kozavir::CProjObject known;
+            if (!code.IsEmpty())
+                known.Reset(proj_create_from_database(Context(), "EPSG", code.ToUtf8().c_str(), PJ_CATEGORY_CRS, 0,
+                                                      nullptr));
+            if (!areaOf(known.Get()))
+                return BRect(-180.0, 180.0, -90.0, 90.0);
+        }
     }
     if (east < west)
         east += 360.0;

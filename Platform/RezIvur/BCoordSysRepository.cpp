@@ -7,6 +7,7 @@
 #include "Platform/RezIvur/BFileAccessException.h"
 #include "Platform/RezIvur/BFileNotFoundException.h"
 #include "Platform/RezIvur/BFileUtilities.h"
+#include "Platform/RezIvur/BGDALDriverGuard.h"
 #include "Platform/RezIvur/BLogger.h"
 
 #include <cpl_error.h>
@@ -37,7 +38,8 @@ void ForwardGDALMessage(CPLErr, CPLErrorNum, char const* text)
     BLogger::Instance()->WriteLine(kLogDebug, "GDAL: %s", text ? text : "");
 }
 
-// GDAL's messages during one OGR call go to the platform's log instead of standard error.
+// One OGR call: GDAL's shared state stays up (destroying the driver manager also tears down OGR's
+// coordinate-system state), and GDAL's messages go to the platform's log, not to standard error.
 class GDALMessagesToLog
 {
 public:
@@ -45,6 +47,9 @@ public:
     ~GDALMessagesToLog() { CPLPopErrorHandler(); }
     GDALMessagesToLog(GDALMessagesToLog const&) = delete;
     GDALMessagesToLog& operator=(GDALMessagesToLog const&) = delete;
+
+private:
+    BGDALDriverGuard m_guard;
 };
 
 std::string ToWKT2(OGRSpatialReference const& reference)

@@ -29,6 +29,7 @@ bool FormatWide(char const* format, std::va_list args, std::string& out)
     {
         std::va_list copy;
         va_copy(copy, args);
+        errno = 0;
         int const written = std::vswprintf(buffer.data(), buffer.size(), wideFormat.c_str(), copy);
         va_end(copy);
         if (written >= 0)
@@ -36,6 +37,8 @@ bool FormatWide(char const* format, std::va_list args, std::string& out)
             out = BString(std::wstring(buffer.data(), static_cast<std::size_t>(written))).ToUtf8();
             return true;
         }
+        if (errno == EILSEQ)
+            return false;
         buffer.resize(buffer.size() * 4);
     }
     return false;

@@ -228,6 +228,7 @@ TEST_F(Repository, PlainTextTripleRoundTrips)
             BCoordSysRepository::Instance()->ReadCoordSysFromPlainTextStrings(c.system, c.datum, c.units));
         ASSERT_TRUE(read) << BString(c.system).Utf8() << " " << BString(c.datum).Utf8();
         EXPECT_TRUE(read->IsNearlyEqual(*Epsg(c.epsg))) << BString(c.epsg).Utf8();
+        EXPECT_EQ(read->GetIdentifier(L"EPSG").GetCode(), BString(c.epsg));
         BString system, datum, units;
         ASSERT_TRUE(BCoordSysRepository::Instance()->WriteCoordSysToPlainTextStrings(*read, system, datum, units));
         EXPECT_EQ(system, BString(c.system));
@@ -268,6 +269,7 @@ TEST_F(Repository, MapInfoClauseRoundTrips)
         EXPECT_TRUE(back->IsNearlyEqual(*system)) << clause.Utf8() << "\n" << back->ToWKT().Utf8();
         EXPECT_EQ(back->GetIdentifier(L"GC").GetCode().ToUtf8(), system->GetIdentifier(L"GC").GetCode().ToUtf8())
             << clause.Utf8();
+        EXPECT_EQ(back->GetGeodeticExtents(), system->GetGeodeticExtents()) << clause.Utf8();
     }
 }
 
