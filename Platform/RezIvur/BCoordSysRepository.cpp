@@ -419,7 +419,8 @@ BCoordSys* BCoordSysRepository::ReadCoordSysFromFile(BString const& path) const
     BString const extension = BFileUtilities::GetExtension(path).ToLower();
     std::vector<std::string> const lines = SplitLines(text);
 
-    if (extension == L".tab")
+    // A MapInfo TAB is known by its extension or by its content, whatever its name.
+    if (extension == L".tab" || text.find("!table") != std::string::npos)
     {
         for (auto const& line : lines)
         {
@@ -427,7 +428,8 @@ BCoordSys* BCoordSysRepository::ReadCoordSysFromFile(BString const& path) const
             if (StartsWithNoCase(trimmed, "CoordSys"))
                 return ReadCoordSysFromMIFString(BString(trimmed));
         }
-        return nullptr;
+        if (extension == L".tab")
+            return nullptr;
     }
     if (extension == L".map" && !lines.empty() && StartsWithNoCase(TrimmedCopy(lines[0]), "OziExplorer Map Data File"))
     {

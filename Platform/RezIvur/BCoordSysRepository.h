@@ -57,7 +57,8 @@ public:
     BString WriteCoordSysToMIFString(BCoordSys const& coordSys) const;
 
     // Coordinate-system files by extension: ".wkt" (WKT), ".prj" (ESRI or OGC WKT), ".map"
-    // (OziExplorer map or WKT), ".tab" (the CoordSys clause of a MapInfo TAB file). Null when the
+    // (OziExplorer map or WKT), ".tab" (the CoordSys clause of a MapInfo TAB file; a file of another
+    // name whose text holds "!table" is read as a TAB file too). Null when the
     // file holds no system the repository understands; throws BFileNotFoundException when the
     // file does not exist.
     BCoordSys* ReadCoordSysFromFile(BString const& path) const;

@@ -283,6 +283,10 @@ TEST_F(Repository, TABFileClauseIsRecognised)
         BCoordSysRepository::Instance()->ReadCoordSysFromFile(BString(s_folder->Write("image.tab", tab))));
     ASSERT_TRUE(read);
     EXPECT_TRUE(read->IsNearlyEqual(*Epsg(L"32632")));
+    BSharedPtr<BCoordSys> const otherName(
+        BCoordSysRepository::Instance()->ReadCoordSysFromFile(BString(s_folder->Write("image.dat", tab))));
+    ASSERT_TRUE(otherName);
+    EXPECT_TRUE(otherName->IsNearlyEqual(*Epsg(L"32632")));
     BSharedPtr<BCoordSys> const none(BCoordSysRepository::Instance()->ReadCoordSysFromFile(
         BString(s_folder->Write("plain.tab", "!table\nDefinition Table\n"))));
     EXPECT_FALSE(none);
