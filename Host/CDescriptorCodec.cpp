@@ -248,6 +248,9 @@ public:
             v = CValue::List(list);
             return true;
         }
+        case kPITypeNone:
+            v = CValue();
+            return true;
         default:
             return false;
         }

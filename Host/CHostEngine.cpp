@@ -340,11 +340,12 @@ PIResult CHostEngine::Get(CReference const& reference, CDescriptor& result)
         result = std::move(properties);
         return kPINoError;
     }
+    // An object without the property answers an empty descriptor, so that a reader can tell a
+    // missing value from a failing editor.
     CValue const* value = properties.Find(property);
-    if (value == nullptr)
-        return kPIPropertyNotFound;
     result.Clear();
-    result.Put(property, *value);
+    if (value != nullptr)
+        result.Put(property, *value);
     return kPINoError;
 }
 

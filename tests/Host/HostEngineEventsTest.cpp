@@ -197,7 +197,8 @@ TEST_F(HostEngineEventsTest, GetAnswersPropertiesThroughTheClassAnswerer)
     CReference missingProperty;
     missingProperty.Append(CReference::Part::Property('Prpr', 'fsel'));
     missingProperty.Append(CReference::Part::Index('Dcmn', 1));
-    EXPECT_EQ(control->Get(&result, engine.NewReference(missingProperty)), kPIPropertyNotFound);
+    ASSERT_EQ(control->Get(&result, engine.NewReference(missingProperty)), 0);
+    EXPECT_EQ(engine.FindDescriptor(result)->Count(), 0u);
 
     CReference missingDocument;
     missingDocument.Append(CReference::Part::Index('Dcmn', 2));
