@@ -171,6 +171,23 @@ TEST(SafeFileWriter, ReplacesTheTargetOnlyOnCommit)
     EXPECT_FALSE(writer.Commit());
 }
 
+TEST(SafeFileWriter, WritesThroughALinkAndKeepsTheLink)
+{
+    TextRefTest::Folder folder;
+    std::string const target = folder.Path("target.tfw");
+    std::string const link = folder.Path("link.tfw");
+    TextRefTest::WriteBytes(target, "old");
+    ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
+    BSafeFileWriter writer(folder.File("link.tfw"));
+    ASSERT_TRUE(writer.Open());
+    writer.WriteLine(L"new");
+    ASSERT_TRUE(writer.Commit());
+    struct stat info = {};
+    ASSERT_EQ(::lstat(link.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    EXPECT_EQ(TextRefTest::ReadBytes(target), "new");
+}
+
 TEST(SafeFileWriter, RefusesAMissingFolder)
 {
     TextRefTest::Folder folder;
