@@ -56,3 +56,13 @@ TEST(BString, CaseAndAffixHelpers)
     EXPECT_FALSE(BString("a").StartsWith(BString("ab")));
     EXPECT_EQ(BString("  x y \t\n").Trimmed(), BString("x y"));
 }
+
+TEST(BString, TrimChangesTheStringInPlace)
+{
+    BString s(L" \t value \r\n");
+    s.Trim();
+    EXPECT_EQ(s, BString(L"value"));
+    EXPECT_STREQ(s.Ascii(), "value");
+    BString blank(L"   ");
+    EXPECT_TRUE(blank.Trim().IsEmpty());
+}
