@@ -5,6 +5,7 @@
 #include <ctime>
 #include <cwchar>
 #include <iostream>
+#include <locale.h>
 #include <vector>
 
 namespace RezIvur
@@ -15,6 +16,35 @@ BLogger* g_instance = nullptr;
 std::mutex g_instanceMutex;
 
 constexpr std::size_t kMaxLineLength = 1 << 20;
+
+// Numbers in log lines and formatted texts use the C conventions whatever the process locale;
+// UTF-8 is the multibyte encoding so that 8-bit arguments keep their characters.
+locale_t FormattingLocale()
+{
+    static locale_t const locale = [] {
+        locale_t made = newlocale(LC_ALL_MASK, "C.UTF-8", static_cast<locale_t>(0));
+        if (!made)
+            made = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+        return made;
+    }();
+    return locale;
+}
+
+class ScopedFormattingLocale
+{
+public:
+    ScopedFormattingLocale() : m_previous(FormattingLocale() ? uselocale(FormattingLocale()) : static_cast<locale_t>(0)) {}
+    ~ScopedFormattingLocale()
+    {
+        if (m_previous)
+            uselocale(m_previous);
+    }
+    ScopedFormattingLocale(ScopedFormattingLocale const&) = delete;
+    ScopedFormattingLocale& operator=(ScopedFormattingLocale const&) = delete;
+
+private:
+    locale_t m_previous;
+};
 
 // Wide formatting keeps %ls arguments whatever the process locale; the 8-bit format is widened
 // byte by byte (formats are plain ASCII).
@@ -135,6 +165,7 @@ std::string BLogger::FormatV(char const* format, std::va_list args)
 {
     if (!format)
         return std::string();
+    ScopedFormattingLocale const cLocale;
     std::string out;
     if (FormatWide(format, args, out))
         return out;

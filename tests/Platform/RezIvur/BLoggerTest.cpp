@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -83,4 +84,15 @@ TEST(BLogger, FormatKeepsWideTextWhateverTheLocale)
 {
     BString const text = BString::Format("<%ls> %d %.2f", L"\u4e2d\u00e9", 7, 1.5);
     EXPECT_EQ(text, BString(std::wstring(L"<\u4e2d\u00e9> 7 1.50")));
+}
+
+TEST(BLogger, NumbersUseAPointUnderACommaDecimalLocale)
+{
+    char const* const previous = std::setlocale(LC_ALL, nullptr);
+    std::string const saved = previous ? previous : "C";
+    if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
+        GTEST_SKIP() << "no comma-decimal locale is installed";
+    BString const text = BString::Format("%.2f %s", 2.5, "caf\xC3\xA9");
+    std::setlocale(LC_ALL, saved.c_str());
+    EXPECT_EQ(text, BString(std::wstring(L"2.50 caf\u00e9")));
 }
