@@ -321,7 +321,9 @@ PIResult CHostEngine::Get(CReference const& reference, CDescriptor& result)
         return kPIReferenceNotFound;
     PIFourCC property = 0;
     CReference object = reference;
-    if (reference.First().form == kPIFormProperty)
+    // A property part of class 'Prpr' reads that property of its container; a property part of any
+    // other class (the background layer, 'Bckg' of 'BckL') names an object of that class itself.
+    if (reference.First().form == kPIFormProperty && reference.First().desiredClass == kPIClassProperty)
     {
         property = reference.First().property;
         object = reference.Container();

@@ -114,8 +114,9 @@ public:
     // Runs the event's executor, then calls every notifier registered for the event or for 'All '
     // with the notified descriptor. No executor: -25920. result receives the executor's result.
     PIResult Play(PIFourCC event, CDescriptor const* descriptor, int32_t options, std::optional<CDescriptor>* result = nullptr);
-    // The properties of the referenced object; with a property part first, only that property
-    // (nothing when the object has none). No answerer for the object's class: -25922.
+    // The properties of the referenced object; with a 'Prpr' property part first, only that property
+    // of the object its container names (nothing when the object has none). The answerer of the
+    // object's class is asked; none: -25922.
     PIResult Get(CReference const& reference, CDescriptor& result);
     // Runs the work once inside a History suspension named `name`; answers the work's result.
     PIResult SuspendHistory(CReference const& document, PIHistoryWorkProc work, void* data, std::string const& name);

@@ -204,6 +204,16 @@ TEST_F(HostEngineEventsTest, GetAnswersPropertiesThroughTheClassAnswerer)
     missingDocument.Append(CReference::Part::Index('Dcmn', 2));
     EXPECT_EQ(control->Get(&result, engine.NewReference(missingDocument)), kPIReferenceNotFound);
 
+    engine.RegisterAnswerer('BckL', [](CReference const& object, CDescriptor& properties) {
+        properties.Put('Nm  ', CValue::Text(object.ToText()));
+        return kPINoError;
+    });
+    CReference background;
+    background.Append(CReference::Part::Property('BckL', 'Bckg'));
+    background.Append(CReference::Part::Index('Dcmn', 1));
+    ASSERT_EQ(control->Get(&result, engine.NewReference(background)), 0);
+    EXPECT_EQ(engine.FindDescriptor(result)->ToText(), "{'Nm  ': 'TEXT' \"['BckL' 'prop' 'Bckg', 'Dcmn' 'indx' 1]\"}");
+
     CReference noAnswerer;
     noAnswerer.Append(CReference::Part::Index('Lyr ', 1));
     EXPECT_EQ(control->Get(&result, engine.NewReference(noAnswerer)), kPIReferenceNotFound);

@@ -63,6 +63,11 @@ public:
     void PutEnumerated(uint32_t key, char const* type, char const* value) const;
     void PutEnumerated(char const* key, char const* type, char const* value) const;
     void PutEnumerated(char const* key, char const* type, uint32_t value) const;
+    // Keeps a literal code or 0 from being taken for a string ID.
+    void PutEnumerated(char const* key, char const* type, int value) const
+    {
+        PutEnumerated(key, type, static_cast<uint32_t>(value));
+    }
     void PutClass(uint32_t key, uint32_t cls) const;
     void PutObject(uint32_t key, uint32_t cls, _ADsc* value) const;
     void PutObject(uint32_t key, char const* cls, _ADsc* value) const;

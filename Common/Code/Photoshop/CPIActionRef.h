@@ -29,6 +29,8 @@ public:
 
     void PutClass(uint32_t cls) const;
     void PutEnumerated(uint32_t cls, uint32_t type, uint32_t value) const;
+    // Keeps a literal code or 0 from being taken for a string ID.
+    void PutEnumerated(uint32_t cls, uint32_t type, int value) const { PutEnumerated(cls, type, static_cast<uint32_t>(value)); }
     // The value is a string ID, converted first.
     void PutEnumerated(uint32_t cls, uint32_t type, char const* value) const;
     void PutIdentifier(uint32_t cls, uint32_t id) const;
