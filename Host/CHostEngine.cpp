@@ -27,7 +27,6 @@
 #include "Platform/Photoshop/PIZString.h"
 #include "Platform/Photoshop/SPSuites.h"
 
-#include <cassert>
 #include <cstdio>
 #include <cstdlib>
 
@@ -47,7 +46,11 @@ void const* const kDialogManagerPlaceholder[128] = {};
 
 CHostEngine::CHostEngine()
 {
-    assert(s_current == nullptr && "one editor engine at a time");
+    if (s_current != nullptr)
+    {
+        std::fputs("Host: only one editor engine may exist at a time\n", stderr);
+        std::abort();
+    }
     s_current = this;
     AddStandardSuites();
 }
