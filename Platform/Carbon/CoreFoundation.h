@@ -43,6 +43,7 @@ enum
 #define kOrvellaBundleIdentifier "com.HalvorenSystemsInc.Orvella"
 
 CFTypeRef CFRetain(CFTypeRef object);
+// Releasing null does nothing.
 void CFRelease(CFTypeRef object);
 CFIndex CFGetRetainCount(CFTypeRef object);
 

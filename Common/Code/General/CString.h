@@ -109,6 +109,7 @@ public:
     CString toLower() const;
     CString simplified() const;
     QStringList split(char separator) const;
+    using QString::split;
 
     // Comparison.
     bool operator<(CString const& other) const;

@@ -9,6 +9,7 @@
 #include "Common/Code/General/CExceptionUnknownEnum.h"
 
 #include <gtest/gtest.h>
+#include "tests/Common/Code/General/CStringTestPrinter.h"
 
 #include <cstring>
 #include <functional>

@@ -1,6 +1,7 @@
 #include "Common/Code/General/CExtents.h"
 
 #include <gtest/gtest.h>
+#include "tests/Common/Code/General/CStringTestPrinter.h"
 
 using Vertex = Common::CVertex<double>;
 using Extents = Common::CExtents<Vertex, double>;

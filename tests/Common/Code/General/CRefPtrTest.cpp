@@ -1,6 +1,7 @@
 #include "Common/Code/General/CRefPtr.h"
 
 #include <gtest/gtest.h>
+#include "tests/Common/Code/General/CStringTestPrinter.h"
 
 using Common::CRefObject;
 using Common::CRefPtr;

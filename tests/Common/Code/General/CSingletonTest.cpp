@@ -1,6 +1,7 @@
 #include "Common/Code/General/CSingleton.h"
 
 #include <gtest/gtest.h>
+#include "tests/Common/Code/General/CStringTestPrinter.h"
 
 namespace
 {

@@ -1,6 +1,7 @@
 #include "Common/Code/General/CStringTableBase.h"
 
 #include <gtest/gtest.h>
+#include "tests/Common/Code/General/CStringTestPrinter.h"
 
 TEST(CStringTableBase, AddReplaceAndUnknownIds)
 {

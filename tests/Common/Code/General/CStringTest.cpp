@@ -2,6 +2,7 @@
 #include "Common/Code/General/CString.h"
 
 #include <gtest/gtest.h>
+#include "tests/Common/Code/General/CStringTestPrinter.h"
 
 #include <cstring>
 #include <map>

@@ -1,6 +1,7 @@
 #include "Common/Code/General/CVariant.h"
 
 #include <gtest/gtest.h>
+#include "tests/Common/Code/General/CStringTestPrinter.h"
 
 using Common::CString;
 using Common::CVariant;
