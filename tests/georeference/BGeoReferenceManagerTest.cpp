@@ -92,7 +92,7 @@ TEST_F(BGeoReferenceManagerTest, TypedReadChecksTheNameThenTheFileThenTheType)
         EXPECT_EQ(absent->GetDetails(), L"File <" + missing + L"> does NOT exist.");
     }
 
-    for (int const type : {0, 5, 6, 8, 10, 11, 99})
+    for (int const type : {0, 5, 6, 8, 10, 11, 15})
     {
         SCOPED_TRACE(type);
         auto const unsupported = Catch<RezIvur::BUnsupportedFileTypeException>([&] {

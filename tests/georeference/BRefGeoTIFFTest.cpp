@@ -14,6 +14,7 @@
 #include <cpl_vsi.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -202,6 +203,48 @@ TEST_F(BRefGeoTIFFTest, ControlPointsThatCannotBeFittedFollowTheFlags)
     auto const thrown = Catch<RezIvur::BGeoReferenceInvalidTransformException>([&] { StrictRead(path, 3); });
     ASSERT_TRUE(thrown);
     EXPECT_EQ(thrown->GetLocation(), BString(L"BRefGeoTIFF::Read"));
+}
+
+// A control point whose pixel position is not a number cannot be made into a point pair.
+TEST_F(BRefGeoTIFFTest, ControlPointsThatCannotBeMadeAreACountMismatch)
+{
+    TiffSpec spec;
+    spec.gcps = {{"A", 0, 0, 10, 20, 0}, {"B", std::nan(""), 0, 15, 20, 0}};
+    std::string const path = MakeTiff("nan.tif", spec);
+    for (unsigned int const flags : {0u, 3u})
+    {
+        auto const thrown = Catch<RezIvur::BGeoReferenceInvalidReferenceFileException>([&] { StrictRead(path, flags); });
+        ASSERT_TRUE(thrown);
+        EXPECT_EQ(thrown->GetDetails(),
+                  BString(L"Number of points specified in the GeoTIFF (2) differs from the number read (1)."));
+    }
+    BGeoReference quiet;
+    EXPECT_FALSE(BRefGeoTIFF::Read(BString(path), quiet, 8, 8));
+}
+
+// A geotransform holds an affine transform only.
+TEST_F(BRefGeoTIFFTest, TransformWithoutAnAffineFormFollowsBitZero)
+{
+    std::vector<BPointPair> pairs;
+    int const pixels[6][2] = {{0, 0}, {100, 0}, {0, 100}, {100, 100}, {50, 20}, {20, 70}};
+    for (auto const& p : pixels)
+        pairs.emplace_back(p[0], p[1], 10.0 * p[0] + 0.01 * p[0] * p[1], -10.0 * p[1], 0.0, BString(L"p"), true);
+    BGeoReference fitted;
+    fitted.SetPointPairVector(pairs, RezIvur::kQuadraticPolynomialTransform, 101, 101);
+    BGeoReference ref;
+    ref.SetMathTransform(fitted.GetMathTransform());
+    ref.SetCoordSys(Epsg("32633"));
+
+    std::string const path = MakeTiff("poly.tif", TiffSpec{});
+    std::optional<std::string> const before = TextRefTest::ReadBytes(path);
+    EXPECT_THROW(BRefGeoTIFF::Write(BString(path), 3, ref), RezIvur::BGeoReferenceInvalidTransformException);
+    EXPECT_EQ(TextRefTest::ReadBytes(path), before);
+
+    // Bit 0 clear: the system is written without a transform.
+    BRefGeoTIFF::Write(BString(path), 2, ref);
+    BGeoReference const back = StrictRead(path, 3);
+    EXPECT_FALSE(back.HasMathTransform());
+    EXPECT_TRUE(back.HasCoordSys());
 }
 
 TEST_F(BRefGeoTIFFTest, WritesEnabledPairsAsGcpsWithTheirSystemAsGcpProjection)
