@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <cstring>
+#include <map>
 #include <mutex>
 
 #include "Platform/Carbon/CFObjects.h"
@@ -322,14 +323,15 @@ CFBundleRef CFBundleGetBundleWithIdentifier(CFStringRef bundleID)
         return nullptr;
     // One bundle object per folder, kept for the life of the process, as the system does.
     static std::mutex s_mutex;
-    static CFBundleObject* s_bundle = nullptr;
+    static auto* const s_bundles = new std::map<std::string, CFBundleObject*>;
     std::lock_guard<std::mutex> lock(s_mutex);
-    if (!s_bundle || s_bundle->path != path)
+    CFBundleObject*& bundle = (*s_bundles)[path];
+    if (!bundle)
     {
-        s_bundle = new CFBundleObject(path);
-        s_bundle->isProductBundle = true;
+        bundle = new CFBundleObject(path);
+        bundle->isProductBundle = true;
     }
-    return reinterpret_cast<CFBundleRef>(static_cast<CFObject*>(s_bundle));
+    return reinterpret_cast<CFBundleRef>(static_cast<CFObject*>(bundle));
 }
 
 CFStringRef CFBundleGetIdentifier(CFBundleRef bundle)

@@ -211,8 +211,13 @@ OSErr FSPathMakeFSSpec(UInt8 const* path, FSSpec* spec)
     if (!path || !spec)
         return paramErr;
     std::string const absolute = AbsolutePath(TextOf(path));
-    if (absolute.empty() || absolute == "/")
-        return absolute.empty() ? bdNamErr : (StorePath(absolute, spec->path) ? noErr : bdNamErr);
+    if (absolute.empty())
+        return bdNamErr;
+    if (absolute == "/")
+    {
+        StorePath(absolute, spec->path);
+        return noErr;
+    }
     if (!Carbon::IsDirectoryPath(Carbon::ParentPath(absolute)))
         return dirNFErr;
     if (!StorePath(absolute, spec->path))
