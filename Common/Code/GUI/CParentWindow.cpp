@@ -1,0 +1,24 @@
+#include "Common/Code/GUI/CParentWindow.h"
+
+#include "Common/Code/GUI/CGUIConstants.h"
+
+namespace Common::GUI
+{
+
+CParentWindow::CParentWindow() : QWidget(nullptr) {}
+
+CParentWindow::~CParentWindow() = default;
+
+bool CParentWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    return QObject::eventFilter(watched, event);
+}
+
+void CParentWindow::childEvent(QChildEvent*) {}
+
+CString CParentWindow::GetWindowName()
+{
+    return CString(QStringLiteral("HostApplicationWindowName") + CGUIConstants::ProductName());
+}
+
+} // namespace Common::GUI

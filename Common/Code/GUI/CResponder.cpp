@@ -1,0 +1,202 @@
+#include "Common/Code/GUI/CResponder.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QFileDialog>
+#include <QLabel>
+#include <QTimer>
+
+#include <memory>
+
+#include "Common/Code/GUI/CMessageBoxBase.h"
+
+namespace Common::GUI
+{
+namespace
+{
+QString KindOf(QDialog const& dialog)
+{
+    return dynamic_cast<CMessageBoxBase const*>(&dialog) ? QStringLiteral("box") : QStringLiteral("dialog");
+}
+
+QString FileDialogKindName(int kind)
+{
+    switch (kind)
+    {
+    case 0:
+        return QStringLiteral("open file");
+    case 1:
+        return QStringLiteral("save file");
+    default:
+        return QStringLiteral("folder");
+    }
+}
+} // namespace
+
+CResponder& CResponder::Get()
+{
+    static CResponder responder;
+    return responder;
+}
+
+void CResponder::PushResult(int result)
+{
+    m_actions.push_back([result](QDialog& dialog) { dialog.done(result); });
+}
+
+void CResponder::PushAction(Action action)
+{
+    m_actions.push_back(std::move(action));
+}
+
+void CResponder::PushFileName(QString const& path)
+{
+    m_fileNames.push_back(path);
+}
+
+void CResponder::ClearScript()
+{
+    m_actions.clear();
+    m_fileNames.clear();
+}
+
+QStringList CResponder::TakeLog()
+{
+    QStringList log;
+    log.swap(m_log);
+    return log;
+}
+
+void CResponder::Reset()
+{
+    m_mode = EMode::eScripted;
+    ClearScript();
+    m_log.clear();
+    m_sink = nullptr;
+    m_defaultDialogResult = QDialog::Rejected;
+}
+
+QStringList CResponder::TextsOf(QDialog const& dialog)
+{
+    QStringList texts;
+    for (QObject const* child : dialog.findChildren<QObject*>())
+    {
+        QString text;
+        if (auto const* label = qobject_cast<QLabel const*>(child))
+            text = label->text();
+        else if (auto const* checkBox = qobject_cast<QCheckBox const*>(child))
+            text = checkBox->text();
+        if (!text.isEmpty())
+            texts.append(text);
+    }
+    return texts;
+}
+
+int CResponder::Exec(QDialog& dialog)
+{
+    QString const kind = KindOf(dialog);
+    QString const title = dialog.windowTitle();
+    Write(QStringLiteral("%1 \"%2\": %3").arg(kind, title, TextsOf(dialog).join(QStringLiteral(" | "))));
+    int const result = m_mode == EMode::eInteractive ? dialog.QDialog::exec() : RunScripted(dialog);
+    Write(QStringLiteral("%1 \"%2\" -> %3").arg(kind, title).arg(result));
+    return result;
+}
+
+int CResponder::DefaultResultOf(QDialog const& dialog) const
+{
+    if (auto const* box = dynamic_cast<CMessageBoxBase const*>(&dialog))
+        return box->DefaultButtonCode();
+    return m_defaultDialogResult;
+}
+
+int CResponder::RunScripted(QDialog& dialog)
+{
+    Action action;
+    if (!m_actions.empty())
+    {
+        action = std::move(m_actions.front());
+        m_actions.pop_front();
+    }
+    // The answer is given from inside the dialog's own modal loop, so the dialog runs as it would
+    // for a person; the flag keeps a late timer from touching a run that has already ended.
+    auto const running = std::make_shared<bool>(true);
+    int const defaultResult = DefaultResultOf(dialog);
+    QDialog* const target = &dialog;
+    QTimer::singleShot(0, target, [this, target, running, action, defaultResult] {
+        if (!*running)
+            return;
+        if (action)
+        {
+            try
+            {
+                action(*target);
+            }
+            catch (...)
+            {
+                Write(QStringLiteral("scripted answer failed; closing with the default answer"));
+            }
+        }
+        if (*running && target->isVisible())
+            target->done(defaultResult);
+    });
+    // The modal loop itself: a box's own exec() is what called the responder.
+    int const result = dialog.QDialog::exec();
+    *running = false;
+    return result;
+}
+
+QString CResponder::GetOpenFileName(QWidget* parent, QString const& caption, QString const& folder,
+                                    QString const& filter)
+{
+    return AnswerFileDialog(EFileDialog::eOpen, parent, caption, folder, filter);
+}
+
+QString CResponder::GetSaveFileName(QWidget* parent, QString const& caption, QString const& folder,
+                                    QString const& filter)
+{
+    return AnswerFileDialog(EFileDialog::eSave, parent, caption, folder, filter);
+}
+
+QString CResponder::GetExistingDirectory(QWidget* parent, QString const& caption, QString const& folder)
+{
+    return AnswerFileDialog(EFileDialog::eFolder, parent, caption, folder, QString());
+}
+
+QString CResponder::AnswerFileDialog(EFileDialog kind, QWidget* parent, QString const& caption,
+                                     QString const& folder, QString const& filter)
+{
+    QString const kindName = FileDialogKindName(static_cast<int>(kind));
+    Write(QStringLiteral("%1 \"%2\": %3 | %4").arg(kindName, caption, folder, filter));
+    QString answer;
+    if (m_mode == EMode::eInteractive)
+    {
+        switch (kind)
+        {
+        case EFileDialog::eOpen:
+            answer = QFileDialog::getOpenFileName(parent, caption, folder, filter);
+            break;
+        case EFileDialog::eSave:
+            answer = QFileDialog::getSaveFileName(parent, caption, folder, filter);
+            break;
+        case EFileDialog::eFolder:
+            answer = QFileDialog::getExistingDirectory(parent, caption, folder);
+            break;
+        }
+    }
+    else if (!m_fileNames.empty())
+    {
+        answer = m_fileNames.front();
+        m_fileNames.pop_front();
+    }
+    Write(QStringLiteral("%1 \"%2\" -> \"%3\"").arg(kindName, caption, answer));
+    return answer;
+}
+
+void CResponder::Write(QString const& line)
+{
+    m_log.append(line);
+    if (m_sink)
+        m_sink(line);
+}
+
+} // namespace Common::GUI

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <deque>
+#include <functional>
+
+class QDialog;
+class QWidget;
+
+namespace Common::GUI
+{
+
+// The one place where the product waits for the user: every modal box, dialog run and file
+// dialog goes through here. Scripted mode (the default, used by tests and unattended runs) answers
+// each run with the next scripted answer, or with the dialog's default choice when the script is
+// empty, so nothing ever waits for a person. Interactive mode lets the user answer. Both modes log
+// every text shown.
+class CResponder
+{
+public:
+    enum class EMode
+    {
+        eScripted,
+        eInteractive
+    };
+
+    // Runs inside the dialog's modal loop (it may tick boxes, type, click, open nested dialogs).
+    // When it leaves the dialog open, the dialog is closed with its default result.
+    using Action = std::function<void(QDialog&)>;
+    using Sink = std::function<void(QString const&)>;
+
+    static CResponder& Get();
+
+    void SetMode(EMode mode) { m_mode = mode; }
+    EMode GetMode() const { return m_mode; }
+
+    // Scripted answers, taken in order by the dialog runs that follow.
+    void PushResult(int result);
+    void PushAction(Action action);
+    // The next file dialog's answer; an empty path answers as a cancel.
+    void PushFileName(QString const& path);
+    void ClearScript();
+    bool HasPendingAnswers() const { return !m_actions.empty() || !m_fileNames.empty(); }
+
+    // The result a scripted run gives when no answer is scripted, for dialogs other than message
+    // boxes (message boxes answer with their default button). Rejected unless set.
+    void SetDefaultDialogResult(int result) { m_defaultDialogResult = result; }
+
+    // The runs. Exec returns the dialog's result.
+    int Exec(QDialog& dialog);
+    QString GetOpenFileName(QWidget* parent, QString const& caption, QString const& folder,
+                            QString const& filter);
+    QString GetSaveFileName(QWidget* parent, QString const& caption, QString const& folder,
+                            QString const& filter);
+    QString GetExistingDirectory(QWidget* parent, QString const& caption, QString const& folder);
+
+    // Adds a line to the log (a box that answered without showing, for example).
+    void Note(QString const& line) { Write(line); }
+
+    // One line per text shown and per answer given.
+    QStringList const& Log() const { return m_log; }
+    QStringList TakeLog();
+    // Receives every log line as it is written (the editor's script runner prints them).
+    void SetSink(Sink sink) { m_sink = std::move(sink); }
+
+    // Scripted mode, no answers, an empty log, no sink, default result Rejected.
+    void Reset();
+
+    // The texts a dialog shows: its title, then its labels' and check boxes' texts.
+    static QStringList TextsOf(QDialog const& dialog);
+
+private:
+    enum class EFileDialog
+    {
+        eOpen,
+        eSave,
+        eFolder
+    };
+
+    CResponder() = default;
+
+    int DefaultResultOf(QDialog const& dialog) const;
+    int RunScripted(QDialog& dialog);
+    QString AnswerFileDialog(EFileDialog kind, QWidget* parent, QString const& caption, QString const& folder,
+                             QString const& filter);
+    void Write(QString const& line);
+
+    EMode m_mode = EMode::eScripted;
+    std::deque<Action> m_actions;
+    std::deque<QString> m_fileNames;
+    int m_defaultDialogResult = 0;
+    QStringList m_log;
+    Sink m_sink;
+};
+
+} // namespace Common::GUI

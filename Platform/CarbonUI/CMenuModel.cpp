@@ -1,0 +1,174 @@
+#include "Platform/CarbonUI/CMenuModel.h"
+
+#include <algorithm>
+
+namespace CarbonUI
+{
+namespace
+{
+// Menus may be attached to each other in a loop; searches stop this deep.
+constexpr int kMaxSubmenuDepth = 16;
+} // namespace
+
+CMenuModel& CMenuModel::Instance()
+{
+    static CMenuModel model;
+    return model;
+}
+
+void CMenuModel::Reset()
+{
+    m_menus.clear();
+    m_root = nullptr;
+    m_dock = nullptr;
+    m_hilited = 0;
+}
+
+MenuRef CMenuModel::NewMenu(std::string const& title, MenuID id)
+{
+    auto menu = std::make_unique<OpaqueMenuRef>();
+    menu->title = title;
+    menu->id = id;
+    menu->retainCount = 1;
+    m_menus.push_back(std::move(menu));
+    return m_menus.back().get();
+}
+
+MenuItemIndex CMenuModel::AppendItem(MenuRef menu, std::string const& text, MenuCommand command)
+{
+    if (!Owns(menu))
+        return 0;
+    OpaqueMenuRef::Item item;
+    item.text = text;
+    item.command = command;
+    menu->items.push_back(item);
+    return static_cast<MenuItemIndex>(menu->items.size());
+}
+
+void CMenuModel::SetSubmenu(MenuRef menu, MenuItemIndex item, MenuRef submenu)
+{
+    if (Owns(menu) && item >= 1 && item <= menu->items.size() && (submenu == nullptr || Owns(submenu)))
+        menu->items[item - 1u].submenu = submenu;
+}
+
+void CMenuModel::SetRootMenu(MenuRef menu)
+{
+    m_root = Owns(menu) ? menu : nullptr;
+}
+
+void CMenuModel::SetDockTileMenu(MenuRef menu)
+{
+    m_dock = Owns(menu) ? menu : nullptr;
+}
+
+MenuRef CMenuModel::BuildMenuBar(std::vector<std::string> const& titles, UInt16 itemsPerMenu)
+{
+    MenuRef const root = NewMenu("", 0);
+    MenuID id = 128;
+    for (std::string const& title : titles)
+    {
+        MenuRef const menu = NewMenu(title, id++);
+        for (UInt16 i = 1; i <= itemsPerMenu; ++i)
+            AppendItem(menu, title + " " + std::to_string(i));
+        SetSubmenu(root, AppendItem(root, title), menu);
+    }
+    SetRootMenu(root);
+    return root;
+}
+
+MenuRef CMenuModel::AcquireRoot()
+{
+    if (m_root)
+        ++m_root->retainCount;
+    return m_root;
+}
+
+OSStatus CMenuModel::Retain(MenuRef menu)
+{
+    if (!Owns(menu))
+        return menuInvalidErr;
+    ++menu->retainCount;
+    return noErr;
+}
+
+OSStatus CMenuModel::Release(MenuRef menu)
+{
+    if (!Owns(menu) || menu->retainCount <= 0)
+        return menuInvalidErr;
+    --menu->retainCount;
+    return noErr;
+}
+
+UInt16 CMenuModel::CountItems(MenuRef menu) const
+{
+    return Owns(menu) ? static_cast<UInt16>(menu->items.size()) : 0;
+}
+
+OSStatus CMenuModel::Submenu(MenuRef menu, MenuItemIndex item, MenuRef* submenu) const
+{
+    if (submenu)
+        *submenu = nullptr;
+    if (!Owns(menu))
+        return menuInvalidErr;
+    if (item < 1 || item > menu->items.size())
+        return menuItemNotFoundErr;
+    if (submenu)
+        *submenu = menu->items[item - 1u].submenu;
+    return noErr;
+}
+
+bool CMenuModel::IsItemEnabled(MenuRef menu, MenuItemIndex item) const
+{
+    if (!Owns(menu))
+        return false;
+    if (item == 0)
+        return menu->enabled;
+    return item <= menu->items.size() && menu->items[item - 1u].enabled;
+}
+
+void CMenuModel::SetItemEnabled(MenuRef menu, MenuItemIndex item, bool enabled)
+{
+    if (!Owns(menu))
+        return;
+    if (item == 0)
+        menu->enabled = enabled;
+    else if (item <= menu->items.size())
+        menu->items[item - 1u].enabled = enabled;
+}
+
+void CMenuModel::SetCommandEnabled(MenuRef menu, MenuCommand command, bool enabled)
+{
+    if (OpaqueMenuRef::Item* const item = FindCommand(menu ? menu : m_root, command, 0))
+        item->enabled = enabled;
+}
+
+bool CMenuModel::IsCommandEnabled(MenuRef menu, MenuCommand command) const
+{
+    OpaqueMenuRef::Item const* const item = FindCommand(menu ? menu : m_root, command, 0);
+    return item && item->enabled;
+}
+
+bool CMenuModel::Owns(MenuRef menu) const
+{
+    return menu && std::any_of(m_menus.begin(), m_menus.end(),
+                               [menu](std::unique_ptr<OpaqueMenuRef> const& m) { return m.get() == menu; });
+}
+
+OpaqueMenuRef::Item* CMenuModel::FindCommand(MenuRef menu, MenuCommand command, int depth) const
+{
+    if (command == 0 || depth > kMaxSubmenuDepth || !Owns(menu))
+        return nullptr;
+    for (OpaqueMenuRef::Item& item : menu->items)
+    {
+        if (item.command == command)
+            return &item;
+    }
+    for (OpaqueMenuRef::Item& item : menu->items)
+    {
+        if (OpaqueMenuRef::Item* const found = FindCommand(item.submenu, command, depth + 1))
+            return found;
+    }
+    return nullptr;
+}
+
+} // namespace CarbonUI

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Platform/CarbonUI/Menus.h"
+
+struct OpaqueMenuRef
+{
+    struct Item
+    {
+        std::string text;
+        MenuCommand command = 0;
+        bool enabled = true;
+        MenuRef submenu = nullptr;
+    };
+
+    std::string title;
+    MenuID id = 0;
+    bool enabled = true;
+    int retainCount = 0;
+    std::vector<Item> items;
+};
+
+namespace CarbonUI
+{
+
+// The in-memory menus behind the Menu Manager calls. Main thread only.
+// The test API builds a menu bar; the editor fills it the same way.
+class CMenuModel
+{
+public:
+    static CMenuModel& Instance();
+
+    // Test API.
+    void Reset();
+    MenuRef NewMenu(std::string const& title, MenuID id);
+    // Returns the new item's number (from 1).
+    MenuItemIndex AppendItem(MenuRef menu, std::string const& text, MenuCommand command = 0);
+    void SetSubmenu(MenuRef menu, MenuItemIndex item, MenuRef submenu);
+    void SetRootMenu(MenuRef menu);
+    void SetDockTileMenu(MenuRef menu);
+    MenuRef RootMenu() const { return m_root; }
+    MenuRef DockTileMenu() const { return m_dock; }
+    MenuID HilitedMenu() const { return m_hilited; }
+    // A menu bar of the given titles, each title becoming a menu with the given number of items;
+    // the first one is the application menu. Replaces the current menu bar.
+    MenuRef BuildMenuBar(std::vector<std::string> const& titles, UInt16 itemsPerMenu);
+
+    // Menu Manager operations.
+    MenuRef AcquireRoot();
+    OSStatus Retain(MenuRef menu);
+    OSStatus Release(MenuRef menu);
+    UInt16 CountItems(MenuRef menu) const;
+    OSStatus Submenu(MenuRef menu, MenuItemIndex item, MenuRef* submenu) const;
+    bool IsItemEnabled(MenuRef menu, MenuItemIndex item) const;
+    void SetItemEnabled(MenuRef menu, MenuItemIndex item, bool enabled);
+    void SetCommandEnabled(MenuRef menu, MenuCommand command, bool enabled);
+    bool IsCommandEnabled(MenuRef menu, MenuCommand command) const;
+    void Hilite(MenuID id) { m_hilited = id; }
+
+private:
+    CMenuModel() = default;
+
+    bool Owns(MenuRef menu) const;
+    OpaqueMenuRef::Item* FindCommand(MenuRef menu, MenuCommand command, int depth) const;
+
+    std::vector<std::unique_ptr<OpaqueMenuRef>> m_menus;
+    MenuRef m_root = nullptr;
+    MenuRef m_dock = nullptr;
+    MenuID m_hilited = 0;
+};
+
+} // namespace CarbonUI

@@ -1,0 +1,74 @@
+#include "Platform/CarbonUI/Menus.h"
+
+#include "Platform/CarbonUI/CMenuModel.h"
+
+using CarbonUI::CMenuModel;
+
+extern "C" {
+
+MenuRef AcquireRootMenu(void)
+{
+    return CMenuModel::Instance().AcquireRoot();
+}
+
+OSStatus RetainMenu(MenuRef menu)
+{
+    return CMenuModel::Instance().Retain(menu);
+}
+
+OSStatus ReleaseMenu(MenuRef menu)
+{
+    return CMenuModel::Instance().Release(menu);
+}
+
+UInt16 CountMenuItems(MenuRef menu)
+{
+    return CMenuModel::Instance().CountItems(menu);
+}
+
+OSStatus GetMenuItemHierarchicalMenu(MenuRef menu, MenuItemIndex item, MenuRef* outHierMenu)
+{
+    return CMenuModel::Instance().Submenu(menu, item, outHierMenu);
+}
+
+Boolean IsMenuItemEnabled(MenuRef menu, MenuItemIndex item)
+{
+    return CMenuModel::Instance().IsItemEnabled(menu, item) ? 1 : 0;
+}
+
+void EnableMenuItem(MenuRef menu, MenuItemIndex item)
+{
+    CMenuModel::Instance().SetItemEnabled(menu, item, true);
+}
+
+void DisableMenuItem(MenuRef menu, MenuItemIndex item)
+{
+    CMenuModel::Instance().SetItemEnabled(menu, item, false);
+}
+
+void EnableMenuCommand(MenuRef menu, MenuCommand command)
+{
+    CMenuModel::Instance().SetCommandEnabled(menu, command, true);
+}
+
+void DisableMenuCommand(MenuRef menu, MenuCommand command)
+{
+    CMenuModel::Instance().SetCommandEnabled(menu, command, false);
+}
+
+Boolean IsMenuCommandEnabled(MenuRef menu, MenuCommand command)
+{
+    return CMenuModel::Instance().IsCommandEnabled(menu, command) ? 1 : 0;
+}
+
+void HiliteMenu(MenuID menuID)
+{
+    CMenuModel::Instance().Hilite(menuID);
+}
+
+MenuRef GetApplicationDockTileMenu(void)
+{
+    return CMenuModel::Instance().DockTileMenu();
+}
+
+} // extern "C"

@@ -1,0 +1,52 @@
+#pragma once
+
+// Menu Manager of the host's user interface, as far as the product calls it: the menu bar (the
+// root menu), its menus and items, the enabled state of menus, items and commands, and the dock
+// menu. The menus live in an in-memory model (CarbonUI::CMenuModel) that the stand-in editor and
+// the tests fill. Item numbers start at 1; item 0 stands for the whole menu.
+
+#include "Platform/Carbon/MacTypes.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef struct OpaqueMenuRef* MenuRef;
+typedef UInt16 MenuItemIndex;
+typedef UInt32 MenuCommand;
+typedef SInt16 MenuID;
+
+enum
+{
+    menuItemNotFoundErr = -5620,
+    menuInvalidErr = -5623
+};
+
+// The menu bar, retained for the caller: every call is matched by a ReleaseMenu.
+MenuRef AcquireRootMenu(void);
+OSStatus RetainMenu(MenuRef menu);
+OSStatus ReleaseMenu(MenuRef menu);
+
+UInt16 CountMenuItems(MenuRef menu);
+// The submenu attached to an item, or null in *outHierMenu when the item has none.
+OSStatus GetMenuItemHierarchicalMenu(MenuRef menu, MenuItemIndex item, MenuRef* outHierMenu);
+
+// Item 0: the menu as a whole.
+Boolean IsMenuItemEnabled(MenuRef menu, MenuItemIndex item);
+void EnableMenuItem(MenuRef menu, MenuItemIndex item);
+void DisableMenuItem(MenuRef menu, MenuItemIndex item);
+
+// A null menu searches the menu bar and its submenus for the first item with the command.
+void EnableMenuCommand(MenuRef menu, MenuCommand command);
+void DisableMenuCommand(MenuRef menu, MenuCommand command);
+Boolean IsMenuCommandEnabled(MenuRef menu, MenuCommand command);
+
+// Highlights the title of the menu with this ID in the menu bar; 0 removes every highlight.
+void HiliteMenu(MenuID menuID);
+
+// The menu the application adds to its dock icon, or null.
+MenuRef GetApplicationDockTileMenu(void);
+
+#ifdef __cplusplus
+}
+#endif
