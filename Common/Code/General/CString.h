@@ -62,6 +62,7 @@ public:
     CString& operator=(CString&& other) noexcept;
     CString& operator=(QString const& text);
     CString& operator=(char const* text);
+    using QString::operator=;
 
     static CString FromPascalString(unsigned char const* pascal);
     static CString FromInteger(int value);

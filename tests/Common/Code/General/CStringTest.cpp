@@ -145,6 +145,14 @@ TEST(CStringConstruction, EightBitAndSixteenBitSources)
     EXPECT_EQ(CString(chars, 2), CString("xy"));
     EXPECT_EQ(CString(QLatin1Char('q')), CString("q"));
     EXPECT_STREQ(CString("abc").toLocal8Bit().data(), "abc");
+
+    CString assigned("old");
+    assigned = QChar(QLatin1Char('c'));
+    EXPECT_EQ(assigned, CString("c"));
+    assigned = QLatin1String("latin");
+    EXPECT_EQ(assigned, CString("latin"));
+    assigned = "utf-8 \xC3\xA9";
+    EXPECT_EQ(assigned.length(), 7);
 }
 
 TEST(CStringNumbers, FromNumbersAndTrimming)
