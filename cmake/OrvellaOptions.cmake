@@ -2,7 +2,8 @@
 
 add_library(orvella_warnings INTERFACE)
 target_compile_options(orvella_warnings INTERFACE
-    -Wall -Wextra -Wpedantic -Wno-multichar -Wshadow=local -Wnon-virtual-dtor
+    -Wall -Wextra -Wpedantic -Wno-multichar -Wnon-virtual-dtor
+    $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local>
     $<$<CXX_COMPILER_ID:GNU>:-Wno-missing-field-initializers>
 )
 
