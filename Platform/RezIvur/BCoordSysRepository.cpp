@@ -65,15 +65,16 @@ std::string ToWKT2(OGRSpatialReference const& reference)
 
 bool ReadTextFile(BString const& path, std::string& text)
 {
-    std::ifstream file(path.ToUtf8(), std::ios::binary);
+    std::ifstream file(path.ToUtf8(), std::ios::binary | std::ios::ate);
     if (!file)
         return false;
-    std::vector<char> buffer(static_cast<std::size_t>(kMaxCoordSysFileSize) + 1);
-    file.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-    std::streamsize const count = file.gcount();
-    if (count > kMaxCoordSysFileSize)
+    std::streamoff const size = file.tellg();
+    if (size < 0 || size > kMaxCoordSysFileSize)
         return false;
-    text.assign(buffer.data(), static_cast<std::size_t>(count));
+    file.seekg(0);
+    text.assign(static_cast<std::size_t>(size), '\0');
+    file.read(text.data(), static_cast<std::streamsize>(size));
+    text.resize(static_cast<std::size_t>(file.gcount()));
     return true;
 }
 

@@ -4,7 +4,7 @@ namespace RezIvur
 {
 
 // The platform's transform models. The polynomial of order n needs (n + 1)(n + 2) / 2 points.
-enum EMathTransformType
+enum EMathTransformType : int
 {
     kAffineTransform = 0,
     kLinearPolynomialTransform = 1,

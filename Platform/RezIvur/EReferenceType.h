@@ -3,8 +3,9 @@
 namespace RezIvur
 {
 
-// The platform's reference-file types. 5, 6, 8, 9 and 10 are types the product never produces.
-enum EReferenceType
+// The platform's reference-file types. 5, 6, 8, 9 and 10 are types the product never produces; the
+// fixed underlying type makes any int a valid value (callers may pass numbers outside the list).
+enum EReferenceType : int
 {
     kReferenceNone = 0,
     kReferenceGeoTIFF = 1,
