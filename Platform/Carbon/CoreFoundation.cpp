@@ -68,10 +68,14 @@ CFStringObject const* StringObject(CFStringRef text)
 std::mutex g_bundleMutex;
 std::string g_productBundleOverride;
 
+// An object with internal linkage: its address always lies in the library this code is linked into,
+// whatever copies of these functions other modules export.
+char const g_addressInThisLibrary = 0;
+
 std::string FolderOfThisLibrary()
 {
     Dl_info info;
-    if (dladdr(reinterpret_cast<void*>(&CFBundleGetBundleWithIdentifier), &info) == 0 || !info.dli_fname)
+    if (dladdr(&g_addressInThisLibrary, &info) == 0 || !info.dli_fname)
         return std::string();
     return ParentPath(AbsolutePath(info.dli_fname));
 }
