@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "Common/Code/General/CException.h"
-#include "Common/Code/GUI/CGUIConstants.h"
+#include "Common/Code/Utilities/CommonConstants.h"
 
 namespace Common::GUI
 {
@@ -25,16 +25,16 @@ void CErrorFunnel::Report(std::exception_ptr const& error) noexcept
         }
         catch (CException const& exception)
         {
-            CException::ErrorMsg(exception.GetString(), CGUIConstants::ProductName(), exception.GetSeverity());
+            CException::ErrorMsg(exception.GetString(), kProductName(), exception.GetSeverity());
         }
         catch (std::exception const& exception)
         {
-            CException::ErrorMsg(CString(exception.what()), CGUIConstants::ProductName(), CException::eCritical);
+            CException::ErrorMsg(CString(exception.what()), kProductName(), CException::eCritical);
         }
         catch (...)
         {
-            CException::ErrorMsg(CGUIConstants::ProductName() + CString(": ") + CException::kUnknownError(),
-                                 CGUIConstants::ProductName(), CException::eCritical);
+            CException::ErrorMsg(kProductName() + CString(": ") + CException::kUnknownError(),
+                                 kProductName(), CException::eCritical);
         }
     }
     catch (...)

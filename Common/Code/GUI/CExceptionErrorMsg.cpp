@@ -4,7 +4,7 @@
 
 #include <QApplication>
 
-#include "Common/Code/GUI/CGUIConstants.h"
+#include "Common/Code/Utilities/CommonConstants.h"
 #include "Common/Code/GUI/CMessageBox.h"
 #include "Common/Code/GUI/CSafeMessageBox.h"
 
@@ -17,7 +17,7 @@ void CException::ErrorMsg(CString const& message, CString const&, ESeverity seve
     CString text(message);
     if (severity != eNormal)
         text += kCriticalErrorMessagePostix();
-    CString const& caption = GUI::CGUIConstants::ProductName();
+    CString const& caption = kProductName();
     if (QApplication::instance())
     {
         if (QWidget* const modal = QApplication::activeModalWidget())

@@ -1,6 +1,6 @@
 #include "Common/Code/GUI/CParentWindow.h"
 
-#include "Common/Code/GUI/CGUIConstants.h"
+#include "Common/Code/Utilities/CommonConstants.h"
 
 namespace Common::GUI
 {
@@ -18,7 +18,7 @@ void CParentWindow::childEvent(QChildEvent*) {}
 
 CString CParentWindow::GetWindowName()
 {
-    return CString(QStringLiteral("HostApplicationWindowName") + CGUIConstants::ProductName());
+    return CString(QStringLiteral("HostApplicationWindowName") + kProductName());
 }
 
 } // namespace Common::GUI

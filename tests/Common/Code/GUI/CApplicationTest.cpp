@@ -10,6 +10,7 @@
 #include "Common/Code/General/CException.h"
 #include "Common/Code/GUI/CApplication.h"
 #include "Common/Code/GUI/CApplicationWrapper.h"
+#include "Common/Code/GUI/CErrorFunnel.h"
 #include "Common/Code/GUI/CMessageBox.h"
 #include "Common/Code/GUI/CParentWindow.h"
 #include "Common/Code/GUI/CSafeMessageBox.h"
@@ -283,30 +284,41 @@ TEST_F(ApplicationTest, ControlCInAnotherWindowCopiesNothing)
     EXPECT_EQ(QStringLiteral("untouched"), QApplication::clipboard()->text());
 }
 
+// A handler queued from a button reaches the application's event delivery; one connected
+// directly is guarded where it is connected. Either way one box shows and the dialog stays open.
 TEST_F(ApplicationTest, ExceptionFromAButtonHandlerShowsOneBoxAndTheDialogStaysOpen)
 {
-    QDialog dialog;
-    dialog.setWindowTitle(QStringLiteral("Control points"));
-    auto* const layout = new QVBoxLayout(&dialog);
-    auto* const apply = new QPushButton(QStringLiteral("Apply"), &dialog);
-    layout->addWidget(apply);
-    int clicks = 0;
-    QObject::connect(apply, &QPushButton::clicked, [&clicks] {
-        ++clicks;
-        throw Common::CException("The points do not fit.", Common::CException::eNormal, CEXCEPTION_LOCATION);
-    });
-    bool openAfterError = false;
-    CResponder::Get().PushAction([&](QDialog& running) {
-        // Queued, so the click is delivered as an event through the application.
-        QMetaObject::invokeMethod(apply, "click", Qt::QueuedConnection);
-        QCoreApplication::processEvents();
-        openAfterError = running.isVisible();
-        running.accept();
-    });
-    EXPECT_EQ(QDialog::Accepted, CResponder::Get().Exec(dialog));
-    EXPECT_EQ(1, clicks);
-    EXPECT_TRUE(openAfterError);
-    EXPECT_EQ((QStringList{"dialog \"Control points\": ", "box \"Orvella\": The points do not fit."}), ShownLines());
+    for (bool const queued : {true, false})
+    {
+        CResponder::Get().Reset();
+        QDialog dialog;
+        dialog.setWindowTitle(QStringLiteral("Control points"));
+        auto* const layout = new QVBoxLayout(&dialog);
+        auto* const apply = new QPushButton(QStringLiteral("Apply"), &dialog);
+        layout->addWidget(apply);
+        int clicks = 0;
+        auto handler = [&clicks] {
+            ++clicks;
+            throw Common::CException("The points do not fit.", Common::CException::eNormal, CEXCEPTION_LOCATION);
+        };
+        if (queued)
+            QObject::connect(apply, &QPushButton::clicked, &dialog, handler, Qt::QueuedConnection);
+        else
+            QObject::connect(apply, &QPushButton::clicked, &dialog, Common::GUI::CErrorFunnel::Guarded(handler));
+        bool openAfterError = false;
+        CResponder::Get().PushAction([&](QDialog& running) {
+            apply->click();
+            QCoreApplication::processEvents();
+            openAfterError = running.isVisible();
+            running.accept();
+        });
+        EXPECT_EQ(QDialog::Accepted, CResponder::Get().Exec(dialog));
+        EXPECT_EQ(1, clicks);
+        EXPECT_TRUE(openAfterError);
+        EXPECT_EQ((QStringList{"dialog \"Control points\": ", "box \"Orvella\": The points do not fit."}),
+                  ShownLines())
+            << (queued ? "queued" : "direct");
+    }
 }
 
 } // namespace
