@@ -49,7 +49,7 @@ public:
     GDALMessagesToLog& operator=(GDALMessagesToLog const&) = delete;
 
 private:
-    BGDALDriverGuard m_guard;
+    BGDALDriverGuard m_guard {false};
 };
 
 std::string ToWKT2(OGRSpatialReference const& reference)

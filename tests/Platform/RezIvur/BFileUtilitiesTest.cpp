@@ -76,3 +76,21 @@ TEST(BGDALDriverGuard, NestedGuardsKeepTheDriversUntilTheLastGoes)
     BGDALDriverGuard again;
     EXPECT_NE(GDALGetDriverByName("GTiff"), nullptr);
 }
+
+TEST(BGDALDriverGuard, AGuardWithoutDriversRegistersNothingAndLeavesNestedDriversAlone)
+{
+    ASSERT_EQ(BGDALDriverGuard::GetCount(), 0);
+    {
+        BGDALDriverGuard light(false);
+        EXPECT_FALSE(BGDALDriverGuard::AreDriversRegistered());
+        {
+            BGDALDriverGuard full;
+            EXPECT_TRUE(BGDALDriverGuard::AreDriversRegistered());
+        }
+        // The light guard still holds the manager: the drivers stay until it goes.
+        EXPECT_TRUE(BGDALDriverGuard::AreDriversRegistered());
+        EXPECT_NE(GDALGetDriverByName("GTiff"), nullptr);
+    }
+    EXPECT_FALSE(BGDALDriverGuard::AreDriversRegistered());
+    EXPECT_EQ(BGDALDriverGuard::GetCount(), 0);
+}
