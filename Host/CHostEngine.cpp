@@ -1,5 +1,6 @@
 #include "Host/CHostEngine.h"
 
+#include "Host/CADMModel.h"
 #include "Host/CActionControlSuite.h"
 #include "Host/CBasicSuite.h"
 #include "Host/CDescriptorSuite.h"
@@ -53,10 +54,14 @@ CHostEngine::CHostEngine()
     }
     s_current = this;
     AddStandardSuites();
+    m_adm = std::make_unique<CADMModel>();
+    m_adm->RegisterSuites(*this);
 }
 
 CHostEngine::~CHostEngine()
 {
+    // The plug-ins' dialog objects hear of their dialogs' end while the engine still serves them.
+    m_adm->DestroyAll();
     s_current = nullptr;
 }
 

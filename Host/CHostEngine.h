@@ -25,6 +25,8 @@
 namespace Host
 {
 
+class CADMModel;
+
 // The stand-in editor's engine: every suite of the plug-in interface, the descriptor model behind
 // them, played events, notifiers, History, object properties, and the test API that makes chosen
 // calls fail. Suites are C tables without a context, so they reach the engine through Current():
@@ -138,6 +140,9 @@ public:
     bool IsPlugin(SPPlugin const* plugin) const;
     SPPluginListIterator* FindPluginIterator(SPPluginListIterator* iterator) { return m_pluginIterators.Find(iterator); }
 
+    // The dialog manager: its dialogs, items and test API.
+    CADMModel& ADM() { return *m_adm; }
+
     void SetCursorName(std::string name) { m_cursor = std::move(name); }
     std::string const& CursorName() const { return m_cursor; }
 
@@ -172,6 +177,7 @@ private:
     SPPluginList m_pluginList;
     CLiveObjects<SPPluginListIterator> m_pluginIterators;
     std::string m_cursor;
+    std::unique_ptr<CADMModel> m_adm;
 };
 
 } // namespace Host
