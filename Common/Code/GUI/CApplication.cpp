@@ -21,8 +21,8 @@ bool IsCopyKeyPress(QEvent const* event)
     if (event->type() != QEvent::KeyPress)
         return false;
     auto const* const key = static_cast<QKeyEvent const*>(event);
-    return (key->key() == kKeyUpperC || key->key() == kKeyLowerC) && key->modifiers() == Qt::ControlModifier &&
-           QGuiApplication::mouseButtons() == Qt::NoButton;
+    return (key->key() == kKeyUpperC || key->key() == kKeyLowerC) &&
+           key->modifiers() == Qt::ControlModifier && QGuiApplication::mouseButtons() == Qt::NoButton;
 }
 } // namespace
 

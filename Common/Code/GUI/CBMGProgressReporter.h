@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Common/Code/General/CString.h"
 #include "Common/Code/GUI/CQtProgress.h"
+#include "Common/Code/General/CString.h"
 #include "Platform/RezIvur/BProgressReporter.h"
 
 namespace Common::Geo

@@ -33,8 +33,8 @@ void CErrorFunnel::Report(std::exception_ptr const& error) noexcept
         }
         catch (...)
         {
-            CException::ErrorMsg(kProductName() + CString(": ") + CException::kUnknownError(),
-                                 kProductName(), CException::eCritical);
+            CException::ErrorMsg(kProductName() + CString(": ") + CException::kUnknownError(), kProductName(),
+                                 CException::eCritical);
         }
     }
     catch (...)

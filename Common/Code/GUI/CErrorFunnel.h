@@ -40,13 +40,16 @@ public:
     // or be left half-way). Signal arguments reach the handler when it takes them.
     template <class Handler> static auto Guarded(Handler handler)
     {
-        return [handler = std::move(handler)](auto&&... arguments) mutable noexcept {
-            Run([&] {
-                if constexpr (std::is_invocable_v<Handler&, decltype(arguments)...>)
-                    handler(std::forward<decltype(arguments)>(arguments)...);
-                else
-                    handler();
-            });
+        return [handler = std::move(handler)](auto&&... arguments) mutable noexcept
+        {
+            Run(
+                [&]
+                {
+                    if constexpr (std::is_invocable_v<Handler&, decltype(arguments)...>)
+                        handler(std::forward<decltype(arguments)>(arguments)...);
+                    else
+                        handler();
+                });
         };
     }
 };

@@ -4,9 +4,9 @@
 
 #include <QApplication>
 
-#include "Common/Code/Utilities/CommonConstants.h"
 #include "Common/Code/GUI/CMessageBox.h"
 #include "Common/Code/GUI/CSafeMessageBox.h"
+#include "Common/Code/Utilities/CommonConstants.h"
 
 namespace Common
 {

@@ -61,7 +61,8 @@ void CHostAppMenuBar::EnterModalState()
         int const applicationItems = CountMenuItems(applicationMenu);
         for (int item = 1; item <= applicationItems; ++item)
         {
-            m_applicationItemEnabled[item] = IsMenuItemEnabled(applicationMenu, static_cast<MenuItemIndex>(item)) != 0;
+            m_applicationItemEnabled[item] =
+                IsMenuItemEnabled(applicationMenu, static_cast<MenuItemIndex>(item)) != 0;
             DisableMenuItem(applicationMenu, static_cast<MenuItemIndex>(item));
         }
     }

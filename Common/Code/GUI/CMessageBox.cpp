@@ -27,18 +27,20 @@ int HalfDown(int value)
 }
 } // namespace
 
-CMessageBox::CMessageBox(QWidget* parent, CString const& caption, CString const& text, CMessageBoxBase::Icon icon,
-                         int button0, int button1, int button2, PreferenceKey key, CString const& checkBoxText,
-                         char const* name, bool modal, unsigned int flags)
-    : CMessageBoxBase(caption, PrepareMessage(text), icon, button0, button1, button2, parent, name, modal, flags),
+CMessageBox::CMessageBox(QWidget* parent, CString const& caption, CString const& text,
+                         CMessageBoxBase::Icon icon, int button0, int button1, int button2, PreferenceKey key,
+                         CString const& checkBoxText, char const* name, bool modal, unsigned int flags)
+    : CMessageBoxBase(caption, PrepareMessage(text), icon, button0, button1, button2, parent, name, modal,
+                      flags),
       m_flags(flags), m_preferenceKey(key), m_checkBoxText(checkBoxText)
 {
 }
 
-CMessageBox::CMessageBox(QWidget* parent, CString const& caption, CString const& text, CMessageBoxBase::Icon icon,
-                         int button0, int button1, int button2, char const* name, bool modal, unsigned int flags)
-    : CMessageBox(parent, caption, text, icon, button0, button1, button2, kNoPreference, CString(), name, modal,
-                  flags)
+CMessageBox::CMessageBox(QWidget* parent, CString const& caption, CString const& text,
+                         CMessageBoxBase::Icon icon, int button0, int button1, int button2, char const* name,
+                         bool modal, unsigned int flags)
+    : CMessageBox(parent, caption, text, icon, button0, button1, button2, kNoPreference, CString(), name,
+                  modal, flags)
 {
 }
 
@@ -87,8 +89,8 @@ bool CMessageBox::GetShowPreference() const
     bool dontShow = false;
     try
     {
-        CShowPreferenceStore::Get().GetBoolean(CShowPreferenceStore::EKeyKind::eCommon, m_preferenceKey, dontShow,
-                                               CShowPreferenceStore::kDefaultPreferenceGroup());
+        CShowPreferenceStore::Get().GetBoolean(CShowPreferenceStore::EKeyKind::eCommon, m_preferenceKey,
+                                               dontShow, CShowPreferenceStore::kDefaultPreferenceGroup());
     }
     catch (...)
     {
@@ -235,14 +237,14 @@ int CMessageBox::ShowMessage(QWidget* parent, CString const& caption, CMessageBo
     return box.exec();
 }
 
-int CMessageBox::warning(QWidget* parent, CString const& caption, CString const& text, int button0, int button1,
-                         int button2)
+int CMessageBox::warning(QWidget* parent, CString const& caption, CString const& text, int button0,
+                         int button1, int button2)
 {
     return ShowMessage(parent, caption, Warning, text, button0, button1, button2);
 }
 
-int CMessageBox::question(QWidget* parent, CString const& caption, CString const& text, int button0, int button1,
-                          int button2)
+int CMessageBox::question(QWidget* parent, CString const& caption, CString const& text, int button0,
+                          int button1, int button2)
 {
     return ShowMessage(parent, caption, Question, text, button0, button1, button2);
 }
@@ -253,8 +255,8 @@ int CMessageBox::information(QWidget* parent, CString const& caption, CString co
     return ShowMessage(parent, caption, Information, text, button0, button1, button2);
 }
 
-int CMessageBox::critical(QWidget* parent, CString const& caption, CString const& text, int button0, int button1,
-                          int button2)
+int CMessageBox::critical(QWidget* parent, CString const& caption, CString const& text, int button0,
+                          int button1, int button2)
 {
     return ShowMessage(parent, caption, Critical, text, button0, button1, button2);
 }

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "Common/Code/General/CString.h"
 #include "Common/Code/GUI/CMessageBoxBase.h"
+#include "Common/Code/General/CString.h"
 
 namespace Common::GUI
 {
@@ -46,16 +46,16 @@ public:
     std::uint32_t GetFlags() const { return m_flags; }
 
     static CString PrepareMessage(CString const& text);
-    static int ShowMessage(QWidget* parent, CString const& caption, CMessageBoxBase::Icon icon, CString const& text,
-                           int button0, int button1, int button2);
-    static int warning(QWidget* parent, CString const& caption, CString const& text, int button0, int button1 = 0,
-                       int button2 = 0);
-    static int question(QWidget* parent, CString const& caption, CString const& text, int button0, int button1 = 0,
-                        int button2 = 0);
+    static int ShowMessage(QWidget* parent, CString const& caption, CMessageBoxBase::Icon icon,
+                           CString const& text, int button0, int button1, int button2);
+    static int warning(QWidget* parent, CString const& caption, CString const& text, int button0,
+                       int button1 = 0, int button2 = 0);
+    static int question(QWidget* parent, CString const& caption, CString const& text, int button0,
+                        int button1 = 0, int button2 = 0);
     static int information(QWidget* parent, CString const& caption, CString const& text, int button0,
                            int button1 = 0, int button2 = 0);
-    static int critical(QWidget* parent, CString const& caption, CString const& text, int button0, int button1 = 0,
-                        int button2 = 0);
+    static int critical(QWidget* parent, CString const& caption, CString const& text, int button0,
+                        int button1 = 0, int button2 = 0);
 
     // The three check-box texts callers choose from.
     static CString const& kDontShowDefaultMessage();

@@ -40,8 +40,9 @@ QPixmap StandardIcon(CMessageBoxBase::Icon icon, QStyle* style)
 }
 } // namespace
 
-CMessageBoxBase::CMessageBoxBase(QString const& caption, QString const& text, Icon icon, int button0, int button1,
-                                 int button2, QWidget* parent, char const* name, bool modal, unsigned int flags)
+CMessageBoxBase::CMessageBoxBase(QString const& caption, QString const& text, Icon icon, int button0,
+                                 int button1, int button2, QWidget* parent, char const* name, bool modal,
+                                 unsigned int flags)
     : QDialog(parent), m_icon(icon)
 {
     if (name)

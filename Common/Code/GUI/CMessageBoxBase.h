@@ -43,8 +43,8 @@ public:
         FlagMask = 0x300
     };
 
-    CMessageBoxBase(QString const& caption, QString const& text, Icon icon, int button0, int button1, int button2,
-                    QWidget* parent = nullptr, char const* name = nullptr, bool modal = true,
+    CMessageBoxBase(QString const& caption, QString const& text, Icon icon, int button0, int button1,
+                    int button2, QWidget* parent = nullptr, char const* name = nullptr, bool modal = true,
                     unsigned int flags = 0);
     ~CMessageBoxBase() override;
 

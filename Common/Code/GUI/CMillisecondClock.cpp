@@ -9,7 +9,8 @@ qint64 CMillisecondClock::Now()
 {
     if (Source const& source = CurrentSource())
         return source();
-    static QElapsedTimer const systemClock = [] {
+    static QElapsedTimer const systemClock = []
+    {
         QElapsedTimer timer;
         timer.start();
         return timer;

@@ -11,11 +11,12 @@ class CPSMessageBox : public GUI::CMessageBox, public virtual CPSPreferenceCheck
 {
 public:
     CPSMessageBox(CString const& caption, CString const& text, CMessageBoxBase::Icon icon, int button0,
-                  int button1, int button2, CPSPreferenceCheckerBox::PreferenceKey key, CString const& checkBoxText,
-                  QWidget* parent = nullptr, char const* name = nullptr, bool modal = true, unsigned int flags = 0);
+                  int button1, int button2, CPSPreferenceCheckerBox::PreferenceKey key,
+                  CString const& checkBoxText, QWidget* parent = nullptr, char const* name = nullptr,
+                  bool modal = true, unsigned int flags = 0);
     CPSMessageBox(CString const& caption, CString const& text, CMessageBoxBase::Icon icon, int button0,
-                  int button1, int button2, QWidget* parent = nullptr, char const* name = nullptr, bool modal = true,
-                  unsigned int flags = 0);
+                  int button1, int button2, QWidget* parent = nullptr, char const* name = nullptr,
+                  bool modal = true, unsigned int flags = 0);
     ~CPSMessageBox() override;
 
     bool HasShowPreference() const override;

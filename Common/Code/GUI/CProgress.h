@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
-#include "Common/Code/General/CString.h"
 #include "Common/Code/GUI/CProgressTask.h"
+#include "Common/Code/General/CString.h"
 
 namespace Common::GUI
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Common/Code/General/CString.h"
 #include "Common/Code/GUI/ETaskType.h"
+#include "Common/Code/General/CString.h"
 
 namespace Common::GUI
 {

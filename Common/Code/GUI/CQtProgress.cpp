@@ -68,7 +68,8 @@ bool CQtProgress::ShouldRememberParent(QWidget* parent) const
     if (ShareWindow(parent, last))
         return false;
     QString const hostWindowName = CParentWindow::GetWindowName();
-    bool const bothHostWindow = parent->objectName() == hostWindowName && last && last->objectName() == hostWindowName;
+    bool const bothHostWindow =
+        parent->objectName() == hostWindowName && last && last->objectName() == hostWindowName;
     return !s_dialog && !bothHostWindow;
 }
 

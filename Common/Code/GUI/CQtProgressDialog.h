@@ -2,8 +2,8 @@
 
 #include <QPoint>
 
-#include "Common/Code/General/CString.h"
 #include "Common/Code/GUI/CQtProgressDialogBase.h"
+#include "Common/Code/General/CString.h"
 
 namespace Common::GUI
 {

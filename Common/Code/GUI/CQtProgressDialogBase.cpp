@@ -15,7 +15,8 @@ constexpr int kMaximumWidth = 32767;
 constexpr int kPictureSize = 16;
 } // namespace
 
-CQtProgressDialogBase::CQtProgressDialogBase(QWidget* parent, char const* name, bool modal, Qt::WindowFlags flags)
+CQtProgressDialogBase::CQtProgressDialogBase(QWidget* parent, char const* name, bool modal,
+                                             Qt::WindowFlags flags)
     : QDialog(parent, flags)
 {
     setObjectName(name ? QString::fromUtf8(name) : QStringLiteral("CQtProgressDialogBase"));

@@ -122,23 +122,26 @@ int CResponder::RunScripted(QDialog& dialog)
     auto const running = std::make_shared<bool>(true);
     int const defaultResult = DefaultResultOf(dialog);
     QDialog* const target = &dialog;
-    QTimer::singleShot(0, target, [this, target, running, action, defaultResult] {
-        if (!*running)
-            return;
-        if (action)
+    QTimer::singleShot(
+        0, target,
+        [this, target, running, action, defaultResult]
         {
-            try
+            if (!*running)
+                return;
+            if (action)
             {
-                action(*target);
+                try
+                {
+                    action(*target);
+                }
+                catch (...)
+                {
+                    Write(QStringLiteral("scripted answer failed; closing with the default answer"));
+                }
             }
-            catch (...)
-            {
-                Write(QStringLiteral("scripted answer failed; closing with the default answer"));
-            }
-        }
-        if (*running && target->isVisible())
-            target->done(defaultResult);
-    });
+            if (*running && target->isVisible())
+                target->done(defaultResult);
+        });
     // The modal loop itself: a box's own exec() is what called the responder.
     int const result = dialog.QDialog::exec();
     *running = false;

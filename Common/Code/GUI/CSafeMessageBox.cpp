@@ -9,7 +9,8 @@ namespace Common::GUI
 
 CSafeMessageBox::CSafeMessageBox(CString const& caption, CString const& text, CMessageBoxBase::Icon icon,
                                  int button0, int button1, int button2, PreferenceKey key,
-                                 CString const& checkBoxText, char const* name, bool modal, unsigned int flags)
+                                 CString const& checkBoxText, char const* name, bool modal,
+                                 unsigned int flags)
     : CApplicationWrapper(), CMessageBox(ParentWindow(), caption, text, icon, button0, button1, button2, key,
                                          checkBoxText, name, modal, flags),
       m_ownsApplication(CreatedApplication())
@@ -19,7 +20,8 @@ CSafeMessageBox::CSafeMessageBox(CString const& caption, CString const& text, CM
 CSafeMessageBox::CSafeMessageBox(CString const& caption, CString const& text, CMessageBoxBase::Icon icon,
                                  int button0, int button1, int button2, char const* name, bool modal,
                                  unsigned int flags)
-    : CSafeMessageBox(caption, text, icon, button0, button1, button2, kNoPreference, CString(), name, modal, flags)
+    : CSafeMessageBox(caption, text, icon, button0, button1, button2, kNoPreference, CString(), name, modal,
+                      flags)
 {
 }
 
@@ -70,7 +72,8 @@ int CSafeMessageBox::ShowInOwnScope(CString const& caption, CString const& text,
     return result;
 }
 
-int CSafeMessageBox::critical(CString const& caption, CString const& text, int button0, int button1, int button2)
+int CSafeMessageBox::critical(CString const& caption, CString const& text, int button0, int button1,
+                              int button2)
 {
     return ShowInOwnScope(caption, text, button0, button1, button2, false, &CMessageBox::critical);
 }
@@ -81,12 +84,14 @@ int CSafeMessageBox::information(CString const& caption, CString const& text, in
     return ShowInOwnScope(caption, text, button0, button1, button2, true, &CMessageBox::information);
 }
 
-int CSafeMessageBox::question(CString const& caption, CString const& text, int button0, int button1, int button2)
+int CSafeMessageBox::question(CString const& caption, CString const& text, int button0, int button1,
+                              int button2)
 {
     return ShowInOwnScope(caption, text, button0, button1, button2, true, &CMessageBox::question);
 }
 
-int CSafeMessageBox::warning(CString const& caption, CString const& text, int button0, int button1, int button2)
+int CSafeMessageBox::warning(CString const& caption, CString const& text, int button0, int button1,
+                             int button2)
 {
     return ShowInOwnScope(caption, text, button0, button1, button2, true, &CMessageBox::warning);
 }

@@ -18,18 +18,22 @@ public:
                     int button1, int button2, PreferenceKey key, CString const& checkBoxText,
                     char const* name = nullptr, bool modal = true, unsigned int flags = 0);
     CSafeMessageBox(CString const& caption, CString const& text, CMessageBoxBase::Icon icon, int button0,
-                    int button1, int button2, char const* name = nullptr, bool modal = true, unsigned int flags = 0);
+                    int button1, int button2, char const* name = nullptr, bool modal = true,
+                    unsigned int flags = 0);
     ~CSafeMessageBox() override;
 
     int exec() override;
 
     bool OwnsApplication() const { return m_ownsApplication; }
 
-    static int critical(CString const& caption, CString const& text, int button0, int button1 = 0, int button2 = 0);
+    static int critical(CString const& caption, CString const& text, int button0, int button1 = 0,
+                        int button2 = 0);
     static int information(CString const& caption, CString const& text, int button0, int button1 = 0,
                            int button2 = 0);
-    static int question(CString const& caption, CString const& text, int button0, int button1 = 0, int button2 = 0);
-    static int warning(CString const& caption, CString const& text, int button0, int button1 = 0, int button2 = 0);
+    static int question(CString const& caption, CString const& text, int button0, int button1 = 0,
+                        int button2 = 0);
+    static int warning(CString const& caption, CString const& text, int button0, int button1 = 0,
+                       int button2 = 0);
 
     // Window flags the box takes when it gives up its parent before the application goes: dialog
     // type, customised style, dialog border, title, shown modal.
@@ -40,8 +44,8 @@ private:
     static QWidget* ParentWindow();
     static void FocusParentWindow();
     template <class Show>
-    static int ShowInOwnScope(CString const& caption, CString const& text, int button0, int button1, int button2,
-                              bool focusAfter, Show show);
+    static int ShowInOwnScope(CString const& caption, CString const& text, int button0, int button1,
+                              int button2, bool focusAfter, Show show);
 
     bool m_ownsApplication;
 };

@@ -22,7 +22,8 @@ std::function<void()>& FrontDocumentWindowSelector()
 
 void QtDialogExecWrapper::mac_command_set_enabled(int command, bool enabled)
 {
-    CHostAppMenuBar::SetCommandEnabled(static_cast<unsigned long>(static_cast<unsigned int>(command)), enabled);
+    CHostAppMenuBar::SetCommandEnabled(static_cast<unsigned long>(static_cast<unsigned int>(command)),
+                                       enabled);
 }
 
 void QtDialogExecWrapper::mac_set_modal_state(bool modal)

@@ -7,13 +7,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "Common/Code/General/CException.h"
 #include "Common/Code/GUI/CApplication.h"
 #include "Common/Code/GUI/CApplicationWrapper.h"
 #include "Common/Code/GUI/CErrorFunnel.h"
 #include "Common/Code/GUI/CMessageBox.h"
 #include "Common/Code/GUI/CParentWindow.h"
 #include "Common/Code/GUI/CSafeMessageBox.h"
+#include "Common/Code/General/CException.h"
 #include "GuiTestSupport.h"
 
 // These tests create and kill the application themselves; none exists between them.
@@ -67,7 +67,8 @@ TEST_F(ApplicationLifeTest, ThreeCreateKillCyclesInOneProcess)
             CApplicationWrapper const scope;
             ASSERT_TRUE(CApplication::Exists());
             ASSERT_NE(nullptr, CApplication::Get());
-            EXPECT_EQ(CMessageBox::Ok, CMessageBox::information(nullptr, "Orvella", "Cycle", CMessageBox::Ok));
+            EXPECT_EQ(CMessageBox::Ok,
+                      CMessageBox::information(nullptr, "Orvella", "Cycle", CMessageBox::Ok));
         }
         EXPECT_FALSE(CApplication::Exists());
         EXPECT_EQ(cycle, g_created);
@@ -131,7 +132,8 @@ TEST_F(ApplicationLifeTest, SafeBoxesCreateAndKillOnlyTheirOwnApplication)
 
     {
         CApplicationWrapper const scope;
-        EXPECT_EQ(CMessageBox::Ok, CSafeMessageBox::question("Orvella", "Existing application", CMessageBox::Ok));
+        EXPECT_EQ(CMessageBox::Ok,
+                  CSafeMessageBox::question("Orvella", "Existing application", CMessageBox::Ok));
         CSafeMessageBox box("Orvella", "Borrows it", CMessageBoxBase::Warning, CMessageBox::Ok, 0, 0);
         EXPECT_FALSE(box.OwnsApplication());
         EXPECT_TRUE(CApplication::Exists());
@@ -155,7 +157,8 @@ TEST_F(ApplicationLifeTest, ParentWindowStandsForTheHostWindow)
     ASSERT_NE(nullptr, window);
     EXPECT_EQ(nullptr, &*window);
     EXPECT_TRUE(window->rect().isNull());
-    EXPECT_EQ(QStringLiteral("HostApplicationWindowNameOrvella"), Common::GUI::CParentWindow::GetWindowName());
+    EXPECT_EQ(QStringLiteral("HostApplicationWindowNameOrvella"),
+              Common::GUI::CParentWindow::GetWindowName());
 }
 
 // ---- With an application ----------------------------------------------------------------------
@@ -201,7 +204,8 @@ TEST_F(ApplicationTest, ProcessEventsDoesNothingInsideItselfOrWhenSwitchedOff)
     CApplication* const application = CApplication::Get();
     Receiver receiver;
     int receivedInside = -1;
-    receiver.onFirst = [&] {
+    receiver.onFirst = [&]
+    {
         QCoreApplication::postEvent(&receiver, new QEvent(QEvent::User));
         application->ProcessEvents(false);
         receivedInside = receiver.received;
@@ -255,13 +259,15 @@ TEST_F(ApplicationTest, ControlCCopiesTheActiveBoxTextsOnlyWithControlAlone)
     {
         QApplication::clipboard()->setText(QStringLiteral("untouched"));
         KeyCounter counter;
-        CResponder::Get().PushAction([&](QDialog& box) {
-            QApplication::setActiveWindow(&box);
-            ASSERT_EQ(&box, QApplication::activeWindow());
-            box.installEventFilter(&counter);
-            QKeyEvent press(QEvent::KeyPress, c.key, c.modifiers);
-            QApplication::sendEvent(&box, &press);
-        });
+        CResponder::Get().PushAction(
+            [&](QDialog& box)
+            {
+                QApplication::setActiveWindow(&box);
+                ASSERT_EQ(&box, QApplication::activeWindow());
+                box.installEventFilter(&counter);
+                QKeyEvent press(QEvent::KeyPress, c.key, c.modifiers);
+                QApplication::sendEvent(&box, &press);
+            });
         CMessageBox::warning(nullptr, "Orvella", "The file could not be read.", CMessageBox::Ok);
         EXPECT_EQ(c.copies ? QStringLiteral("\nThe file could not be read.\n") : QStringLiteral("untouched"),
                   QApplication::clipboard()->text())
@@ -275,11 +281,13 @@ TEST_F(ApplicationTest, ControlCInAnotherWindowCopiesNothing)
     QApplication::clipboard()->setText(QStringLiteral("untouched"));
     QDialog dialog;
     new QLabel(QStringLiteral("Not a message box"), &dialog);
-    CResponder::Get().PushAction([](QDialog& running) {
-        QApplication::setActiveWindow(&running);
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier);
-        QApplication::sendEvent(&running, &press);
-    });
+    CResponder::Get().PushAction(
+        [](QDialog& running)
+        {
+            QApplication::setActiveWindow(&running);
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier);
+            QApplication::sendEvent(&running, &press);
+        });
     CResponder::Get().Exec(dialog);
     EXPECT_EQ(QStringLiteral("untouched"), QApplication::clipboard()->text());
 }
@@ -297,21 +305,26 @@ TEST_F(ApplicationTest, ExceptionFromAButtonHandlerShowsOneBoxAndTheDialogStaysO
         auto* const apply = new QPushButton(QStringLiteral("Apply"), &dialog);
         layout->addWidget(apply);
         int clicks = 0;
-        auto handler = [&clicks] {
+        auto handler = [&clicks]
+        {
             ++clicks;
-            throw Common::CException("The points do not fit.", Common::CException::eNormal, CEXCEPTION_LOCATION);
+            throw Common::CException("The points do not fit.", Common::CException::eNormal,
+                                     CEXCEPTION_LOCATION);
         };
         if (queued)
             QObject::connect(apply, &QPushButton::clicked, &dialog, handler, Qt::QueuedConnection);
         else
-            QObject::connect(apply, &QPushButton::clicked, &dialog, Common::GUI::CErrorFunnel::Guarded(handler));
+            QObject::connect(apply, &QPushButton::clicked, &dialog,
+                             Common::GUI::CErrorFunnel::Guarded(handler));
         bool openAfterError = false;
-        CResponder::Get().PushAction([&](QDialog& running) {
-            apply->click();
-            QCoreApplication::processEvents();
-            openAfterError = running.isVisible();
-            running.accept();
-        });
+        CResponder::Get().PushAction(
+            [&](QDialog& running)
+            {
+                apply->click();
+                QCoreApplication::processEvents();
+                openAfterError = running.isVisible();
+                running.accept();
+            });
         EXPECT_EQ(QDialog::Accepted, CResponder::Get().Exec(dialog));
         EXPECT_EQ(1, clicks);
         EXPECT_TRUE(openAfterError);

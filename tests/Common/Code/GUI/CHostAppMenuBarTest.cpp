@@ -124,11 +124,13 @@ TEST_F(MenuBarTest, DialogRunHoldsTheMenusModalThenSelectsTheFrontWindow)
     QtDialogExecWrapper::SetFrontDocumentWindowSelector([&] { ++selections; });
     QDialog dialog;
     bool quitDuringRun = true;
-    Common::GUI::CResponder::Get().PushAction([&](QDialog& running) {
-        quitDuringRun = HostMenuBar::CommandEnabled(kQuitCommand);
-        EXPECT_EQ(0, selections);
-        running.done(7);
-    });
+    Common::GUI::CResponder::Get().PushAction(
+        [&](QDialog& running)
+        {
+            quitDuringRun = HostMenuBar::CommandEnabled(kQuitCommand);
+            EXPECT_EQ(0, selections);
+            running.done(7);
+        });
     EXPECT_EQ(7, QtDialogExecWrapper::exec(&dialog));
     QtDialogExecWrapper::SetFrontDocumentWindowSelector(nullptr);
     EXPECT_FALSE(quitDuringRun);

@@ -9,11 +9,11 @@
 
 #include <stdexcept>
 
-#include "Common/Code/General/CException.h"
 #include "Common/Code/GUI/CErrorFunnel.h"
 #include "Common/Code/GUI/CMessageBox.h"
 #include "Common/Code/GUI/CSafeMessageBox.h"
 #include "Common/Code/GUI/CWindowFlags.h"
+#include "Common/Code/General/CException.h"
 #include "GuiTestSupport.h"
 
 namespace
@@ -78,17 +78,19 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(MessageBoxBaseTest, ButtonLabelsFollowTheirCodes)
 {
-    char const* const labels[] = {"", "OK", "Cancel", "&Yes", "&No", "&Abort", "&Retry", "&Ignore", "Yes to &All",
-                                  "N&o to All"};
+    char const* const labels[] = {"",       "OK",     "Cancel",  "&Yes",        "&No",
+                                  "&Abort", "&Retry", "&Ignore", "Yes to &All", "N&o to All"};
     for (int code = 0; code <= 9; ++code)
         EXPECT_EQ(QString::fromLatin1(labels[code]), CMessageBoxBase::ButtonText(code)) << code;
-    EXPECT_EQ(QStringLiteral("&Yes"), CMessageBoxBase::ButtonText(CMessageBoxBase::Yes | CMessageBoxBase::Default));
+    EXPECT_EQ(QStringLiteral("&Yes"),
+              CMessageBoxBase::ButtonText(CMessageBoxBase::Yes | CMessageBoxBase::Default));
 }
 
 TEST(MessageBoxBaseTest, ChildrenKeepTheirNamesAndFlagsChooseDefaultAndEscape)
 {
     CMessageBoxBase box("Caption", "Text", CMessageBoxBase::Question, CMessageBoxBase::Yes,
-                        CMessageBoxBase::No | CMessageBoxBase::Default, CMessageBoxBase::Cancel | CMessageBoxBase::Escape);
+                        CMessageBoxBase::No | CMessageBoxBase::Default,
+                        CMessageBoxBase::Cancel | CMessageBoxBase::Escape);
     ASSERT_NE(nullptr, box.findChild<QLabel*>("messageBoxText"));
     EXPECT_EQ(QStringLiteral("Text"), box.findChild<QLabel*>("messageBoxText")->text());
     ASSERT_NE(nullptr, box.findChild<QLabel*>("icon"));
@@ -133,7 +135,10 @@ TEST(WindowFlagsTest, NumericFlagsMapToQtHints)
 class MessageBoxTest : public GuiTest::GuiFixture
 {
 protected:
-    void Silence(int key) { store.SetBoolean(Kind::eCommon, key, true, CShowPreferenceStore::kDefaultPreferenceGroup()); }
+    void Silence(int key)
+    {
+        store.SetBoolean(Kind::eCommon, key, true, CShowPreferenceStore::kDefaultPreferenceGroup());
+    }
     bool Stored(int key, bool& value) const
     {
         return store.GetBoolean(Kind::eCommon, key, value, CShowPreferenceStore::kDefaultPreferenceGroup());
@@ -188,7 +193,8 @@ TEST_F(MessageBoxTest, SilencedBoxAnswersWithItsFirstButtonWithoutShowing)
 TEST_F(MessageBoxTest, BoxWithoutPreferenceNeverShowsACheckBox)
 {
     bool sawCheckBox = true;
-    CResponder::Get().PushAction([&](QDialog& dialog) { sawCheckBox = dialog.findChild<QCheckBox*>() != nullptr; });
+    CResponder::Get().PushAction([&](QDialog& dialog)
+                                 { sawCheckBox = dialog.findChild<QCheckBox*>() != nullptr; });
     CMessageBox box(nullptr, "Orvella", "Plain", CMessageBox::Information, CMessageBox::Ok, 0, 0,
                     CMessageBox::kNoPreference, CMessageBox::kDontShowDefaultMessage());
     EXPECT_EQ(CMessageBox::Ok, box.exec());
@@ -199,14 +205,16 @@ TEST_F(MessageBoxTest, BoxWithoutPreferenceNeverShowsACheckBox)
 TEST_F(MessageBoxTest, TickingTheBoxStoresDoNotShowAndSilencesTheNextBox)
 {
     QString checkBoxText;
-    CResponder::Get().PushAction([&](QDialog& dialog) {
-        auto* const checkBox = dialog.findChild<QCheckBox*>();
-        ASSERT_NE(nullptr, checkBox);
-        checkBoxText = checkBox->text();
-        EXPECT_FALSE(checkBox->isChecked());
-        checkBox->setChecked(true);
-        dialog.findChild<QPushButton*>("button2")->click();
-    });
+    CResponder::Get().PushAction(
+        [&](QDialog& dialog)
+        {
+            auto* const checkBox = dialog.findChild<QCheckBox*>();
+            ASSERT_NE(nullptr, checkBox);
+            checkBoxText = checkBox->text();
+            EXPECT_FALSE(checkBox->isChecked());
+            checkBox->setChecked(true);
+            dialog.findChild<QPushButton*>("button2")->click();
+        });
     CMessageBox first(nullptr, "Orvella", "Datum shift chosen", CMessageBox::Warning, CMessageBox::Yes,
                       CMessageBox::No, 0, kKey, CMessageBox::kDontShowDefaultMessage());
     EXPECT_EQ(CMessageBox::No, first.exec());
@@ -216,8 +224,10 @@ TEST_F(MessageBoxTest, TickingTheBoxStoresDoNotShowAndSilencesTheNextBox)
     ASSERT_TRUE(Stored(kKey, stored));
     EXPECT_TRUE(stored);
     bool elsewhere = false;
-    EXPECT_FALSE(store.GetBoolean(Kind::eCommon, kKey, elsewhere, CShowPreferenceStore::kDontShowPreferenceGroup()));
-    EXPECT_FALSE(store.GetBoolean(Kind::eHost, kKey, elsewhere, CShowPreferenceStore::kDefaultPreferenceGroup()));
+    EXPECT_FALSE(
+        store.GetBoolean(Kind::eCommon, kKey, elsewhere, CShowPreferenceStore::kDontShowPreferenceGroup()));
+    EXPECT_FALSE(
+        store.GetBoolean(Kind::eHost, kKey, elsewhere, CShowPreferenceStore::kDefaultPreferenceGroup()));
 
     CMessageBox second(nullptr, "Orvella", "Datum shift chosen", CMessageBox::Warning, CMessageBox::Yes,
                        CMessageBox::No, 0, kKey, CMessageBox::kDontShowDefaultMessage());
@@ -238,7 +248,10 @@ TEST_F(MessageBoxTest, UntickedBoxStoresNothing)
 class FailingStore : public CShowPreferenceStore
 {
 public:
-    bool GetBoolean(EKeyKind, int, bool&, CString const&) const override { throw std::runtime_error("registry"); }
+    bool GetBoolean(EKeyKind, int, bool&, CString const&) const override
+    {
+        throw std::runtime_error("registry");
+    }
     void SetBoolean(EKeyKind, int, bool, CString const&) override {}
     void Purge(CString const&) override {}
 };
@@ -259,10 +272,12 @@ TEST_F(MessageBoxTest, BoxWithParentIsCentredOnTheScreen)
     QWidget parent;
     QPoint position;
     QSize size;
-    CResponder::Get().PushAction([&](QDialog& dialog) {
-        position = dialog.pos();
-        size = dialog.size();
-    });
+    CResponder::Get().PushAction(
+        [&](QDialog& dialog)
+        {
+            position = dialog.pos();
+            size = dialog.size();
+        });
     CMessageBox::information(&parent, "Orvella", "Centred", CMessageBox::Ok);
     QRect const area = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_EQ(area.width() / 2 + area.left() - size.width() / 2, position.x());
@@ -274,19 +289,21 @@ TEST_F(MessageBoxTest, StaticBoxesUseTheirIconsAndCustomisedFlags)
     std::vector<int> icons;
     for (int i = 0; i < 4; ++i)
     {
-        CResponder::Get().PushAction([&](QDialog& dialog) {
-            icons.push_back(static_cast<CMessageBoxBase&>(dialog).icon());
-            EXPECT_EQ(CMessageBox::kBoxWindowFlags, static_cast<CMessageBox&>(dialog).GetFlags());
-            EXPECT_TRUE(dialog.windowFlags().testFlag(Qt::CustomizeWindowHint));
-            EXPECT_FALSE(dialog.windowFlags().testFlag(Qt::WindowSystemMenuHint));
-        });
+        CResponder::Get().PushAction(
+            [&](QDialog& dialog)
+            {
+                icons.push_back(static_cast<CMessageBoxBase&>(dialog).icon());
+                EXPECT_EQ(CMessageBox::kBoxWindowFlags, static_cast<CMessageBox&>(dialog).GetFlags());
+                EXPECT_TRUE(dialog.windowFlags().testFlag(Qt::CustomizeWindowHint));
+                EXPECT_FALSE(dialog.windowFlags().testFlag(Qt::WindowSystemMenuHint));
+            });
     }
     CMessageBox::warning(nullptr, "Orvella", "w", CMessageBox::Ok);
     CMessageBox::question(nullptr, "Orvella", "q", CMessageBox::Ok);
     CMessageBox::information(nullptr, "Orvella", "i", CMessageBox::Ok);
     CMessageBox::critical(nullptr, "Orvella", "c", CMessageBox::Ok);
-    EXPECT_EQ((std::vector<int>{CMessageBoxBase::Warning, CMessageBoxBase::Question, CMessageBoxBase::Information,
-                                CMessageBoxBase::Critical}),
+    EXPECT_EQ((std::vector<int>{CMessageBoxBase::Warning, CMessageBoxBase::Question,
+                                CMessageBoxBase::Information, CMessageBoxBase::Critical}),
               icons);
 }
 
@@ -307,12 +324,14 @@ TEST_F(MessageBoxTest, ErrorMsgStaysInFrontOfAModalDialog)
 {
     QDialog dialog;
     QWidget* boxParent = &dialog;
-    CResponder::Get().PushAction([&](QDialog& running) {
-        ASSERT_EQ(&running, QApplication::activeModalWidget());
-        CResponder::Get().PushAction([&](QDialog& box) { boxParent = box.parentWidget(); });
-        Common::CException::ErrorMsg("In front.", "x", Common::CException::eNormal);
-        running.accept();
-    });
+    CResponder::Get().PushAction(
+        [&](QDialog& running)
+        {
+            ASSERT_EQ(&running, QApplication::activeModalWidget());
+            CResponder::Get().PushAction([&](QDialog& box) { boxParent = box.parentWidget(); });
+            Common::CException::ErrorMsg("In front.", "x", Common::CException::eNormal);
+            running.accept();
+        });
     CResponder::Get().Exec(dialog);
     EXPECT_EQ(&dialog, boxParent);
 }
@@ -325,10 +344,11 @@ TEST_F(MessageBoxTest, ErrorFunnelShowsEachKindOfExceptionInItsTier)
     EXPECT_FALSE(Common::GUI::CErrorFunnel::Run([] { throw std::runtime_error("standard error"); }));
     EXPECT_FALSE(Common::GUI::CErrorFunnel::Run([] { throw 42; }));
     EXPECT_TRUE(Common::GUI::CErrorFunnel::Run([] {}));
-    EXPECT_EQ((QStringList{"box \"Orvella\": Own error.",
-                           "box \"Orvella\": standard error\nWe recommend restarting the application.",
-                           "box \"Orvella\": Orvella: Unknown Error\nWe recommend restarting the application."}),
-              ShownLines());
+    EXPECT_EQ(
+        (QStringList{"box \"Orvella\": Own error.",
+                     "box \"Orvella\": standard error\nWe recommend restarting the application.",
+                     "box \"Orvella\": Orvella: Unknown Error\nWe recommend restarting the application."}),
+        ShownLines());
 }
 
 // ---- Responder ------------------------------------------------------------------------------

@@ -49,10 +49,12 @@ protected:
 
 TEST_F(PSMessageBoxTest, BoxWithoutKeyAlwaysShowsAndNeverWrites)
 {
-    CResponder::Get().PushAction([](QDialog& dialog) {
-        EXPECT_EQ(nullptr, dialog.findChild<QCheckBox*>());
-        dialog.findChild<QPushButton*>("button1")->click();
-    });
+    CResponder::Get().PushAction(
+        [](QDialog& dialog)
+        {
+            EXPECT_EQ(nullptr, dialog.findChild<QCheckBox*>());
+            dialog.findChild<QPushButton*>("button1")->click();
+        });
     CPSMessageBox box("Orvella", "No choice kept", CMessageBoxBase::Warning, CMessageBox::Ok, 0, 0);
     EXPECT_FALSE(box.HasShowPreference());
     EXPECT_TRUE(box.GetShowPreference());
@@ -64,8 +66,8 @@ TEST_F(PSMessageBoxTest, BoxWithoutKeyAlwaysShowsAndNeverWrites)
 TEST_F(PSMessageBoxTest, ChoiceIsKeptInvertedInTheDontShowGroupUntilPurged)
 {
     {
-        CPSMessageBox box("Orvella", "Reveal all", CMessageBoxBase::Warning, CMessageBox::Ok, 0, 0, kRevealAllKey,
-                          CMessageBox::kDontShowDefaultMessage());
+        CPSMessageBox box("Orvella", "Reveal all", CMessageBoxBase::Warning, CMessageBox::Ok, 0, 0,
+                          kRevealAllKey, CMessageBox::kDontShowDefaultMessage());
         EXPECT_TRUE(box.GetShowPreference());
         box.SaveShowPreference(false);
     }
@@ -76,8 +78,8 @@ TEST_F(PSMessageBoxTest, ChoiceIsKeptInvertedInTheDontShowGroupUntilPurged)
     EXPECT_FALSE(counting.GetBoolean(Kind::eCommon, kRevealAllKey, common,
                                      CShowPreferenceStore::kDefaultPreferenceGroup()));
 
-    CPSMessageBox again("Orvella", "Reveal all", CMessageBoxBase::Warning, CMessageBox::Ok, 0, 0, kRevealAllKey,
-                        CMessageBox::kDontShowDefaultMessage());
+    CPSMessageBox again("Orvella", "Reveal all", CMessageBoxBase::Warning, CMessageBox::Ok, 0, 0,
+                        kRevealAllKey, CMessageBox::kDontShowDefaultMessage());
     EXPECT_FALSE(again.GetShowPreference());
     EXPECT_EQ(CMessageBox::Ok, again.exec());
     EXPECT_TRUE(ShownLines().isEmpty());
@@ -88,15 +90,17 @@ TEST_F(PSMessageBoxTest, ChoiceIsKeptInvertedInTheDontShowGroupUntilPurged)
 
 TEST_F(PSMessageBoxTest, TickedSafeBoxStoresTheHostKey)
 {
-    CResponder::Get().PushAction([](QDialog& dialog) {
-        auto* const checkBox = dialog.findChild<QCheckBox*>();
-        ASSERT_NE(nullptr, checkBox);
-        EXPECT_EQ(QStringLiteral("Don't show this tip again"), checkBox->text());
-        checkBox->setChecked(true);
-        dialog.findChild<QPushButton*>("button1")->click();
-    });
-    CPSSafeMessageBox box("Orvella", "Trim warning", CMessageBoxBase::Warning, CMessageBox::Yes, CMessageBox::No, 0,
-                          12, CMessageBox::kTipMessage());
+    CResponder::Get().PushAction(
+        [](QDialog& dialog)
+        {
+            auto* const checkBox = dialog.findChild<QCheckBox*>();
+            ASSERT_NE(nullptr, checkBox);
+            EXPECT_EQ(QStringLiteral("Don't show this tip again"), checkBox->text());
+            checkBox->setChecked(true);
+            dialog.findChild<QPushButton*>("button1")->click();
+        });
+    CPSSafeMessageBox box("Orvella", "Trim warning", CMessageBoxBase::Warning, CMessageBox::Yes,
+                          CMessageBox::No, 0, 12, CMessageBox::kTipMessage());
     EXPECT_EQ(CMessageBox::Yes, box.exec());
     EXPECT_FALSE(box.OwnsApplication());
     bool flag = false;

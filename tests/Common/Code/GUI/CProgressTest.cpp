@@ -111,7 +111,7 @@ TEST_F(ProgressTest, UpdatesClampToTheMaximum)
 {
     UpdateCase const cases[] = {
         {100, 150, -1, 100, 100}, {100, 50, 200, 50, 200}, {100, 40, -1, 40, 100},
-        {100, -5, -1, -5, 100},   {-7, 3, -1, 0, 0},      {100, 300, 250, 250, 250},
+        {100, -5, -1, -5, 100},   {-7, 3, -1, 0, 0},       {100, 300, 250, 250, 250},
     };
     for (UpdateCase const& c : cases)
     {
@@ -288,7 +288,7 @@ TEST_F(ProgressTest, PlatformReportsWrapAnUnknownTotalAroundTenThousand)
 {
     ReportCase const cases[] = {
         {25000, 0, 5000, 10000}, {10000, 0, 10000, 10000}, {10001, 0, 1, 10000},
-        {7, 0, 7, 10000},        {30, 40, 30, 40},        {90, 40, 40, 40},
+        {7, 0, 7, 10000},        {30, 40, 30, 40},         {90, 40, 40, 40},
     };
     for (ReportCase const& c : cases)
     {
@@ -296,7 +296,8 @@ TEST_F(ProgressTest, PlatformReportsWrapAnUnknownTotalAroundTenThousand)
         EXPECT_TRUE(reporter.Report(c.done, c.total));
         EXPECT_EQ(QStringLiteral("Transforming raster"), CProgress::GetCurrentTask()->GetLabel());
         EXPECT_EQ(c.expectedValue, CProgress::GetCurrentTask()->GetValue()) << c.done << " of " << c.total;
-        EXPECT_EQ(c.expectedMaximum, CProgress::GetCurrentTask()->GetMaximum()) << c.done << " of " << c.total;
+        EXPECT_EQ(c.expectedMaximum, CProgress::GetCurrentTask()->GetMaximum())
+            << c.done << " of " << c.total;
         EXPECT_EQ(eMainTask, CProgress::GetCurrentTask()->GetType());
     }
 }
