@@ -23,26 +23,44 @@ unsigned int TermCount(unsigned int order)
     return (order + 1) * (order + 2) / 2;
 }
 
+constexpr unsigned int kHighestOrder = 5;
+
+// Powers 0..order of a value.
+void Powers(unsigned int order, double value, double* out)
+{
+    out[0] = 1.0;
+    for (unsigned int i = 1; i <= order; ++i)
+        out[i] = out[i - 1] * value;
+}
+
 // The monomials u^i·v^j with i + j <= order, lowest degree first.
 void Monomials(unsigned int order, double u, double v, double* out)
 {
+    double pu[kHighestOrder + 1];
+    double pv[kHighestOrder + 1];
+    Powers(order, u, pu);
+    Powers(order, v, pv);
     std::size_t k = 0;
     for (unsigned int degree = 0; degree <= order; ++degree)
         for (unsigned int j = 0; j <= degree; ++j)
-            out[k++] = std::pow(u, static_cast<double>(degree - j)) * std::pow(v, static_cast<double>(j));
+            out[k++] = pu[degree - j] * pv[j];
 }
 
 // Derivatives of the monomials by u and by v.
 void MonomialDerivatives(unsigned int order, double u, double v, double* du, double* dv)
 {
+    double pu[kHighestOrder + 1];
+    double pv[kHighestOrder + 1];
+    Powers(order, u, pu);
+    Powers(order, v, pv);
     std::size_t k = 0;
     for (unsigned int degree = 0; degree <= order; ++degree)
     {
         for (unsigned int j = 0; j <= degree; ++j)
         {
             unsigned int const i = degree - j;
-            du[k] = i == 0 ? 0.0 : i * std::pow(u, static_cast<double>(i - 1)) * std::pow(v, static_cast<double>(j));
-            dv[k] = j == 0 ? 0.0 : j * std::pow(u, static_cast<double>(i)) * std::pow(v, static_cast<double>(j - 1));
+            du[k] = i == 0 ? 0.0 : i * pu[i - 1] * pv[j];
+            dv[k] = j == 0 ? 0.0 : j * pu[i] * pv[j - 1];
             ++k;
         }
     }
