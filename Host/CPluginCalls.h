@@ -1,0 +1,35 @@
+#pragma once
+
+#include "Platform/Photoshop/PIActionsPlugin.h"
+#include "Platform/Photoshop/PIFilter.h"
+#include "Platform/Photoshop/PISelection.h"
+
+#include <string>
+
+namespace Host
+{
+
+class CHostEngine;
+
+// The bundle's plug-ins that have an event of their own. Each is added to the editor's plug-in
+// list; a play of its event calls its entry synchronously with the played descriptor (this is how
+// one plug-in of the bundle runs another), and the play answers the entry's result. The plug-in's
+// globals and data word are kept from one call to the next.
+class CPluginCalls
+{
+public:
+    // Called with "PS Photoshop" / "Do It" and the action parameters. A descriptor the plug-in
+    // leaves in the parameters is the play's result descriptor.
+    static SPPlugin* AddAutomationPlugin(CHostEngine& engine, std::string name, std::string path, PIFourCC event,
+                                         PIAutomationEntry entry);
+    // Called with the selectors Parameters (only when the play displays dialogs), Prepare, Start
+    // and Finish, stopping at the first that fails; the descriptor travels flattened in the
+    // record's descriptor parameters.
+    static SPPlugin* AddFilterPlugin(CHostEngine& engine, std::string name, std::string path, PIFourCC event,
+                                     PIFilterEntry entry);
+    // Called with the execute selector and a parameter block that names the plug-in.
+    static SPPlugin* AddSelectionPlugin(CHostEngine& engine, std::string name, std::string path, PIFourCC event,
+                                        PISelectionEntry entry);
+};
+
+} // namespace Host
