@@ -4,6 +4,7 @@
 
 #include "Common/Code/GUI/CHostAppMenuBar.h"
 #include "Common/Code/GUI/CResponder.h"
+#include "Common/Code/Utilities/MacWindowFunctions.h"
 
 namespace
 {
@@ -15,7 +16,7 @@ CHostAppMenuBar& ModalMenuBar()
 
 std::function<void()>& FrontDocumentWindowSelector()
 {
-    static std::function<void()> selector;
+    static std::function<void()> selector = &SelectFrontDocumentWindow;
     return selector;
 }
 } // namespace

@@ -19,8 +19,8 @@ public:
     static int ModalStateCount() { return modal_state_count; }
     static bool IsMenuBarModal() { return menubar_modal_state; }
 
-    // What selects the host's front document window after a dialog run (the window layer plugs it
-    // in; nothing is selected until then).
+    // What selects the host's front document window after a dialog run; SelectFrontDocumentWindow
+    // unless a test puts something else in.
     static void SetFrontDocumentWindowSelector(std::function<void()> selector);
 
 private:
