@@ -3,6 +3,7 @@
 #include <QByteArray>
 
 #include <cstring>
+#include <vector>
 
 #include "Common/Code/Photoshop/CAdobeException.h"
 #include "Common/Code/Photoshop/CPSException.h"
@@ -46,7 +47,12 @@ private:
 
 CAdobePlugin::CAdobePlugin() = default;
 
-CAdobePlugin::~CAdobePlugin() = default;
+// A plug-in that goes while it is still marked current (an entry left by an exception that was not
+// caught, a test) must not stay on the stack as a dangling pointer.
+CAdobePlugin::~CAdobePlugin()
+{
+    std::erase_if(s_currentPluginList, [this](CCurentPluginItem const& item) { return item.GetPlugin() == this; });
+}
 
 void CAdobePlugin::SetPluginCurrent(bool enter)
 {

@@ -166,6 +166,21 @@ TEST_F(PluginIdentityTest, SelectionPluginHasAPluginReferenceOnlyWhileItIsCurren
     EXPECT_EQ(-128, selection.Enter(kPISelectionSelectorExecute, &params, nullptr));
     EXPECT_EQ(1, selection.runs);
     EXPECT_EQ(1, selection.abouts);
+    selection.SetPluginCurrent(false);
+}
+
+TEST_F(PluginIdentityTest, PluginThatGoesWhileCurrentLeavesTheStack)
+{
+    CTestPlugin below('Belo', "Below");
+    below.SetPluginCurrent(true);
+    {
+        CTestPlugin gone('Gone', "Gone");
+        gone.SetPluginCurrent(true);
+        gone.SetPluginCurrent(true);
+    }
+    EXPECT_EQ(&below, CAdobePlugin::GetCurrentPlugin());
+    EXPECT_EQ((std::vector<std::string>{"Belowx1"}), Stack());
+    below.SetPluginCurrent(false);
 }
 
 // ---- The editor's plug-in list --------------------------------------------------------------------
