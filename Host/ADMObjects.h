@@ -4,6 +4,7 @@
 // dialog and item; drawers, notifiers and trackers live only for the callback they are passed to.
 
 #include "Platform/ADM/ADMTypes.h"
+#include "Platform/CarbonUI/CarbonWindows.h"
 
 #include <array>
 #include <memory>
@@ -80,12 +81,6 @@ struct _Opaque_ADMItem
     std::unique_ptr<_Opaque_ADMList> list;
 };
 
-// What a dialog's window is in this editor: a token whose address identifies it.
-struct SADMWindow
-{
-    struct _Opaque_ADMDialog* dialog = nullptr;
-};
-
 struct _Opaque_ADMDialog
 {
     SPPlugin* plugin = nullptr;
@@ -120,7 +115,8 @@ struct _Opaque_ADMDialog
     int32_t positionCode = 0;
     std::array<ADMIconRef, 2> icons{};
 
-    SADMWindow window;
+    // The dialog's system window: its content is the dialog's bounds.
+    WindowRef window = nullptr;
     std::vector<std::unique_ptr<_Opaque_ADMItem>> items;
     // The fly-out menu (item ID kADMMenuItemID) of a floating dialog; not among the items above.
     std::unique_ptr<_Opaque_ADMItem> menuItem;

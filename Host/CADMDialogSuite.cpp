@@ -137,7 +137,7 @@ SPPlugin* GetPluginRef(ADMDialogRef dialog)
 ADMWindowRef GetWindowRef(ADMDialogRef dialog)
 {
     _Opaque_ADMDialog* d = Enter("ADMDialog.GetWindowRef", dialog);
-    return d != nullptr ? &d->window : nullptr;
+    return d != nullptr ? d->window : nullptr;
 }
 
 ADMDialogStyle GetDialogStyle(ADMDialogRef dialog)
@@ -252,12 +252,8 @@ void Size(ADMDialogRef dialog, int32_t width, int32_t height)
 
 void Move(ADMDialogRef dialog, int32_t h, int32_t v)
 {
-    if (_Opaque_ADMDialog* d = Enter("ADMDialog.Move", dialog))
-    {
-        int32_t const width = d->bounds.right - d->bounds.left;
-        int32_t const height = d->bounds.bottom - d->bounds.top;
-        d->bounds = ADMRect{Clamp16(v), Clamp16(h), Clamp16(v + height), Clamp16(h + width)};
-    }
+    if (Enter("ADMDialog.Move", dialog) != nullptr)
+        Model().MoveDialog(dialog, h, v);
 }
 
 void LocalToScreenPoint(ADMDialogRef dialog, ADMPoint* point)

@@ -299,7 +299,7 @@ ADMDialogRef GetDialog(ADMItemRef item)
 ADMWindowRef GetWindowRef(ADMItemRef item)
 {
     _Opaque_ADMItem* i = Enter("ADMItem.GetWindowRef", item);
-    return i != nullptr && i->dialog != nullptr ? &i->dialog->window : nullptr;
+    return i != nullptr && i->dialog != nullptr ? i->dialog->window : nullptr;
 }
 
 SPPlugin* GetPluginRef(ADMItemRef item)

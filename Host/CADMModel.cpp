@@ -10,6 +10,7 @@
 #include "Host/CADMTrackerSuite.h"
 #include "Host/CHostEngine.h"
 #include "Host/CUnicode.h"
+#include "Platform/CarbonUI/CarbonWindows.h"
 #include "Platform/Photoshop/ADMSuiteIds.h"
 
 #include <algorithm>
@@ -125,9 +126,11 @@ ADMDialogRef CADMModel::CreateDialog(SPPlugin* plugin, char const* name, int32_t
     dialog->options = options;
     dialog->modal = modal;
     dialog->userData = userData;
-    dialog->window.dialog = dialog.get();
     auto const resource = m_dialogResources.find(dialogID);
     ApplyResource(*dialog, resource != m_dialogResources.end() ? resource->second : SDialogResource{});
+    Rect const content{dialog->bounds.top, dialog->bounds.left, dialog->bounds.bottom, dialog->bounds.right};
+    WindowClass const windowClass = modal ? kMovableModalWindowClass : IsFloatingStyle(style) ? kFloatingWindowClass : kDocumentWindowClass;
+    CreateNewWindow(windowClass, kWindowStandardFloatingAttributes, &content, &dialog->window);
     if (IsFloatingStyle(style))
         AddMenuItem(*dialog);
     ADMDialogRef const handle = dialog.get();
@@ -197,7 +200,16 @@ void CADMModel::DestroyDialog(ADMDialogRef dialog)
             item->destroyProc(item);
     for (_Opaque_ADMItem* item : items)
         m_items.erase(item);
+    if (live->window != nullptr)
+        DisposeWindow(live->window);
     EraseDialog(live);
+}
+
+void CADMModel::UpdateWindowBounds(_Opaque_ADMDialog const& dialog)
+{
+    Rect const content{dialog.bounds.top, dialog.bounds.left, dialog.bounds.bottom, dialog.bounds.right};
+    if (dialog.window != nullptr)
+        SetWindowBounds(dialog.window, kWindowContentRgn, &content);
 }
 
 void CADMModel::EraseDialog(_Opaque_ADMDialog const* dialog)
@@ -240,8 +252,28 @@ void CADMModel::SizeDialog(ADMDialogRef dialog, int32_t width, int32_t height)
     ADMRect const before = live->bounds;
     live->bounds.right = Clamp16(live->bounds.left + w);
     live->bounds.bottom = Clamp16(live->bounds.top + h);
+    UpdateWindowBounds(*live);
     if (before.right != live->bounds.right || before.bottom != live->bounds.bottom)
         NotifyDialog(dialog, kADMBoundsChangedNotifier);
+}
+
+void CADMModel::MoveDialog(ADMDialogRef dialog, int32_t h, int32_t v)
+{
+    _Opaque_ADMDialog* const live = FindDialog(dialog);
+    if (live == nullptr)
+        return;
+    int32_t const width = live->bounds.right - live->bounds.left;
+    int32_t const height = live->bounds.bottom - live->bounds.top;
+    live->bounds = ADMRect{Clamp16(v), Clamp16(h), Clamp16(v + height), Clamp16(h + width)};
+    UpdateWindowBounds(*live);
+}
+
+_Opaque_ADMDialog* CADMModel::FindDialogByWindow(ADMWindowRef window) const
+{
+    for (auto const& d : m_dialogs)
+        if (window != nullptr && d->window == window)
+            return d.get();
+    return nullptr;
 }
 
 void CADMModel::ShowDialog(ADMDialogRef dialog, bool show)
@@ -250,6 +282,13 @@ void CADMModel::ShowDialog(ADMDialogRef dialog, bool show)
     if (live == nullptr || live->visible == show)
         return;
     live->visible = show;
+    if (live->window != nullptr)
+    {
+        if (show)
+            ShowWindow(live->window);
+        else
+            HideWindow(live->window);
+    }
     NotifyDialog(dialog, show ? kADMShowWindowNotifier : kADMHideWindowNotifier);
 }
 

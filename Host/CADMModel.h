@@ -83,7 +83,10 @@ public:
     _Opaque_ADMDialog* FindDialog(ADMDialogRef dialog) const;
     std::vector<ADMDialogRef> Dialogs() const;
     ADMDialogRef FindDialogByID(int32_t dialogID) const;
+    _Opaque_ADMDialog* FindDialogByWindow(ADMWindowRef window) const;
+    // Changing the size notifies the dialog of its new bounds.
     void SizeDialog(ADMDialogRef dialog, int32_t width, int32_t height);
+    void MoveDialog(ADMDialogRef dialog, int32_t h, int32_t v);
     void ShowDialog(ADMDialogRef dialog, bool show);
 
     // Items.
@@ -147,8 +150,6 @@ public:
 
     void SetMouseLocation(ADMPoint screenPoint) { m_mouse = screenPoint; }
     ADMPoint MouseLocation() const { return m_mouse; }
-    void SetScreenRect(ADMRect rect) { m_screen = rect; }
-    ADMRect ScreenRect() const { return m_screen; }
     void SetLocale(std::string locale) { m_locale = std::move(locale); }
     std::string const& Locale() const { return m_locale; }
     bool ToolTipsEnabled() const { return m_toolTips; }
@@ -169,6 +170,7 @@ private:
     void ApplyResource(_Opaque_ADMDialog& dialog, SDialogResource const& resource);
     void AddMenuItem(_Opaque_ADMDialog& dialog);
     void EraseDialog(_Opaque_ADMDialog const* dialog);
+    static void UpdateWindowBounds(_Opaque_ADMDialog const& dialog);
 
     std::vector<std::unique_ptr<_Opaque_ADMDialog>> m_dialogs; // in order of creation
     std::set<_Opaque_ADMItem const*> m_items;
@@ -181,7 +183,6 @@ private:
     std::vector<std::unique_ptr<_Opaque_ADMIcon>> m_icons;
     ModalRunner m_modalRunner;
     ADMPoint m_mouse{};
-    ADMRect m_screen{0, 0, 1080, 1920};
     int32_t m_characterWidth = 6;
     std::string m_locale = "en_US";
     bool m_toolTips = true;
