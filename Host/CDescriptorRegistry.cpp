@@ -27,4 +27,13 @@ bool CDescriptorRegistry::IsPersistent(std::string const& key) const
     return found != m_entries.end() && found->second.persistent;
 }
 
+std::vector<std::pair<std::string, CDescriptor>> CDescriptorRegistry::PersistentEntries() const
+{
+    std::vector<std::pair<std::string, CDescriptor>> entries;
+    for (auto const& [key, entry] : m_entries)
+        if (entry.persistent)
+            entries.emplace_back(key, entry.descriptor);
+    return entries;
+}
+
 } // namespace Host

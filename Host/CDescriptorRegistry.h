@@ -5,6 +5,8 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace Host
 {
@@ -18,6 +20,8 @@ public:
     std::optional<CDescriptor> Get(std::string const& key) const;
     bool IsPersistent(std::string const& key) const;
     std::size_t Count() const { return m_entries.size(); }
+    // The persistent entries in key order: what the settings file keeps.
+    std::vector<std::pair<std::string, CDescriptor>> PersistentEntries() const;
 
 private:
     struct Entry

@@ -1,6 +1,12 @@
 #include "Host/CEditorSuites.h"
 
 #include "Host/CHostEngine.h"
+#include "Host/CUnicode.h"
+#include "Platform/Carbon/CoreFoundation.h"
+
+#include <cstring>
+#include <string>
+#include <sys/stat.h>
 
 namespace Host
 {
@@ -28,11 +34,34 @@ PIResult NewAliasFromPath(char const* path, PIHandle* alias)
     return kPINoError;
 }
 
-PIResult NewAliasFromFolderAndName(FSRef const*, void const*, PIHandle* alias)
+// The folder must be an existing folder; the name is one path component (it need not exist).
+PIResult NewAliasFromFolderAndName(FSRef const* folder, void const* fileName, PIHandle* alias)
 {
     if (alias != nullptr)
         *alias = nullptr;
-    return kPIServiceNotProvided;
+    if (PIResult fault = Engine().Enter("Alias.NewAliasFromFolderAndName"))
+        return fault;
+    if (folder == nullptr || fileName == nullptr || alias == nullptr)
+        return kPIParameterMissing;
+    std::string path(folder->path, strnlen(folder->path, sizeof folder->path));
+    struct stat info = {};
+    if (path.empty() || path[0] != '/' || ::stat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+        return dirNFErr;
+    CFStringRef const name = *static_cast<CFStringRef const*>(fileName);
+    if (name == nullptr)
+        return kPIParameterMissing;
+    std::u16string units(static_cast<std::size_t>(CFStringGetLength(name)), u'\0');
+    CFStringGetCharacters(name, CFRange{0, static_cast<CFIndex>(units.size())}, reinterpret_cast<UniChar*>(units.data()));
+    std::string const leaf = CUnicode::ToUtf8(units);
+    if (leaf.find('/') != std::string::npos || leaf.find('\0') != std::string::npos || leaf == "." || leaf == "..")
+        return bdNamErr;
+    if (!leaf.empty())
+        path += (path.back() == '/' ? "" : "/") + leaf;
+    // Longer paths could not be resolved again.
+    if (path.size() >= kCarbonPathMax)
+        return bdNamErr;
+    *alias = Engine().Handles().NewAlias(path);
+    return kPINoError;
 }
 
 PIResult SetCursor(char const* name)

@@ -10,7 +10,8 @@
 namespace Host
 {
 
-// The editor's smaller suites: aliases from paths, the cursor, the play-in-progress property.
+// The editor's smaller suites: aliases from paths and from a folder and a name, the cursor, the
+// play-in-progress property.
 // Channel ports and colour conversion answer -30900 until the document model carries pixels; the
 // patterns and get-path suites answer '!IMP'.
 class CEditorSuites

@@ -5,9 +5,12 @@
 #include "Host/CBasicSuite.h"
 #include "Host/CDescriptorSuite.h"
 #include "Host/CEditorSuites.h"
+#include "Host/CHostApplication.h"
+#include "Host/CHostDocuments.h"
 #include "Host/CListSuite.h"
 #include "Host/CMemorySuites.h"
 #include "Host/CReferenceSuite.h"
+#include "Host/CRegistryFile.h"
 #include "Host/CRegistrySuite.h"
 #include "Host/CSPSuites.h"
 #include "Host/CZStringSuite.h"
@@ -56,6 +59,14 @@ CHostEngine::CHostEngine()
     AddStandardSuites();
     m_adm = std::make_unique<CADMModel>();
     m_adm->RegisterSuites(*this);
+    m_application = std::make_unique<CHostApplication>();
+    m_documents = std::make_unique<CHostDocuments>();
+    RegisterAnswerer(kPIClassApplication, [this](CReference const& object, CDescriptor& properties) {
+        return m_application->Answer(object, *m_documents, properties);
+    });
+    RegisterAnswerer(kPIClassDocument, [this](CReference const& object, CDescriptor& properties) {
+        return m_documents->Answer(object, properties);
+    });
 }
 
 CHostEngine::~CHostEngine()
@@ -408,6 +419,29 @@ bool CHostEngine::IsPlugin(SPPlugin const* plugin) const
         if (p.get() == plugin)
             return true;
     return false;
+}
+
+bool CHostEngine::UseSettingsFolder(std::string const& folder)
+{
+    m_settingsFolder = folder;
+    std::string const path = CRegistryFile::PathIn(folder);
+    CRegistryFile::Entries entries;
+    if (!CRegistryFile::Load(path, entries))
+    {
+        std::fputs("Host: the settings file is not a registry file; it is kept aside as .bad\n", stderr);
+        std::rename(path.c_str(), (path + ".bad").c_str());
+        return false;
+    }
+    for (auto& [key, descriptor] : entries)
+        m_registry.Register(key, std::move(descriptor), true);
+    return true;
+}
+
+PIResult CHostEngine::SaveRegistry()
+{
+    if (m_settingsFolder.empty())
+        return kPINoError;
+    return CRegistryFile::Save(CRegistryFile::PathIn(m_settingsFolder), m_registry.PersistentEntries()) ? kPINoError : -36;
 }
 
 } // namespace Host

@@ -26,6 +26,8 @@ namespace Host
 {
 
 class CADMModel;
+class CHostApplication;
+class CHostDocuments;
 
 // The stand-in editor's engine: every suite of the plug-in interface, the descriptor model behind
 // them, played events, notifiers, History, object properties, and the test API that makes chosen
@@ -143,6 +145,19 @@ public:
     // The dialog manager: its dialogs, items and test API.
     CADMModel& ADM() { return *m_adm; }
 
+    // The application object and the open documents, which answer 'capp' and 'Dcmn'.
+    CHostApplication& Application() { return *m_application; }
+    CHostDocuments& Documents() { return *m_documents; }
+
+    // Keeps the registry's persistent entries in the folder's settings file: loads the file
+    // (a file that is not a whole registry file is moved aside to "<file>.bad" and nothing is
+    // loaded), then saves there after every change of a persistent entry. False when the file
+    // could not be read.
+    bool UseSettingsFolder(std::string const& folder);
+    std::string const& SettingsFolder() const { return m_settingsFolder; }
+    // 0 without a settings folder or when the file was written; -36 (I/O error) otherwise.
+    PIResult SaveRegistry();
+
     void SetCursorName(std::string name) { m_cursor = std::move(name); }
     std::string const& CursorName() const { return m_cursor; }
 
@@ -178,6 +193,9 @@ private:
     CLiveObjects<SPPluginListIterator> m_pluginIterators;
     std::string m_cursor;
     std::unique_ptr<CADMModel> m_adm;
+    std::unique_ptr<CHostApplication> m_application;
+    std::unique_ptr<CHostDocuments> m_documents;
+    std::string m_settingsFolder;
 };
 
 } // namespace Host

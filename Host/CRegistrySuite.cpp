@@ -20,8 +20,10 @@ PIResult Register(char const* key, _ADsc* descriptor, PIBoolean persistent)
     CDescriptor const* model = Engine().FindDescriptor(descriptor);
     if (key == nullptr || model == nullptr)
         return kPIParameterMissing;
+    bool const wasPersistent = Engine().Registry().IsPersistent(key);
     Engine().Registry().Register(key, *model, persistent != 0);
-    return kPINoError;
+    // The entry is kept either way; a failing settings file is reported.
+    return persistent != 0 || wasPersistent ? Engine().SaveRegistry() : kPINoError;
 }
 
 PIResult Erase(char const* key)
@@ -30,8 +32,9 @@ PIResult Erase(char const* key)
         return fault;
     if (key == nullptr)
         return kPIParameterMissing;
+    bool const wasPersistent = Engine().Registry().IsPersistent(key);
     Engine().Registry().Erase(key);
-    return kPINoError;
+    return wasPersistent ? Engine().SaveRegistry() : kPINoError;
 }
 
 PIResult Get(char const* key, _ADsc** descriptor)

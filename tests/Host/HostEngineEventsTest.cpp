@@ -1,5 +1,6 @@
 #include "HostEngineFixture.h"
 
+#include "Host/CHostDocuments.h"
 #include "Host/CReference.h"
 #include "Platform/Photoshop/PICodes.h"
 
@@ -236,6 +237,8 @@ PIResult PlayCrops(void* data)
 
 TEST_F(HostEngineEventsTest, SuspendHistoryFoldsTheWorkIntoOneNamedState)
 {
+    Host::CHostDocument const open; // a History step needs an open document
+    engine.Documents().Open(open);
     CReference document;
     document.Append(CReference::Part::Enumerated('Dcmn', 'Ordn', 'Trgt'));
     _ARef* target = engine.NewReference(document);

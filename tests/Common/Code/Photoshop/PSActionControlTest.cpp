@@ -5,6 +5,7 @@
 #include "Common/Code/Photoshop/CPSActionControl.h"
 #include "Common/Code/Photoshop/CPSCancelException.h"
 #include "Common/Code/Photoshop/CPSException.h"
+#include "Host/CHostDocuments.h"
 #include "Host/CReference.h"
 
 #include <string>
@@ -51,6 +52,8 @@ protected:
 
 TEST_F(PSActionControlTest, SuspendHistoryHandsBackDoneOrCancelled)
 {
+    Host::CHostDocument const document; // a History step needs an open document
+    engine.Documents().Open(document);
     Step done;
     EXPECT_EQ(CPSActionControl::SuspendHistory(RunStep, &done, "Georeference", nullptr), 0);
     EXPECT_EQ(done.runs, 1);

@@ -1,0 +1,98 @@
+#include "Common/Code/Photoshop/CInstallation.h"
+
+#include "Common/Code/General/CException.h"
+#include "Common/Code/Photoshop/CHostVersion.h"
+#include "Common/Code/Utilities/CommonConstants.h"
+
+#include <QObject>
+
+#include <cstdlib>
+#include <optional>
+
+#ifndef ORVELLA_INSTALL_PREFIX
+#define ORVELLA_INSTALL_PREFIX "/usr/local"
+#endif
+
+namespace Common
+{
+namespace
+{
+std::optional<CString>& PrefixOverride()
+{
+    static std::optional<CString> prefix;
+    return prefix;
+}
+
+CString WithoutTrailingSeparators(CString text)
+{
+    while (text.endsWith(QLatin1Char('/')))
+        text.chop(1);
+    return text;
+}
+} // namespace
+
+void CInstallation::SetInstallPrefix(CString const* prefix)
+{
+    if (prefix == nullptr)
+        PrefixOverride().reset();
+    else
+        PrefixOverride() = *prefix;
+}
+
+CString CInstallation::GetInstallPrefix()
+{
+    if (PrefixOverride())
+        return WithoutTrailingSeparators(*PrefixOverride());
+    if (char const* const environment = std::getenv("ORVELLA_INSTALL_PREFIX"))
+        return WithoutTrailingSeparators(CString(environment));
+    return WithoutTrailingSeparators(CString(ORVELLA_INSTALL_PREFIX));
+}
+
+CString CInstallation::GetInstallationDirectory()
+{
+    return CString(GetInstallPrefix() + kInstallationDirectory());
+}
+
+CString CInstallation::GetInstallDirectory()
+{
+    CString directory = GetInstallationDirectory();
+    if (!kPluginDirectory().isEmpty())
+        directory = CString(directory + QLatin1Char('/') + kPluginDirectory());
+    return directory;
+}
+
+CString CInstallation::GetApplicationDirectory()
+{
+    return GetInstallDirectory();
+}
+
+CString CInstallation::GetTutorialDataDirectory()
+{
+    static CString const kTutorialDataSubpath("Tutorial data");
+    return CString(GetInstallationDirectory() + QLatin1Char('/') + kTutorialDataSubpath);
+}
+
+CString CInstallation::GetApplicationGroup()
+{
+    CString group(CHostVersion::GetPlatform() == 1 ? "PS" : "AI");
+    switch (CHostVersion::GetMajorVersion())
+    {
+    case 8:
+        return CString(group + QLatin1String("CS"));
+    case 9:
+        return CString(group + QLatin1String("CS2"));
+    case 10:
+        return CString(group + QLatin1String("CS3"));
+    default:
+        throw CException(kErrorUnknownVersion(), CException::eNormal, CEXCEPTION_LOCATION);
+    }
+}
+
+CString const& CInstallation::kErrorUnknownVersion()
+{
+    static CString const text(
+        QObject::tr("This version is not supported by %1. Please contact our technical support.").arg(kProductName()));
+    return text;
+}
+
+} // namespace Common
