@@ -85,8 +85,15 @@ void CEventQueue::PostEvent(CEvent* event)
 
 void CEventQueue::MergeOrAppend(CEvent* event)
 {
-    std::unique_ptr<CEvent> owned(event);
     QMutexLocker<QRecursiveMutex> const lock(&m_queueMutex);
+    // An event posted again while it waits is the queue's already; owning it twice would delete it
+    // twice.
+    for (std::unique_ptr<CEvent> const& waiting : m_queue)
+    {
+        if (waiting.get() == event)
+            return;
+    }
+    std::unique_ptr<CEvent> owned(event);
     for (std::unique_ptr<CEvent> const& waiting : m_queue)
     {
         if (waiting->Merge(owned.get()))

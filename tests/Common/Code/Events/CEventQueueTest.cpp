@@ -40,6 +40,19 @@ TEST_F(EventQueueTest, PostedEventsAreDeliveredInPostingOrderAndDeleted)
     EXPECT_EQ(nullptr, CEventDispatcher::GetExecutingEvent());
 }
 
+TEST_F(EventQueueTest, EventPostedAgainWhileItWaitsIsDeliveredAndDeletedOnce)
+{
+    CRecordingHandler handler("h", log);
+    CEventDispatcher::RegisterEventHandler(&handler, false);
+    auto* const event = new CNamedEvent("A", &deleted);
+    CEventDispatcher::PostEvent(event);
+    CEventDispatcher::PostEvent(event);
+    CEventDispatcher::PostEvent(nullptr);
+    CEventDispatcher::ProcessEvents();
+    EXPECT_EQ((Strings{"h:A"}), log);
+    EXPECT_EQ((Strings{"A"}), deleted);
+}
+
 TEST_F(EventQueueTest, DrainFromInsideADeliveryReturnsAtOnceAndTheOuterRunDeliversLater)
 {
     CRecordingHandler handler("h", log);
