@@ -6,8 +6,8 @@
 #include "Common/Code/Photoshop/CPSActionControl.h"
 #include "Common/Code/Photoshop/CPSException.h"
 #include "Common/Code/Photoshop/CPSSuites.h"
+#include "Common/Code/Photoshop/CUtilsDesc.h"
 #include "Common/Code/Utilities/MacFileFunctions.h"
-#include "Platform/Carbon/Files.h"
 #include "Platform/Photoshop/PICodes.h"
 
 namespace Common::Photoshop
@@ -21,22 +21,6 @@ constexpr uint32_t kKeyPluginsPreferences = 'PlgP';
 constexpr uint32_t kKeyAdditionalPluginsInUse = 'AdPl';
 constexpr uint32_t kKeyAdditionalPluginsFolder = 'PlgF';
 
-// The path an editor alias names, or empty when it cannot be resolved. The alias stays the
-// caller's.
-CString AliasToPath(char** alias)
-{
-    if (alias == nullptr)
-        return CString();
-    FSRef target{};
-    Boolean changed = false;
-    if (FSResolveAlias(nullptr, reinterpret_cast<AliasHandle>(alias), &target, &changed) != noErr)
-        return CString();
-    UInt8 path[kCarbonPathMax] = {};
-    if (FSRefMakePath(&target, path, sizeof path) != noErr)
-        return CString();
-    return CString(reinterpret_cast<char const*>(path));
-}
-
 // Releases an alias handle the editor handed out, however the caller leaves.
 class CAliasScope
 {
@@ -46,8 +30,8 @@ public:
     CAliasScope& operator=(CAliasScope const&) = delete;
     ~CAliasScope()
     {
-        if (alias != nullptr && sPSHandle != nullptr)
-            sPSHandle->Dispose(alias);
+        if (sPSHandle != nullptr)
+            CUtilsDesc::ReleaseAlias(alias);
     }
 
     char** alias = nullptr;
@@ -89,7 +73,7 @@ CString CPSPlugin::GetHostApplicationPath()
 {
     CAliasScope path;
     CPIActionDesc::GetClassData(kPIClassApplication, kKeyPath, &path.alias, nullptr);
-    return AliasToPath(path.alias);
+    return CUtilsDesc::AliasToPath(path.alias, nullptr);
 }
 
 CString CPSPlugin::GetApplicationFolderPath()
@@ -122,7 +106,7 @@ CString CPSPlugin::GetAdditionalPluginsFolderPath()
         return CString();
     CAliasScope folder;
     preferences.GetAlias(kKeyAdditionalPluginsFolder, &folder.alias);
-    return CutBeforeLastSlash(AliasToPath(folder.alias));
+    return CutBeforeLastSlash(CUtilsDesc::AliasToPath(folder.alias, nullptr));
 }
 
 } // namespace Common::Photoshop

@@ -290,6 +290,7 @@ TEST_F(PluginLocationTest, FailuresOfTheLocationAreTheEditorsOrTheConversionsCod
 TEST_F(PluginLocationTest, EditorFoldersComeFromTheApplicationObject)
 {
     AnswerApplication(false);
+    std::size_t const handles = engine.Handles().Count();
     EXPECT_EQ(CString(Path("Editor/Editor.app")), CPSPlugin::GetHostApplicationPath());
     EXPECT_EQ(CString(Path("Editor")), CPSPlugin::GetApplicationFolderPath());
     EXPECT_EQ(CString(Path("Editor/Plug-ins")), CPSPlugin::GetMainPluginsFolderPath());
@@ -299,6 +300,7 @@ TEST_F(PluginLocationTest, EditorFoldersComeFromTheApplicationObject)
     EXPECT_EQ(CString(Path("Additional")), CPSPlugin::GetAdditionalPluginsFolderPath());
     // Every alias and descriptor read was handed back.
     EXPECT_EQ(0u, engine.DescriptorCount());
+    EXPECT_EQ(handles, engine.Handles().Count());
 }
 
 TEST_F(PluginLocationTest, PixmapLoadsFromTheBundleResources)
