@@ -1,8 +1,10 @@
 #pragma once
 
+#include "Host/CHistory.h"
 #include "Platform/Photoshop/PITypes.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace Host
@@ -33,6 +35,10 @@ struct CHostDocument
     // Bits per channel.
     int32_t depth = 8;
     bool dirty = false;
+    // The pixels, selection and alpha channels (null until the document model gives them; the
+    // size, resolution, mode and depth above follow them), and the document's History palette.
+    std::shared_ptr<CDocumentContent const> content;
+    CHistory history;
 
     // Colour channels of the mode (no alpha channels): 3 for RGB and Lab, 4 for CMYK, 1 otherwise.
     int32_t ColorChannelCount() const;

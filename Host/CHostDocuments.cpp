@@ -1,5 +1,7 @@
 #include "Host/CHostDocuments.h"
 
+#include "Host/CDocumentObjects.h"
+
 #include "Platform/Photoshop/PICodes.h"
 #include "Platform/Photoshop/PIResults.h"
 
@@ -140,6 +142,8 @@ void CHostDocuments::Describe(CHostDocument const& document, int32_t index, CDes
         properties.Put('Fmt ', CValue::Text(document.format));
     if (!document.path.empty())
         properties.Put('FilR', CValue::Alias(document.path));
+    if (document.content)
+        CDocumentObjects::DescribeContent(*document.content, properties);
 }
 
 } // namespace Host

@@ -5,6 +5,7 @@
 #include "Host/CReference.h"
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace Host
@@ -41,6 +42,8 @@ public:
     // 1-based; 0 for an unknown ID.
     int32_t IndexOf(int32_t id) const;
     std::vector<int32_t> IDs() const;
+    // The counter the documents' History palettes take entry IDs from, so that IDs are unique.
+    std::shared_ptr<uint32_t> HistoryIds() const { return m_historyIds; }
 
     // Only one hook: the editor's window layer. Null removes it.
     void SetWindowHook(WindowHook hook) { m_hook = std::move(hook); }
@@ -59,6 +62,7 @@ private:
     std::vector<int32_t> m_activation;
     int32_t m_nextID = kFirstID;
     WindowHook m_hook;
+    std::shared_ptr<uint32_t> m_historyIds = std::make_shared<uint32_t>(1);
 };
 
 } // namespace Host

@@ -5,6 +5,7 @@
 #include "Host/CBasicSuite.h"
 #include "Host/CDescriptorSuite.h"
 #include "Host/CEditorSuites.h"
+#include "Host/CDocumentEvents.h"
 #include "Host/CHostApplication.h"
 #include "Host/CHostDocuments.h"
 #include "Host/CListSuite.h"
@@ -67,6 +68,7 @@ CHostEngine::CHostEngine()
     RegisterAnswerer(kPIClassDocument, [this](CReference const& object, CDescriptor& properties) {
         return m_documents->Answer(object, properties);
     });
+    CDocumentEvents::Register(*this);
 }
 
 CHostEngine::~CHostEngine()
@@ -377,17 +379,41 @@ PIResult CHostEngine::SuspendHistory(CReference const& document, PIHistoryWorkPr
     if (document.IsEmpty() || document.First().desiredClass != kPIClassDocument)
         return kPIReferenceNotFound;
     auto const answerer = m_answerers.find(kPIClassDocument);
+    CDescriptor properties;
     if (answerer != m_answerers.end())
     {
-        CDescriptor properties;
         if (PIResult code = answerer->second(document, properties))
             return code;
     }
 
-    m_history.BeginSuspension();
+    // The step goes into the referenced document's History; the document is found again after the
+    // work, which may have opened or closed documents.
+    CValue const* found = properties.Find('DocI');
+    int32_t const id = found != nullptr ? found->GetInteger() : 0;
+    auto const historyOf = [this, id]() -> CHistory* {
+        if (id == 0)
+            return &m_history;
+        CHostDocument* owner = m_documents->Find(id);
+        return owner != nullptr ? &owner->history : nullptr;
+    };
+    CHistory* const begun = historyOf();
+    if (begun == nullptr)
+        return kPIReferenceNotFound;
+    begun->BeginSuspension();
     PIResult const result = work(data);
-    m_history.EndSuspension(name, result == kPINoError);
+    if (CHistory* history = historyOf())
+    {
+        CHostDocument* owner = id != 0 ? m_documents->Find(id) : nullptr;
+        history->EndSuspension(name, result == kPINoError, owner != nullptr ? CDocumentEvents::ContentOf(*owner) : nullptr);
+    }
     return result;
+}
+
+CHistory& CHostEngine::History()
+{
+    CHostDocument const* active = m_documents->Active();
+    CHostDocument* document = active != nullptr ? m_documents->Find(active->id) : nullptr;
+    return document != nullptr ? document->history : m_history;
 }
 
 void CHostEngine::RunIdle()

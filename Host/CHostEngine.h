@@ -131,7 +131,8 @@ public:
 
     CNotifierList& Notifiers() { return m_notifiers; }
     CStringIdTable& StringIds() { return m_stringIds; }
-    CHistory& History() { return m_history; }
+    // The active document's History palette; without a document, the editor's own list.
+    CHistory& History();
     CDescriptorRegistry& Registry() { return m_registry; }
 
     // The plug-ins the editor knows.

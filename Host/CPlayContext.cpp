@@ -1,5 +1,6 @@
 #include "Host/CPlayContext.h"
 
+#include "Host/CHostDocuments.h"
 #include "Host/CHostEngine.h"
 
 namespace Host
@@ -12,7 +13,8 @@ CPlayContext::CPlayContext(CHostEngine& engine, PIFourCC event, CDescriptor desc
 
 void CPlayContext::AddHistoryState(std::string name)
 {
-    m_engine.History().Add(std::move(name));
+    CHostDocument const* active = m_engine.Documents().Active();
+    m_engine.History().Add(std::move(name), active != nullptr ? active->content : nullptr);
 }
 
 } // namespace Host

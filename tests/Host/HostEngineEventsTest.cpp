@@ -83,7 +83,7 @@ TEST_F(HostEngineEventsTest, FailedOrUnknownPlaysNotifyNobody)
     control->AddNotify(plugin, 'All ', Record, &all);
     engine.RegisterExecutor('Trim', [](Host::CPlayContext&) { return kPIReferenceNotFound; });
     _ADsc* result = nullptr;
-    EXPECT_EQ(control->Play(&result, 'Rtte', nullptr, 2), kPIEventNotAvailable);
+    EXPECT_EQ(control->Play(&result, 'Zzzz', nullptr, 2), kPIEventNotAvailable);
     EXPECT_EQ(control->Play(&result, 'Trim', nullptr, 2), kPIReferenceNotFound);
     engine.FailCall("ActionControl.Play", kPIUserCanceled);
     EXPECT_EQ(control->Play(&result, 'Crop', nullptr, 2), kPIUserCanceled);
@@ -250,14 +250,19 @@ TEST_F(HostEngineEventsTest, SuspendHistoryFoldsTheWorkIntoOneNamedState)
     ASSERT_EQ(engine.History().States().size(), 2u);
     EXPECT_EQ(engine.History().States()[1].name, "Georeference");
 
+    // A cancelled work keeps what it did, as the one named state.
     Work cancelled{control, 2, kPIUserCanceled};
     EXPECT_EQ(control->SuspendHistory(target, PlayCrops, &cancelled, name), kPIUserCanceled);
-    EXPECT_EQ(engine.History().States().size(), 2u);
+    ASSERT_EQ(engine.History().States().size(), 3u);
+    EXPECT_EQ(engine.History().States()[2].name, "Georeference");
+    Work cancelledEarly{control, 0, kPIUserCanceled};
+    EXPECT_EQ(control->SuspendHistory(target, PlayCrops, &cancelledEarly, name), kPIUserCanceled);
+    EXPECT_EQ(engine.History().States().size(), 3u);
 
     engine.FailCall("ActionControl.SuspendHistory", kPIReferenceNotFound);
     Work notRun{control, 1, 0};
     EXPECT_EQ(control->SuspendHistory(target, PlayCrops, &notRun, name), kPIReferenceNotFound);
-    EXPECT_EQ(engine.History().States().size(), 2u);
+    EXPECT_EQ(engine.History().States().size(), 3u);
 
     CReference layer;
     layer.Append(CReference::Part::Index('Lyr ', 1));

@@ -63,7 +63,8 @@ TEST_F(PSActionControlTest, SuspendHistoryHandsBackDoneOrCancelled)
     Step cancelled;
     cancelled.result = -128;
     EXPECT_EQ(CPSActionControl::SuspendHistory(RunStep, &cancelled, "Georeference", nullptr), -128);
-    EXPECT_EQ(engine.History().States().size(), 1u);
+    // What the cancelled step did stays, as the one named state.
+    EXPECT_EQ(engine.History().States().size(), 2u);
 
     EXPECT_EQ(Releases(), 2);
     EXPECT_EQ(engine.ZStringCount(), 0u);
@@ -137,7 +138,7 @@ TEST_F(PSActionControlTest, CancelledPlayReachesTheCallerAsACancel)
 
     try
     {
-        CPSActionControl::Play('Rtte', nullptr, 2, nullptr);
+        CPSActionControl::Play('Zzzz', nullptr, 2, nullptr);
         FAIL() << "no exception";
     }
     catch (CPSException const& error)

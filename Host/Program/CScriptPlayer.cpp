@@ -1,0 +1,318 @@
+#include "Host/Program/CScriptPlayer.h"
+
+#include "Host/CDocumentEvents.h"
+#include "Host/CHostDocuments.h"
+#include "Host/CNotificationShapes.h"
+#include "Platform/Photoshop/PICodes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonParseError>
+
+#include <sstream>
+
+namespace Host::Program
+{
+
+namespace
+{
+
+constexpr char const kOutputPrefix[] = "${output}";
+
+struct SuspendedWork
+{
+    CScriptPlayer* player;
+    QJsonArray steps;
+    std::string prefix;
+    bool (CScriptPlayer::*play)(QJsonArray const&, std::string const&);
+};
+
+PIResult RunSuspended(void* data)
+{
+    auto* work = static_cast<SuspendedWork*>(data);
+    return (work->player->*work->play)(work->steps, work->prefix) ? kPINoError : kPIUserCanceled;
+}
+
+char const* ModeText(PIFourCC mode)
+{
+    switch (mode)
+    {
+    case kModeRGB:
+        return "RGB";
+    case kModeGray:
+        return "grey";
+    case kModeCMYK:
+        return "CMYK";
+    case kModeLab:
+        return "Lab";
+    case kModeBitmap:
+        return "bitmap";
+    default:
+        return "?";
+    }
+}
+
+} // namespace
+
+CScriptPlayer::CScriptPlayer(CHostEngine& engine, std::ostream& out, std::ostream& err)
+    : m_engine(engine), m_out(out), m_err(err),
+      m_values(engine.StringIds(), [this](std::string const& path) { return Resolve(path); }),
+      m_listener(engine.AddPlugin("orvella-host script player", ""))
+{
+    m_engine.Notifiers().Add(m_listener, kPIEventAll, Record, this);
+}
+
+CScriptPlayer::~CScriptPlayer()
+{
+    m_engine.Notifiers().Remove(m_listener, kPIEventAll);
+}
+
+void CScriptPlayer::Record(PIFourCC event, _ADsc* descriptor, int32_t, void* data)
+{
+    auto* player = static_cast<CScriptPlayer*>(data);
+    CDescriptor const* model = CHostEngine::Current().FindDescriptor(descriptor);
+    CDescriptor const empty;
+    CDescriptor const& heard = model != nullptr ? *model : empty;
+    player->m_heard.push_back(Heard{event, heard.ToText(), CNotificationShapes::Classify(event, heard, player->m_engine.StringIds())});
+}
+
+std::string CScriptPlayer::Resolve(std::string const& path) const
+{
+    std::string const prefix = kOutputPrefix;
+    if (path.rfind(prefix, 0) == 0)
+        return m_outputFolder + path.substr(prefix.size());
+    if (!path.empty() && path[0] == '/')
+        return path;
+    return QDir(QString::fromStdString(m_scriptFolder)).filePath(QString::fromStdString(path)).toStdString();
+}
+
+std::string CScriptPlayer::CodeText(PIFourCC code) const
+{
+    if (std::optional<std::string> const id = m_engine.StringIds().StringId(code))
+        return "\"" + *id + "\"";
+    return FourCCText(code);
+}
+
+bool CScriptPlayer::Fail(std::string const& number, std::string const& text)
+{
+    m_err << "orvella-host: step " << number << ": " << text << "\n";
+    return false;
+}
+
+CScriptPlayer::EResult CScriptPlayer::Run(std::string const& scriptPath, std::string const& outputFolder)
+{
+    QFile file(QString::fromStdString(scriptPath));
+    if (!file.open(QIODevice::ReadOnly))
+    {
+        m_err << "orvella-host: cannot read the script " << scriptPath << "\n";
+        return eBadScript;
+    }
+    QJsonParseError parse{};
+    QJsonDocument const document = QJsonDocument::fromJson(file.readAll(), &parse);
+    if (parse.error != QJsonParseError::NoError || !document.isArray())
+    {
+        m_err << "orvella-host: the script " << scriptPath << " is not a JSON list of steps"
+              << (parse.error != QJsonParseError::NoError ? ": " + parse.errorString().toStdString() : std::string()) << "\n";
+        return eBadScript;
+    }
+    m_scriptFolder = QFileInfo(file).absolutePath().toStdString();
+    m_outputFolder = outputFolder;
+    m_out << "script " << scriptPath << "\noutput folder " << m_outputFolder << "\n";
+    return PlaySteps(document.array(), "") ? eDone : eStepFailed;
+}
+
+bool CScriptPlayer::PlaySteps(QJsonArray const& steps, std::string const& prefix)
+{
+    int number = 0;
+    for (QJsonValue const& step : steps)
+    {
+        std::string const label = prefix + std::to_string(++number);
+        if (!step.isObject())
+            return Fail(label, "a step is a JSON object");
+        if (!PlayStep(step.toObject(), label))
+            return false;
+    }
+    return true;
+}
+
+bool CScriptPlayer::PlayStep(QJsonObject const& step, std::string const& number)
+{
+    m_heard.clear();
+    std::string description;
+    PIResult code = kPINoError;
+    PIResult expected = kPINoError;
+    if (step.contains("suspend"))
+        return Suspend(step, number);
+    if (step.contains("event"))
+    {
+        if (!PlayEvent(step, description, code, expected))
+            return false;
+    }
+    else if (step.contains("open"))
+    {
+        std::string const path = Resolve(step.value("open").toString().toStdString());
+        CDescriptor descriptor;
+        descriptor.Put('null', CValue::Alias(path));
+        description = "open " + path;
+        code = m_engine.Play('Opn ', &descriptor, kPIDialogSilent);
+    }
+    else if (step.contains("save"))
+    {
+        if (!PlaySave(step, description, code))
+            return false;
+    }
+    else if (step.contains("copy"))
+    {
+        if (!CopyFile(step, description))
+            return Fail(number, description);
+    }
+    else
+        return Fail(number, "a step needs one of \"event\", \"open\", \"save\", \"suspend\" or \"copy\"");
+
+    if (step.contains("title"))
+        description = step.value("title").toString().toStdString() + " (" + description + ")";
+    m_out << "step " << number << ": " << description << "\n";
+    if (code != expected)
+    {
+        std::string why = CDocumentEvents::LastError();
+        return Fail(number, "the editor answered " + std::to_string(code) + (why.empty() ? std::string() : " (" + why + ")")
+                                + (expected != kPINoError ? ", not the awaited " + std::to_string(expected) : std::string()));
+    }
+    if (expected != kPINoError)
+        m_out << "  refused as awaited: " << code << "\n";
+    PrintHeard();
+    PrintDocument();
+    return true;
+}
+
+bool CScriptPlayer::PlayEvent(QJsonObject const& step, std::string& description, PIResult& code, PIResult& expected)
+{
+    std::string error;
+    PIFourCC event = 0;
+    if (!m_values.ToCode(step.value("event"), event, error))
+        return Fail("?", error);
+    CDescriptor descriptor;
+    if (step.contains("descriptor") && !m_values.ToDescriptor(step.value("descriptor").toObject(), descriptor, error))
+        return Fail("?", "the descriptor of " + CodeText(event) + ": " + error);
+    if (step.contains("expect"))
+        expected = step.value("expect").toInt();
+    description = CodeText(event) + " " + descriptor.ToText();
+    code = m_engine.Play(event, step.contains("descriptor") ? &descriptor : nullptr, kPIDialogSilent);
+    return true;
+}
+
+bool CScriptPlayer::PlaySave(QJsonObject const& step, std::string& description, PIResult& code)
+{
+    std::string const path = Resolve(step.value("save").toString().toStdString());
+    std::string const format = step.value("as").toString("TIFF").toStdString();
+    PIFourCC formatClass = 0;
+    if (format == "TIFF")
+        formatClass = 'TIFF';
+    else if (format == "PNG")
+        formatClass = 'PNGF';
+    else if (format == "JPEG")
+        formatClass = 'JPEG';
+    else
+        return Fail("?", "a save is \"as\" TIFF, PNG or JPEG, not " + format);
+    CDescriptor as;
+    if (formatClass == 'TIFF')
+        as.Put('BytO', CValue::Enumerated('Pltf', 'IBMP'));
+    CDescriptor descriptor;
+    descriptor.Put('As  ', CValue::Object(formatClass, as));
+    if (step.value("lzw").toBool(formatClass == 'TIFF'))
+        descriptor.Put('LZWC', CValue::Boolean(true));
+    descriptor.Put('In  ', CValue::Alias(path));
+    if (step.value("copy").toBool(false))
+        descriptor.Put('Cpy ', CValue::Boolean(true));
+    description = "save as " + format + " " + path;
+    code = m_engine.Play('save', &descriptor, kPIDialogSilent);
+    return true;
+}
+
+bool CScriptPlayer::CopyFile(QJsonObject const& step, std::string& description)
+{
+    QString const from = QString::fromStdString(Resolve(step.value("copy").toString().toStdString()));
+    QString const to = QString::fromStdString(Resolve(step.value("to").toString().toStdString()));
+    description = "copy " + from.toStdString() + " to " + to.toStdString();
+    if (!QFileInfo(from).isFile())
+    {
+        description += ": there is no such file (scripts/setup.sh installs the sample image)";
+        return false;
+    }
+    // A copy never goes over another file: a target that is there already must be the same file.
+    if (QFileInfo::exists(to))
+    {
+        QFile source(from);
+        QFile target(to);
+        if (source.open(QIODevice::ReadOnly) && target.open(QIODevice::ReadOnly) && source.readAll() == target.readAll())
+        {
+            description += " (there already)";
+            return true;
+        }
+        description += ": another file of that name is there already";
+        return false;
+    }
+    if (!QFile::copy(from, to))
+    {
+        description += ": the copy failed";
+        return false;
+    }
+    return true;
+}
+
+bool CScriptPlayer::Suspend(QJsonObject const& step, std::string const& number)
+{
+    std::string const name = step.value("suspend").toString().toStdString();
+    m_out << "step " << number << ": one History state \"" << name << "\" for " << step.value("steps").toArray().size() << " steps\n";
+    CReference target;
+    target.Append(CReference::Part::Enumerated(kPIClassDocument, kPIEnumOrdinal, kPIEnumTarget));
+    SuspendedWork work{this, step.value("steps").toArray(), number + ".", &CScriptPlayer::PlaySteps};
+    PIResult const code = m_engine.SuspendHistory(target, RunSuspended, &work, name);
+    m_heard.clear();
+    m_out << "step " << number << " done: \"" << name << "\"\n";
+    if (code != kPINoError)
+        return Fail(number, "the History step answered " + std::to_string(code));
+    PrintDocument();
+    return true;
+}
+
+void CScriptPlayer::PrintHeard()
+{
+    for (Heard const& heard : m_heard)
+        m_out << "  notified " << CodeText(heard.event) << (heard.shape.empty() ? std::string(" (no known shape)") : " as \"" + heard.shape + "\"")
+              << ": " << heard.descriptor << "\n";
+}
+
+void CScriptPlayer::PrintDocument()
+{
+    CHostDocument const* active = m_engine.Documents().Active();
+    if (active == nullptr)
+    {
+        m_out << "  no document is open\n";
+        return;
+    }
+    std::ostringstream line;
+    line << "  document " << active->id << " \"" << active->title << "\": " << active->width << " x " << active->height << " pixels, "
+         << NumberText(active->resolution) << " ppi, " << ModeText(active->mode) << " " << active->depth << "-bit";
+    if (active->content && active->content->HasSelection())
+    {
+        CPixelRect const s = active->content->SelectionBounds();
+        line << ", selection " << s.left << "," << s.top << " to " << s.right << "," << s.bottom;
+    }
+    if (!active->path.empty())
+        line << ", file " << active->path << " (" << active->format << ")";
+    m_out << line.str() << "\n  History:";
+    CHistory const& history = active->history;
+    for (std::size_t index = 1; index <= history.Count(); ++index)
+    {
+        CHistory::State const* entry = history.At(index);
+        m_out << (index > 1 ? ";" : "") << " " << index << (entry->snapshot ? " snapshot" : "") << " \"" << entry->name << "\"" << " #" << entry->id
+              << (index == history.CurrentIndex() ? " (current)" : "");
+    }
+    m_out << "\n";
+}
+
+} // namespace Host::Program

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "Host/CHostEngine.h"
+#include "Host/Program/CScriptValues.h"
+
+#include <QJsonObject>
+
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace Host::Program
+{
+
+// Plays a script the way the editor plays an action: a JSON list of steps, each one of
+//   {"event": CODE, "descriptor": {...}, "expect": code}   a played event (expect: a refusal it awaits)
+//   {"open": PATH}                                          'Opn ' of the file
+//   {"save": PATH, "as": "TIFF"|"PNG"|"JPEG", "lzw": bool}  'save' as the format ("copy": true for a copy)
+//   {"suspend": NAME, "steps": [...]}                       the steps as one History state
+//   {"copy": PATH, "to": PATH}                              a file copied (sample data next to its world file)
+// with an optional "title" printed in place of the step's own description. Paths may begin with
+// "${output}/" (the output folder); other relative paths are taken from the script's folder.
+// After each step it prints what the editor's notifiers heard and the active document's History.
+class CScriptPlayer
+{
+public:
+    enum EResult
+    {
+        eDone = 0,
+        eStepFailed = 1,
+        eBadScript = 2
+    };
+
+    CScriptPlayer(CHostEngine& engine, std::ostream& out, std::ostream& err);
+    ~CScriptPlayer();
+    CScriptPlayer(CScriptPlayer const&) = delete;
+    CScriptPlayer& operator=(CScriptPlayer const&) = delete;
+
+    EResult Run(std::string const& scriptPath, std::string const& outputFolder);
+
+    struct Heard
+    {
+        PIFourCC event;
+        std::string descriptor;
+        std::string shape;
+    };
+
+private:
+    static void Record(PIFourCC event, _ADsc* descriptor, int32_t options, void* data);
+
+    bool PlaySteps(QJsonArray const& steps, std::string const& prefix);
+    bool PlayStep(QJsonObject const& step, std::string const& number);
+    bool PlayEvent(QJsonObject const& step, std::string& description, PIResult& code, PIResult& expected);
+    bool PlaySave(QJsonObject const& step, std::string& description, PIResult& code);
+    bool CopyFile(QJsonObject const& step, std::string& description);
+    bool Suspend(QJsonObject const& step, std::string const& number);
+    std::string Resolve(std::string const& path) const;
+    std::string CodeText(PIFourCC code) const;
+    void PrintHeard();
+    void PrintDocument();
+    bool Fail(std::string const& number, std::string const& text);
+
+    CHostEngine& m_engine;
+    std::ostream& m_out;
+    std::ostream& m_err;
+    CScriptValues m_values;
+    SPPlugin* m_listener;
+    std::string m_scriptFolder;
+    std::string m_outputFolder;
+    std::vector<Heard> m_heard;
+};
+
+} // namespace Host::Program

@@ -1,0 +1,85 @@
+// orvella-host: the stand-in editor as a program. "orvella-host run SCRIPT" plays a script of
+// editor events over real image files and prints what happened.
+
+#include "Host/CHostEngine.h"
+#include "Host/Program/CScriptPlayer.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <clocale>
+#include <iostream>
+#include <string>
+
+namespace
+{
+
+int Usage()
+{
+    std::cerr << "usage: orvella-host run SCRIPT [--output DIR] [--settings DIR]\n"
+                 "  plays the script's steps (editor events, opening and saving files) and prints\n"
+                 "  each step, the notifications sent and the History after it.\n"
+                 "  --output DIR    folder for the files the script writes (default: a new temporary folder)\n"
+                 "  --settings DIR  the editor's settings folder (default: in the user's config folder)\n";
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    // Number texts written to files and printed keep the C conventions.
+    std::setlocale(LC_NUMERIC, "C");
+
+    QStringList const arguments = QCoreApplication::arguments();
+    if (arguments.size() < 3 || arguments.at(1) != "run")
+        return Usage();
+    QString script = arguments.at(2);
+    QString output;
+    QString settings;
+    for (int at = 3; at < arguments.size(); ++at)
+    {
+        bool const hasValue = at + 1 < arguments.size();
+        if (arguments.at(at) == "--output" && hasValue)
+            output = arguments.at(++at);
+        else if (arguments.at(at) == "--settings" && hasValue)
+            settings = arguments.at(++at);
+        else
+            return Usage();
+    }
+
+    QTemporaryDir temporary(QDir::tempPath() + "/orvella-host-XXXXXX");
+    temporary.setAutoRemove(false);
+    if (output.isEmpty())
+    {
+        if (!temporary.isValid())
+        {
+            std::cerr << "orvella-host: cannot make a temporary output folder\n";
+            return 1;
+        }
+        output = temporary.path();
+    }
+    else
+        temporary.remove();
+    if (!QDir().mkpath(output))
+    {
+        std::cerr << "orvella-host: cannot make the output folder " << output.toStdString() << "\n";
+        return 1;
+    }
+    if (settings.isEmpty())
+        settings = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/Orvella/orvella-host";
+    if (!QDir().mkpath(settings))
+    {
+        std::cerr << "orvella-host: cannot make the settings folder " << settings.toStdString() << "\n";
+        return 1;
+    }
+
+    Host::CHostEngine engine;
+    if (!engine.UseSettingsFolder(settings.toStdString()))
+        std::cerr << "orvella-host: the settings in " << settings.toStdString() << " could not be read; starting without them\n";
+    Host::Program::CScriptPlayer player(engine, std::cout, std::cerr);
+    return player.Run(script.toStdString(), QDir(output).absolutePath().toStdString());
+}
