@@ -48,11 +48,11 @@ ADMErr GetADMLocale(char* locale, int32_t maxLength)
     return kADMNoErr;
 }
 
-ADMIconRef GetFromResource(SPPlugin*, char const*, int32_t iconID, int32_t)
+ADMIconRef GetFromResource(SPPlugin* plugin, char const*, int32_t iconID, int32_t)
 {
     if (CHostEngine::Current().Enter("ADMIcon.GetFromResource") != 0)
         return nullptr;
-    return Model().LoadIcon(iconID);
+    return Model().LoadIcon(plugin, iconID);
 }
 
 void Destroy(ADMIconRef icon)

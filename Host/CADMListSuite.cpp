@@ -50,14 +50,14 @@ _Opaque_ADMEntry* FindEntry(char const* call, ADMEntryRef entry)
     return nullptr;
 }
 
-ADMErr SetMenuID(ADMListRef list, SPPlugin*, int32_t menuID, char const*)
+ADMErr SetMenuID(ADMListRef list, SPPlugin* plugin, int32_t menuID, char const*)
 {
     if (ADMErr fault = CHostEngine::Current().Enter("ADMList.SetMenuID"))
         return fault;
     _Opaque_ADMList* const l = FindList("ADMList.Find", list);
     if (l == nullptr)
         return kADMBadParameterErr;
-    return Model().LoadMenu(*l, menuID);
+    return Model().LoadMenu(*l, plugin, menuID);
 }
 
 int32_t GetMenuID(ADMListRef list)

@@ -6,6 +6,7 @@
 #include "Host/CADMDrawerSuite.h"
 #include "Host/CADMItemSuite.h"
 #include "Host/CADMListSuite.h"
+#include "Host/CADMResourceFiles.h"
 #include "Host/CADMNotifierSuite.h"
 #include "Host/CADMTrackerSuite.h"
 #include "Host/CHostEngine.h"
@@ -405,15 +406,17 @@ void CADMModel::DefineMenuResource(int32_t menuID, std::vector<SMenuEntryResourc
     m_menuResources[menuID] = std::move(entries);
 }
 
-ADMErr CADMModel::LoadMenu(_Opaque_ADMList& list, int32_t menuID)
+ADMErr CADMModel::LoadMenu(_Opaque_ADMList& list, SPPlugin const* plugin, int32_t menuID)
 {
-    auto const found = m_menuResources.find(menuID);
-    if (found == m_menuResources.end())
+    std::vector<SMenuEntryResource> entries;
+    if (auto const found = m_menuResources.find(menuID); found != m_menuResources.end())
+        entries = found->second;
+    else if (plugin == nullptr || !CADMResourceFiles::ReadMenu(CADMResourceFiles::BundleResources(plugin->path), menuID, entries))
         return kADMResourceErr;
     list.entries.clear();
     list.menuID = menuID;
     int32_t index = 0;
-    for (SMenuEntryResource const& resource : found->second)
+    for (SMenuEntryResource const& resource : entries)
     {
         auto entry = std::make_unique<_Opaque_ADMEntry>();
         entry->list = &list;
@@ -433,15 +436,17 @@ void CADMModel::DefineIconResource(int32_t iconID, int32_t width, int32_t height
     m_iconResources[iconID] = {width, height};
 }
 
-ADMIconRef CADMModel::LoadIcon(int32_t iconID)
+ADMIconRef CADMModel::LoadIcon(SPPlugin const* plugin, int32_t iconID)
 {
-    auto const found = m_iconResources.find(iconID);
-    if (found == m_iconResources.end())
+    std::pair<int32_t, int32_t> size;
+    if (auto const found = m_iconResources.find(iconID); found != m_iconResources.end())
+        size = found->second;
+    else if (plugin == nullptr || !CADMResourceFiles::ReadIconSize(CADMResourceFiles::BundleResources(plugin->path), iconID, size.first, size.second))
         return nullptr;
     auto icon = std::make_unique<_Opaque_ADMIcon>();
     icon->id = iconID;
-    icon->width = found->second.first;
-    icon->height = found->second.second;
+    icon->width = size.first;
+    icon->height = size.second;
     m_icons.push_back(std::move(icon));
     return m_icons.back().get();
 }

@@ -109,11 +109,12 @@ public:
     static std::u16string Text(ADMUnicode const* text);
     static void CopyText(std::u16string const& source, ADMUnicode* text, int32_t maxLength);
 
-    // Menus of the plug-ins' resources, by menu ID.
+    // Menus and icons of the plug-ins' resources, by ID. A resource the test API defined wins;
+    // otherwise it comes from the plug-in's bundle (CADMResourceFiles).
     void DefineMenuResource(int32_t menuID, std::vector<SMenuEntryResource> entries);
-    ADMErr LoadMenu(_Opaque_ADMList& list, int32_t menuID);
+    ADMErr LoadMenu(_Opaque_ADMList& list, SPPlugin const* plugin, int32_t menuID);
     void DefineIconResource(int32_t iconID, int32_t width, int32_t height);
-    ADMIconRef LoadIcon(int32_t iconID);
+    ADMIconRef LoadIcon(SPPlugin const* plugin, int32_t iconID);
     void DestroyIcon(ADMIconRef icon);
     bool IsLiveIcon(ADMIconRef icon) const;
 

@@ -9,7 +9,7 @@ BaseADMDialog::BaseADMDialog() : IADMDialog(nullptr), m_modal(false), m_userData
 
 BaseADMDialog::~BaseADMDialog()
 {
-    if (m_dialog == nullptr || m_modal || sADMDialog == nullptr)
+    if (m_dialog == nullptr || m_modal || m_destroyedByDialogManager || sADMDialog == nullptr)
         return;
     ADMDialogRef const dialog = m_dialog;
     sADMDialog->SetUserData(dialog, nullptr);
@@ -107,11 +107,14 @@ void BaseADMDialog::DestroyProc(ADMDialogRef dialog)
         return;
     sADMDialog->SetUserData(dialog, nullptr);
     object->Destroy();
-    // The handle goes first either way, so the destructor of a modeless object does not destroy
-    // the dialog a second time.
-    object->m_dialog = nullptr;
-    if (!object->m_modal)
-        delete object;
+    if (object->m_modal)
+    {
+        object->m_dialog = nullptr;
+        return;
+    }
+    // The destructors still see the dialog (a palette saves its settings from it).
+    object->m_destroyedByDialogManager = true;
+    delete object;
 }
 
 } // namespace Common::GUI::ADM

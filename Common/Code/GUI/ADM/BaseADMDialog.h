@@ -49,6 +49,9 @@ protected:
 private:
     bool m_modal;
     intptr_t m_userData;
+    // Set while the dialog manager's destroy callback deletes this object: the dialog is going
+    // already and must not be destroyed again.
+    bool m_destroyedByDialogManager = false;
 };
 
 } // namespace Common::GUI::ADM

@@ -1,5 +1,6 @@
 #include "Common/Code/GUI/ADM/CCarbonServices.h"
 
+#include "Common/Code/Photoshop/CAdobePlugin.h"
 #include "Platform/Carbon/MacMemory.h"
 
 #include <cstdlib>
@@ -42,6 +43,17 @@ std::string CCarbonServices::ResourceFolder() const
         return m_folder;
     if (char const* folder = std::getenv("ORVELLA_RESOURCES_DIR"); folder != nullptr && *folder != '\0')
         return folder;
+    if (CAdobePlugin const* plugin = CAdobePlugin::GetCurrentPlugin())
+    {
+        try
+        {
+            return plugin->GetPathToBundleResources().toStdString();
+        }
+        catch (...)
+        {
+            // Where the bundle is could not be found: the pictures the build ships stand in.
+        }
+    }
     return ORVELLA_ADM_RESOURCES_DIR;
 }
 

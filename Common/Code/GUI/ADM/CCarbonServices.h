@@ -52,7 +52,8 @@ public:
     // Test API: forgets every record and uses the default resource folder again.
     void Reset();
     // The folder whose PICT/<id>.png files are the picture resources. Default: the environment
-    // setting ORVELLA_RESOURCES_DIR, else the bundle resources the build ships.
+    // setting ORVELLA_RESOURCES_DIR, else the current plug-in's bundle resources, else the resources
+    // folder of the source tree.
     void SetResourceFolder(std::string folder) { m_folder = std::move(folder); }
     std::string ResourceFolder() const;
 
