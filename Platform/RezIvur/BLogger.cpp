@@ -1,6 +1,9 @@
 #include "Platform/RezIvur/BLogger.h"
 
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cstdio>
 #include <ctime>
 #include <cwchar>
@@ -121,6 +124,31 @@ bool BLogger::Open(BString const& path, int level, bool append, bool timestamps,
     m_timestamps = timestamps;
     m_echo = echo;
     m_file.open(path.ToUtf8(), append ? (std::ios::out | std::ios::app) : (std::ios::out | std::ios::trunc));
+    return m_file.is_open();
+}
+
+bool BLogger::OpenWithoutFollowingLinks(BString const& path, int level, bool append, bool timestamps, bool echo)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_file.is_open())
+        m_file.close();
+    m_path = path;
+    m_level = level;
+    m_timestamps = timestamps;
+    m_echo = echo;
+    int const flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | (append ? O_APPEND : O_TRUNC);
+    int const descriptor = ::open(path.ToUtf8().c_str(), flags, 0644);
+    if (descriptor < 0)
+        return false;
+    struct stat status {};
+    bool const regular = ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
+    if (regular)
+    {
+        // The stream opens the very file the descriptor holds, whatever happens to the path meanwhile.
+        std::string const self = "/proc/self/fd/" + std::to_string(descriptor);
+        m_file.open(self, std::ios::out | std::ios::app);
+    }
+    ::close(descriptor);
     return m_file.is_open();
 }
 

@@ -34,6 +34,10 @@ public:
     // Opens (or reopens) the log file. Not appending empties the file. Returns false when the
     // file cannot be opened; the logger then writes nowhere but to the sink.
     bool Open(BString const& path, int level, bool append = false, bool timestamps = true, bool echo = false);
+    // The same, refusing a path whose last part is a symbolic link or that is not a regular file,
+    // so a link planted where the log goes cannot make the logger empty another file.
+    bool OpenWithoutFollowingLinks(BString const& path, int level, bool append = false, bool timestamps = true,
+                                   bool echo = false);
     void Close();
     bool IsOpen() const;
     int GetLevel() const;
