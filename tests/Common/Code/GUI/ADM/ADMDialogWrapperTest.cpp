@@ -197,6 +197,50 @@ TEST_F(ADMDialogWrapperTest, DialogItemsAreFoundByIDAndAMissingOneThrows)
     EXPECT_TRUE(deleted);
 }
 
+// Counts what reaches it.
+class CCountingDialog : public CPluginDialog
+{
+public:
+    explicit CCountingDialog(int dialogID) : CPluginDialog(dialogID) {}
+    void Draw(Common::GUI::ADM::IADMDrawer) override { ++draws; }
+    bool Track(Common::GUI::ADM::IADMTracker) override
+    {
+        ++tracks;
+        return true;
+    }
+    void Notify(IADMNotifier) override { ++notifications; }
+
+    int draws = 0;
+    int tracks = 0;
+    int notifications = 0;
+};
+
+TEST_F(ADMDialogWrapperTest, DrawAndTrackForAnotherHandleThanTheObjectsAreIgnoredButNotificationsArrive)
+{
+    CCountingDialog dialog(kDialogID);
+    char name[] = "Palette";
+    dialog.Create(nullptr, name, kDialogID, kADMFloatingDialogStyle, 0);
+    model().DrawDialog(dialog.GetHandle());
+    EXPECT_TRUE(model().TrackDialog(dialog.GetHandle(), kADMButtonDownAction, ADMPoint{}));
+    EXPECT_EQ(dialog.draws, 1);
+    EXPECT_EQ(dialog.tracks, 1);
+
+    // A second dialog whose user data is the first object.
+    ADMDialogRef const other = MakeDialog();
+    sADMDialog->SetUserData(other, static_cast<Common::GUI::ADM::BaseADMDialog*>(&dialog));
+    sADMDialog->SetDrawProc(other, Common::GUI::ADM::BaseADMDialog::DrawProc);
+    sADMDialog->SetTrackProc(other, Common::GUI::ADM::BaseADMDialog::TrackProc);
+    sADMDialog->SetNotifyProc(other, Common::GUI::ADM::BaseADMDialog::NotifyProc);
+    model().DrawDialog(other);
+    EXPECT_FALSE(model().TrackDialog(other, kADMButtonDownAction, ADMPoint{}));
+    model().NotifyDialog(other, kADMShowWindowNotifier);
+    EXPECT_EQ(dialog.draws, 1);
+    EXPECT_EQ(dialog.tracks, 1);
+    EXPECT_EQ(dialog.notifications, 1);
+    sADMDialog->SetUserData(other, nullptr);
+    sADMDialog->Destroy(other);
+}
+
 TEST_F(ADMDialogWrapperTest, TheTitleIsReadIntoAZeroFilledBuffer)
 {
     CPluginDialog dialog(kDialogID);

@@ -2,6 +2,7 @@
 
 #include "Common/Code/Events/CEventDispatcher.h"
 #include "Common/Code/Events/CPaletteEventHandler.h"
+#include "Common/Code/Events/CPaletteItemList.h"
 #include "Common/Code/GUI/ADM/CADMPaletteDialog.h"
 #include "Common/Code/GUI/ADM/CPSADMPaletteDialog.h"
 #include "Common/Code/GUI/ADM/CPaletteItem.h"
@@ -53,6 +54,8 @@ protected:
     void SetUp() override
     {
         ADMWrapperFixture::SetUp();
+        // Registrations are never removed: each case starts with an empty item list.
+        Common::GUI::CPaletteItemList::Destroy();
         CPaletteItem::ResetDebounce();
         CarbonSetTickCount(1000);
         model().DefineMenuResource(kMenuID, {{u"Georeference", true}, {u"Reproject", false}, {u"Tile", true}});
@@ -61,6 +64,7 @@ protected:
     void TearDown() override
     {
         palette.reset();
+        Common::GUI::CPaletteItemList::Destroy();
         CarbonUseSystemTickCount();
         ADMWrapperFixture::TearDown();
     }
@@ -306,6 +310,25 @@ TEST_F(ADMPaletteTest, AMenuPickRaisesItsIndexOnlyForAnEnabledEntryOfAnEnabledPa
     sADMDialog->Enable(Handle(), false);
     EXPECT_TRUE(model().PickMenuEntry(Handle(), 0));
     EXPECT_THAT(log.events, ElementsAre("menu 2"));
+}
+
+TEST_F(ADMPaletteTest, PaletteIconsComeThroughTheIconVersionOfTheDialogSuite)
+{
+    palette = MakePalette(kADMFloatingDialogStyle, 100, 50);
+    model().DefineIconResource(21, 16, 16);
+    model().DefineIconResource(22, 32, 32);
+    palette->SetPaletteIcons(21, 22);
+    ADMIconRef const icon0 = model().FindDialog(Handle())->icons[0];
+    ADMIconRef const icon1 = model().FindDialog(Handle())->icons[1];
+    ASSERT_NE(icon0, nullptr);
+    ASSERT_NE(icon1, nullptr);
+    EXPECT_EQ(sADMIcon->GetWidth(icon1), 32);
+    EXPECT_EQ(engine.ReleaseCount(kADMDialogSuite), 1);
+
+    // Without version 10 nothing happens.
+    engine.FailAcquire(kADMDialogSuite);
+    palette->SetPaletteIcons(22, 21);
+    EXPECT_EQ(model().FindDialog(Handle())->icons[0], icon0);
 }
 
 TEST_F(ADMPaletteTest, TheArrowCursorIsSetOnTheEdgePixelAndNotOnePixelOutside)
