@@ -1,5 +1,7 @@
 #include "Host/CEditorSuites.h"
 
+#include "Host/CChannelPortsSuite.h"
+#include "Host/CColorSpaceSuite.h"
 #include "Host/CHostEngine.h"
 #include "Host/CUnicode.h"
 #include "Platform/Carbon/CoreFoundation.h"
@@ -91,43 +93,9 @@ PIResult SetProperty(PIFourCC, PIFourCC, int32_t, intptr_t, PIHandle)
     return kPIPropertyNotFound;
 }
 
-PIResult CanAccess(PIChannelPort, PIBoolean* answer)
-{
-    if (answer != nullptr)
-        *answer = 0;
-    return kPIServiceNotProvided;
-}
-
-PIResult ReadPixelsFromLevel(PIChannelPort, int32_t, VRect*, PixelMemoryDesc const*)
-{
-    return kPIServiceNotProvided;
-}
-
-PIResult WritePixelsToBaseLevel(PIChannelPort, VRect*, PixelMemoryDesc const*)
-{
-    return kPIServiceNotProvided;
-}
-
-PIResult ReadScaledPixels(PIChannelPort, VRect*, PSScaling const*, PixelMemoryDesc const*)
-{
-    return kPIServiceNotProvided;
-}
-
-PIResult Convert8(int32_t, int32_t, uint8_t (*)[4], int16_t)
-{
-    return kPIServiceNotProvided;
-}
-
-PIResult Convert16(int32_t, int32_t, uint16_t (*)[4], int16_t)
-{
-    return kPIServiceNotProvided;
-}
-
 PIAliasSuite1 s_alias = {NewAliasFromPath, NewAliasFromFolderAndName};
 PIUIHooksSuite2 s_uiHooks = {SetCursor};
 PIPropertySuite1 s_property = {GetProperty, SetProperty};
-PIChannelPortsSuite3 s_channelPorts = {CanAccess, CanAccess, ReadPixelsFromLevel, WritePixelsToBaseLevel, ReadScaledPixels};
-PIColorSpaceSuite1 s_colorSpace = {Convert8, Convert16};
 PIPatternsSuite1 s_patterns = {NotProvided};
 PIGetPathSuite1 s_getPath = {NotProvided};
 
@@ -150,12 +118,12 @@ PIPropertySuite1* CEditorSuites::Property()
 
 PIChannelPortsSuite3* CEditorSuites::ChannelPorts()
 {
-    return &s_channelPorts;
+    return CChannelPortsSuite::Suite();
 }
 
 PIColorSpaceSuite1* CEditorSuites::ColorSpace()
 {
-    return &s_colorSpace;
+    return CColorSpaceSuite::Suite();
 }
 
 PIPatternsSuite1* CEditorSuites::Patterns()

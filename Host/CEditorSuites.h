@@ -12,7 +12,7 @@ namespace Host
 
 // The editor's smaller suites: aliases from paths and from a folder and a name, the cursor, the
 // play-in-progress property.
-// Channel ports and colour conversion answer -30900 until the document model carries pixels; the
+// Channel ports and colour conversion are CChannelPortsSuite's and CColorSpaceSuite's; the
 // patterns and get-path suites answer '!IMP'.
 class CEditorSuites
 {

@@ -1,7 +1,12 @@
 #include "Host/CFilterRecordBuilder.h"
 
+#include "Host/CChannelChains.h"
+#include "Host/CChannelPortsSuite.h"
 #include "Host/CDescriptorCodec.h"
+#include "Host/CDocumentContent.h"
 #include "Host/CEditorSuites.h"
+#include "Host/CHostDocument.h"
+#include "Host/CHostDocuments.h"
 #include "Host/CHostEngine.h"
 #include "Platform/Photoshop/PICodes.h"
 #include "Platform/Photoshop/PIResults.h"
@@ -18,6 +23,24 @@ namespace
 CHostEngine& Engine()
 {
     return CHostEngine::Current();
+}
+
+// The record's image mode numbers: bitmap 0, grey 1, RGB 3, CMYK 4, Lab 9.
+int16_t ImageModeNumber(PIFourCC mode)
+{
+    switch (mode)
+    {
+    case kModeBitmap:
+        return 0;
+    case kModeGray:
+        return 1;
+    case kModeCMYK:
+        return 4;
+    case kModeLab:
+        return 9;
+    default:
+        return 3;
+    }
 }
 
 // ---- Callbacks of the record ----------------------------------------------------------------------
@@ -178,21 +201,6 @@ PIResult Map(PSImagePlane const*, PSImagePlane*, VRect const*, uint8_t const*)
     return kPIServiceNotProvided;
 }
 
-PIResult ReadPixels(PIChannelPort, PSScaling const*, VRect const*, PixelMemoryDesc const*, VRect*)
-{
-    return kPIServiceNotProvided;
-}
-
-PIResult WriteBasePixels(PIChannelPort, VRect const*, PixelMemoryDesc const*)
-{
-    return kPIServiceNotProvided;
-}
-
-PIResult ReadPortForWritePort(PIChannelPort*, PIChannelPort)
-{
-    return kPIServiceNotProvided;
-}
-
 // Every procedure of the descriptor reading and writing suites answers that the editor does not
 // carry it out; plug-ins here read the flattened descriptor through the descriptor suite.
 template <class Result, class... Arguments> Result NotProvided(Arguments...)
@@ -224,7 +232,8 @@ PropertyProcs s_property = {1, CFilterRecordBuilder::ProcCount<PropertyProcs>(of
 
 ChannelPortProcs s_channelPort = {1,
     CFilterRecordBuilder::ProcCount<ChannelPortProcs>(offsetof(ChannelPortProcs, readPixelsProc)),
-    ReadPixels, WriteBasePixels, ReadPortForWritePort};
+    CChannelPortsSuite::ReadPixelsForFilter, CChannelPortsSuite::WriteBasePixelsForFilter,
+    CChannelPortsSuite::ReadPortForWritePort};
 
 WriteDescriptorProcs s_write = {0,
     CFilterRecordBuilder::ProcCount<WriteDescriptorProcs>(offsetof(WriteDescriptorProcs, openWriteDescriptorProc)),
@@ -300,6 +309,7 @@ CFilterRecordBuilder::CFilterRecordBuilder(CHostEngine& engine, SPPlugin* plugin
     m_record.descriptorParameters = &m_parameters;
     m_record.sSPBasic = m_engine.BasicSuite();
     m_record.plugInRef = plugin;
+    DescribeActiveDocument();
 
     m_selection.abortProc = TestAbort;
     m_selection.progressProc = Progress;
@@ -313,6 +323,25 @@ CFilterRecordBuilder::~CFilterRecordBuilder()
     // Whatever the plug-in left there (the played descriptor or one it recorded) is the editor's.
     if (m_parameters.descriptor != nullptr)
         m_engine.Handles().Dispose(m_parameters.descriptor);
+}
+
+void CFilterRecordBuilder::DescribeActiveDocument()
+{
+    CHostDocument const* document = m_engine.Documents().Active();
+    if (document == nullptr || document->content == nullptr)
+        return;
+    m_chains = std::make_unique<CChannelChains>(m_engine.ChannelPorts());
+    if (!m_chains->DescribeDocument(m_engine.Documents(), document->id))
+        return;
+    ReadImageDocumentDesc* const info = m_chains->Document();
+    m_record.documentInfo = info;
+    m_record.imageWidth = info->bounds.right;
+    m_record.imageHeight = info->bounds.bottom;
+    m_record.filterRect = info->bounds;
+    m_record.depth = info->depth;
+    m_record.imageMode = ImageModeNumber(document->content->mode);
+    m_record.planes = static_cast<int16_t>(CChannelChains::CompositeTypes(document->content->mode).size() +
+                                           (info->targetTransparency != nullptr ? 1 : 0));
 }
 
 std::optional<CDescriptor> CFilterRecordBuilder::LeftDescriptor() const

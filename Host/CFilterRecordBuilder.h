@@ -5,11 +5,13 @@
 #include "Platform/Photoshop/PISelection.h"
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 
 namespace Host
 {
 
+class CChannelChains;
 class CHostEngine;
 
 // Builds the record of one filter or selection call: the editor's callbacks, its callback suites
@@ -51,10 +53,14 @@ public:
     }
 
 private:
+    // The active document's channel chains become the record's document description.
+    void DescribeActiveDocument();
+
     CHostEngine& m_engine;
     FilterRecord m_record{};
     PISelectionParams m_selection{};
     PIDescriptorParameters m_parameters{};
+    std::unique_ptr<CChannelChains> m_chains;
 };
 
 } // namespace Host

@@ -3,6 +3,7 @@
 #include "Host/CADMModel.h"
 #include "Host/CActionControlSuite.h"
 #include "Host/CBasicSuite.h"
+#include "Host/CChannelPorts.h"
 #include "Host/CDescriptorSuite.h"
 #include "Host/CEditorSuites.h"
 #include "Host/CDocumentEvents.h"
@@ -57,6 +58,7 @@ CHostEngine::CHostEngine()
         std::abort();
     }
     s_current = this;
+    m_channelPorts = std::make_unique<CChannelPorts>();
     AddStandardSuites();
     m_adm = std::make_unique<CADMModel>();
     m_adm->RegisterSuites(*this);

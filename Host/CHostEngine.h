@@ -26,6 +26,7 @@ namespace Host
 {
 
 class CADMModel;
+class CChannelPorts;
 class CHostApplication;
 class CHostDocuments;
 
@@ -150,6 +151,9 @@ public:
     CHostApplication& Application() { return *m_application; }
     CHostDocuments& Documents() { return *m_documents; }
 
+    // The channel ports handed to filters (the channel-ports suite and the filter record read them).
+    CChannelPorts& ChannelPorts() { return *m_channelPorts; }
+
     // Keeps the registry's persistent entries in the folder's settings file: loads the file
     // (a file that is not a whole registry file is moved aside to "<file>.bad" and nothing is
     // loaded), then saves there after every change of a persistent entry. False when the file
@@ -197,6 +201,7 @@ private:
     std::unique_ptr<CHostApplication> m_application;
     std::unique_ptr<CHostDocuments> m_documents;
     std::string m_settingsFolder;
+    std::unique_ptr<CChannelPorts> m_channelPorts;
 };
 
 } // namespace Host

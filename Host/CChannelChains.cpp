@@ -1,0 +1,114 @@
+#include "Host/CChannelChains.h"
+
+#include "Host/CDocumentContent.h"
+#include "Host/CDocumentPlanes.h"
+#include "Host/CHostDocument.h"
+#include "Host/CHostDocuments.h"
+
+namespace Host
+{
+
+CChannelChains::CChannelChains(CChannelPorts& ports) : m_engineports(ports) {}
+
+CChannelChains::~CChannelChains()
+{
+    for (PIChannelPort port : m_ports)
+        m_engineports.Remove(port);
+}
+
+ReadChannelDesc* CChannelChains::AddChain(std::shared_ptr<IChannelPlaneProvider> const& provider,
+                                          std::vector<Channel> const& channels)
+{
+    ReadChannelDesc* first = nullptr;
+    ReadChannelDesc* previous = nullptr;
+    for (Channel const& channel : channels)
+    {
+        ReadChannelDesc& desc = m_channels.emplace_back();
+        desc.channelType = channel.type;
+        desc.name = m_names.emplace_back(channel.name).c_str();
+        if (channel.plane >= 0)
+        {
+            desc.port = m_engineports.Add(provider, channel.plane, channel.name);
+            desc.writePort = desc.port;
+            m_ports.push_back(desc.port);
+            CChannelPlane const plane = provider->ReadablePlane(channel.plane);
+            desc.depth = plane.depth;
+            desc.bounds = VRect{0, 0, plane.height, plane.width};
+        }
+        if (previous != nullptr)
+            previous->next = &desc;
+        else
+            first = &desc;
+        previous = &desc;
+    }
+    return first;
+}
+
+ReadLayerDesc* CChannelChains::AddLayer(std::string const& name, ReadChannelDesc* composite, ReadChannelDesc* transparency)
+{
+    ReadLayerDesc& layer = m_layers.emplace_back();
+    layer.compositeChannelsList = composite;
+    layer.transparency = transparency;
+    layer.name = m_names.emplace_back(name).c_str();
+    if (m_layers.size() > 1)
+        m_layers[m_layers.size() - 2].next = &layer;
+    else
+        m_document.layersDescriptor = &layer;
+    return &layer;
+}
+
+std::vector<int16_t> CChannelChains::CompositeTypes(PIFourCC mode)
+{
+    switch (mode)
+    {
+    case kModeRGB:
+        return {kPIChannelTypeRed, kPIChannelTypeGreen, kPIChannelTypeBlue};
+    case kModeCMYK:
+        return {kPIChannelTypeCyan, kPIChannelTypeMagenta, kPIChannelTypeYellow, kPIChannelTypeBlack};
+    case kModeLab:
+        return {kPIChannelTypeL, kPIChannelTypeA, kPIChannelTypeB};
+    case kModeGray:
+    case kModeBitmap:
+        return {kPIChannelTypeBlack};
+    default:
+        return {};
+    }
+}
+
+bool CChannelChains::DescribeDocument(CHostDocuments& documents, int32_t documentId)
+{
+    CHostDocument const* document = documents.Find(documentId);
+    if (document == nullptr || document->content == nullptr)
+        return false;
+    CDocumentContent const& content = *document->content;
+    auto const planes = std::make_shared<CDocumentPlanes>(documents, documentId);
+
+    static char const* const kNames[][4] = {{"Red", "Green", "Blue", ""}, {"Cyan", "Magenta", "Yellow", "Black"},
+                                            {"Lightness", "a", "b", ""}, {"Gray", "", "", ""}};
+    int const nameRow = content.mode == kModeRGB ? 0 : content.mode == kModeCMYK ? 1 : content.mode == kModeLab ? 2 : 3;
+    std::vector<Channel> composite;
+    std::vector<int16_t> const types = CompositeTypes(content.mode);
+    for (std::size_t index = 0; index < types.size(); ++index)
+        composite.push_back({types[index], static_cast<int32_t>(index), kNames[nameRow][index]});
+
+    int32_t const colourPlanes = static_cast<int32_t>(types.size());
+    m_document.imageMode = static_cast<int32_t>(content.mode);
+    m_document.depth = content.Depth();
+    m_document.bounds = VRect{0, 0, content.Height(), content.Width()};
+    m_document.resolution = content.resolution;
+    m_document.targetCompositeChannels = AddChain(planes, composite);
+    if (content.transparency && content.pixels.PlaneCount() > colourPlanes)
+        m_document.targetTransparency = AddChain(planes, {{kPIChannelTypeTransparency, colourPlanes, "Transparency"}});
+    m_document.mergedCompositeChannels = m_document.targetCompositeChannels;
+    m_document.mergedTransparency = m_document.targetTransparency;
+
+    std::vector<Channel> alphas;
+    for (std::size_t index = 0; index < content.channels.size(); ++index)
+        alphas.push_back({kPIChannelTypeSelectedAreas, content.pixels.PlaneCount() + static_cast<int32_t>(index),
+                          content.channels[index].name});
+    m_document.alphaChannels = AddChain(planes, alphas);
+    AddLayer("Background", m_document.targetCompositeChannels, m_document.targetTransparency);
+    return true;
+}
+
+} // namespace Host

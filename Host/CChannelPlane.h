@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace Host
+{
+
+// One plane of samples that a channel port reads and writes. Samples are kept in their own width:
+// depth 1 and 8 take a byte (a 1-bit sample is 0 or 1), 16 two bytes (native order), 32 a float
+// (0..1). Rows follow each other every rowBytes bytes.
+struct CChannelPlane
+{
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t depth = 8;
+    std::size_t rowBytes = 0;
+    uint8_t* data = nullptr;
+
+    static bool IsSupportedDepth(int32_t depth) { return depth == 1 || depth == 8 || depth == 16 || depth == 32; }
+    static std::size_t BytesPerSample(int32_t depth) { return depth == 16 ? 2 : depth == 32 ? 4 : 1; }
+
+    bool IsValid() const
+    {
+        return data != nullptr && width > 0 && height > 0 && IsSupportedDepth(depth) &&
+               rowBytes >= static_cast<std::size_t>(width) * BytesPerSample(depth);
+    }
+    uint8_t* Row(int32_t y) const { return data + static_cast<std::size_t>(y) * rowBytes; }
+};
+
+} // namespace Host
