@@ -173,6 +173,11 @@ std::string const& CDocumentEvents::LastError()
     return ErrorText();
 }
 
+void CDocumentEvents::ClearLastError()
+{
+    ErrorText().clear();
+}
+
 std::shared_ptr<CDocumentContent const> CDocumentEvents::ContentOf(CHostDocument& document)
 {
     if (!document.content)
@@ -365,7 +370,7 @@ PIResult CDocumentEvents::Close(CPlayContext& context)
 PIResult CDocumentEvents::NewDocument(CPlayContext& context, CDescriptor const& made)
 {
     double resolution = 72.0;
-    if (CValue const* r = made.Find('Rslt'); r != nullptr && !(CPixelUnits::ToPixels(*r, 72.0, 0.0, resolution) && resolution > 0))
+    if (CValue const* r = made.Find('Rslt'); r != nullptr && !CPixelUnits::ToResolution(*r, resolution))
         return Refuse(kPIInvalidEventParameters, "'Rslt' must be a resolution");
     double width = 0, height = 0;
     CValue const* w = made.Find('Wdth');

@@ -37,6 +37,7 @@ public:
     // The text of the last refusal of an executor (a file that cannot be read, ...); cleared by
     // every play of these executors.
     static std::string const& LastError();
+    static void ClearLastError();
 
 private:
     static PIResult Open(CPlayContext& context);

@@ -87,10 +87,13 @@ std::size_t CHistoryObjects::Resolve(CHistory const& history, CReference::Part c
             return history.Count() > 0 ? 1 : 0;
         case 'Lst ':
             return history.Count();
+        // Stepping walks the history states; it does not go up into the snapshots.
         case 'Prvs':
-            return current > 1 ? current - 1 : 0;
+            return current > history.Snapshots().size() + 1 ? current - 1 : 0;
         case 'Nxt ':
-            return current >= 1 && current < history.Count() ? current + 1 : 0;
+            if (current <= history.Snapshots().size())
+                return history.States().empty() ? 0 : history.Snapshots().size() + 1;
+            return current < history.Count() ? current + 1 : 0;
         default:
             return 0;
         }

@@ -95,7 +95,7 @@ PIResult CImageEvents::Crop(CDocumentContent& content, CDescriptor const& descri
     double height = area.Height();
     double resolution = content.resolution;
     CValue const* newResolution = descriptor.Find('Rslt');
-    if (newResolution != nullptr && !(CPixelUnits::ToPixels(*newResolution, 72.0, 0.0, resolution) && resolution > 0))
+    if (newResolution != nullptr && !CPixelUnits::ToResolution(*newResolution, resolution))
         return kPIInvalidEventParameters;
     if (!CPixelUnits::KeyToPixels(descriptor, 'Wdth', resolution, area.Width(), width)
         || !CPixelUnits::KeyToPixels(descriptor, 'Hght', resolution, area.Height(), height))
@@ -140,7 +140,7 @@ PIResult CImageEvents::ImageSize(CDocumentContent& content, CDescriptor const& d
 {
     double resolution = content.resolution;
     CValue const* newResolution = descriptor.Find('Rslt');
-    if (newResolution != nullptr && !(CPixelUnits::ToPixels(*newResolution, 72.0, 0.0, resolution) && resolution > 0))
+    if (newResolution != nullptr && !CPixelUnits::ToResolution(*newResolution, resolution))
         return kPIInvalidEventParameters;
 
     bool const hasWidth = descriptor.Has('Wdth');

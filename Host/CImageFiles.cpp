@@ -178,11 +178,24 @@ bool CImageFiles::Read(std::string const& path, CDocumentContent& content, std::
         drivers.push_back(known.driver);
     drivers.push_back(nullptr);
     CPLErrorReset();
-    Dataset const dataset(GDALOpenEx(path.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY, drivers.data(), nullptr, nullptr));
+    Dataset dataset(GDALOpenEx(path.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY, drivers.data(), nullptr, nullptr));
     if (!dataset)
     {
         error = "cannot open the image " + path + ": " + LastGDALError("not an image in a format this editor reads");
         return false;
+    }
+    // GDAL shows a CMYK TIFF as RGBA; its raw form keeps the inks, as this editor does.
+    char const* space = GDALGetMetadataItem(dataset.get(), "SOURCE_COLOR_SPACE", "IMAGE_STRUCTURE");
+    bool const inks = space != nullptr && std::strcmp(space, "CMYK") == 0;
+    if (inks && std::strcmp(GDALGetDriverShortName(GDALGetDatasetDriver(dataset.get())), "GTiff") == 0)
+    {
+        std::string const raw = "GTIFF_RAW:" + path;
+        dataset.reset(GDALOpenEx(raw.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY, drivers.data(), nullptr, nullptr));
+        if (!dataset)
+        {
+            error = "cannot read the inks of " + path + ": " + LastGDALError("read error");
+            return false;
+        }
     }
     int const width = GDALGetRasterXSize(dataset.get());
     int const height = GDALGetRasterYSize(dataset.get());
@@ -193,19 +206,20 @@ bool CImageFiles::Read(std::string const& path, CDocumentContent& content, std::
         return false;
     }
     GDALRasterBandH const first = GDALGetRasterBand(dataset.get(), 1);
-    if (GDALGetRasterColorTable(first) != nullptr)
+    int32_t const depth = DepthOf(GDALGetRasterDataType(first), first);
+    // 1-bit files may carry a black-and-white table; any other table is indexed colour.
+    if (GDALGetRasterColorTable(first) != nullptr && depth != 1)
     {
         error = "the image " + path + " has a colour table (indexed colour is not kept)";
         return false;
     }
-    int32_t const depth = DepthOf(GDALGetRasterDataType(first), first);
     if (depth == 0)
     {
         error = "the image " + path + " has samples of a type this editor does not keep";
         return false;
     }
 
-    bool const cmyk = IsCMYK(dataset.get(), bands);
+    bool const cmyk = bands == 4 && (inks || IsCMYK(dataset.get(), bands));
     PIFourCC mode = bands >= 3 ? kModeRGB : kModeGray;
     if (cmyk)
         mode = kModeCMYK;
@@ -246,8 +260,9 @@ bool CImageFiles::Write(std::string const& path, CDocumentContent const& content
         return false;
     }
     bool const tiff = std::strcmp(format.driver, "GTiff") == 0;
+    bool const png = std::strcmp(format.driver, "PNG") == 0;
     int32_t const depth = content.Depth();
-    if (!tiff && (depth == 32 || content.mode == kModeCMYK || content.mode == kModeLab || (depth == 16 && std::strcmp(format.driver, "PNG") != 0)))
+    if (!tiff && (depth == 32 || content.mode == kModeCMYK || content.mode == kModeLab || ((depth == 16 || depth == 1) && !png)))
     {
         error = std::string("the ") + format.name + " format cannot hold this document's mode and depth";
         return false;
@@ -296,7 +311,7 @@ bool CImageFiles::Write(std::string const& path, CDocumentContent const& content
         if (depth == 1)
             creation = CSLSetNameValue(creation, "NBITS", "1");
         if (content.mode == kModeCMYK)
-            creation = CSLSetNameValue(creation, "PHOTOMETRIC", "SEPARATED");
+            creation = CSLSetNameValue(creation, "PHOTOMETRIC", "CMYK");
         else if (content.mode == kModeRGB)
             creation = CSLSetNameValue(creation, "PHOTOMETRIC", "RGB");
         else
@@ -304,6 +319,8 @@ bool CImageFiles::Write(std::string const& path, CDocumentContent const& content
         if (content.transparency)
             creation = CSLSetNameValue(creation, "ALPHA", "UNASSOCIATED");
     }
+    else if (png && depth == 1)
+        creation = CSLSetNameValue(creation, "NBITS", "1");
     else if (std::strcmp(format.driver, "JPEG") == 0)
         creation = CSLSetNameValue(creation, "QUALITY", "90");
 

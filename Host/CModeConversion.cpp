@@ -191,7 +191,7 @@ PIResult CModeConversion::Convert(CDocumentContent& content, CDescriptor const& 
             return kPIServiceNotProvided;
         if (to->IsObject())
             if (CValue const* r = to->GetObject().Find('Rslt');
-                r != nullptr && !(CPixelUnits::ToPixels(*r, 72.0, 0.0, resolution) && resolution > 0))
+                r != nullptr && !CPixelUnits::ToResolution(*r, resolution))
                 return kPIInvalidEventParameters;
     }
     int32_t depth = mode == kModeBitmap ? 1 : (content.Depth() == 1 ? 8 : content.Depth());

@@ -4,6 +4,7 @@
 #include "Platform/Photoshop/PICodes.h"
 
 #include <cstring>
+#include <optional>
 
 namespace Host
 {
@@ -129,6 +130,9 @@ CNotificationShapes::Shape const* CNotificationShapes::Find(std::string const& n
 
 PIFourCC CNotificationShapes::Code(char const* text, CStringIdTable& ids)
 {
+    // A string ID the editor knows wins over four characters: "trim" is a string ID.
+    if (std::optional<PIFourCC> const known = ids.TypeId(text))
+        return *known;
     if (!IsFourCharacters(text))
         return ids.Add(text);
     return (static_cast<PIFourCC>(static_cast<unsigned char>(text[0])) << 24) | (static_cast<PIFourCC>(static_cast<unsigned char>(text[1])) << 16)

@@ -37,7 +37,8 @@ public:
     static std::vector<Shape> const& All();
     // The shape of that name; null when there is none.
     static Shape const* Find(std::string const& name);
-    // The code of a four-character text or the type ID of a string ID.
+    // The type ID of a string ID the editor knows (such as "trim"), else the code of four
+    // characters, else the type ID of a new string ID.
     static PIFourCC Code(char const* text, CStringIdTable& ids);
 
     // True when every required key is there, every key of the descriptor is one of the shape's, and

@@ -39,6 +39,23 @@ bool CPixelUnits::KeyToPixels(CDescriptor const& descriptor, PIFourCC key, doubl
     return value == nullptr || ToPixels(*value, resolution, whole, pixels);
 }
 
+bool CPixelUnits::ToResolution(CValue const& value, double& resolution)
+{
+    double number = 0.0;
+    if (value.Type() == kPITypeUnitFloat && value.GetUnit() == kPIUnitDensity)
+        number = value.GetFloat();
+    else if (value.Type() == kPITypeFloat)
+        number = value.GetFloat();
+    else if (value.Type() == kPITypeInteger)
+        number = value.GetInteger();
+    else
+        return false;
+    if (!std::isfinite(number) || number <= 0.0)
+        return false;
+    resolution = number;
+    return true;
+}
+
 int32_t CPixelUnits::Round(double pixels)
 {
     double const rounded = std::floor(pixels + 0.5);

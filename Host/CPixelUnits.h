@@ -15,6 +15,8 @@ public:
     // The key's value in pixels; false when the key is there but cannot be read as a distance.
     // A missing key leaves `pixels` and answers true.
     static bool KeyToPixels(CDescriptor const& descriptor, PIFourCC key, double resolution, double whole, double& pixels);
+    // A resolution in pixels per inch: a '#Rsl' unit float or a plain number, above 0.
+    static bool ToResolution(CValue const& value, double& resolution);
     // Half-up rounding of a pixel position or size.
     static int32_t Round(double pixels);
 };

@@ -141,6 +141,7 @@ bool CScriptPlayer::PlaySteps(QJsonArray const& steps, std::string const& prefix
 bool CScriptPlayer::PlayStep(QJsonObject const& step, std::string const& number)
 {
     m_heard.clear();
+    CDocumentEvents::ClearLastError();
     std::string description;
     PIResult code = kPINoError;
     PIResult expected = kPINoError;

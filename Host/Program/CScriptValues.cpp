@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace Host::Program
 {
@@ -35,6 +36,12 @@ bool CScriptValues::ToCode(QJsonValue const& text, PIFourCC& code, std::string& 
 {
     if (!text.isString() || text.toString().isEmpty())
         return Fail(error, "a code must be a text of four characters or a string ID");
+    // A string ID the editor knows wins over four characters: "trim" is a string ID.
+    if (std::optional<PIFourCC> const known = m_ids.TypeId(text.toString().toStdString()))
+    {
+        code = *known;
+        return true;
+    }
     QByteArray const bytes = text.toString().toLatin1();
     if (bytes.size() == 4 && text.toString().size() == 4)
     {

@@ -35,7 +35,8 @@ public:
     bool ToDescriptor(QJsonObject const& object, CDescriptor& descriptor, std::string& error) const;
     bool ToReference(QJsonValue const& parts, CReference& reference, std::string& error) const;
     bool ToValue(QJsonValue const& value, CValue& result, std::string& error) const;
-    // A four-character code, or the type ID of a string ID.
+    // The type ID of a string ID the editor knows ("trim"), else a four-character code, else the
+    // type ID of a new string ID.
     bool ToCode(QJsonValue const& text, PIFourCC& code, std::string& error) const;
 
 private:

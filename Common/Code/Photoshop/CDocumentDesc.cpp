@@ -101,6 +101,12 @@ void PutAliasOfPath(CPIActionDesc const& descriptor, uint32_t key, CString const
 }
 } // namespace
 
+void CUtilsDesc::RestoreKeyEventsSupport()
+{
+    if (CDocumentDesc::GetDocumentsCount() != 0)
+        CDocumentDesc::SetDocumentCurrent(CDocumentDesc::GetCurrentDocumentID());
+}
+
 void CDocumentDesc::Play(uint32_t event, CPIActionDesc const* descriptor)
 {
     CPSActionControl::Play(event, descriptor != nullptr ? descriptor->Get() : nullptr, kPIDialogSilent, nullptr);

@@ -58,6 +58,11 @@ public:
     // The four characters of the code, most significant byte first.
     static CString IntToChars(int code);
 
+    // Makes the current document current again (when a document is open), so that its window takes
+    // the keyboard after a dialog of the product closed. Defined with the document vocabulary
+    // (CDocumentDesc.cpp).
+    static void RestoreKeyEventsSupport();
+
 private:
     static void PlayWithTarget(uint32_t event, _ARef* target);
 };

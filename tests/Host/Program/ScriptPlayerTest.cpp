@@ -1,0 +1,114 @@
+#include "Host/CHostDocuments.h"
+#include "Host/CHostEngine.h"
+#include "Host/Program/CScriptPlayer.h"
+#include "Host/Program/CScriptValues.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+
+#include <sstream>
+#include <string>
+
+namespace
+{
+
+using Host::Program::CScriptPlayer;
+using Host::Program::CScriptValues;
+
+class ScriptPlayerTest : public ::testing::Test
+{
+protected:
+    CScriptPlayer::EResult Run(char const* script)
+    {
+        std::string const path = QDir(folder.path()).filePath("script.json").toStdString();
+        QFile file(QString::fromStdString(path));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(script);
+        file.close();
+        CScriptPlayer player(engine, out, err);
+        return player.Run(path, folder.path().toStdString());
+    }
+
+    QTemporaryDir folder;
+    Host::CHostEngine engine;
+    std::ostringstream out;
+    std::ostringstream err;
+};
+
+TEST_F(ScriptPlayerTest, StepsPrintTheirNotificationsAndTheHistory)
+{
+    ASSERT_EQ(Run(R"([
+        {"event": "Mk  ", "descriptor": {"Nw  ": {"Objc": ["Dcmn", {"Wdth": {"UntF": ["#Pxl", 40]}, "Hght": {"UntF": ["#Pxl", 20]}}]}}},
+        {"suspend": "Framed", "steps": [
+            {"event": "CnvS", "descriptor": {"Wdth": {"UntF": ["#Pxl", 50]}, "Hght": {"UntF": ["#Pxl", 30]}}},
+            {"event": "Flip", "descriptor": {"Axis": {"enum": ["Ornt", "Hrzn"]}}}]},
+        {"save": "${output}/framed.png", "as": "PNG"}
+    ])"),
+              CScriptPlayer::eDone)
+        << err.str();
+    std::string const printed = out.str();
+    EXPECT_NE(printed.find("notified 'Mk  ' as \"new document\""), std::string::npos) << printed;
+    EXPECT_NE(printed.find("step 2.2: 'Flip'"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("History: 1 snapshot \"Untitled-1\" #1; 2 \"New\" #2; 3 \"Framed\" #"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("50 x 30 pixels"), std::string::npos);
+    EXPECT_TRUE(QFile::exists(QDir(folder.path()).filePath("framed.png")));
+    EXPECT_TRUE(err.str().empty());
+}
+
+TEST_F(ScriptPlayerTest, FailuresSayWhichStepAndWhy)
+{
+    struct Case
+    {
+        char const* script;
+        CScriptPlayer::EResult result;
+        char const* message;
+    };
+    Case const cases[] = {
+        {"{not json", CScriptPlayer::eBadScript, "is not a JSON list of steps"},
+        {R"({"event": "Crop"})", CScriptPlayer::eBadScript, "is not a JSON list of steps"},
+        {R"([{"dance": 1}])", CScriptPlayer::eStepFailed, "step 1: a step needs one of"},
+        {R"([{"event": "Crop"}])", CScriptPlayer::eStepFailed, "step 1: the editor answered -25922 (no document is open)"},
+        {R"([{"open": "missing.tif"}])", CScriptPlayer::eStepFailed, "(no such file: "},
+        {R"([{"event": "Zzzz", "expect": -25920}, {"event": "Zzzz", "expect": -128}])", CScriptPlayer::eStepFailed,
+         "step 2: the editor answered -25920, not the awaited -128"},
+        {R"([{"event": "setd", "descriptor": {"T   ": {"UntF": ["#Pxl"]}}}])", CScriptPlayer::eStepFailed, "key \"T   \": the value of type \"UntF\""},
+        {R"([{"copy": "nothing.jpg", "to": "${output}/a.jpg"}])", CScriptPlayer::eStepFailed, "there is no such file"},
+    };
+    for (Case const& c : cases)
+    {
+        err.str("");
+        EXPECT_EQ(Run(c.script), c.result) << c.script;
+        EXPECT_NE(err.str().find(c.message), std::string::npos) << c.script << "\n" << err.str();
+    }
+}
+
+TEST_F(ScriptPlayerTest, ValuesAndReferencesOfAScript)
+{
+    CScriptValues values(engine.StringIds(), [](std::string const& path) { return "/base/" + path; });
+    Host::CDescriptor descriptor;
+    std::string error;
+    QJsonDocument const json = QJsonDocument::fromJson(R"({
+        "null": {"obj ": [{"prop": ["Chnl", "fsel"]}, {"Idnt": ["Dcmn", 101]}]},
+        "In  ": {"alis": "a.tif"}, "Cnt ": 3, "Fthr": 0.5, "Ys  ": true, "Nm  ": "name",
+        "trimBasedOn": {"enum": ["trimBasedOn", "Trns"]}, "VlLs": {"VlLs": [{"type": "RGBM"}, {"obj ": {"Clss": "SnpS"}}]}
+    })");
+    ASSERT_TRUE(values.ToDescriptor(json.object(), descriptor, error)) << error;
+    EXPECT_EQ(descriptor.Find('null')->ToText(), "'obj ' ['Chnl' 'prop' 'fsel', 'Dcmn' 'Idnt' 101]");
+    EXPECT_EQ(descriptor.Find('In  ')->GetPath(), "/base/a.tif");
+    EXPECT_EQ(descriptor.Find('Cnt ')->Type(), PIFourCC('long'));
+    EXPECT_EQ(descriptor.Find('Fthr')->Type(), PIFourCC('doub'));
+    EXPECT_EQ(descriptor.Find('VlLs')->ToText(), "'VlLs' ('type' 'RGBM', 'obj ' ['SnpS' 'Clss'])");
+    PIFourCC const trim = engine.StringIds().Add("trimBasedOn");
+    ASSERT_NE(descriptor.Find(trim), nullptr);
+    EXPECT_EQ(descriptor.Find(trim)->GetEnumType(), trim);
+
+    for (char const* bad : {R"({"k": {"indx": ["Chnl", -1]}})", R"({"k": {"obj ": [{"indx": ["Chnl", 1.5]}]}})", R"({"k": {"obj ": []}})",
+                            R"({"k": {"Objc": ["Rctn", 3]}})", R"({"": 1})"})
+        EXPECT_FALSE(values.ToDescriptor(QJsonDocument::fromJson(bad).object(), descriptor, error)) << bad;
+}
+
+} // namespace
