@@ -33,7 +33,7 @@ ReadChannelDesc* CChannelChains::AddChain(std::shared_ptr<IChannelPlaneProvider>
             m_ports.push_back(desc.port);
             CChannelPlane const plane = provider->ReadablePlane(channel.plane);
             desc.depth = plane.depth;
-            desc.bounds = VRect{0, 0, plane.height, plane.width};
+            desc.bounds = VRect{plane.top, plane.left, plane.top + plane.height, plane.left + plane.width};
         }
         if (previous != nullptr)
             previous->next = &desc;

@@ -3,6 +3,7 @@
 #include "Platform/Photoshop/PIResults.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -89,8 +90,22 @@ bool CChannelPixels::FitsPlane(CChannelPlane const& plane, PixelMemoryDesc const
     return true;
 }
 
-PIResult CChannelPixels::Read(CChannelPlane const& plane, VRect const& rect, PixelMemoryDesc const& memory)
+VRect CChannelPixels::ToPlane(CChannelPlane const& plane, VRect rect)
 {
+    int64_t const left = static_cast<int64_t>(rect.left) - plane.left;
+    int64_t const right = static_cast<int64_t>(rect.right) - plane.left;
+    int64_t const top = static_cast<int64_t>(rect.top) - plane.top;
+    int64_t const bottom = static_cast<int64_t>(rect.bottom) - plane.top;
+    auto const fits = [](int64_t value) { return value >= INT32_MIN && value <= INT32_MAX; };
+    // A rectangle that cannot be expressed is empty, so it is refused.
+    if (!fits(left) || !fits(right) || !fits(top) || !fits(bottom))
+        return VRect{};
+    return VRect{static_cast<int32_t>(top), static_cast<int32_t>(left), static_cast<int32_t>(bottom), static_cast<int32_t>(right)};
+}
+
+PIResult CChannelPixels::Read(CChannelPlane const& plane, VRect const& documentRect, PixelMemoryDesc const& memory)
+{
+    VRect const rect = ToPlane(plane, documentRect);
     if (!plane.IsValid() || !IsInside(plane, rect) || !FitsPlane(plane, memory))
         return kSPBadParameterError;
     std::size_t const bytes = CChannelPlane::BytesPerSample(plane.depth);
@@ -112,7 +127,8 @@ PIResult CChannelPixels::Read(CChannelPlane const& plane, VRect const& rect, Pix
 PIResult CChannelPixels::ReadScaled(CChannelPlane const& plane, VRect const& rect, PSScaling const& scaling,
                                     PixelMemoryDesc const& memory)
 {
-    VRect const& from = scaling.sourceRect;
+    // The source lies in the plane; the destination is the plug-in's own space.
+    VRect const from = ToPlane(plane, scaling.sourceRect);
     VRect const& to = scaling.destinationRect;
     if (!plane.IsValid() || !IsInside(plane, from) || IsEmpty(to) || IsEmpty(rect) || !FitsPlane(plane, memory))
         return kSPBadParameterError;
@@ -120,8 +136,8 @@ PIResult CChannelPixels::ReadScaled(CChannelPlane const& plane, VRect const& rec
         return kSPBadParameterError;
     if (Width(from) == Width(to) && Height(from) == Height(to))
     {
-        VRect const same{from.top + rect.top - to.top, from.left + rect.left - to.left, from.top + rect.bottom - to.top,
-                         from.left + rect.right - to.left};
+        VRect const same{scaling.sourceRect.top + rect.top - to.top, scaling.sourceRect.left + rect.left - to.left,
+                         scaling.sourceRect.top + rect.bottom - to.top, scaling.sourceRect.left + rect.right - to.left};
         return Read(plane, same, memory);
     }
 
@@ -140,8 +156,9 @@ PIResult CChannelPixels::ReadScaled(CChannelPlane const& plane, VRect const& rec
     return kPINoError;
 }
 
-PIResult CChannelPixels::Write(CChannelPlane const& plane, VRect const& rect, PixelMemoryDesc const& memory)
+PIResult CChannelPixels::Write(CChannelPlane const& plane, VRect const& documentRect, PixelMemoryDesc const& memory)
 {
+    VRect const rect = ToPlane(plane, documentRect);
     if (!plane.IsValid() || !IsInside(plane, rect) || !FitsPlane(plane, memory))
         return kSPBadParameterError;
     std::size_t const bytes = CChannelPlane::BytesPerSample(plane.depth);

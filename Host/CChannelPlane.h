@@ -8,7 +8,8 @@ namespace Host
 
 // One plane of samples that a channel port reads and writes. Samples are kept in their own width:
 // depth 1 and 8 take a byte (a 1-bit sample is 0 or 1), 16 two bytes (native order), 32 a float
-// (0..1). Rows follow each other every rowBytes bytes.
+// (0..1). Rows follow each other every rowBytes bytes. The first sample lies at (left, top) in
+// document pixels (a layer's planes may start anywhere); ports take rectangles in document pixels.
 struct CChannelPlane
 {
     int32_t width = 0;
@@ -16,6 +17,8 @@ struct CChannelPlane
     int32_t depth = 8;
     std::size_t rowBytes = 0;
     uint8_t* data = nullptr;
+    int32_t left = 0;
+    int32_t top = 0;
 
     static bool IsSupportedDepth(int32_t depth) { return depth == 1 || depth == 8 || depth == 16 || depth == 32; }
     static std::size_t BytesPerSample(int32_t depth) { return depth == 16 ? 2 : depth == 32 ? 4 : 1; }

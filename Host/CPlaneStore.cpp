@@ -19,7 +19,7 @@ CChannelPlane CPlaneStore::ReadablePlane(int32_t index)
 {
     if (index < 0 || index >= PlaneCount())
         return {};
-    return CChannelPlane{m_width, m_height, m_depth, m_rowBytes, m_planes[static_cast<std::size_t>(index)].data()};
+    return CChannelPlane{m_width, m_height, m_depth, m_rowBytes, m_planes[static_cast<std::size_t>(index)].data(), m_left, m_top};
 }
 
 uint8_t* CPlaneStore::At(int32_t plane, int32_t x, int32_t y)

@@ -21,6 +21,13 @@ public:
     CChannelPlane ReadablePlane(int32_t index) override;
     CChannelPlane WritablePlane(int32_t index) override { return ReadablePlane(index); }
 
+    // Where the first sample lies in document pixels (0, 0 unless set).
+    void SetOrigin(int32_t left, int32_t top)
+    {
+        m_left = left;
+        m_top = top;
+    }
+
     int32_t Width() const { return m_width; }
     int32_t Height() const { return m_height; }
     int32_t Depth() const { return m_depth; }
@@ -44,6 +51,8 @@ private:
     int32_t m_height;
     int32_t m_depth;
     std::size_t m_rowBytes;
+    int32_t m_left = 0;
+    int32_t m_top = 0;
     std::vector<std::vector<uint8_t>> m_planes;
 };
 

@@ -129,6 +129,23 @@ TEST_F(HostChannelPortsTest, ScaledReadsTakeTheNearestSourcePixelAndPlannedFailu
     EXPECT_EQ(-25, ports->CanRead(port, &can));
 }
 
+TEST_F(HostChannelPortsTest, PlanesPlacedInTheDocumentAreAddressedInDocumentPixels)
+{
+    auto const store = std::make_shared<CPlaneStore>(3, 2, 1, 8);
+    store->Fill(0, [](int32_t x, int32_t y) { return static_cast<uint32_t>(10 * y + x); });
+    store->SetOrigin(-1, 5); // a layer reaching past the canvas's left edge
+    PIChannelPort const port = AddPort(store);
+    std::vector<uint8_t> bytes(2, 0);
+    PixelMemoryDesc const memory = Packed(bytes, 2, 8);
+    VRect rect{6, 0, 7, 2};
+    ASSERT_EQ(kPINoError, ports->ReadPixelsFromLevel(port, 0, &rect, &memory));
+    EXPECT_EQ((std::vector<uint8_t>{11, 12}), bytes);
+    VRect canvasOrigin{0, 0, 1, 1};
+    EXPECT_EQ(kSPBadParameterError, ports->ReadPixelsFromLevel(port, 0, &canvasOrigin, &memory));
+    VRect huge{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
+    EXPECT_EQ(kSPBadParameterError, ports->WritePixelsToBaseLevel(port, &huge, &memory));
+}
+
 TEST_F(HostChannelPortsTest, ColourSpaceConversionsAgreeWithEachOther)
 {
     PIColorSpaceSuite1 const* spaces = Host::CColorSpaceSuite::Suite();

@@ -34,9 +34,12 @@ int32_t CheckedSize(int64_t size)
     return static_cast<int32_t>(size);
 }
 
-// An inclusive rectangle with exclusive ends, as the channel ports take it.
+// An inclusive rectangle with exclusive ends, as the channel ports take it; one whose ends cannot
+// be moved on is refused.
 VRect Exclusive(VRect rect)
 {
+    if (rect.bottom == std::numeric_limits<int32_t>::max() || rect.right == std::numeric_limits<int32_t>::max())
+        Fail(kSPBadParameterError);
     ++rect.bottom;
     ++rect.right;
     return rect;
@@ -264,6 +267,9 @@ void CReadChannelDesc::ReadScaledPixels(VRect const& source, VRect const& destin
     int32_t const planeSize = CheckedSize((width * depth + 7) / 8 * height);
     int32_t const bufferSize = CheckedSize(static_cast<int64_t>(planeSize) * m_channelCount);
 
+    PSScaling const scaling{Exclusive(source), Exclusive(destination)};
+    VRect readRect = scaling.destinationRect;
+
     m_planeSize = planeSize;
     SetPixelsBufferSize(bufferSize);
     m_rect = destination;
@@ -271,8 +277,6 @@ void CReadChannelDesc::ReadScaledPixels(VRect const& source, VRect const& destin
     {
         CUnlockOnExit const unlock(*this);
         PixelMemoryDesc memory{nullptr, rowBits, depth, 0, depth};
-        PSScaling const scaling{Exclusive(source), Exclusive(destination)};
-        VRect readRect = Exclusive(destination);
         bool const scaled = scaledOnOldHosts || CHostVersion::GetMajorVersion() > 9;
 
         ReadChannelDesc const* channel = m_first;
@@ -355,6 +359,7 @@ void CReadChannelDesc::WritePixels(ReadChannelDesc* first, unsigned char** plane
         Fail(kPIServiceNotProvided);
     uint32_t const colourSpace = FindColorSpace(first);
     CheckPlanes(first, colourSpace, count);
+    VRect writeRect = Exclusive(rectangle);
 
     // Every channel must take the pixels before any is written, so a refusal leaves none half done.
     ReadChannelDesc* channel = first;
@@ -370,7 +375,6 @@ void CReadChannelDesc::WritePixels(ReadChannelDesc* first, unsigned char** plane
 
     int32_t const depth = first->depth;
     PixelMemoryDesc memory{nullptr, CheckedSize(width * depth), depth, 0, depth};
-    VRect writeRect = Exclusive(rectangle);
     channel = first;
     for (int index = 0; index < count; ++index, channel = channel->next)
     {
