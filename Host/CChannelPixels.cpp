@@ -73,6 +73,16 @@ int32_t NearestSource(int32_t d, int32_t destinationStart, int32_t destinationLe
     return static_cast<int32_t>(std::clamp<int64_t>(source, 0, planeLength - 1));
 }
 
+// One row of samples of `Bytes` bytes each, taken from the source columns in order.
+template <std::size_t Bytes> void CopyColumns(uint8_t const* source, std::vector<int32_t> const& columns, uint8_t* target)
+{
+    for (int32_t const column : columns)
+    {
+        std::memcpy(target, source + static_cast<std::size_t>(column) * Bytes, Bytes);
+        target += Bytes;
+    }
+}
+
 } // namespace
 
 bool CChannelPixels::IsInside(CChannelPlane const& plane, VRect const& rect)
@@ -149,6 +159,23 @@ PIResult CChannelPixels::ReadScaled(CChannelPlane const& plane, VRect const& rec
     for (int32_t row = 0; row < Height(rect); ++row)
     {
         uint8_t const* source = plane.Row(NearestSource(rect.top + row, to.top, Height(to), from.top, Height(from), plane.height));
+        if (IsPackedByRows(memory))
+        {
+            uint8_t* const target = MemoryByte(memory, BitOf(memory, row, 0));
+            switch (bytes)
+            {
+            case 1:
+                CopyColumns<1>(source, columns, target);
+                break;
+            case 2:
+                CopyColumns<2>(source, columns, target);
+                break;
+            default:
+                CopyColumns<4>(source, columns, target);
+                break;
+            }
+            continue;
+        }
         for (int32_t column = 0; column < Width(rect); ++column)
             PutSample(memory, BitOf(memory, row, column),
                       source + static_cast<std::size_t>(columns[static_cast<std::size_t>(column)]) * bytes, bytes);

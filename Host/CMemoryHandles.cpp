@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 
 namespace Host
 {
@@ -9,8 +10,16 @@ namespace Host
 PIHandle CMemoryHandles::New(std::size_t size)
 {
     auto block = std::make_unique<Block>();
-    // One spare byte keeps the address valid for an empty block.
-    block->bytes.assign(size + 1, '\0');
+    // One spare byte keeps the address valid for an empty block. Memory the system refuses gives
+    // no handle: the suites answer null rather than throw into a plug-in.
+    try
+    {
+        block->bytes.assign(size + 1, '\0');
+    }
+    catch (std::exception const&)
+    {
+        return nullptr;
+    }
     block->bytes.resize(size);
     block->address = block->bytes.data();
     PIHandle const handle = &block->address;
@@ -21,7 +30,7 @@ PIHandle CMemoryHandles::New(std::size_t size)
 PIHandle CMemoryHandles::NewWithBytes(char const* bytes, std::size_t size)
 {
     PIHandle const handle = New(size);
-    if (size > 0)
+    if (handle != nullptr && size > 0)
         std::memcpy(*handle, bytes, size);
     return handle;
 }
@@ -52,8 +61,15 @@ bool CMemoryHandles::Resize(PIHandle handle, std::size_t size)
     Block* block = Find(handle);
     if (block == nullptr)
         return false;
+    try
+    {
+        block->bytes.reserve(size + 1);
+    }
+    catch (std::exception const&)
+    {
+        return false; // the block stays as it was
+    }
     block->bytes.resize(size, '\0');
-    block->bytes.reserve(size + 1);
     block->address = block->bytes.data();
     return true;
 }
