@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Host/CLayerStack.h"
 #include "Host/CPixelPlanes.h"
 #include "Host/CPixelRect.h"
 #include "Platform/Photoshop/PITypes.h"
@@ -83,6 +84,8 @@ public:
     std::vector<Channel> channels;
     // 0 for the composite, 1.. for the component channels, then the alpha channels.
     int32_t selectedChannel = 0;
+    // The layers: `pixels` are the background's while there is one.
+    CLayerStack layers;
 };
 
 } // namespace Host

@@ -1,5 +1,6 @@
 #include "Host/CDocumentObjects.h"
 
+#include "Host/CLayerObjects.h"
 #include "Host/CSelectionEvents.h"
 #include "Platform/Photoshop/PICodes.h"
 
@@ -9,6 +10,7 @@ namespace Host
 void CDocumentObjects::DescribeContent(CDocumentContent const& content, CDescriptor& properties)
 {
     properties.Put('NmbO', CValue::Integer(CSelectionEvents::ChannelCount(content)));
+    CLayerObjects::DescribeDocument(content, properties);
     CPixelRect const bounds = content.SelectionBounds();
     if (bounds.IsEmpty())
     {

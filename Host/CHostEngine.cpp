@@ -7,6 +7,7 @@
 #include "Host/CDescriptorSuite.h"
 #include "Host/CEditorSuites.h"
 #include "Host/CDocumentEvents.h"
+#include "Host/CLayerEvents.h"
 #include "Host/CHostApplication.h"
 #include "Host/CHostDocuments.h"
 #include "Host/CListSuite.h"
@@ -71,6 +72,7 @@ CHostEngine::CHostEngine()
         return m_documents->Answer(object, properties);
     });
     CDocumentEvents::Register(*this);
+    CLayerEvents::Register(*this);
 }
 
 CHostEngine::~CHostEngine()
@@ -292,6 +294,12 @@ std::size_t CHostEngine::BufferSize(char const* buffer) const
 void CHostEngine::RegisterExecutor(PIFourCC event, Executor executor)
 {
     m_executors[event] = std::move(executor);
+}
+
+CHostEngine::Executor CHostEngine::FindExecutor(PIFourCC event) const
+{
+    auto const found = m_executors.find(event);
+    return found == m_executors.end() ? Executor() : found->second;
 }
 
 void CHostEngine::RegisterAnswerer(PIFourCC cls, Answerer answerer)

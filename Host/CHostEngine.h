@@ -114,6 +114,8 @@ public:
 
     // Events and objects.
     void RegisterExecutor(PIFourCC event, Executor executor);
+    // The executor registered for the event; empty when there is none.
+    Executor FindExecutor(PIFourCC event) const;
     void RegisterAnswerer(PIFourCC cls, Answerer answerer);
 
     // Runs the event's executor, then calls every notifier registered for the event or for 'All '

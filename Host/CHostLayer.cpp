@@ -1,0 +1,75 @@
+#include "Host/CHostLayer.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace Host
+{
+
+bool CHostLayer::HasPixels() const
+{
+    return kind == EKind::eRaster || kind == EKind::eText || kind == EKind::eVideo || kind == EKind::e3D;
+}
+
+CPixelRect CHostLayer::Extent() const
+{
+    if (pixels.IsEmpty())
+        return CPixelRect{};
+    return CPixelRect{left, top, left + pixels.Width(), top + pixels.Height()};
+}
+
+CPixelRect CHostLayer::Bounds() const
+{
+    if (pixels.IsEmpty())
+        return CPixelRect{};
+    int32_t const alpha = pixels.PlaneCount() - 1;
+    int32_t minX = pixels.Width(), minY = pixels.Height(), maxX = -1, maxY = -1;
+    for (int32_t y = 0; y < pixels.Height(); ++y)
+        for (int32_t x = 0; x < pixels.Width(); ++x)
+            if (pixels.Get(alpha, x, y) > 0.0)
+            {
+                minX = std::min(minX, x);
+                maxX = std::max(maxX, x);
+                minY = std::min(minY, y);
+                maxY = std::max(maxY, y);
+            }
+    if (maxX < 0)
+        return CPixelRect{};
+    return CPixelRect{left + minX, top + minY, left + maxX + 1, top + maxY + 1};
+}
+
+void CHostLayer::ExtendTo(CPixelRect const& area, int32_t colourPlanes, int32_t depth)
+{
+    if (area.IsEmpty())
+        return;
+    if (pixels.IsEmpty())
+    {
+        pixels = CPixelPlanes(area.Width(), area.Height(), colourPlanes + 1, depth);
+        left = area.left;
+        top = area.top;
+        return;
+    }
+    CPixelRect const extent = Extent();
+    CPixelRect const grown{std::min(extent.left, area.left), std::min(extent.top, area.top),
+                           std::max(extent.right, area.right), std::max(extent.bottom, area.bottom)};
+    if (grown == extent)
+        return;
+    std::vector<double> const fills(static_cast<std::size_t>(pixels.PlaneCount()), 0.0);
+    pixels = pixels.Cropped(
+        CPixelRect{grown.left - left, grown.top - top, grown.right - left, grown.bottom - top}, fills);
+    left = grown.left;
+    top = grown.top;
+}
+
+double CHostLayer::AlphaAt(int32_t x, int32_t y) const
+{
+    if (pixels.IsEmpty())
+        return 0.0;
+    int32_t const px = x - left;
+    int32_t const py = y - top;
+    if (px < 0 || py < 0 || px >= pixels.Width() || py >= pixels.Height())
+        return 0.0;
+    return pixels.Get(pixels.PlaneCount() - 1, px, py);
+}
+
+} // namespace Host
