@@ -183,6 +183,17 @@ TEST_F(DocumentDescTest, FormatTableLookupsTakeTheFirstRow)
     EXPECT_EQ(code, CDocumentDesc::kNoFormatClass);
 }
 
+TEST_F(DocumentDescTest, GeometryOfAFractionalHostSizeRoundsHalfUp)
+{
+    engine.RegisterAnswerer('Dcmn', [](Host::CReference const&, Host::CDescriptor& properties) {
+        properties.Put('Rslt', Host::CValue::UnitFloat('#Rsl', 300.0));
+        properties.Put('Wdth', Host::CValue::UnitFloat('#Rlt', 1000.5 * 72.0 / 300.0));
+        properties.Put('Hght', Host::CValue::UnitFloat('#Rlt', 800.0 * 72.0 / 300.0));
+        return 0;
+    });
+    EXPECT_EQ(CDocumentDesc::GetDocumentGeometryByID(7), CDocumentGeometry(1001, 800, 300));
+}
+
 TEST_F(DocumentDescTest, ResolutionInAnotherUnitIsRefused)
 {
     OpenBlank(4, 4, 240);
