@@ -49,9 +49,10 @@ std::string LastGDALError(char const* fallback)
     return message != nullptr && *message != '\0' ? std::string(message) : std::string(fallback);
 }
 
+// GDAL reads names that begin with "/vsi" through its virtual file systems (archives, network).
 bool IsVirtualName(std::string const& path)
 {
-    return path.rfind("/vsi", 0) == 0 || path.find("/vsi") != std::string::npos;
+    return path.rfind("/vsi", 0) == 0;
 }
 
 std::string Lower(std::string text)

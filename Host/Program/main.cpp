@@ -51,10 +51,11 @@ int main(int argc, char** argv)
             return Usage();
     }
 
-    QTemporaryDir temporary(QDir::tempPath() + "/orvella-host-XXXXXX");
-    temporary.setAutoRemove(false);
     if (output.isEmpty())
     {
+        // A new folder of its own, kept after the run for the files the script wrote.
+        QTemporaryDir temporary(QDir::tempPath() + "/orvella-host-XXXXXX");
+        temporary.setAutoRemove(false);
         if (!temporary.isValid())
         {
             std::cerr << "orvella-host: cannot make a temporary output folder\n";
@@ -62,8 +63,6 @@ int main(int argc, char** argv)
         }
         output = temporary.path();
     }
-    else
-        temporary.remove();
     if (!QDir().mkpath(output))
     {
         std::cerr << "orvella-host: cannot make the output folder " << output.toStdString() << "\n";

@@ -91,6 +91,10 @@ TEST_F(HostImageFilesTest, NamesThatAreNotPlainFilesAreRefused)
         EXPECT_FALSE(CImageFiles::Read(name, content, format, error)) << name;
         EXPECT_FALSE(CImageFiles::Write(name, Patterned(Host::kModeGray, 8), *CImageFiles::FormatOfClass('TIFF'), {}, error)) << name;
     }
+    // Only the prefix makes a virtual name: a folder that merely begins with "vsi" is a folder.
+    ASSERT_TRUE(QDir(folder.path()).mkdir("vsimages"));
+    EXPECT_TRUE(CImageFiles::Write(Path("vsimages/a.tif"), Patterned(Host::kModeGray, 8), *CImageFiles::FormatOfClass('TIFF'), {}, error)) << error;
+    EXPECT_TRUE(CImageFiles::Read(Path("vsimages/a.tif"), content, format, error)) << error;
     // A format outside the opened list is not guessed at.
     QFile pgm(QString::fromStdString(Path("a.pgm")));
     ASSERT_TRUE(pgm.open(QIODevice::WriteOnly));
