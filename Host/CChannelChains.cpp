@@ -4,6 +4,8 @@
 #include "Host/CDocumentPlanes.h"
 #include "Host/CHostDocument.h"
 #include "Host/CHostDocuments.h"
+#include "Host/CHostLayer.h"
+#include "Host/CLayerStack.h"
 
 namespace Host
 {
@@ -81,34 +83,65 @@ bool CChannelChains::DescribeDocument(CHostDocuments& documents, int32_t documen
     if (document == nullptr || document->content == nullptr)
         return false;
     CDocumentContent const& content = *document->content;
+    int32_t const colourPlanes = static_cast<int32_t>(CompositeTypes(content.mode).size());
     auto const planes = std::make_shared<CDocumentPlanes>(documents, documentId);
 
-    static char const* const kNames[][4] = {{"Red", "Green", "Blue", ""}, {"Cyan", "Magenta", "Yellow", "Black"},
-                                            {"Lightness", "a", "b", ""}, {"Gray", "", "", ""}};
-    int const nameRow = content.mode == kModeRGB ? 0 : content.mode == kModeCMYK ? 1 : content.mode == kModeLab ? 2 : 3;
-    std::vector<Channel> composite;
-    std::vector<int16_t> const types = CompositeTypes(content.mode);
-    for (std::size_t index = 0; index < types.size(); ++index)
-        composite.push_back({types[index], static_cast<int32_t>(index), kNames[nameRow][index]});
-
-    int32_t const colourPlanes = static_cast<int32_t>(types.size());
     m_document.imageMode = static_cast<int32_t>(content.mode);
     m_document.depth = content.Depth();
     m_document.bounds = VRect{0, 0, content.Height(), content.Width()};
     m_document.resolution = content.resolution;
-    m_document.targetCompositeChannels = AddChain(planes, composite);
+    m_document.mergedCompositeChannels = AddChain(planes, CompositeChannels(content.mode));
     if (content.transparency && content.pixels.PlaneCount() > colourPlanes)
-        m_document.targetTransparency = AddChain(planes, {{kPIChannelTypeTransparency, colourPlanes, "Transparency"}});
-    m_document.mergedCompositeChannels = m_document.targetCompositeChannels;
-    m_document.mergedTransparency = m_document.targetTransparency;
+        m_document.mergedTransparency = AddChain(planes, {{kPIChannelTypeTransparency, colourPlanes, "Transparency"}});
+    m_document.targetCompositeChannels = m_document.mergedCompositeChannels;
+    m_document.targetTransparency = m_document.mergedTransparency;
 
     std::vector<Channel> alphas;
     for (std::size_t index = 0; index < content.channels.size(); ++index)
         alphas.push_back({kPIChannelTypeSelectedAreas, content.pixels.PlaneCount() + static_cast<int32_t>(index),
                           content.channels[index].name});
     m_document.alphaChannels = AddChain(planes, alphas);
-    AddLayer("Background", m_document.targetCompositeChannels, m_document.targetTransparency);
+
+    // The layers from the bottom; the background's channels are the document's own.
+    CLayerStack const& layers = content.layers;
+    if (layers.HasBackground())
+        AddLayer(layers.BackgroundName(), m_document.mergedCompositeChannels, m_document.mergedTransparency);
+    int32_t const target = layers.TargetIndex();
+    for (int32_t index = 1; index <= layers.Count(); ++index)
+    {
+        CHostLayer const* layer = layers.At(index);
+        ReadChannelDesc* composite = nullptr;
+        ReadChannelDesc* transparency = nullptr;
+        if (layer->HasPixels() && layer->pixels.PlaneCount() >= colourPlanes && !layer->pixels.IsEmpty())
+        {
+            auto const layerPlanes = std::make_shared<CDocumentPlanes>(documents, documentId, layer->id);
+            composite = AddChain(layerPlanes, CompositeChannels(content.mode));
+            if (layer->pixels.PlaneCount() > colourPlanes)
+                transparency = AddChain(layerPlanes, {{kPIChannelTypeTransparency, colourPlanes, "Transparency"}});
+        }
+        AddLayer(layer->name, composite, transparency);
+        if (index == target)
+        {
+            m_document.targetCompositeChannels = composite;
+            m_document.targetTransparency = transparency;
+        }
+    }
     return true;
+}
+
+std::vector<CChannelChains::Channel> CChannelChains::CompositeChannels(PIFourCC mode)
+{
+    static char const* const kRGB[] = {"Red", "Green", "Blue"};
+    static char const* const kCMYK[] = {"Cyan", "Magenta", "Yellow", "Black"};
+    static char const* const kLab[] = {"Lightness", "a", "b"};
+    std::vector<int16_t> const types = CompositeTypes(mode);
+    std::vector<Channel> channels;
+    for (std::size_t index = 0; index < types.size(); ++index)
+    {
+        char const* name = mode == kModeRGB ? kRGB[index] : mode == kModeCMYK ? kCMYK[index] : mode == kModeLab ? kLab[index] : "Gray";
+        channels.push_back({types[index], static_cast<int32_t>(index), name});
+    }
+    return channels;
 }
 
 } // namespace Host

@@ -38,14 +38,19 @@ public:
     // A layer at the top of the document's layer list.
     ReadLayerDesc* AddLayer(std::string const& name, ReadChannelDesc* composite, ReadChannelDesc* transparency);
 
-    // The chains of a document of the editor: composite (the mode's channel types over its colour
-    // planes), transparency when it has one, alpha channels, and its one layer, the background,
-    // over the same ports. False when there is no such document or it has no pixels yet.
+    // The chains of a document of the editor: the merged composite (the mode's channel types over
+    // the document's colour planes) and transparency when it has one, the alpha channels, and the
+    // layers from the bottom (the background over the document's own ports, every other layer over
+    // its own planes where it lies; layers without pixels have no chains). The target chains are
+    // the target layer's, or the document's while the background or no layer is the target.
+    // False when there is no such document or it has no pixels yet.
     bool DescribeDocument(CHostDocuments& documents, int32_t documentId);
 
     // The composite channel types of a mode, in plane order: RGB 1 2 3, CMYK 4 5 6 7, Lab 8 9 10,
     // grey and bitmap 7 (black); none for another mode.
     static std::vector<int16_t> CompositeTypes(PIFourCC mode);
+    // The composite channels of a mode over planes 0, 1, ... with their names.
+    static std::vector<Channel> CompositeChannels(PIFourCC mode);
 
     ReadImageDocumentDesc* Document() { return &m_document; }
     std::vector<PIChannelPort> const& Ports() const { return m_ports; }

@@ -3,13 +3,23 @@
 #include "Host/CDocumentContent.h"
 #include "Host/CHostDocument.h"
 #include "Host/CHostDocuments.h"
+#include "Host/CHostLayer.h"
+#include "Host/CLayerStack.h"
 
 namespace Host
 {
 
-CDocumentPlanes::CDocumentPlanes(CHostDocuments& documents, int32_t documentId)
-    : m_documents(documents), m_documentId(documentId)
+CDocumentPlanes::CDocumentPlanes(CHostDocuments& documents, int32_t documentId, int32_t layerId)
+    : m_documents(documents), m_documentId(documentId), m_layerId(layerId)
 {
+}
+
+CHostLayer const* CDocumentPlanes::Layer(CDocumentContent const& content) const
+{
+    if (m_layerId == kDocumentPixels)
+        return nullptr;
+    int32_t const index = content.layers.IndexOfID(m_layerId);
+    return index >= 1 ? content.layers.At(index) : nullptr;
 }
 
 int32_t CDocumentPlanes::PlaneCount() const
@@ -17,11 +27,26 @@ int32_t CDocumentPlanes::PlaneCount() const
     CHostDocument const* document = m_documents.Find(m_documentId);
     if (document == nullptr || document->content == nullptr)
         return 0;
+    if (m_layerId != kDocumentPixels)
+    {
+        CHostLayer const* layer = Layer(*document->content);
+        return layer != nullptr ? layer->pixels.PlaneCount() : 0;
+    }
     return document->content->pixels.PlaneCount() + static_cast<int32_t>(document->content->channels.size());
 }
 
-CChannelPlane CDocumentPlanes::PlaneOf(CDocumentContent const& content, int32_t index)
+CChannelPlane CDocumentPlanes::PlaneOf(CDocumentContent const& content, int32_t index) const
 {
+    if (m_layerId != kDocumentPixels)
+    {
+        CHostLayer const* layer = Layer(content);
+        if (layer == nullptr || index < 0 || layer->pixels.IsEmpty() || index >= layer->pixels.PlaneCount())
+            return {};
+        CPixelPlanes const& pixels = layer->pixels;
+        return CChannelPlane{pixels.Width(), pixels.Height(), pixels.Depth(),
+                             static_cast<std::size_t>(pixels.Width()) * pixels.BytesPerSample(),
+                             const_cast<uint8_t*>(pixels.Plane(index)), layer->left, layer->top};
+    }
     CPixelPlanes const* planes = &content.pixels;
     int32_t plane = index;
     if (index >= content.pixels.PlaneCount())
