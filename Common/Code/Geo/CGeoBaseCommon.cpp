@@ -523,8 +523,9 @@ CGeoBaseCommon::SetupTransform(RezIvur::BSharedPtr<RezIvur::BCoordSys> const& so
     std::unique_ptr<GUI::CParentWindow> ownParent;
     if (!parent)
     {
+        // The host window stands in as the parent; it hands product dialogs its dialog parent.
         ownParent = std::make_unique<GUI::CParentWindow>();
-        parent = ownParent.get();
+        parent = ownParent->AsDialogParent();
     }
     RezIvur::BPolygon const boundary{RezIvur::BRectangle(extents.ToBRect())};
     RezIvur::BCoordTransformSettings settings(parent, boundary, false, true, !useHistory, defaultShifts,

@@ -1,9 +1,11 @@
 #include "GeoPlatformFixture.h"
 
 #include "Common/Code/General/CException.h"
+#include "Common/Code/Geo/ShowLoadDelayDialog.h"
 #include "Platform/Kozavir/CDataSourceEditor.h"
 #include "Platform/RezIvur/BCoordSysRepositoryException.h"
 
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -253,5 +255,15 @@ TEST_F(GeoDataSourceTest, StartUpOpensTheLogWithoutFollowingAPlantedLink)
     std::string first;
     std::getline(written, first);
     EXPECT_NE(std::string::npos, first.find("[2] new line")) << first;
+}
+TEST_F(GeoDataSourceTest, WaitWindowShowsItsTextAndReturnsAtOnce)
+{
+    std::unique_ptr<QDialog> const wait(Common::Geo::ShowLoadDelayDialog(nullptr, CString("Loading")));
+    ASSERT_NE(nullptr, wait);
+    EXPECT_TRUE(wait->isVisible());
+    EXPECT_FALSE(wait->isModal());
+    EXPECT_TRUE(wait->windowFlags().testFlag(Qt::FramelessWindowHint));
+    ASSERT_NE(nullptr, wait->findChild<QLabel*>());
+    EXPECT_EQ(QStringLiteral("     Loading     "), wait->findChild<QLabel*>()->text());
 }
 } // namespace
