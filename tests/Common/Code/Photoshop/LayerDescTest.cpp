@@ -4,9 +4,11 @@
 #include "Common/Code/Photoshop/CExceptionDescriptorHasNoKey.h"
 #include "Common/Code/Photoshop/CGroupLayerDesc.h"
 #include "Common/Code/Photoshop/CLayerDesc.h"
+#include "Common/Code/Photoshop/CLayerGeometryDesc.h"
 #include "Common/Code/Photoshop/CLayerPropertyDesc.h"
 #include "Common/Code/Photoshop/CPIActionDesc.h"
 #include "Common/Code/Photoshop/CPSException.h"
+#include "Host/CNotificationShapes.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -259,6 +261,58 @@ TEST_F(LayerDescTest, GroupsAndMovingALayerIntoOne)
     CGroupLayerDesc::MoveTargetLayerToGroup(3);
     EXPECT_EQ(CLayerDesc::FindLayerIndexByID(-1, layer), 2); // between the end marker (1) and the start (3)
     EXPECT_EQ(CLayerPropertyDesc::FindGroupEndIndexByGroupStartIndex(3), 1);
+}
+
+struct Heard
+{
+    Host::CHostEngine* engine;
+    std::vector<std::string> unknown;
+    int count = 0;
+};
+
+void Listen(PIFourCC event, _ADsc* descriptor, int32_t, void* data)
+{
+    Heard& heard = *static_cast<Heard*>(data);
+    ++heard.count;
+    Host::CDescriptor const* notified = heard.engine->FindDescriptor(descriptor);
+    if (notified == nullptr ||
+        Host::CNotificationShapes::Classify(event, *notified, heard.engine->StringIds()).empty())
+        heard.unknown.push_back(Host::FourCCText(event) + " " +
+                                (notified != nullptr ? notified->ToText() : std::string("null")));
+}
+
+// What the layer operations play reaches the notifiers in one of the table's shapes.
+TEST_F(LayerDescTest, EveryLayerNotificationHasItsShape)
+{
+    int32_t const other = OpenDocument(40, 40, "Other");
+    OpenDocument(40, 40);
+    Heard heard{&engine, {}, 0};
+    engine.Notifiers().Add(nullptr, 'All ', Listen, &heard);
+    AddLayer(Kind::eText, {0, 0, 5, 5});
+    Host::CLayerEvents::EditLayers(Active(), [](Host::CDocumentContent& content)
+                                   { content.layers.At(1)->hasEffects = true; });
+    CLayerDesc::RasterizeLayer();
+    CLayerDesc::ShowLayerEffects(false);
+    CLayerDesc::CreateNewLayer(10.0f, 8.0f);
+    CLayerDesc::SetLayerTitle("Roads");
+    CLayerDesc::LockLayer(false, false, false, false);
+    CLayerGeometryDesc::ScaleLayer(5, 4);
+    CLayerGeometryDesc::RotateLayer(2, 2, 90);
+    CLayerDesc::SelectAllLayers();
+    CLayerDesc::DuplicateLayerToDocumentID(other);
+    CLayerDesc::SelectLayerByIndex(1);
+    CLayerDesc::ShowLayer(false);
+    CGroupLayerDesc::CreateNewGroup();
+    CLayerDesc::SelectLayerByIndex(1);
+    CGroupLayerDesc::MoveTargetLayerToGroup(4);
+    CLayerDesc::LayerFromChannel(1);
+    CLayerDesc::MergeLayers();
+    CLayerDesc::LayerFromBackground();
+    CLayerDesc::DeleteLayer();
+    CLayerDesc::FlattenImage(false);
+    EXPECT_THROW(CBackgroundLayerDesc::DeleteBackgroundLayer(), CPSException); // the document's only layer
+    EXPECT_GT(heard.count, 30);
+    EXPECT_TRUE(heard.unknown.empty()) << heard.unknown.front();
 }
 
 } // namespace
