@@ -173,6 +173,35 @@ TEST_F(DatumShiftTest, ED50ToWGS84OffersSeveralShiftsAndRemembersTheChoice)
     }
 }
 
+TEST_F(DatumShiftTest, InstalledGridShiftsAreOfferedAndCanBeLeftOut)
+{
+    // DHDN to ETRS89 over Germany: one shift uses the BETA2007 grid that proj-data installs.
+    BSharedPtr<BCoordSys> const dhdn = Epsg(L"31467");
+    BSharedPtr<BCoordSys> const etrs89 = Epsg(L"4258");
+    BPolygon const area(BRectangle(3460000.0, 3500000.0, 5540000.0, 5580000.0));
+    BRect const degrees = dhdn->ConvertToGeodetic(area.GetBoundingRect());
+    std::vector<BTransformCandidate> const all =
+        BCoordTransform::FindCandidates(*dhdn, *etrs89, Settings(area, false, true), &degrees);
+    auto const usesGrids = [&all](BString const& name) {
+        for (BTransformCandidate const& candidate : all)
+            if (candidate.GetName() == name)
+                return candidate.UsesGrids();
+        return false;
+    };
+
+    BCoordTransform const withGrids(dhdn, etrs89, Settings(area, false, true, true, false), true);
+    EXPECT_TRUE(usesGrids(withGrids.GetOperationName())) << withGrids.GetOperationName().ToUtf8();
+    BCoordTransform const withoutGrids(dhdn, etrs89, Settings(area, false, true, true, true), true);
+    EXPECT_EQ(BCoordTransform::kDatumShiftEstablished, withoutGrids.GetDatumShiftStateType());
+    EXPECT_FALSE(usesGrids(withoutGrids.GetOperationName())) << withoutGrids.GetOperationName().ToUtf8();
+
+    // The grid shift moves a point by its grid, and differently from the Helmert shift.
+    BPoint const a = withGrids.ConvertSourceToTarget(BPoint(3480000.0, 5560000.0));
+    BPoint const b = withoutGrids.ConvertSourceToTarget(BPoint(3480000.0, 5560000.0));
+    EXPECT_NE(a.GetX(), b.GetX());
+    EXPECT_NEAR(a.GetX(), b.GetX(), 1e-4);
+}
+
 TEST_F(DatumShiftTest, PairWithoutShiftNeedsTheBallparkOperation)
 {
     BSharedPtr<BCoordSys> const isolated = IsolatedDatumSystem();
