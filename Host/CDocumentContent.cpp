@@ -151,10 +151,13 @@ void CDocumentContent::Crop(CPixelRect const& area)
     }
     for (Channel& channel : channels)
         channel.plane = channel.plane.Cropped(area, {0.0});
+    layers.Shift(-area.left, -area.top);
 }
 
 void CDocumentContent::Resample(int32_t width, int32_t height)
 {
+    if (Width() > 0 && Height() > 0)
+        layers.Scale(static_cast<double>(width) / Width(), static_cast<double>(height) / Height());
     pixels = pixels.Resampled(width, height);
     if (!selection.IsEmpty())
         selection = selection.Resampled(width, height);
@@ -173,6 +176,7 @@ void CDocumentContent::Rotate(double degrees)
 
 void CDocumentContent::Flip(bool horizontal)
 {
+    layers.Flip(horizontal, Width(), Height());
     pixels = pixels.Flipped(horizontal);
     if (!selection.IsEmpty())
         selection = selection.Flipped(horizontal);

@@ -1,6 +1,7 @@
 #include "Host/CLayerStack.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Host
 {
@@ -136,6 +137,45 @@ void CLayerStack::DropBackground()
         return;
     m_selected.erase(std::remove(m_selected.begin(), m_selected.end(), m_backgroundID), m_selected.end());
     m_hasBackground = false;
+}
+
+void CLayerStack::Shift(int32_t dx, int32_t dy)
+{
+    for (CHostLayer& layer : m_layers)
+    {
+        layer.left += dx;
+        layer.top += dy;
+    }
+}
+
+void CLayerStack::Scale(double sx, double sy)
+{
+    for (CHostLayer& layer : m_layers)
+    {
+        if (layer.pixels.IsEmpty())
+            continue;
+        int32_t const left = static_cast<int32_t>(std::lround(layer.left * sx));
+        int32_t const top = static_cast<int32_t>(std::lround(layer.top * sy));
+        int32_t const right = static_cast<int32_t>(std::lround((layer.left + layer.pixels.Width()) * sx));
+        int32_t const bottom = static_cast<int32_t>(std::lround((layer.top + layer.pixels.Height()) * sy));
+        layer.pixels = layer.pixels.Resampled(std::max(1, right - left), std::max(1, bottom - top));
+        layer.left = left;
+        layer.top = top;
+    }
+}
+
+void CLayerStack::Flip(bool horizontal, int32_t canvasWidth, int32_t canvasHeight)
+{
+    for (CHostLayer& layer : m_layers)
+    {
+        if (layer.pixels.IsEmpty())
+            continue;
+        layer.pixels = layer.pixels.Flipped(horizontal);
+        if (horizontal)
+            layer.left = canvasWidth - (layer.left + layer.pixels.Width());
+        else
+            layer.top = canvasHeight - (layer.top + layer.pixels.Height());
+    }
 }
 
 } // namespace Host

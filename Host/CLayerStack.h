@@ -70,6 +70,12 @@ public:
     // A background is removed: the document keeps only its other layers.
     void DropBackground();
 
+    // What the canvas operations do to the layers: every layer moves by (dx, dy); is scaled by the
+    // factors about the canvas's origin; is mirrored within a canvas of that size.
+    void Shift(int32_t dx, int32_t dy);
+    void Scale(double sx, double sy);
+    void Flip(bool horizontal, int32_t canvasWidth, int32_t canvasHeight);
+
     int32_t NewID() { return m_nextID++; }
     // "Layer N", numbered on from the layers made so far.
     std::string NewLayerName() { return "Layer " + std::to_string(m_nextNumber++); }

@@ -282,4 +282,26 @@ TEST_F(HostLayersTest, GroupsAreAStartAboveItsEndMarker)
     EXPECT_EQ(Content().layers.TargetIndex(), 3);
 }
 
+// The canvas operations carry the layers with the background.
+TEST_F(HostLayersTest, CanvasChangesMoveTheLayers)
+{
+    Add({2, 2, 6, 4});
+    CDescriptor canvas;
+    canvas.Put('Wdth', CValue::UnitFloat(kPIUnitPixels, 30));
+    canvas.Put('Hght', CValue::UnitFloat(kPIUnitPixels, 10));
+    canvas.Put('Hrzn', CValue::Enumerated('HrzL', 'Rght'));
+    canvas.Put('Vrtc', CValue::Enumerated('VrtL', 'Top '));
+    ASSERT_EQ(Play('CnvS', canvas), 0);
+    EXPECT_EQ(Layer(1).Bounds(), (CPixelRect{12, 2, 16, 4}));
+
+    ASSERT_EQ(SelectRectangle({10, 1, 30, 10}), 0);
+    ASSERT_EQ(Play('Crop'), 0);
+    EXPECT_EQ(Layer(1).Bounds(), (CPixelRect{2, 1, 6, 3}));
+
+    CDescriptor flip;
+    flip.Put('Axis', CValue::Enumerated('Ornt', 'Hrzn'));
+    ASSERT_EQ(Play('Flip', flip), 0);
+    EXPECT_EQ(Layer(1).Bounds(), (CPixelRect{14, 1, 18, 3}));
+}
+
 } // namespace
