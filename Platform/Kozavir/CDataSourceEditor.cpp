@@ -28,7 +28,8 @@ CDataSourceEditor::CDataSourceEditor(DS::CDataSource* dataSource, unsigned int o
                                      char const* title, bool modal, void* userData, FilterCallback filter,
                                      std::string const& selectedCode, std::string const&, int, bool readOnly)
     : m_dataSource(dataSource), m_objectMask(objectMask), m_parent(parent), m_title(title ? title : ""),
-      m_modal(modal), m_userData(userData), m_filter(filter), m_selectedCode(selectedCode), m_readOnly(readOnly)
+      m_modal(modal), m_userData(userData), m_filter(filter), m_selectedCode(selectedCode),
+      m_readOnly(readOnly)
 {
 }
 
@@ -59,9 +60,8 @@ void CDataSourceEditor::BuildDialog()
     m_dialog->setModal(m_modal);
 
     auto* const layout = new QVBoxLayout(m_dialog);
-    layout->addWidget(new QLabel(QStringLiteral("Geodetic data source: %1")
-                                     .arg(FromWide(m_dataSource->GetBasePath())),
-                                 m_dialog));
+    layout->addWidget(new QLabel(
+        QStringLiteral("Geodetic data source: %1").arg(FromWide(m_dataSource->GetBasePath())), m_dialog));
     m_list = new QListWidget(m_dialog);
     m_list->setObjectName(kListName);
     layout->addWidget(m_list);
@@ -75,9 +75,10 @@ void CDataSourceEditor::BuildDialog()
     layout->addWidget(buttons);
     QObject::connect(buttons, &QDialogButtonBox::accepted, m_dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, m_dialog, &QDialog::reject);
-    QObject::connect(m_list, &QListWidget::currentItemChanged, m_dialog, [this](QListWidgetItem* item) {
-        m_removeButton->setEnabled(!m_readOnly && item && item->data(kCustomRole).toBool());
-    });
+    QObject::connect(m_list, &QListWidget::currentItemChanged, m_dialog,
+                     [this](QListWidgetItem* item) {
+                         m_removeButton->setEnabled(!m_readOnly && item && item->data(kCustomRole).toBool());
+                     });
     QObject::connect(m_removeButton, &QPushButton::clicked, m_dialog, [this] { RemoveSelected(); });
     FillList();
 }
@@ -91,7 +92,8 @@ void CDataSourceEditor::FillList()
         {
             if (m_filter && !m_filter(m_userData, entry))
                 continue;
-            QString text = FromWide(entry.name) + QStringLiteral(" (") + FromWide(entry.code) + QLatin1Char(')');
+            QString text =
+                FromWide(entry.name) + QStringLiteral(" (") + FromWide(entry.code) + QLatin1Char(')');
             if (entry.custom)
                 text += QStringLiteral(" [custom]");
             auto* const item = new QListWidgetItem(text, m_list);
@@ -105,10 +107,10 @@ void CDataSourceEditor::FillList()
     {
         for (DS::CDatumEntry const& entry : m_dataSource->GetDatums())
         {
-            auto* const item = new QListWidgetItem(
-                QStringLiteral("Datum: ") + FromWide(entry.name) + QStringLiteral(" (") + FromWide(entry.code) +
-                    QLatin1Char(')'),
-                m_list);
+            auto* const item =
+                new QListWidgetItem(QStringLiteral("Datum: ") + FromWide(entry.name) + QStringLiteral(" (") +
+                                        FromWide(entry.code) + QLatin1Char(')'),
+                                    m_list);
             item->setData(kCodeRole, FromWide(entry.code));
             item->setData(kCustomRole, false);
         }

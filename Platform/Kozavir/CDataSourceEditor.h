@@ -26,9 +26,10 @@ public:
     // Decides whether a system is listed; null lists every one.
     using FilterCallback = bool (*)(void* userData, DS::CSystemEntry const& entry);
 
-    CDataSourceEditor(DS::CDataSource* dataSource, unsigned int objectMask, QWidget* parent, char const* title,
-                      bool modal, void* userData, FilterCallback filter, std::string const& selectedCode,
-                      std::string const& helpTopic, int objectType, bool readOnly);
+    CDataSourceEditor(DS::CDataSource* dataSource, unsigned int objectMask, QWidget* parent,
+                      char const* title, bool modal, void* userData, FilterCallback filter,
+                      std::string const& selectedCode, std::string const& helpTopic, int objectType,
+                      bool readOnly);
     ~CDataSourceEditor();
     CDataSourceEditor(CDataSourceEditor const&) = delete;
     CDataSourceEditor& operator=(CDataSourceEditor const&) = delete;

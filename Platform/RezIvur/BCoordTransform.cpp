@@ -26,7 +26,8 @@ std::map<HistoryKey, BString>& History()
 
 HistoryKey KeyOf(BCoordSys const& source, BCoordSys const& destination)
 {
-    return HistoryKey(source.ToWKT(BCoordSys::kWKT2).ToWString(), destination.ToWKT(BCoordSys::kWKT2).ToWString());
+    return HistoryKey(source.ToWKT(BCoordSys::kWKT2).ToWString(),
+                      destination.ToWKT(BCoordSys::kWKT2).ToWString());
 }
 
 PJ_CONTEXT* OfflineContext()
@@ -58,7 +59,8 @@ BDatumShiftInfo ShiftOf(PJ_CONTEXT* context, PJ* step)
     proj_coordoperation_get_method_info(context, step, &method, nullptr, nullptr);
     bool methodReversed = false;
     std::string const methodName = WithoutInversePrefix(method ? method : "", methodReversed);
-    return BDatumShiftInfo(BDatumShiftInfo::ShiftTypeOfMethod(BString(methodName)), BString(shiftName), reversed);
+    return BDatumShiftInfo(BDatumShiftInfo::ShiftTypeOfMethod(BString(methodName)), BString(shiftName),
+                           reversed);
 }
 
 std::vector<BDatumShiftInfo> ShiftsOf(PJ_CONTEXT* context, PJ* operation)
@@ -141,11 +143,11 @@ int IndexOfName(std::vector<BTransformCandidate> const& candidates, BString cons
     return -1;
 }
 
-int IndexOfShifts(std::vector<BTransformCandidate> const& candidates, std::vector<BDatumShiftInfo> const& shifts)
+int IndexOfShifts(std::vector<BTransformCandidate> const& candidates,
+                  std::vector<BDatumShiftInfo> const& shifts)
 {
-    auto const sameStep = [](BDatumShiftInfo const& a, BDatumShiftInfo const& b) {
-        return a.GetShiftName() == b.GetShiftName() && a.GetReversed() == b.GetReversed();
-    };
+    auto const sameStep = [](BDatumShiftInfo const& a, BDatumShiftInfo const& b)
+    { return a.GetShiftName() == b.GetShiftName() && a.GetReversed() == b.GetReversed(); };
     for (std::size_t i = 0; i < candidates.size(); ++i)
     {
         std::vector<BDatumShiftInfo> const& chain = candidates[i].GetShifts();
@@ -169,12 +171,14 @@ BCoordTransform::BCoordTransform(BCoordSys const& source, BCoordSys const& desti
     if (!m_operation)
     {
         std::string const text = Kozavir::CProjContext::GetLastErrorText();
-        throw BKozavirException(L"BCoordTransform::BCoordTransform",
-                                BString(text.empty() ? std::string("No transform between the systems.") : text));
+        throw BKozavirException(
+            L"BCoordTransform::BCoordTransform",
+            BString(text.empty() ? std::string("No transform between the systems.") : text));
     }
 }
 
-BCoordTransform::BCoordTransform(BSharedPtr<BCoordSys> const& source, BSharedPtr<BCoordSys> const& destination,
+BCoordTransform::BCoordTransform(BSharedPtr<BCoordSys> const& source,
+                                 BSharedPtr<BCoordSys> const& destination,
                                  BCoordTransformSettings const& settings, bool optimiseFor2D)
     : m_optimiseFor2D(optimiseFor2D)
 {
@@ -212,16 +216,16 @@ std::vector<BTransformCandidate> BCoordTransform::FindCandidates(BCoordSys const
     PJ_OPERATION_FACTORY_CONTEXT* const factory = proj_create_operation_factory_context(context, nullptr);
     if (!factory)
         throw BKozavirException(kLocation, BString(Kozavir::CProjContext::GetLastErrorText()));
-    proj_operation_factory_context_set_grid_availability_use(context, factory,
-                                                             PROJ_GRID_AVAILABILITY_DISCARD_OPERATION_IF_MISSING_GRID);
+    proj_operation_factory_context_set_grid_availability_use(
+        context, factory, PROJ_GRID_AVAILABILITY_DISCARD_OPERATION_IF_MISSING_GRID);
     // This PROJ offers the ballpark operation whenever nothing else covers the area; require-shift
     // leaves it out afterwards (see Usable).
     (void)settings;
     if (areaOfInterest)
     {
-        proj_operation_factory_context_set_area_of_interest(context, factory, areaOfInterest->GetMinX(),
-                                                            areaOfInterest->GetMinY(), areaOfInterest->GetMaxX(),
-                                                            areaOfInterest->GetMaxY());
+        proj_operation_factory_context_set_area_of_interest(
+            context, factory, areaOfInterest->GetMinX(), areaOfInterest->GetMinY(), areaOfInterest->GetMaxX(),
+            areaOfInterest->GetMaxY());
         proj_operation_factory_context_set_spatial_criterion(context, factory,
                                                              PROJ_SPATIAL_CRITERION_STRICT_CONTAINMENT);
     }
@@ -269,7 +273,8 @@ void BCoordTransform::Settle(BCoordTransformSettings const& settings)
     if (usable.empty())
     {
         m_state = kDatumShiftNoValidShift;
-        throw BKozavirException(kLocation, L"No datum shift between the coordinate systems fits the settings.");
+        throw BKozavirException(kLocation,
+                                L"No datum shift between the coordinate systems fits the settings.");
     }
 
     HistoryKey const key = KeyOf(m_source, m_destination);
@@ -310,16 +315,17 @@ void BCoordTransform::BuildOperation(BTransformCandidate const& candidate)
     }
     else
     {
-        Kozavir::CProjObject const operation(proj_create_crs_to_crs_from_pj(
-            context, m_source.GetGCCoordSys().GetPJ(), m_destination.GetGCCoordSys().GetPJ(), nullptr, nullptr));
+        Kozavir::CProjObject const operation(
+            proj_create_crs_to_crs_from_pj(context, m_source.GetGCCoordSys().GetPJ(),
+                                           m_destination.GetGCCoordSys().GetPJ(), nullptr, nullptr));
         if (operation)
             m_operation.Reset(proj_normalize_for_visualization(context, operation.Get()));
     }
     if (!m_operation)
     {
         std::string const text = Kozavir::CProjContext::GetLastErrorText();
-        throw BKozavirException(kLocation,
-                                BString(text.empty() ? std::string("No transform between the systems.") : text));
+        throw BKozavirException(
+            kLocation, BString(text.empty() ? std::string("No transform between the systems.") : text));
     }
     m_shifts = candidate.GetShifts();
     m_operationName = candidate.GetName();
@@ -329,11 +335,14 @@ BPoint BCoordTransform::Convert(BPoint const& point, PJ_DIRECTION direction) con
 {
     PJ* const operation = m_operation.Get();
     proj_errno_reset(operation);
-    PJ_COORD const result = proj_trans(operation, direction, proj_coord(point.GetX(), point.GetY(), point.GetZ(), 0.0));
+    PJ_COORD const result =
+        proj_trans(operation, direction, proj_coord(point.GetX(), point.GetY(), point.GetZ(), 0.0));
     int const error = proj_errno(operation);
-    if (error != 0 || !std::isfinite(result.xyz.x) || !std::isfinite(result.xyz.y) || result.xyz.x == HUGE_VAL)
+    if (error != 0 || !std::isfinite(result.xyz.x) || !std::isfinite(result.xyz.y) ||
+        result.xyz.x == HUGE_VAL)
     {
-        char const* const text = error ? proj_context_errno_string(Kozavir::CProjContext::Get(), error) : nullptr;
+        char const* const text =
+            error ? proj_context_errno_string(Kozavir::CProjContext::Get(), error) : nullptr;
         proj_errno_reset(operation);
         throw BKozavirException(direction == PJ_FWD ? BString(L"BCoordTransform::ConvertSourceToTarget")
                                                     : BString(L"BCoordTransform::ConvertTargetToSource"),

@@ -28,7 +28,7 @@ public:
         kDatumShiftEstablished = 1,
         kDatumShiftCancelled = 2, // the user cancelled the picker; the preselected shift is used
         kDatumShiftNoValidShift = 3,
-        kDatumShiftNotRequired = 4, // one datum: nothing to shift
+        kDatumShiftNotRequired = 4,         // one datum: nothing to shift
         kDatumShiftAcceptedWithoutShift = 5 // the ballpark operation
     };
 
@@ -72,7 +72,8 @@ public:
     BString const& GetOperationName() const { return m_operationName; }
 
     // PROJ's candidates, as the constructor sees them without a test provider.
-    static std::vector<BTransformCandidate> FindCandidates(BCoordSys const& source, BCoordSys const& destination,
+    static std::vector<BTransformCandidate> FindCandidates(BCoordSys const& source,
+                                                           BCoordSys const& destination,
                                                            BCoordTransformSettings const& settings,
                                                            BRect const* areaOfInterest);
     // Tests: replace the candidates (an empty function returns to PROJ's).

@@ -21,8 +21,9 @@ class BCoordTransformSettings
 public:
     BCoordTransformSettings() = default;
     // defaultShifts is copied (null: none).
-    BCoordTransformSettings(QWidget* parent, BPolygon boundary, bool useDialog, bool requireShift, bool ignoreHistory,
-                            std::vector<BDatumShiftInfo> const* defaultShifts, bool ignoreGridShifts);
+    BCoordTransformSettings(QWidget* parent, BPolygon boundary, bool useDialog, bool requireShift,
+                            bool ignoreHistory, std::vector<BDatumShiftInfo> const* defaultShifts,
+                            bool ignoreGridShifts);
 
     QWidget* GetParent() const { return m_parent; }
     BPolygon const& GetBoundary() const { return m_boundary; }

@@ -32,14 +32,16 @@ BString BDatumShiftDialog::RowText(BTransformCandidate const& candidate)
     return text;
 }
 
-bool BDatumShiftDialog::Choose(std::vector<BTransformCandidate> const& candidates, QWidget* parent, int& chosen)
+bool BDatumShiftDialog::Choose(std::vector<BTransformCandidate> const& candidates, QWidget* parent,
+                               int& chosen)
 {
     auto dialog = std::make_unique<QDialog>(parent);
     dialog->setObjectName(kDialogName);
     dialog->setWindowTitle(QStringLiteral("Select Datum Shift"));
     dialog->setModal(true);
     auto* const layout = new QVBoxLayout(dialog.get());
-    layout->addWidget(new QLabel(QStringLiteral("Datum shifts between the coordinate systems:"), dialog.get()));
+    layout->addWidget(
+        new QLabel(QStringLiteral("Datum shifts between the coordinate systems:"), dialog.get()));
     auto* const list = new QListWidget(dialog.get());
     list->setObjectName(kListName);
     for (BTransformCandidate const& candidate : candidates)

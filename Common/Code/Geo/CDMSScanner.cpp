@@ -11,7 +11,8 @@ namespace Common::Geo
 {
 namespace
 {
-constexpr int kTwiceCodes[3] = {CDMSScanner::eDegreesTwice, CDMSScanner::eMinutesTwice, CDMSScanner::eSecondsTwice};
+constexpr int kTwiceCodes[3] = {CDMSScanner::eDegreesTwice, CDMSScanner::eMinutesTwice,
+                                CDMSScanner::eSecondsTwice};
 constexpr int kNotNumberCodes[3] = {CDMSScanner::eDegreesNotNumber, CDMSScanner::eMinutesNotNumber,
                                     CDMSScanner::eSecondsNotNumber};
 

@@ -79,7 +79,8 @@ CString const& kErrorDefaultDatasourcesFailed()
 
 CString const& kErrorBaseAndCustomFailed()
 {
-    static CString const text(Translate("Failed to load base data source from:\n%1\n and custom data source from:\n%2."));
+    static CString const text(
+        Translate("Failed to load base data source from:\n%1\n and custom data source from:\n%2."));
     return text;
 }
 
@@ -105,8 +106,10 @@ CString const& kWarningConversionFailed()
 {
     static CString const text(Translate(
         "Failed to calculate the document's geographical extents using the selected coordinate system (check "
-        "system's envelope definition!). We recommend either choosing a coordinate system that better fits the "
-        "document's area or, in some cases, cropping the image to fit the extents of the system's envelope."));
+        "system's envelope definition!). We recommend either choosing a coordinate system that better fits "
+        "the "
+        "document's area or, in some cases, cropping the image to fit the extents of the system's "
+        "envelope."));
     return text;
 }
 
@@ -121,25 +124,28 @@ CString const& kWarningUndefinedForExtents()
 
 CString const& kWarningUndefinedForMost()
 {
-    static CString const text(Translate(
-        "The selected coordinate system seems to be undefined for most of the document's geographical area. While "
-        "it may still be possible to use it, you may want to consider selecting a coordinate system that better "
-        "fits the document's area."));
+    static CString const text(Translate("The selected coordinate system seems to be undefined for most of "
+                                        "the document's geographical area. While "
+                                        "it may still be possible to use it, you may want to consider "
+                                        "selecting a coordinate system that better "
+                                        "fits the document's area."));
     return text;
 }
 
 CString const& kNoMatchingDatumShiftsFound()
 {
-    static CString const text(Translate("Users requiring high-precision transformations, please note:\n\nNo datum "
-                                        "shifts were found between the source and destination coordinate systems. "
-                                        "The result may not be precise."));
+    static CString const text(
+        Translate("Users requiring high-precision transformations, please note:\n\nNo datum "
+                  "shifts were found between the source and destination coordinate systems. "
+                  "The result may not be precise."));
     return text;
 }
 
 CString const& kWarningMREDatumShiftSelected()
 {
     static CString const text(Translate(
-        "Please note that the MRE class of datum shifts produces reasonable results only under specific conditions "
+        "Please note that the MRE class of datum shifts produces reasonable results only under specific "
+        "conditions "
         "(i.e. for large-scale images). If you are unsure, it is recommended that a different Datum Shift be "
         "applied."));
     return text;
@@ -184,7 +190,8 @@ CString FirstNonEmpty(CString const& a, CString const& b, CString const& c)
 
 void AppendOnce(std::vector<CGeoBaseCommon::DataSourcePair>& list, CGeoBaseCommon::DataSourcePair const& pair)
 {
-    auto const same = [&pair](CGeoBaseCommon::DataSourcePair const& other) {
+    auto const same = [&pair](CGeoBaseCommon::DataSourcePair const& other)
+    {
         return QString::compare(other.first, pair.first, Qt::CaseSensitive) == 0 &&
                QString::compare(other.second, pair.second, Qt::CaseSensitive) == 0;
     };
@@ -210,8 +217,9 @@ DataSourcePlan PlanDataSourceLoad(CString const& base, CString const& custom)
     CString const& defaultCustom = plan.defaults.second;
     if (!defaultCustom.isEmpty())
     {
-        CString const fresh = Utilities::CFileUtils::GetUniqueFileName(
-            Utilities::CFilePathUtils::GetFolder(defaultCustom), Utilities::CFilePathUtils::GetFileName(defaultCustom));
+        CString const fresh =
+            Utilities::CFileUtils::GetUniqueFileName(Utilities::CFilePathUtils::GetFolder(defaultCustom),
+                                                     Utilities::CFilePathUtils::GetFileName(defaultCustom));
         AppendOnce(plan.candidates, {plan.defaults.first, fresh});
     }
     return plan;
@@ -262,7 +270,8 @@ void CGeoBaseCommon::RoutePlatformDialogsThroughResponder()
 {
     if (Kozavir::QtDialogs::CDialogRunner::HasRunner())
         return;
-    Kozavir::QtDialogs::CDialogRunner::SetRunner([](QDialog& dialog) { return GUI::CResponder::Get().Exec(dialog); });
+    Kozavir::QtDialogs::CDialogRunner::SetRunner([](QDialog& dialog)
+                                                 { return GUI::CResponder::Get().Exec(dialog); });
 }
 
 void CGeoBaseCommon::RUVInit()
@@ -302,7 +311,8 @@ CString CGeoBaseCommon::GetDefaultCustomDataSourceFilePath()
 {
     if (std::optional<CString> const setting = InstallationSetting(kCustomDataPathSetting()))
         return *setting;
-    return CString(CInstallation::GetApplicationDirectory() + QLatin1Char('/') + kDefaultCustomDataSourceName());
+    return CString(CInstallation::GetApplicationDirectory() + QLatin1Char('/') +
+                   kDefaultCustomDataSourceName());
 }
 
 CString CGeoBaseCommon::GetCurrentBaseDataSourceFilePath()
@@ -355,8 +365,8 @@ void CGeoBaseCommon::LoadDataSource(CString const& base, CString const& custom)
         }
     }
     if (loaded == plan.candidates.size())
-        throw CException(CString(kErrorDefaultDatasourcesFailed().arg(plan.defaults.first, plan.defaults.second,
-                                                                       kProductName())),
+        throw CException(CString(kErrorDefaultDatasourcesFailed().arg(plan.defaults.first,
+                                                                      plan.defaults.second, kProductName())),
                          CException::eNormal, CEXCEPTION_LOCATION);
     if (loaded == 0)
         return;
@@ -390,8 +400,8 @@ void CGeoBaseCommon::OpenDataSourceLoadDialog()
 
     GUI::CMDIParentWindow parentWindow;
     QWidget* const parent = parentWindow.AsDialogParent();
-    CString const answer = Utilities::CFilePathUtils::ConvertSeparators(
-        CString(GUI::CResponder::Get().GetOpenFileName(parent, kProductName(), folder, GetDatasourceFilter())));
+    CString const answer = Utilities::CFilePathUtils::ConvertSeparators(CString(
+        GUI::CResponder::Get().GetOpenFileName(parent, kProductName(), folder, GetDatasourceFilter())));
     if (answer.isEmpty())
         return;
     try
@@ -423,7 +433,8 @@ void CGeoBaseCommon::OpenDataSourceEditDialog(RezIvur::BSharedPtr<RezIvur::BCoor
 // ---------------------------------------------------------------------------------------------
 // Suitability and equality
 
-CGeoBaseCommon::Extents CGeoBaseCommon::ToGeodeticExtents(Extents const& extents, RezIvur::BCoordSys const& system)
+CGeoBaseCommon::Extents CGeoBaseCommon::ToGeodeticExtents(Extents const& extents,
+                                                          RezIvur::BCoordSys const& system)
 {
     if (system.GetType() == RezIvur::BCoordSys::kGeodeticCoordSys)
         return extents;
@@ -435,9 +446,9 @@ CGeoBaseCommon::Extents CGeoBaseCommon::ToGeodeticExtents(Extents const& extents
     return converted;
 }
 
-ECoordinateSystemMatch CGeoBaseCommon::CheckCoordinateSystemSuitability(Extents extents,
-                                                                        RezIvur::BCoordSys const& extentsSystem,
-                                                                        RezIvur::BCoordSys const& candidate)
+ECoordinateSystemMatch
+CGeoBaseCommon::CheckCoordinateSystemSuitability(Extents extents, RezIvur::BCoordSys const& extentsSystem,
+                                                 RezIvur::BCoordSys const& candidate)
 {
     if (!extents.IsValid())
         return eMatchInvalidExtents;
@@ -512,9 +523,10 @@ bool CGeoBaseCommon::AreCoordinateSystemsEqual(RezIvur::BSharedPtr<RezIvur::BCoo
 
 RezIvur::BSharedPtr<RezIvur::BCoordTransform>
 CGeoBaseCommon::SetupTransform(RezIvur::BSharedPtr<RezIvur::BCoordSys> const& source,
-                               RezIvur::BSharedPtr<RezIvur::BCoordSys> const& destination, Extents const& extents,
-                               QWidget* parent, bool allowDialog, bool useHistory,
-                               std::vector<RezIvur::BDatumShiftInfo> const* defaultShifts, bool ignoreGridShifts)
+                               RezIvur::BSharedPtr<RezIvur::BCoordSys> const& destination,
+                               Extents const& extents, QWidget* parent, bool allowDialog, bool useHistory,
+                               std::vector<RezIvur::BDatumShiftInfo> const* defaultShifts,
+                               bool ignoreGridShifts)
 {
     using RezIvur::BCoordTransform;
     using Transform = RezIvur::BSharedPtr<BCoordTransform>;
@@ -531,7 +543,8 @@ CGeoBaseCommon::SetupTransform(RezIvur::BSharedPtr<RezIvur::BCoordSys> const& so
     RezIvur::BCoordTransformSettings settings(parent, boundary, false, true, !useHistory, defaultShifts,
                                               ignoreGridShifts);
     Transform result;
-    auto const attempt = [&] {
+    auto const attempt = [&]
+    {
         try
         {
             result = Transform(new BCoordTransform(source, destination, settings, true));
@@ -737,9 +750,9 @@ CString CGeoBaseCommon::GetCoordinateSystemsExportFilter()
 
 CString CGeoBaseCommon::GetCoordinateSystemsImportFilter()
 {
-    static CString const filter(QStringList{kWKTFilter(), kMAPFilter(), kPRJFilter(), kTABFilter(),
-                                            Utilities::kAllFilesFilter()}
-                                    .join(Utilities::kFilterSeparator()));
+    static CString const filter(
+        QStringList{kWKTFilter(), kMAPFilter(), kPRJFilter(), kTABFilter(), Utilities::kAllFilesFilter()}
+            .join(Utilities::kFilterSeparator()));
     return filter;
 }
 

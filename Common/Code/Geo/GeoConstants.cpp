@@ -13,7 +13,8 @@ CString const& kDefaultDataSourceName()
 
 CString const& kDefaultCustomDataSourceName()
 {
-    static CString const name(CGeoBaseCommon::kInstallationDataSubfolder() + QStringLiteral("/customsystems.xml"));
+    static CString const name(CGeoBaseCommon::kInstallationDataSubfolder() +
+                              QStringLiteral("/customsystems.xml"));
     return name;
 }
 

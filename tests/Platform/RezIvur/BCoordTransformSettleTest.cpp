@@ -68,15 +68,17 @@ protected:
     void SetUp() override
     {
         BCoordTransform::ClearHistory();
-        Kozavir::QtDialogs::CDialogRunner::SetRunner([this](QDialog& dialog) {
-            ++m_script.runs;
-            QStringList rows;
-            if (auto* const list = dialog.findChild<QListWidget*>(BDatumShiftDialog::kListName))
-                for (int i = 0; i < list->count(); ++i)
-                    rows << list->item(i)->text();
-            m_script.rows.push_back(rows);
-            return m_script.answer(dialog);
-        });
+        Kozavir::QtDialogs::CDialogRunner::SetRunner(
+            [this](QDialog& dialog)
+            {
+                ++m_script.runs;
+                QStringList rows;
+                if (auto* const list = dialog.findChild<QListWidget*>(BDatumShiftDialog::kListName))
+                    for (int i = 0; i < list->count(); ++i)
+                        rows << list->item(i)->text();
+                m_script.rows.push_back(rows);
+                return m_script.answer(dialog);
+            });
     }
     void TearDown() override
     {
@@ -88,7 +90,8 @@ protected:
     // Picks the row and accepts.
     static std::function<int(QDialog&)> PickRow(int row)
     {
-        return [row](QDialog& dialog) {
+        return [row](QDialog& dialog)
+        {
             dialog.findChild<QListWidget*>(BDatumShiftDialog::kListName)->setCurrentRow(row);
             return int(QDialog::Accepted);
         };
@@ -97,16 +100,18 @@ protected:
     DialogScript m_script;
 };
 
-BCoordTransformSettings Settings(BPolygon boundary, bool useDialog, bool requireShift, bool ignoreHistory = false,
-                                 bool ignoreGridShifts = false, std::vector<BDatumShiftInfo> const* defaults = nullptr)
+BCoordTransformSettings Settings(BPolygon boundary, bool useDialog, bool requireShift,
+                                 bool ignoreHistory = false, bool ignoreGridShifts = false,
+                                 std::vector<BDatumShiftInfo> const* defaults = nullptr)
 {
-    return BCoordTransformSettings(nullptr, std::move(boundary), useDialog, requireShift, ignoreHistory, defaults,
-                                   ignoreGridShifts);
+    return BCoordTransformSettings(nullptr, std::move(boundary), useDialog, requireShift, ignoreHistory,
+                                   defaults, ignoreGridShifts);
 }
 
 TEST_F(DatumShiftTest, SameDatumNeedsNoShiftAndConvertsPointLists)
 {
-    BCoordTransform const transform(Epsg(L"32632"), Epsg(L"4326"), Settings(FrankfurtArea(), true, true), true);
+    BCoordTransform const transform(Epsg(L"32632"), Epsg(L"4326"), Settings(FrankfurtArea(), true, true),
+                                    true);
     EXPECT_EQ(BCoordTransform::kDatumShiftNotRequired, transform.GetDatumShiftStateType());
     EXPECT_TRUE(transform.GetDSInfo().empty());
     EXPECT_EQ(0, m_script.runs) << "nothing to choose, no picker";
@@ -151,9 +156,10 @@ TEST_F(DatumShiftTest, ED50ToWGS84OffersSeveralShiftsAndRemembersTheChoice)
     BCoordTransform const picked(ed50, wgs84, Settings(FrankfurtArea(), true, true), true);
     ASSERT_EQ(1, m_script.runs);
     ASSERT_GE(m_script.rows[0].size(), 2);
-    EXPECT_EQ(m_script.rows[0][1].toStdWString(), BDatumShiftDialog::RowText(BTransformCandidate(
-                                                      picked.GetOperationName(), picked.GetDSInfo(), false, false))
-                                                      .ToWString());
+    EXPECT_EQ(m_script.rows[0][1].toStdWString(),
+              BDatumShiftDialog::RowText(
+                  BTransformCandidate(picked.GetOperationName(), picked.GetDSInfo(), false, false))
+                  .ToWString());
     EXPECT_NE(silent.GetOperationName(), picked.GetOperationName());
 
     BCoordTransform const again(ed50, wgs84, Settings(FrankfurtArea(), false, true), true);
@@ -182,7 +188,8 @@ TEST_F(DatumShiftTest, InstalledGridShiftsAreOfferedAndCanBeLeftOut)
     BRect const degrees = dhdn->ConvertToGeodetic(area.GetBoundingRect());
     std::vector<BTransformCandidate> const all =
         BCoordTransform::FindCandidates(*dhdn, *etrs89, Settings(area, false, true), &degrees);
-    auto const usesGrids = [&all](BString const& name) {
+    auto const usesGrids = [&all](BString const& name)
+    {
         for (BTransformCandidate const& candidate : all)
             if (candidate.GetName() == name)
                 return candidate.UsesGrids();
@@ -206,7 +213,8 @@ TEST_F(DatumShiftTest, PairWithoutShiftNeedsTheBallparkOperation)
 {
     BSharedPtr<BCoordSys> const isolated = IsolatedDatumSystem();
     ASSERT_TRUE(isolated);
-    EXPECT_THROW(BCoordTransform(isolated, Epsg(L"4326"), Settings(BPolygon(), false, true), true), BKozavirException);
+    EXPECT_THROW(BCoordTransform(isolated, Epsg(L"4326"), Settings(BPolygon(), false, true), true),
+                 BKozavirException);
 
     BCoordTransform const transform(isolated, Epsg(L"4326"), Settings(BPolygon(), false, false), true);
     EXPECT_EQ(BCoordTransform::kDatumShiftAcceptedWithoutShift, transform.GetDatumShiftStateType());
@@ -218,8 +226,9 @@ TEST_F(DatumShiftTest, PairWithoutShiftNeedsTheBallparkOperation)
 
 TEST_F(DatumShiftTest, MissingSystemsThrow)
 {
-    EXPECT_THROW(BCoordTransform(BSharedPtr<BCoordSys>(), Epsg(L"4326"), Settings(BPolygon(), false, false), true),
-                 BKozavirException);
+    EXPECT_THROW(
+        BCoordTransform(BSharedPtr<BCoordSys>(), Epsg(L"4326"), Settings(BPolygon(), false, false), true),
+        BKozavirException);
 }
 
 // Fake candidates: the filters and the choice rules exactly.
@@ -230,7 +239,8 @@ protected:
     {
         DatumShiftTest::SetUp();
         BCoordTransform::SetCandidateProviderForTesting(
-            [this](BCoordSys const&, BCoordSys const&, BCoordTransformSettings const&, BRect const* area) {
+            [this](BCoordSys const&, BCoordSys const&, BCoordTransformSettings const&, BRect const* area)
+            {
                 m_areas.push_back(area ? *area : BRect());
                 return m_candidates;
             });
@@ -249,8 +259,8 @@ TEST_F(FakeCandidates, SettingsFilterTheCandidates)
 {
     BRect const germany(5.0, 15.0, 47.0, 55.0);
     BRect const spain(-10.0, 4.0, 36.0, 44.0);
-    m_candidates = {Shift(L"grid", true, germany), Shift(L"spain", false, spain), Shift(L"germany", false, germany),
-                    BTransformCandidate(L"Ballpark", {}, false, true)};
+    m_candidates = {Shift(L"grid", true, germany), Shift(L"spain", false, spain),
+                    Shift(L"germany", false, germany), BTransformCandidate(L"Ballpark", {}, false, true)};
     BSharedPtr<BCoordSys> const ed50 = Epsg(L"23032");
     BSharedPtr<BCoordSys> const wgs84 = Epsg(L"4326");
 
@@ -269,10 +279,10 @@ TEST_F(FakeCandidates, SettingsFilterTheCandidates)
     };
     for (Case const& c : cases)
     {
-        BCoordTransform const transform(ed50, wgs84,
-                                        Settings(c.boundary ? FrankfurtArea() : BPolygon(), false, c.requireShift,
-                                                 true, c.ignoreGrids),
-                                        true);
+        BCoordTransform const transform(
+            ed50, wgs84,
+            Settings(c.boundary ? FrankfurtArea() : BPolygon(), false, c.requireShift, true, c.ignoreGrids),
+            true);
         EXPECT_EQ(BString(c.chosen), transform.GetOperationName());
         EXPECT_EQ(c.state, transform.GetDatumShiftStateType());
     }
@@ -298,14 +308,16 @@ TEST_F(FakeCandidates, DefaultShiftsHistoryAndCancelledPicker)
     BSharedPtr<BCoordSys> const wgs84 = Epsg(L"4326");
 
     std::vector<BDatumShiftInfo> const defaults{BDatumShiftInfo(L"other type", L"third", false)};
-    BCoordTransform const preferred(ed50, wgs84, Settings(BPolygon(), false, true, false, false, &defaults), true);
+    BCoordTransform const preferred(ed50, wgs84, Settings(BPolygon(), false, true, false, false, &defaults),
+                                    true);
     EXPECT_EQ(BString(L"third"), preferred.GetOperationName());
 
     // Cancelling the picker keeps the preselected shift and says so; nothing is remembered.
     m_script.answer = PickRow(1);
     BCoordTransform const chosen(ed50, wgs84, Settings(BPolygon(), true, true), true);
     EXPECT_EQ(BString(L"second"), chosen.GetOperationName());
-    m_script.answer = [](QDialog& dialog) {
+    m_script.answer = [](QDialog& dialog)
+    {
         EXPECT_EQ(1, dialog.findChild<QListWidget*>(BDatumShiftDialog::kListName)->currentRow())
             << "the remembered choice is preselected";
         dialog.findChild<QListWidget*>(BDatumShiftDialog::kListName)->setCurrentRow(2);
@@ -320,9 +332,11 @@ TEST_F(FakeCandidates, DefaultShiftsHistoryAndCancelledPicker)
 TEST(DatumShiftInfoTest, MultipleRegressionMethodsAreOfClassMRE)
 {
     EXPECT_EQ(BString(kValMRE), BDatumShiftInfo::ShiftTypeOfMethod(L"Multiple Regression (Geog2D domain)"));
-    EXPECT_EQ(BString(L"Geocentric translations"), BDatumShiftInfo::ShiftTypeOfMethod(L"Geocentric translations"));
-    EXPECT_EQ(BString(L"A + B (rev)"),
-              BDatumShiftDialog::RowText(BTransformCandidate(
-                  L"x", {BDatumShiftInfo(L"t", L"A", false), BDatumShiftInfo(L"t", L"B", true)}, false, false)));
+    EXPECT_EQ(BString(L"Geocentric translations"),
+              BDatumShiftInfo::ShiftTypeOfMethod(L"Geocentric translations"));
+    EXPECT_EQ(
+        BString(L"A + B (rev)"),
+        BDatumShiftDialog::RowText(BTransformCandidate(
+            L"x", {BDatumShiftInfo(L"t", L"A", false), BDatumShiftInfo(L"t", L"B", true)}, false, false)));
 }
 } // namespace

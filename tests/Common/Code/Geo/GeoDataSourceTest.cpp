@@ -20,7 +20,8 @@ using Common::Preferences::kCommonPrefBaseDataSourcePath;
 using Common::Preferences::kCommonPrefCustomDataSourcePath;
 using Pair = Common::Geo::CGeoBaseCommon::DataSourcePair;
 
-::testing::Environment* const g_environment = ::testing::AddGlobalTestEnvironment(new GeoApplicationEnvironment);
+::testing::Environment* const g_environment =
+    ::testing::AddGlobalTestEnvironment(new GeoApplicationEnvironment);
 
 class GeoDataSourceTest : public GeoPlatformFixture
 {
@@ -32,7 +33,10 @@ protected:
         return CString(CGeoBaseCommon::GetDefaultAuxDataLocation() + QStringLiteral("/customsystems0.xml"));
     }
     static CString Q(std::string const& path) { return CString(QString::fromStdString(path)); }
-    std::string NotADataSource(char const* name) const { return WriteFile(folder.File(name), "not a data source"); }
+    std::string NotADataSource(char const* name) const
+    {
+        return WriteFile(folder.File(name), "not a data source");
+    }
 
     static QString MessageOf(std::function<void()> const& work)
     {
@@ -61,7 +65,8 @@ TEST_F(GeoDataSourceTest, DefaultFilesComeFromTheInstallationOrItsSettings)
 TEST_F(GeoDataSourceTest, CandidateTable)
 {
     // Nothing stored, no default custom file yet: the fresh custom path is the default one itself.
-    EXPECT_EQ((std::vector<Pair>{{DefaultBase(), DefaultCustom()}}), CGeoBaseCommon::GetDataSourceCandidates({}, {}));
+    EXPECT_EQ((std::vector<Pair>{{DefaultBase(), DefaultCustom()}}),
+              CGeoBaseCommon::GetDataSourceCandidates({}, {}));
 
     // The default custom file exists: the fresh one is beside it.
     WriteFile(DefaultCustom().toStdString(), "");
@@ -85,7 +90,8 @@ TEST_F(GeoDataSourceTest, CandidateTable)
 
     // Half a stored pair is not a candidate; its half still resolves the request.
     Store(kCommonPrefCustomDataSourcePath, "");
-    EXPECT_EQ((std::vector<Pair>{{CString("/stored/base.xml"), DefaultCustom()}, {DefaultBase(), DefaultCustom()},
+    EXPECT_EQ((std::vector<Pair>{{CString("/stored/base.xml"), DefaultCustom()},
+                                 {DefaultBase(), DefaultCustom()},
                                  {DefaultBase(), FreshCustom()}}),
               CGeoBaseCommon::GetDataSourceCandidates({}, {}));
 }
@@ -129,8 +135,8 @@ TEST_F(GeoDataSourceTest, FailedRequestsAreReportedAfterTheFallbackLoaded)
     Store(kCommonPrefCustomDataSourcePath, storedCustom);
     std::string const bad = NotADataSource("bad.xml");
     std::string const missing = folder.File("missing.xml");
-    QString const platformMessage = QString::fromStdWString(
-        RezIvur::BCoordSysRepositoryException(L"", L"").GetMessage().ToWString());
+    QString const platformMessage =
+        QString::fromStdWString(RezIvur::BCoordSysRepositoryException(L"", L"").GetMessage().ToWString());
 
     struct Case
     {
@@ -139,8 +145,9 @@ TEST_F(GeoDataSourceTest, FailedRequestsAreReportedAfterTheFallbackLoaded)
         QString report;
     };
     Case const cases[] = {
-        {bad, "", QStringLiteral("Failed to load base data source from:\n%1\n and custom data source from:\n%2.")
-                      .arg(Q(bad), Q(storedCustom))},
+        {bad, "",
+         QStringLiteral("Failed to load base data source from:\n%1\n and custom data source from:\n%2.")
+             .arg(Q(bad), Q(storedCustom))},
         {missing, bad,
          QStringLiteral("Failed to load base data source from:\n%1\n and custom data source from:\n%2.")
              .arg(Q(missing), Q(bad))},
@@ -163,9 +170,10 @@ TEST_F(GeoDataSourceTest, EveryCandidateFailingKeepsTheStoredKeys)
 {
     Store(kCommonPrefBaseDataSourcePath, "/kept/base.xml");
     Store(kCommonPrefCustomDataSourcePath, "/kept/custom.xml");
-    QString const expected = QStringLiteral("Failed to load default base data source from:\n%1\n and custom data "
-                                            "source from:\n %2.\n You may have to reinstall %3.\n")
-                                 .arg(DefaultBase(), DefaultCustom(), Common::kProductName());
+    QString const expected =
+        QStringLiteral("Failed to load default base data source from:\n%1\n and custom data "
+                       "source from:\n %2.\n You may have to reinstall %3.\n")
+            .arg(DefaultBase(), DefaultCustom(), Common::kProductName());
     EXPECT_EQ(expected, MessageOf([] { CGeoBaseCommon::LoadDataSource({}, {}); }));
     EXPECT_EQ(QStringLiteral("/kept/base.xml"), QString(Stored(kCommonPrefBaseDataSourcePath)));
     EXPECT_EQ(QStringLiteral("/kept/custom.xml"), QString(Stored(kCommonPrefCustomDataSourcePath)));
@@ -190,7 +198,8 @@ TEST_F(GeoDataSourceTest, LoadDialogLoadsTheChosenBaseAndShowsItsErrors)
     responder.TakeLog();
     responder.PushFileName(QString::fromStdString(chosen));
     EXPECT_NO_THROW(CGeoBaseCommon::OpenDataSourceLoadDialog());
-    EXPECT_TRUE(LogShows(QStringLiteral("The specified datasource is currently loaded."))) << responder.Log().join('\n').toStdString();
+    EXPECT_TRUE(LogShows(QStringLiteral("The specified datasource is currently loaded.")))
+        << responder.Log().join('\n').toStdString();
 }
 
 TEST_F(GeoDataSourceTest, EditDialogRunsTheEditorOnTheLoadedDataSource)
@@ -210,16 +219,19 @@ TEST_F(GeoDataSourceTest, EditDialogRunsTheEditorOnTheLoadedDataSource)
     RezIvur::BCoordSysRepository::Instance()->GetDSInstance().AddCustomSystem(custom);
 
     int rows = 0;
-    responder.PushAction([&rows](QDialog& dialog) {
-        auto* const list = dialog.findChild<QListWidget*>(Kozavir::QtDialogs::CDataSourceEditor::kListName);
-        ASSERT_NE(nullptr, list);
-        rows = list->count();
-        for (int i = 0; i < list->count(); ++i)
-            if (list->item(i)->text().contains(QStringLiteral("My_system")))
-                list->setCurrentRow(i);
-        dialog.findChild<QPushButton*>(Kozavir::QtDialogs::CDataSourceEditor::kRemoveButtonName)->click();
-        dialog.accept();
-    });
+    responder.PushAction(
+        [&rows](QDialog& dialog)
+        {
+            auto* const list =
+                dialog.findChild<QListWidget*>(Kozavir::QtDialogs::CDataSourceEditor::kListName);
+            ASSERT_NE(nullptr, list);
+            rows = list->count();
+            for (int i = 0; i < list->count(); ++i)
+                if (list->item(i)->text().contains(QStringLiteral("My_system")))
+                    list->setCurrentRow(i);
+            dialog.findChild<QPushButton*>(Kozavir::QtDialogs::CDataSourceEditor::kRemoveButtonName)->click();
+            dialog.accept();
+        });
     CGeoBaseCommon::OpenDataSourceEditDialog();
     EXPECT_TRUE(LogShows(QStringLiteral("\"Edit Geodetic Data Source\"")));
     EXPECT_GT(rows, 200);

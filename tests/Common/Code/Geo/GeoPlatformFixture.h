@@ -93,10 +93,7 @@ protected:
         settings.sync();
     }
 
-    std::string DataFolder() const
-    {
-        return CGeoBaseCommon::GetDefaultAuxDataLocation().toStdString();
-    }
+    std::string DataFolder() const { return CGeoBaseCommon::GetDefaultAuxDataLocation().toStdString(); }
 
     // The shipped base file at the default place.
     void InstallDefaultBase() const
@@ -124,14 +121,16 @@ protected:
     static Common::CString Stored(Common::Preferences::ECommonPreferenceKey key)
     {
         Common::CString value;
-        Common::Preferences::CPreferences::GetString(key, value, Common::Preferences::CPreferences::kDefaultPreferenceGroup);
+        Common::Preferences::CPreferences::GetString(
+            key, value, Common::Preferences::CPreferences::kDefaultPreferenceGroup);
         return value;
     }
 
     static void Store(Common::Preferences::ECommonPreferenceKey key, std::string const& value)
     {
-        Common::Preferences::CPreferences::SetString(key, Common::CString(QString::fromStdString(value)),
-                                                     Common::Preferences::CPreferences::kDefaultPreferenceGroup);
+        Common::Preferences::CPreferences::SetString(
+            key, Common::CString(QString::fromStdString(value)),
+            Common::Preferences::CPreferences::kDefaultPreferenceGroup);
     }
 
     // Whether the responder's log shows the text (line wrapping of message boxes ignored).

@@ -113,9 +113,10 @@ TEST(GeoTextChecksTest, PlainNumbersAndAllowedCharacters)
         char const* text;
         bool numerical;
     };
-    Case const cases[] = {{"", false},      {"5", true},    {"-", false},    {".", false},    {"  -4.5  ", true},
-                          {"+4", true},     {".25", true},  {".2.5", false}, {"4.5.", false}, {"4 5", false},
-                          {"4.5 x", false}, {"12a", false}, {"-.5", true},   {"007", true}};
+    Case const cases[] = {{"", false},        {"5", true},    {"-", false},     {".", false},
+                          {"  -4.5  ", true}, {"+4", true},   {".25", true},    {".2.5", false},
+                          {"4.5.", false},    {"4 5", false}, {"4.5 x", false}, {"12a", false},
+                          {"-.5", true},      {"007", true}};
     for (Case const& c : cases)
         EXPECT_EQ(c.numerical, Common::Geo::IsStrNumerical(c.text)) << '"' << c.text << '"';
     for (char c : std::string("0123456789dDmMsSnNwWeE'\"-."))
@@ -132,9 +133,10 @@ TEST(ReferenceFormatTest, IdsMapBothWays)
         int format;
         int type;
     };
-    for (ToType const& c : {ToType{-1, 0}, ToType{0, 0}, ToType{1, 4}, ToType{2, 3}, ToType{5, 1}, ToType{6, 2},
-                            ToType{7, 7}, ToType{10, 0}, ToType{11, 0}})
-        EXPECT_EQ(c.type, CGeoBaseCommon::ToEReferenceType(static_cast<EGeoreferenceFormat>(c.format))) << c.format;
+    for (ToType const& c : {ToType{-1, 0}, ToType{0, 0}, ToType{1, 4}, ToType{2, 3}, ToType{5, 1},
+                            ToType{6, 2}, ToType{7, 7}, ToType{10, 0}, ToType{11, 0}})
+        EXPECT_EQ(c.type, CGeoBaseCommon::ToEReferenceType(static_cast<EGeoreferenceFormat>(c.format)))
+            << c.format;
     for (int format : {-2, 3, 4, 8, 9, 12})
         EXPECT_THROW(CGeoBaseCommon::ToEReferenceType(static_cast<EGeoreferenceFormat>(format)),
                      Common::CExceptionUnknownEnum)
@@ -142,7 +144,8 @@ TEST(ReferenceFormatTest, IdsMapBothWays)
 
     int const formats[] = {0, 5, 6, 2, 1, 0, 0, 7, 0, 0, 0};
     for (int type = 0; type <= 10; ++type)
-        EXPECT_EQ(formats[type], CGeoBaseCommon::ToEGeoreferenceFormat(static_cast<RezIvur::EReferenceType>(type)))
+        EXPECT_EQ(formats[type],
+                  CGeoBaseCommon::ToEGeoreferenceFormat(static_cast<RezIvur::EReferenceType>(type)))
             << type;
     for (int type : {-1, 11})
         EXPECT_THROW(CGeoBaseCommon::ToEGeoreferenceFormat(static_cast<RezIvur::EReferenceType>(type)),
@@ -153,7 +156,8 @@ TEST(ReferenceFormatTest, IdsMapBothWays)
     {
         bool const supported = format == 1 || format == 2 || format == 5 || format == 6 || format == 7 ||
                                format == 10 || format == 11;
-        EXPECT_EQ(supported, CGeoBaseCommon::IsFormatSupported(static_cast<EGeoreferenceFormat>(format))) << format;
+        EXPECT_EQ(supported, CGeoBaseCommon::IsFormatSupported(static_cast<EGeoreferenceFormat>(format)))
+            << format;
     }
 }
 
@@ -168,7 +172,8 @@ TEST(GeoHelpersTest, FiltersNamesAndAspectRatio)
               QString(CGeoBaseCommon::GetCoordinateSystemsExportFilter()));
     EXPECT_EQ(QStringLiteral("Geodetic Data Source (*.xml);;All Files (*.*)"),
               QString(CGeoBaseCommon::GetDatasourceFilter()));
-    EXPECT_EQ(QStringLiteral("Data Source Files/halvoren.xml"), QString(Common::Geo::kDefaultDataSourceName()));
+    EXPECT_EQ(QStringLiteral("Data Source Files/halvoren.xml"),
+              QString(Common::Geo::kDefaultDataSourceName()));
     EXPECT_EQ(QStringLiteral("Data Source Files/customsystems.xml"),
               QString(Common::Geo::kDefaultCustomDataSourceName()));
 

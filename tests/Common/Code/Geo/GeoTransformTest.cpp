@@ -1,7 +1,7 @@
 #include "GeoPlatformFixture.h"
 
-#include "Common/Code/General/CExceptionUnknownEnum.h"
 #include "Common/Code/GUI/CMessageBox.h"
+#include "Common/Code/General/CExceptionUnknownEnum.h"
 #include "Platform/RezIvur/BDatumShiftDialog.h"
 #include "Platform/RezIvur/BKozavirException.h"
 
@@ -22,7 +22,8 @@ using Extents = Common::Geo::CGeoBaseCommon::Extents;
 
 BSharedPtr<BCoordSys> Epsg(wchar_t const* code)
 {
-    return BSharedPtr<BCoordSys>(RezIvur::BCoordSysRepository::Instance()->GetCoordSys(RezIvur::BIdentifier(L"EPSG", code)));
+    return BSharedPtr<BCoordSys>(
+        RezIvur::BCoordSysRepository::Instance()->GetCoordSys(RezIvur::BIdentifier(L"EPSG", code)));
 }
 
 BSharedPtr<BCoordSys> IsolatedDatumSystem()
@@ -46,7 +47,8 @@ Extents FrankfurtArea()
     return Box(460000.0, 5540000.0, 500000.0, 5580000.0);
 }
 
-QString const kNoShiftNotice = QStringLiteral("No datum shifts were found between the source and destination");
+QString const kNoShiftNotice =
+    QStringLiteral("No datum shifts were found between the source and destination");
 QString const kMREWarning = QStringLiteral("the MRE class of datum shifts produces reasonable results");
 
 class GeoSuitabilityTest : public GeoPlatformFixture
@@ -82,21 +84,25 @@ TEST_F(GeoSuitabilityTest, WarningsAndTheirDontShowKeys)
 {
     Common::GUI::CResponder& responder = Common::GUI::CResponder::Get();
     for (int rating : {0, 4, 5})
-        CGeoBaseCommon::DisplayCoordinateSystemSuitabilityWarnings(nullptr, static_cast<ECoordinateSystemMatch>(rating));
+        CGeoBaseCommon::DisplayCoordinateSystemSuitabilityWarnings(
+            nullptr, static_cast<ECoordinateSystemMatch>(rating));
     EXPECT_TRUE(responder.Log().isEmpty());
-    EXPECT_THROW(CGeoBaseCommon::DisplayCoordinateSystemSuitabilityWarnings(nullptr, static_cast<ECoordinateSystemMatch>(6)),
+    EXPECT_THROW(CGeoBaseCommon::DisplayCoordinateSystemSuitabilityWarnings(
+                     nullptr, static_cast<ECoordinateSystemMatch>(6)),
                  Common::CExceptionUnknownEnum);
 
     // Rating 1, its box silenced by the user: rating 2 shares the key, rating 3 does not.
-    responder.PushAction([](QDialog& dialog) {
-        dialog.findChild<QCheckBox*>()->setChecked(true);
-        dialog.accept();
-    });
+    responder.PushAction(
+        [](QDialog& dialog)
+        {
+            dialog.findChild<QCheckBox*>()->setChecked(true);
+            dialog.accept();
+        });
     CGeoBaseCommon::DisplayCoordinateSystemSuitabilityWarnings(nullptr, Common::Geo::eMatchConversionFailed);
     EXPECT_TRUE(LogShows(QStringLiteral("Failed to calculate the document's geographical extents")));
     bool silenced = false;
-    EXPECT_TRUE(CPreferences::GetBoolean(Common::Preferences::kCommonPrefDontShowSuitabilityWarning1, silenced,
-                                         CPreferences::kDefaultPreferenceGroup));
+    EXPECT_TRUE(CPreferences::GetBoolean(Common::Preferences::kCommonPrefDontShowSuitabilityWarning1,
+                                         silenced, CPreferences::kDefaultPreferenceGroup));
     EXPECT_TRUE(silenced);
 
     responder.TakeLog();
@@ -124,7 +130,8 @@ TEST_F(GeoSuitabilityTest, StandardSystemAndGCCodes)
     BSharedPtr<BCoordSys> const latLong = CGeoBaseCommon::GetStandardLatLongCoordinateSystem();
     ASSERT_TRUE(latLong);
     EXPECT_EQ(BCoordSys::kGeodeticCoordSys, latLong->GetType());
-    EXPECT_EQ(QStringLiteral("WGS84_coordinate_system"), QString(CGeoBaseCommon::GetCoordinateSystemGCCode(*latLong)));
+    EXPECT_EQ(QStringLiteral("WGS84_coordinate_system"),
+              QString(CGeoBaseCommon::GetCoordinateSystemGCCode(*latLong)));
     EXPECT_EQ(latLong.get(), CGeoBaseCommon::GetStandardLatLongCoordinateSystem().get()) << "cached";
 }
 
@@ -132,11 +139,12 @@ TEST_F(GeoSuitabilityTest, StandardSystemAndGCCodes)
 class GeoTransformTest : public GeoPlatformFixture
 {
 protected:
-    BSharedPtr<BCoordTransform> Setup(BSharedPtr<BCoordSys> const& source, BSharedPtr<BCoordSys> const& destination,
-                                      Extents const& extents, bool allowDialog)
+    BSharedPtr<BCoordTransform> Setup(BSharedPtr<BCoordSys> const& source,
+                                      BSharedPtr<BCoordSys> const& destination, Extents const& extents,
+                                      bool allowDialog)
     {
-        return CGeoBaseCommon::SetupTransform(source, destination, extents, nullptr, allowDialog, true, nullptr,
-                                              false);
+        return CGeoBaseCommon::SetupTransform(source, destination, extents, nullptr, allowDialog, true,
+                                              nullptr, false);
     }
 };
 
@@ -151,13 +159,15 @@ TEST_F(GeoTransformTest, SameDatumNeedsNoShift)
 TEST_F(GeoTransformTest, ED50ToWGS84OffersItsShiftsInThePicker)
 {
     QStringList rows;
-    Common::GUI::CResponder::Get().PushAction([&rows](QDialog& dialog) {
-        auto* const list = dialog.findChild<QListWidget*>(RezIvur::BDatumShiftDialog::kListName);
-        for (int i = 0; i < list->count(); ++i)
-            rows << list->item(i)->text();
-        list->setCurrentRow(list->count() - 1);
-        dialog.accept();
-    });
+    Common::GUI::CResponder::Get().PushAction(
+        [&rows](QDialog& dialog)
+        {
+            auto* const list = dialog.findChild<QListWidget*>(RezIvur::BDatumShiftDialog::kListName);
+            for (int i = 0; i < list->count(); ++i)
+                rows << list->item(i)->text();
+            list->setCurrentRow(list->count() - 1);
+            dialog.accept();
+        });
     BSharedPtr<BCoordTransform> const transform = Setup(Epsg(L"23032"), Epsg(L"4326"), FrankfurtArea(), true);
     ASSERT_TRUE(transform);
     EXPECT_GE(rows.size(), 2) << rows.join('\n').toStdString();
@@ -170,7 +180,8 @@ TEST_F(GeoTransformTest, PairWithoutShiftReachesTheThirdAttempt)
 {
     BSharedPtr<BCoordSys> const isolated = IsolatedDatumSystem();
     ASSERT_TRUE(isolated);
-    BSharedPtr<BCoordTransform> const transform = Setup(isolated, Epsg(L"4326"), Box(5.0, 45.0, 6.0, 46.0), true);
+    BSharedPtr<BCoordTransform> const transform =
+        Setup(isolated, Epsg(L"4326"), Box(5.0, 45.0, 6.0, 46.0), true);
     ASSERT_TRUE(transform);
     EXPECT_EQ(BCoordTransform::kDatumShiftAcceptedWithoutShift, transform->GetDatumShiftStateType());
     EXPECT_TRUE(transform->GetDSInfo().empty());
@@ -195,7 +206,8 @@ protected:
         GeoPlatformFixture::SetUp();
         BCoordTransform::SetCandidateProviderForTesting(
             [this](BCoordSys const&, BCoordSys const&, RezIvur::BCoordTransformSettings const& settings,
-                   RezIvur::BRect const*) {
+                   RezIvur::BRect const*)
+            {
                 builds.push_back({settings.HasBoundary(), settings.GetUseDialog(), settings.GetRequireShift(),
                                   settings.GetIgnoreGridShifts(), settings.GetIgnoreHistory()});
                 return candidates;
@@ -206,8 +218,8 @@ protected:
 
     BSharedPtr<BCoordTransform> Setup(Extents const& extents, bool allowDialog, bool ignoreGrids = false)
     {
-        return CGeoBaseCommon::SetupTransform(source, destination, extents, nullptr, allowDialog, false, nullptr,
-                                              ignoreGrids);
+        return CGeoBaseCommon::SetupTransform(source, destination, extents, nullptr, allowDialog, false,
+                                              nullptr, ignoreGrids);
     }
 
     static BTransformCandidate Shift(wchar_t const* name, RezIvur::BRect area = RezIvur::BRect(),
@@ -280,14 +292,16 @@ TEST_F(GeoLadderTest, NoShiftNoticeComesOncePerProcessWhenSilenced)
     EXPECT_EQ(2, LogCount(kNoShiftNotice));
 
     // Ticked: silenced for this process, and the stored choice cleared at once for the next run.
-    Common::GUI::CResponder::Get().PushAction([](QDialog& dialog) {
-        dialog.findChild<QCheckBox*>()->setChecked(true);
-        dialog.accept();
-    });
+    Common::GUI::CResponder::Get().PushAction(
+        [](QDialog& dialog)
+        {
+            dialog.findChild<QCheckBox*>()->setChecked(true);
+            dialog.accept();
+        });
     ASSERT_TRUE(Setup(FrankfurtArea(), true));
     bool stored = true;
-    EXPECT_TRUE(CPreferences::GetBoolean(Common::Preferences::kCommonPrefDontShowTransformSetUpMessage, stored,
-                                         CPreferences::kDefaultPreferenceGroup));
+    EXPECT_TRUE(CPreferences::GetBoolean(Common::Preferences::kCommonPrefDontShowTransformSetUpMessage,
+                                         stored, CPreferences::kDefaultPreferenceGroup));
     EXPECT_FALSE(stored);
     BSharedPtr<BCoordTransform> const last = Setup(FrankfurtArea(), true);
     ASSERT_TRUE(last);
