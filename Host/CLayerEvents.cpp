@@ -365,9 +365,51 @@ PIResult BackgroundToLayer(CDocumentContent& content, CDescriptor const& to, std
     return kPINoError;
 }
 
+// 'setd' of a fetched layer descriptor holding "targetChannels": the channels edits go to (one
+// channel, or every colour channel for the composite).
+Outcome SetTargetChannels(CPlayContext& context, CValue const& list)
+{
+    CHostDocument* document = ActiveDocument(context.Engine());
+    if (document == nullptr)
+        return kPIReferenceNotFound;
+    if (list.Type() != kPITypeValueList || list.GetList().Count() == 0)
+        return kPIInvalidEventParameters;
+    return Edit(*document,
+                [&](CDocumentContent& content, std::string&) -> PIResult
+                {
+                    int32_t const colour = ColourPlanesOf(content);
+                    int32_t const count = colour + static_cast<int32_t>(content.channels.size());
+                    std::vector<int32_t> indexes;
+                    for (std::size_t at = 0; at < list.GetList().Count(); ++at)
+                    {
+                        CValue const& value = list.GetList().At(at);
+                        if (value.Type() != kPITypeObjectReference || value.GetReference().IsEmpty())
+                            return kPIInvalidEventParameters;
+                        CReference::Part const& part = value.GetReference().First();
+                        if (part.desiredClass != 'Chnl' || part.form != kPIFormIndex || part.index < 1 ||
+                            part.index > static_cast<uint32_t>(count))
+                            return kPIReferenceNotFound;
+                        indexes.push_back(static_cast<int32_t>(part.index));
+                    }
+                    std::sort(indexes.begin(), indexes.end());
+                    indexes.erase(std::unique(indexes.begin(), indexes.end()), indexes.end());
+                    bool composite = static_cast<int32_t>(indexes.size()) == colour;
+                    for (std::size_t at = 0; composite && at < indexes.size(); ++at)
+                        composite = indexes[at] == static_cast<int32_t>(at) + 1;
+                    if (!composite && indexes.size() != 1)
+                        return kPIServiceNotProvided; // several channels but not the composite: not kept
+                    content.selectedChannel = composite ? 0 : indexes.front();
+                    return kPINoError;
+                });
+}
+
 Outcome Set(CPlayContext& context)
 {
     CReference const* named = ReferenceOf(context.Descriptor(), 'null');
+    if (named == nullptr)
+        if (CValue const* channels =
+                context.Descriptor().Find(context.Engine().StringIds().Add("targetChannels")))
+            return SetTargetChannels(context, *channels);
     if (named == nullptr || !NamesLayer(*named))
         return std::nullopt;
     CHostEngine& engine = context.Engine();

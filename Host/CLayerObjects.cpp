@@ -49,6 +49,22 @@ char const* SectionOf(CHostLayer::EKind kind)
     }
 }
 
+// The channels the layer's edits go to: every colour channel while the composite is selected.
+CList TargetChannels(CDocumentContent const& content)
+{
+    CList channels;
+    int32_t const colour = CDocumentContent::ColourPlanes(content.mode);
+    int32_t const first = content.selectedChannel == 0 ? 1 : content.selectedChannel;
+    int32_t const last = content.selectedChannel == 0 ? colour : content.selectedChannel;
+    for (int32_t index = first; index <= last; ++index)
+    {
+        CReference channel;
+        channel.Append(CReference::Part::Index('Chnl', static_cast<uint32_t>(index)));
+        channels.Append(CValue::Reference(channel));
+    }
+    return channels;
+}
+
 void DescribeKind(CHostLayer const& layer, CStringIdTable& ids, CDescriptor& properties)
 {
     switch (layer.kind)
@@ -164,6 +180,7 @@ void CLayerObjects::Describe(CDocumentContent const& content, int32_t index, CSt
         locks.position = true;
         properties.Put(ids.Add("layerLocking"), CValue::Object(ids.Add("layerLocking"), Locking(locks, ids)));
         properties.Put(ids.Add("bounds"), CValue::Object('Rctn', Rectangle(content.Bounds())));
+        properties.Put(ids.Add("targetChannels"), CValue::List(TargetChannels(content)));
         return;
     }
     CHostLayer const& layer = *layers.At(index);
@@ -180,6 +197,7 @@ void CLayerObjects::Describe(CDocumentContent const& content, int32_t index, CSt
     properties.Put(ids.Add("layerLocking"),
                    CValue::Object(ids.Add("layerLocking"), Locking(layer.locks, ids)));
     properties.Put(ids.Add("bounds"), CValue::Object('Rctn', Rectangle(layer.Bounds())));
+    properties.Put(ids.Add("targetChannels"), CValue::List(TargetChannels(content)));
     DescribeKind(layer, ids, properties);
     if (layer.hasEffects)
     {

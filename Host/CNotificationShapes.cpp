@@ -1,5 +1,6 @@
 #include "Host/CNotificationShapes.h"
 
+#include "Host/CList.h"
 #include "Host/CReference.h"
 #include "Platform/Photoshop/PICodes.h"
 
@@ -97,6 +98,13 @@ std::vector<CNotificationShapes::Shape> MakeTable()
         {"Fl  ", "fill",
          {Required("Usng", enumerated, "FlCn"), Optional("Clr ", object), Optional("Opct", unitFloat, "#Prc"), Optional("Md  ", enumerated, "BlnM")}},
         {"AppI", "apply image", {Required("With", object, "Clcl")}},
+        // The host layer sets the target channels by playing the layer's whole fetched descriptor.
+        {"setd", "set target channels",
+         {Required("targetChannels", kPITypeValueList), Optional("Nm  ", text), Optional("LyrI", kPITypeInteger), Optional("ItmI", kPITypeInteger),
+          Optional("Vsbl", boolean), Optional("Bckg", boolean), Optional("Opct", unitFloat, "#Prc"), Optional("Md  ", enumerated, "BlnM"),
+          Optional("layerSection", enumerated, "layerSectionType"), Optional("layerLocking", object, "layerLocking"), Optional("bounds", object),
+          Optional("Txt ", object), Optional("Adjs", kPITypeValueList), Optional("videoLayer", object), Optional("layer3D", object),
+          Optional("Lefx", object), Optional("lfxv", boolean)}},
     };
 }
 
@@ -236,6 +244,9 @@ CDescriptor CNotificationShapes::Example(Shape const& shape, CStringIdTable& ids
             break;
         case kPITypeText:
             value = CValue::Text("Example");
+            break;
+        case kPITypeValueList:
+            value = CValue::List(CList{});
             break;
         default:
             value = CValue::Class('TIFF');

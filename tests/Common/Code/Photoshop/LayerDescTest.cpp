@@ -1,6 +1,7 @@
 #include "LayersFixture.h"
 
 #include "Common/Code/Photoshop/CBackgroundLayerDesc.h"
+#include "Common/Code/Photoshop/CChannelDesc.h"
 #include "Common/Code/Photoshop/CExceptionDescriptorHasNoKey.h"
 #include "Common/Code/Photoshop/CGroupLayerDesc.h"
 #include "Common/Code/Photoshop/CLayerDesc.h"
@@ -306,6 +307,9 @@ TEST_F(LayerDescTest, EveryLayerNotificationHasItsShape)
     CLayerDesc::SelectLayerByIndex(1);
     CGroupLayerDesc::MoveTargetLayerToGroup(4);
     CLayerDesc::LayerFromChannel(1);
+    _ALst* channels = CChannelDesc::GetSelectedChannelsList();
+    CChannelDesc::SelectChannelsByList(channels);
+    sPSActionList->Free(channels);
     CLayerDesc::MergeLayers();
     CLayerDesc::LayerFromBackground();
     CLayerDesc::DeleteLayer();
@@ -313,6 +317,25 @@ TEST_F(LayerDescTest, EveryLayerNotificationHasItsShape)
     EXPECT_THROW(CBackgroundLayerDesc::DeleteBackgroundLayer(), CPSException); // the document's only layer
     EXPECT_GT(heard.count, 30);
     EXPECT_TRUE(heard.unknown.empty()) << heard.unknown.front();
+}
+
+// The target channels go through the layer's fetched descriptor, played back with another list.
+TEST_F(LayerDescTest, TargetChannelsOfTheLayer)
+{
+    OpenDocument(8, 8);
+    AddLayer(Kind::eRaster, {0, 0, 4, 4});
+    _ALst* channels = CChannelDesc::GetSelectedChannelsList();
+    uint32_t count = 0;
+    sPSActionList->GetCount(channels, &count);
+    EXPECT_EQ(count, 3u); // the composite: every colour channel
+    sPSActionList->Free(channels);
+
+    CChannelDesc::SelectChannelByIndex(2);
+    channels = CChannelDesc::GetSelectedChannelsList();
+    CChannelDesc::SelectChannelByIndex(1);
+    CChannelDesc::SelectChannelsByList(channels); // back to the green channel
+    sPSActionList->Free(channels);
+    EXPECT_EQ(Content().selectedChannel, 2);
 }
 
 } // namespace
