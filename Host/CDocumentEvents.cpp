@@ -6,6 +6,7 @@
 #include "Host/CHostEngine.h"
 #include "Host/CImageEvents.h"
 #include "Host/CImageFiles.h"
+#include "Host/CLayerEvents.h"
 #include "Host/CModeConversion.h"
 #include "Host/CPixelUnits.h"
 #include "Host/CSelectionEvents.h"
@@ -328,7 +329,7 @@ PIResult CDocumentEvents::SaveDocument(CHostEngine& engine, CHostDocument& docum
             options.littleEndian = order->GetEnumValue() != 'Mcnt';
     }
     std::string error;
-    if (!CImageFiles::Write(path, *ContentOf(document), *format, options, error))
+    if (!CImageFiles::Write(path, CLayerEvents::Flattened(*ContentOf(document)), *format, options, error))
         return Refuse(kFileError, error);
     if (!BooleanIn(descriptor, 'Cpy '))
     {

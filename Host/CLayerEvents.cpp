@@ -917,6 +917,16 @@ void CLayerEvents::EditLayers(CHostDocument& document, std::function<void(CDocum
     CDocumentEvents::SetContent(document, std::make_shared<CDocumentContent const>(std::move(content)));
 }
 
+CDocumentContent CLayerEvents::Flattened(CDocumentContent const& content)
+{
+    CDocumentContent flat = content;
+    if (content.layers.Count() == 0 && content.layers.HasBackground())
+        return flat;
+    std::string state;
+    Flatten(flat, state);
+    return flat;
+}
+
 CPixelPlanes CLayerEvents::Composite(CDocumentContent const& content)
 {
     int32_t const planes = CDocumentContent::ColourPlanes(content.mode);

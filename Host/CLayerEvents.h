@@ -40,6 +40,9 @@ public:
     static void EditLayers(CHostDocument& document, std::function<void(CDocumentContent&)> const& change);
     // The document's layers composited into its canvas, as a flatten would make them.
     static CPixelPlanes Composite(CDocumentContent const& content);
+    // What a file of the document holds: the content itself while it is only a background,
+    // otherwise its layers flattened (the layers themselves are not written).
+    static CDocumentContent Flattened(CDocumentContent const& content);
 };
 
 } // namespace Host

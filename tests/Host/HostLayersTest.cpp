@@ -1,8 +1,11 @@
 #include "Host/CDocumentEvents.h"
 #include "Host/CHostDocuments.h"
 #include "Host/CHostEngine.h"
+#include "Host/CImageFiles.h"
 #include "Host/CLayerEvents.h"
 #include "Platform/Photoshop/PICodes.h"
+
+#include "HostTempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -302,6 +305,23 @@ TEST_F(HostLayersTest, CanvasChangesMoveTheLayers)
     flip.Put('Axis', CValue::Enumerated('Ornt', 'Hrzn'));
     ASSERT_EQ(Play('Flip', flip), 0);
     EXPECT_EQ(Layer(1).Bounds(), (CPixelRect{14, 1, 18, 3}));
+}
+
+// A file holds what the document shows: its layers flattened; the document keeps its layers.
+TEST_F(HostLayersTest, SavingWritesTheLayersFlattened)
+{
+    Add({0, 0, 5, 5}, 0.0);
+    HostTempFolder folder;
+    CDescriptor save;
+    save.Put('As  ', CValue::Object('TIFF', CDescriptor{}));
+    save.Put('In  ', CValue::Alias(folder.File("layers.tif")));
+    ASSERT_EQ(Play('save', save), 0);
+    Host::CDocumentContent read;
+    std::string format, error;
+    ASSERT_TRUE(Host::CImageFiles::Read(folder.File("layers.tif"), read, format, error)) << error;
+    EXPECT_NEAR(read.pixels.Get(0, 2, 2), 0.0, 0.01);
+    EXPECT_NEAR(read.pixels.Get(0, 8, 8), 1.0, 0.01);
+    EXPECT_EQ(Content().layers.Count(), 1);
 }
 
 } // namespace
