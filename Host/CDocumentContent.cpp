@@ -167,7 +167,10 @@ void CDocumentContent::Resample(int32_t width, int32_t height)
 
 void CDocumentContent::Rotate(double degrees)
 {
+    int32_t const width = Width();
+    int32_t const height = Height();
     pixels = pixels.Rotated(degrees, BackgroundFills());
+    layers.Rotate(degrees, width, height, Width(), Height());
     if (!selection.IsEmpty())
         selection = selection.Rotated(degrees, {0.0});
     for (Channel& channel : channels)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace Host
 {
@@ -175,6 +176,27 @@ void CLayerStack::Flip(bool horizontal, int32_t canvasWidth, int32_t canvasHeigh
             layer.left = canvasWidth - (layer.left + layer.pixels.Width());
         else
             layer.top = canvasHeight - (layer.top + layer.pixels.Height());
+    }
+}
+
+void CLayerStack::Rotate(double degrees, int32_t width, int32_t height, int32_t newWidth, int32_t newHeight)
+{
+    double const radians = degrees * std::numbers::pi / 180.0;
+    double const cosine = std::cos(radians);
+    double const sine = std::sin(radians);
+    for (CHostLayer& layer : m_layers)
+    {
+        if (layer.pixels.IsEmpty())
+            continue;
+        // The layer's centre about the canvas's centre, turned; y grows downwards.
+        double const dx = layer.left + layer.pixels.Width() / 2.0 - width / 2.0;
+        double const dy = layer.top + layer.pixels.Height() / 2.0 - height / 2.0;
+        double const x = newWidth / 2.0 + dx * cosine - dy * sine;
+        double const y = newHeight / 2.0 + dx * sine + dy * cosine;
+        std::vector<double> const fills(static_cast<std::size_t>(layer.pixels.PlaneCount()), 0.0);
+        layer.pixels = layer.pixels.Rotated(degrees, fills);
+        layer.left = static_cast<int32_t>(std::lround(x - layer.pixels.Width() / 2.0));
+        layer.top = static_cast<int32_t>(std::lround(y - layer.pixels.Height() / 2.0));
     }
 }
 

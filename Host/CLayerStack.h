@@ -75,6 +75,9 @@ public:
     void Shift(int32_t dx, int32_t dy);
     void Scale(double sx, double sy);
     void Flip(bool horizontal, int32_t canvasWidth, int32_t canvasHeight);
+    // Turned clockwise with the canvas, whose size goes from (width, height) to (newWidth, newHeight)
+    // about its centre.
+    void Rotate(double degrees, int32_t width, int32_t height, int32_t newWidth, int32_t newHeight);
 
     int32_t NewID() { return m_nextID++; }
     // "Layer N", numbered on from the layers made so far.

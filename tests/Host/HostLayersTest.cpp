@@ -305,6 +305,16 @@ TEST_F(HostLayersTest, CanvasChangesMoveTheLayers)
     flip.Put('Axis', CValue::Enumerated('Ornt', 'Hrzn'));
     ASSERT_EQ(Play('Flip', flip), 0);
     EXPECT_EQ(Layer(1).Bounds(), (CPixelRect{14, 1, 18, 3}));
+
+    // A quarter turn clockwise of the 20 x 9 canvas: (x, y) goes to (8 - y, x).
+    CDescriptor rotate;
+    CReference document;
+    document.Append(CReference::Part::Enumerated(kPIClassDocument, kPIEnumOrdinal, kPIEnumTarget));
+    rotate.Put('null', CValue::Reference(document));
+    rotate.Put('Angl', CValue::UnitFloat(kPIUnitAngle, 90));
+    ASSERT_EQ(Play('Rtte', rotate), 0);
+    EXPECT_EQ(Content().Width(), 9);
+    EXPECT_EQ(Layer(1).Bounds(), (CPixelRect{6, 14, 8, 18}));
 }
 
 // A file holds what the document shows: its layers flattened; the document keeps its layers.
