@@ -1,6 +1,7 @@
 #include "Host/CHostLayer.h"
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 namespace Host
@@ -22,18 +23,30 @@ CPixelRect CHostLayer::Bounds() const
 {
     if (pixels.IsEmpty())
         return CPixelRect{};
-    int32_t const alpha = pixels.PlaneCount() - 1;
-    int32_t minX = pixels.Width(), minY = pixels.Height(), maxX = -1, maxY = -1;
+    // A sample is transparent when all its bytes are 0, at every depth (a float 0 included), so
+    // the transparency plane is scanned as bytes.
+    uint8_t const* alpha = pixels.Plane(pixels.PlaneCount() - 1);
+    std::size_t const sample = pixels.BytesPerSample();
+    std::size_t const row = static_cast<std::size_t>(pixels.Width()) * sample;
+    int32_t minX = pixels.Width(), minY = -1, maxX = -1, maxY = -1;
     for (int32_t y = 0; y < pixels.Height(); ++y)
-        for (int32_t x = 0; x < pixels.Width(); ++x)
-            if (pixels.Get(alpha, x, y) > 0.0)
-            {
-                minX = std::min(minX, x);
-                maxX = std::max(maxX, x);
-                minY = std::min(minY, y);
-                maxY = std::max(maxY, y);
-            }
-    if (maxX < 0)
+    {
+        uint8_t const* line = alpha + static_cast<std::size_t>(y) * row;
+        uint8_t const* end = line + row;
+        uint8_t const* first = std::find_if(line, end, [](uint8_t b) { return b != 0; });
+        if (first == end)
+            continue;
+        uint8_t const* last = std::find_if(std::make_reverse_iterator(end), std::make_reverse_iterator(line),
+                                           [](uint8_t b) { return b != 0; })
+                                  .base() -
+                              1;
+        minX = std::min(minX, static_cast<int32_t>(static_cast<std::size_t>(first - line) / sample));
+        maxX = std::max(maxX, static_cast<int32_t>(static_cast<std::size_t>(last - line) / sample));
+        if (minY < 0)
+            minY = y;
+        maxY = y;
+    }
+    if (maxY < 0)
         return CPixelRect{};
     return CPixelRect{left + minX, top + minY, left + maxX + 1, top + maxY + 1};
 }
