@@ -17,6 +17,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Host
@@ -130,6 +131,25 @@ bool MakeTemporaryName(std::string const& path, std::string& temporary)
     close(descriptor);
     temporary = name.data();
     return true;
+}
+
+// mkstemp makes the file private; the saved image gets the mode the target had, or the mode a new
+// file of the user's would get.
+void GiveTargetMode(std::string const& temporary, std::string const& path)
+{
+    struct stat status{};
+    mode_t mode = 0;
+    if (::stat(path.c_str(), &status) == 0)
+    {
+        mode = status.st_mode & 07777;
+    }
+    else
+    {
+        mode_t const mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    ::chmod(temporary.c_str(), mode);
 }
 
 } // namespace
@@ -351,6 +371,7 @@ bool CImageFiles::Write(std::string const& path, CDocumentContent const& content
         error = "cannot write " + path + ": " + LastGDALError("write error");
         return false;
     }
+    GiveTargetMode(temporary, path);
     if (std::rename(temporary.c_str(), path.c_str()) != 0)
     {
         std::remove(temporary.c_str());

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 #include <string>
 #include <vector>
 
@@ -105,3 +107,23 @@ TEST_F(HostImageFilesTest, NamesThatAreNotPlainFilesAreRefused)
 }
 
 } // namespace
+
+TEST_F(HostImageFilesTest, SavedFilesGetTheTargetsModeOrTheUsersDefault)
+{
+    mode_t const mask = ::umask(022);
+    std::string error;
+    CDocumentContent const image = Patterned(Host::kModeGray, 8);
+    auto const modeOf = [](std::string const& path) {
+        struct stat status{};
+        return ::stat(path.c_str(), &status) == 0 ? (status.st_mode & 07777) : 0u;
+    };
+
+    std::string const fresh = Path("fresh.tif");
+    ASSERT_TRUE(CImageFiles::Write(fresh, image, *CImageFiles::FormatOfClass('TIFF'), {}, error)) << error;
+    EXPECT_EQ(modeOf(fresh), 0644u);
+
+    ASSERT_EQ(::chmod(fresh.c_str(), 0640), 0);
+    ASSERT_TRUE(CImageFiles::Write(fresh, image, *CImageFiles::FormatOfClass('TIFF'), {}, error)) << error;
+    EXPECT_EQ(modeOf(fresh), 0640u);
+    ::umask(mask);
+}
