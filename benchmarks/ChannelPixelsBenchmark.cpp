@@ -4,9 +4,9 @@
 #include "Common/Code/Photoshop/CHostVersion.h"
 #include "Common/Code/Photoshop/CPSSuites.h"
 #include "Common/Code/Photoshop/CReadChannelDesc.h"
-#include "Host/CChannelChains.h"
-#include "Host/CHostEngine.h"
-#include "Host/CPlaneStore.h"
+#include "Host/Documents/CChannelChains.h"
+#include "Host/Engine/CHostEngine.h"
+#include "Host/Pixels/CPlaneStore.h"
 
 #include <benchmark/benchmark.h>
 

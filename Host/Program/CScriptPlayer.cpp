@@ -1,8 +1,8 @@
 #include "Host/Program/CScriptPlayer.h"
 
-#include "Host/CDocumentEvents.h"
-#include "Host/CHostDocuments.h"
-#include "Host/CNotificationShapes.h"
+#include "Host/Documents/CDocumentEvents.h"
+#include "Host/Documents/CHostDocuments.h"
+#include "Host/Documents/CNotificationShapes.h"
 #include "Platform/Photoshop/PICodes.h"
 
 #include <QDir>

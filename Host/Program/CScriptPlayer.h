@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Host/CHostEngine.h"
+#include "Host/Engine/CHostEngine.h"
 #include "Host/Program/CScriptValues.h"
 
 #include <QJsonObject>

@@ -1,6 +1,6 @@
 #include "Host/Program/CScriptValues.h"
 
-#include "Host/CList.h"
+#include "Host/Engine/CList.h"
 #include "Platform/Photoshop/PICodes.h"
 
 #include <QJsonArray>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Host/CDescriptor.h"
-#include "Host/CReference.h"
-#include "Host/CStringIdTable.h"
+#include "Host/Engine/CDescriptor.h"
+#include "Host/Engine/CReference.h"
+#include "Host/Engine/CStringIdTable.h"
 
 #include <QJsonObject>
 #include <QJsonValue>

@@ -1,7 +1,7 @@
 // orvella-host: the stand-in editor as a program. "orvella-host run SCRIPT" plays a script of
 // editor events over real image files and prints what happened.
 
-#include "Host/CHostEngine.h"
+#include "Host/Engine/CHostEngine.h"
 #include "Host/Program/CScriptPlayer.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Host/CHostEngine.h"
+#include "Host/Engine/CHostEngine.h"
 #include "Platform/Photoshop/PIActionControl.h"
 #include "Platform/Photoshop/PIActionDescriptor.h"
 #include "Platform/Photoshop/PIActionList.h"

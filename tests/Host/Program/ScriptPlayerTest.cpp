@@ -1,5 +1,5 @@
-#include "Host/CHostDocuments.h"
-#include "Host/CHostEngine.h"
+#include "Host/Documents/CHostDocuments.h"
+#include "Host/Engine/CHostEngine.h"
 #include "Host/Program/CScriptPlayer.h"
 #include "Host/Program/CScriptValues.h"
 

@@ -8,7 +8,7 @@
 #include "Common/Code/Photoshop/CPSSuites.h"
 #include "Common/Code/Photoshop/CPreferences.h"
 #include "Common/Code/Utilities/CommonConstants.h"
-#include "Host/CHostEngine.h"
+#include "Host/Engine/CHostEngine.h"
 #include "Platform/Kozavir/CDialogRunner.h"
 #include "Platform/RezIvur/BCoordSysRepository.h"
 #include "Platform/RezIvur/BCoordTransform.h"

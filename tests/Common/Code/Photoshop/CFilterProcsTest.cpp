@@ -1,8 +1,8 @@
 #include "PhotoshopSuitesFixture.h"
 
 #include "Common/Code/Photoshop/FilterProcs.h"
-#include "Host/CDescriptor.h"
-#include "Host/CFilterRecordBuilder.h"
+#include "Host/Engine/CDescriptor.h"
+#include "Host/Suites/CFilterRecordBuilder.h"
 #include "Platform/Carbon/MacMemory.h"
 #include "Platform/Photoshop/PICodes.h"
 

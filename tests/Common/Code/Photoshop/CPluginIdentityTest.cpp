@@ -9,7 +9,7 @@
 #include "Common/Code/Photoshop/CPSPlugin.h"
 #include "Common/Code/Photoshop/CPSSelectionPlugin.h"
 #include "Common/Code/Photoshop/CPixmap.h"
-#include "Host/CPluginCalls.h"
+#include "Host/Suites/CPluginCalls.h"
 #include "Platform/Photoshop/PICodes.h"
 #include "Platform/Photoshop/PIResults.h"
 

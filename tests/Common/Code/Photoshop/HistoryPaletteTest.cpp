@@ -5,7 +5,7 @@
 #include "Common/Code/Photoshop/CImageDesc.h"
 #include "Common/Code/Photoshop/CMarqueeDesc.h"
 #include "Common/Code/Photoshop/CPSException.h"
-#include "Host/CHostApplication.h"
+#include "Host/Documents/CHostApplication.h"
 
 #include <cstring>
 #include <string>

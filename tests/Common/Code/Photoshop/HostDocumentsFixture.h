@@ -2,9 +2,9 @@
 
 #include "PhotoshopSuitesFixture.h"
 
-#include "Host/CDocumentEvents.h"
-#include "Host/CHostDocuments.h"
-#include "Host/CValue.h"
+#include "Host/Documents/CDocumentEvents.h"
+#include "Host/Documents/CHostDocuments.h"
+#include "Host/Engine/CValue.h"
 
 #include <string>
 #include <vector>

@@ -4,8 +4,8 @@
 #include "Common/Code/Photoshop/CExceptionDescriptorHasNoKey.h"
 #include "Common/Code/Photoshop/CHostVersion.h"
 #include "Common/Code/Photoshop/CInstallation.h"
-#include "Host/CADMModel.h"
-#include "Host/CHostApplication.h"
+#include "Host/ADM/CADMModel.h"
+#include "Host/Documents/CHostApplication.h"
 
 namespace
 {

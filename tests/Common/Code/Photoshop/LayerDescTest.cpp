@@ -9,7 +9,7 @@
 #include "Common/Code/Photoshop/CLayerPropertyDesc.h"
 #include "Common/Code/Photoshop/CPIActionDesc.h"
 #include "Common/Code/Photoshop/CPSException.h"
-#include "Host/CNotificationShapes.h"
+#include "Host/Documents/CNotificationShapes.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

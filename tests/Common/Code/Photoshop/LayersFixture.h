@@ -2,10 +2,10 @@
 
 #include "PhotoshopSuitesFixture.h"
 
-#include "Host/CDocumentEvents.h"
-#include "Host/CHostDocuments.h"
-#include "Host/CLayerEvents.h"
-#include "Host/CValue.h"
+#include "Host/Documents/CDocumentEvents.h"
+#include "Host/Documents/CHostDocuments.h"
+#include "Host/Documents/CLayerEvents.h"
+#include "Host/Engine/CValue.h"
 
 #include <string>
 #include <vector>

@@ -3,8 +3,8 @@
 #include "Common/Code/Photoshop/CExceptionDescriptorHasNoKey.h"
 #include "Common/Code/Photoshop/CPIActionDesc.h"
 #include "Common/Code/Photoshop/CPSException.h"
-#include "Host/CList.h"
-#include "Host/CReference.h"
+#include "Host/Engine/CList.h"
+#include "Host/Engine/CReference.h"
 
 #include <cstring>
 #include <string>

@@ -2,7 +2,7 @@
 
 #include "Common/Code/Photoshop/CPIActionRef.h"
 #include "Common/Code/Photoshop/CPSException.h"
-#include "Host/CReference.h"
+#include "Host/Engine/CReference.h"
 
 #include <cstring>
 #include <string>

@@ -5,8 +5,8 @@
 #include "Common/Code/Photoshop/CPSActionControl.h"
 #include "Common/Code/Photoshop/CPSCancelException.h"
 #include "Common/Code/Photoshop/CPSException.h"
-#include "Host/CHostDocuments.h"
-#include "Host/CReference.h"
+#include "Host/Documents/CHostDocuments.h"
+#include "Host/Engine/CReference.h"
 
 #include <string>
 

@@ -6,8 +6,8 @@
 #include "Common/Code/Photoshop/CPSPreferences.h"
 #include "Common/Code/Photoshop/CPSSuites.h"
 #include "Common/Code/Photoshop/CPreferences.h"
-#include "Host/CHostApplication.h"
-#include "Host/CRegistryFile.h"
+#include "Host/Documents/CHostApplication.h"
+#include "Host/Engine/CRegistryFile.h"
 #include "tests/Host/HostTempFolder.h"
 
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #include "Common/Code/Photoshop/CPSException.h"
 #include "Common/Code/Photoshop/CPSSuites.h"
-#include "Host/CHostEngine.h"
+#include "Host/Engine/CHostEngine.h"
 
 #include <gtest/gtest.h>
 

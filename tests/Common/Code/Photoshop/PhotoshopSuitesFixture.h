@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Common/Code/Photoshop/CPSSuites.h"
-#include "Host/CHostEngine.h"
+#include "Host/Engine/CHostEngine.h"
 
 #include <gtest/gtest.h>
 

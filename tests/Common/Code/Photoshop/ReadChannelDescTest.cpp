@@ -4,10 +4,10 @@
 #include "Common/Code/Photoshop/CHostVersion.h"
 #include "Common/Code/Photoshop/CPSException.h"
 #include "Common/Code/Photoshop/CReadChannelDesc.h"
-#include "Host/CChannelChains.h"
-#include "Host/CColorSpaceSuite.h"
-#include "Host/CHostApplication.h"
-#include "Host/CPlaneStore.h"
+#include "Host/Documents/CChannelChains.h"
+#include "Host/Suites/CColorSpaceSuite.h"
+#include "Host/Documents/CHostApplication.h"
+#include "Host/Pixels/CPlaneStore.h"
 #include "Platform/Photoshop/PIResults.h"
 
 #include <functional>

@@ -4,7 +4,7 @@
 #include "Common/Code/Photoshop/CPIActionDesc.h"
 #include "Common/Code/Photoshop/CPSException.h"
 #include "Common/Code/Photoshop/CUtilsDesc.h"
-#include "Host/CHostDocuments.h"
+#include "Host/Documents/CHostDocuments.h"
 #include "tests/Host/HostTempFolder.h"
 
 #include <fstream>

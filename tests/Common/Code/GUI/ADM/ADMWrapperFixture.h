@@ -3,8 +3,8 @@
 #include "Common/Code/GUI/ADM/ADMSuites.h"
 #include "Common/Code/GUI/ADM/CCarbonServices.h"
 #include "Common/Code/Photoshop/CPSSuites.h"
-#include "Host/CADMModel.h"
-#include "Host/CHostEngine.h"
+#include "Host/ADM/CADMModel.h"
+#include "Host/Engine/CHostEngine.h"
 #include "Platform/CarbonUI/CEventModel.h"
 #include "Platform/CarbonUI/CWindowModel.h"
 

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "Host/Documents/CDocumentContent.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Host
+{
+
+// The History palette of one document: snapshots at the top, then the history states, oldest
+// first; exactly one entry is current while the list is not empty. Every entry keeps the whole
+// document content it stands for, so selecting an entry restores that content exactly. History is
+// linear: a new state goes after the current one and the states after it are dropped.
+//
+// Entries are addressed by their 1-based palette index (snapshots first) or by their ID, which
+// stays with the entry while it exists. While a suspension is open, the states added are folded
+// into one named state when it ends.
+class CHistory
+{
+public:
+    using Content = std::shared_ptr<CDocumentContent const>;
+
+    struct State
+    {
+        uint32_t id;
+        std::string name;
+        bool snapshot = false;
+        Content content;
+    };
+
+    CHistory();
+    // IDs come from the counter, which histories of one editor share so that IDs are unique.
+    explicit CHistory(std::shared_ptr<uint32_t> nextId);
+
+    // A new history state after the current one, made current; the states after it are dropped.
+    // Over a current snapshot, every history state is dropped first.
+    uint32_t Add(std::string name, Content content = nullptr);
+    // A snapshot below the other snapshots; the current entry stays.
+    uint32_t AddSnapshot(std::string name, Content content);
+
+    // The history states (without the snapshots), oldest first.
+    std::vector<State> const& States() const { return m_states; }
+    std::vector<State> const& Snapshots() const { return m_snapshots; }
+    std::size_t Count() const { return m_snapshots.size() + m_states.size(); }
+    bool IsEmpty() const { return Count() == 0; }
+    // The entry at a 1-based palette index; null outside 1..Count().
+    State const* At(std::size_t index) const;
+    // The 1-based palette index of the entry with the ID; 0 when there is none.
+    std::size_t IndexOf(uint32_t id) const;
+    // The 1-based index of the current entry; 0 when the list is empty.
+    std::size_t CurrentIndex() const { return m_current; }
+    State const* Current() const { return At(m_current); }
+
+    // Make the entry current (its content is then the document's); false when there is none.
+    bool Select(std::size_t index);
+    bool SelectId(uint32_t id);
+    bool StepBackward();
+    bool StepForward();
+    // Deletes the entry. A history state goes with every state after it, and when the current entry
+    // went, the entry above it becomes current; a snapshot goes alone (when it was current, the last
+    // history state becomes current). false when there is no such entry.
+    bool Delete(std::size_t index);
+    // Drops every history state but the current one (snapshots stay).
+    void Purge();
+    void Clear();
+
+    // Suspensions nest; each end folds what was added since its own beginning.
+    void BeginSuspension();
+    // Folds the states added since the suspension began into one state named `name` with the
+    // content the work left. The work's partial result is kept when it failed; when it succeeded
+    // without adding anything, the named state is still made.
+    void EndSuspension(std::string const& name, bool succeeded, Content content = nullptr);
+    bool IsSuspended() const { return !m_suspensions.empty(); }
+
+private:
+    std::vector<State> m_snapshots;
+    std::vector<State> m_states;
+    std::size_t m_current = 0;
+    std::vector<std::size_t> m_suspensions; // history states at the beginning of each
+    std::shared_ptr<uint32_t> m_nextId;
+};
+
+} // namespace Host

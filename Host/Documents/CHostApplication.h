@@ -1,0 +1,55 @@
+#pragma once
+
+#include "Host/Engine/CDescriptor.h"
+#include "Host/Engine/CReference.h"
+
+#include <string>
+
+namespace Host
+{
+
+class CHostDocuments;
+
+// The editor's application object 'capp': its version ('HstV'), the number of open documents
+// ('NmbD'), its folder ('Path'), plug-in preferences ('PlgP'), History options ('HstP') and
+// interpolation method ('IntM').
+class CHostApplication
+{
+public:
+    // The editor stands in for release 10 (CS3); 8 (CS) and 9 (CS2) can be chosen for tests, and so
+    // can any other number.
+    static constexpr int32_t kDefaultMajorVersion = 10;
+    static constexpr int32_t kDefaultMinorVersion = 0;
+    static constexpr PIFourCC kInterpolationType = 'Intp';
+    static constexpr PIFourCC kInterpolationBicubic = 'Bcbc';
+
+    CHostApplication();
+
+    void SetVersion(int32_t major, int32_t minor);
+    int32_t MajorVersion() const { return m_major; }
+    int32_t MinorVersion() const { return m_minor; }
+    // Test hook: an editor that does not report 'HstV' at all.
+    void SetReportsVersion(bool reports) { m_reportsVersion = reports; }
+    void SetApplicationPath(std::string path) { m_path = std::move(path); }
+    std::string const& ApplicationPath() const { return m_path; }
+    // An empty folder: no additional plug-ins folder in use.
+    void SetAdditionalPluginsFolder(std::string folder) { m_pluginsFolder = std::move(folder); }
+    void SetHistoryOptions(bool snapshotInitial, bool nonLinear);
+    bool SnapshotInitial() const { return m_snapshotInitial; }
+    bool NonLinear() const { return m_nonLinear; }
+    void SetInterpolation(PIFourCC method) { m_interpolation = method; }
+
+    PIResult Answer(CReference const& object, CHostDocuments const& documents, CDescriptor& properties) const;
+
+private:
+    int32_t m_major = kDefaultMajorVersion;
+    int32_t m_minor = kDefaultMinorVersion;
+    bool m_reportsVersion = true;
+    std::string m_path;
+    std::string m_pluginsFolder;
+    bool m_snapshotInitial = true;
+    bool m_nonLinear = false;
+    PIFourCC m_interpolation = kInterpolationBicubic;
+};
+
+} // namespace Host

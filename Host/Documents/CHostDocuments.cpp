@@ -1,0 +1,149 @@
+#include "Host/Documents/CHostDocuments.h"
+
+#include "Host/Documents/CDocumentObjects.h"
+
+#include "Platform/Photoshop/PICodes.h"
+#include "Platform/Photoshop/PIResults.h"
+
+#include <algorithm>
+
+namespace Host
+{
+
+int32_t CHostDocuments::Open(CHostDocument document)
+{
+    document.id = m_nextID++;
+    int32_t const id = document.id;
+    m_documents.push_back(std::move(document));
+    m_activation.push_back(id);
+    Tell(EWindowChange::eOpened, id);
+    Tell(EWindowChange::eActivated, id);
+    return id;
+}
+
+bool CHostDocuments::Close(int32_t id)
+{
+    auto const found = std::find_if(m_documents.begin(), m_documents.end(),
+                                    [id](CHostDocument const& d) { return d.id == id; });
+    if (found == m_documents.end())
+        return false;
+    bool const wasActive = !m_activation.empty() && m_activation.back() == id;
+    // The hook sees the document while it is still listed.
+    Tell(EWindowChange::eClosed, id);
+    m_documents.erase(std::find_if(m_documents.begin(), m_documents.end(),
+                                   [id](CHostDocument const& d) { return d.id == id; }));
+    m_activation.erase(std::remove(m_activation.begin(), m_activation.end(), id), m_activation.end());
+    if (wasActive && !m_activation.empty())
+        Tell(EWindowChange::eActivated, m_activation.back());
+    return true;
+}
+
+bool CHostDocuments::Activate(int32_t id)
+{
+    if (Find(id) == nullptr)
+        return false;
+    if (!m_activation.empty() && m_activation.back() == id)
+        return true;
+    m_activation.erase(std::remove(m_activation.begin(), m_activation.end(), id), m_activation.end());
+    m_activation.push_back(id);
+    Tell(EWindowChange::eActivated, id);
+    return true;
+}
+
+CHostDocument* CHostDocuments::Find(int32_t id)
+{
+    auto const found = std::find_if(m_documents.begin(), m_documents.end(),
+                                    [id](CHostDocument const& d) { return d.id == id; });
+    return found == m_documents.end() ? nullptr : &*found;
+}
+
+CHostDocument const* CHostDocuments::Find(int32_t id) const
+{
+    return const_cast<CHostDocuments*>(this)->Find(id);
+}
+
+CHostDocument const* CHostDocuments::Active() const
+{
+    return m_activation.empty() ? nullptr : Find(m_activation.back());
+}
+
+int32_t CHostDocuments::IndexOf(int32_t id) const
+{
+    for (std::size_t i = 0; i < m_documents.size(); ++i)
+        if (m_documents[i].id == id)
+            return static_cast<int32_t>(i + 1);
+    return 0;
+}
+
+std::vector<int32_t> CHostDocuments::IDs() const
+{
+    std::vector<int32_t> ids;
+    for (CHostDocument const& document : m_documents)
+        ids.push_back(document.id);
+    return ids;
+}
+
+void CHostDocuments::Tell(EWindowChange change, int32_t id) const
+{
+    CHostDocument const* const document = Find(id);
+    if (m_hook && document != nullptr)
+    {
+        // A copy: the hook may open or close documents itself.
+        CHostDocument const copy = *document;
+        m_hook(change, copy);
+    }
+}
+
+CHostDocument const* CHostDocuments::Resolve(CReference::Part const& part) const
+{
+    switch (part.form)
+    {
+    case kPIFormIdentifier:
+        return Find(static_cast<int32_t>(part.identifier));
+    case kPIFormIndex:
+        if (part.index >= 1 && part.index <= m_documents.size())
+            return &m_documents[part.index - 1];
+        return nullptr;
+    case kPIFormEnumerated:
+        if (part.enumType == kPIEnumOrdinal && part.enumValue == kPIEnumTarget)
+            return Active();
+        return nullptr;
+    default:
+        return nullptr;
+    }
+}
+
+PIResult CHostDocuments::Answer(CReference const& object, CDescriptor& properties) const
+{
+    if (object.IsEmpty())
+        return kPIReferenceNotFound;
+    CHostDocument const* const document = Resolve(object.First());
+    if (document == nullptr)
+        return kPIReferenceNotFound;
+    Describe(*document, IndexOf(document->id), properties);
+    return kPINoError;
+}
+
+void CHostDocuments::Describe(CHostDocument const& document, int32_t index, CDescriptor& properties)
+{
+    properties.Put('DocI', CValue::Integer(document.id));
+    properties.Put('ItmI', CValue::Integer(index));
+    properties.Put('Ttl ', CValue::Text(document.title));
+    properties.Put('IsDr', CValue::Boolean(document.dirty));
+    properties.Put('Md  ', CValue::Enumerated('Md  ', document.mode));
+    properties.Put('Dpth', CValue::Integer(document.depth));
+    // Layers other than the background; the basic record has the background alone.
+    properties.Put('NmbL', CValue::Integer(0));
+    properties.Put('NmbO', CValue::Integer(document.ColorChannelCount()));
+    properties.Put('Rslt', CValue::UnitFloat(kPIUnitDensity, document.resolution));
+    properties.Put('Wdth', CValue::UnitFloat(kPIUnitDistance, document.PixelsToDistance(document.width)));
+    properties.Put('Hght', CValue::UnitFloat(kPIUnitDistance, document.PixelsToDistance(document.height)));
+    if (!document.format.empty())
+        properties.Put('Fmt ', CValue::Text(document.format));
+    if (!document.path.empty())
+        properties.Put('FilR', CValue::Alias(document.path));
+    if (document.content)
+        CDocumentObjects::DescribeContent(*document.content, properties);
+}
+
+} // namespace Host

@@ -1,0 +1,249 @@
+#include "Host/Documents/CImageEvents.h"
+
+#include "Host/Pixels/CPixelUnits.h"
+#include "Host/Engine/CReference.h"
+#include "Platform/Photoshop/PICodes.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Host
+{
+
+namespace
+{
+
+bool BooleanOr(CDescriptor const& descriptor, PIFourCC key, bool fallback)
+{
+    CValue const* value = descriptor.Find(key);
+    return value != nullptr && value->Type() == kPITypeBoolean ? value->GetBoolean() : fallback;
+}
+
+PIFourCC EnumValueOr(CDescriptor const& descriptor, PIFourCC key, PIFourCC fallback)
+{
+    CValue const* value = descriptor.Find(key);
+    return value != nullptr && value->Type() == kPITypeEnumerated ? value->GetEnumValue() : fallback;
+}
+
+// The angle of 'Angl' in degrees: a '#Ang' unit float or a plain number.
+bool ReadAngle(CDescriptor const& descriptor, double& degrees)
+{
+    CValue const* value = descriptor.Find('Angl');
+    if (value == nullptr)
+        return false;
+    if (value->Type() == kPITypeUnitFloat && value->GetUnit() == kPIUnitAngle)
+        degrees = value->GetFloat();
+    else if (value->Type() == kPITypeFloat)
+        degrees = value->GetFloat();
+    else if (value->Type() == kPITypeInteger)
+        degrees = value->GetInteger();
+    else
+        return false;
+    return std::isfinite(degrees);
+}
+
+// The offset of the old canvas inside the new one along one axis.
+int32_t AnchorOffset(PIFourCC anchor, PIFourCC start, PIFourCC end, int32_t extra)
+{
+    if (anchor == start)
+        return 0;
+    if (anchor == end)
+        return extra;
+    return extra / 2;
+}
+
+bool ReadRectangle(CDescriptor const& rectangle, double resolution, CDocumentContent const& content, CPixelRect& area)
+{
+    double left = 0, top = 0, right = 0, bottom = 0;
+    PIFourCC const keys[] = {'Left', 'Top ', 'Rght', 'Btom'};
+    double* const values[] = {&left, &top, &right, &bottom};
+    for (int at = 0; at < 4; ++at)
+    {
+        CValue const* value = rectangle.Find(keys[at]);
+        double const whole = (at % 2 == 0) ? content.Width() : content.Height();
+        if (value == nullptr || !CPixelUnits::ToPixels(*value, resolution, whole, *values[at]))
+            return false;
+    }
+    area = CPixelRect{CPixelUnits::Round(left), CPixelUnits::Round(top), CPixelUnits::Round(right), CPixelUnits::Round(bottom)};
+    return true;
+}
+
+} // namespace
+
+PIResult CImageEvents::Crop(CDocumentContent& content, CDescriptor const& descriptor, std::string& state)
+{
+    CPixelRect area;
+    CValue const* to = descriptor.Find('T   ');
+    if (to == nullptr)
+    {
+        if (!content.HasSelection())
+            return kPIEventNotAvailable;
+        area = content.SelectionBounds();
+    }
+    else
+    {
+        if (!to->IsObject() || !ReadRectangle(to->GetObject(), content.resolution, content, area))
+            return kPIInvalidEventParameters;
+        double angle = 0.0;
+        if (descriptor.Has('Angl') && (!ReadAngle(descriptor, angle) || angle != 0.0))
+            return kPIServiceNotProvided;
+    }
+    if (area.IsEmpty() || !CDocumentContent::IsAcceptableSize(area.Width(), area.Height()))
+        return kPIInvalidEventParameters;
+
+    double width = area.Width();
+    double height = area.Height();
+    double resolution = content.resolution;
+    CValue const* newResolution = descriptor.Find('Rslt');
+    if (newResolution != nullptr && !CPixelUnits::ToResolution(*newResolution, resolution))
+        return kPIInvalidEventParameters;
+    if (!CPixelUnits::KeyToPixels(descriptor, 'Wdth', resolution, area.Width(), width)
+        || !CPixelUnits::KeyToPixels(descriptor, 'Hght', resolution, area.Height(), height))
+        return kPIInvalidEventParameters;
+    int32_t const w = CPixelUnits::Round(width);
+    int32_t const h = CPixelUnits::Round(height);
+    if (!CDocumentContent::IsAcceptableSize(w, h))
+        return kPIInvalidEventParameters;
+
+    content.Crop(area);
+    content.Deselect();
+    if (w != area.Width() || h != area.Height())
+        content.Resample(w, h);
+    content.resolution = resolution;
+    state = "Crop";
+    return kPINoError;
+}
+
+PIResult CImageEvents::CanvasSize(CDocumentContent& content, CDescriptor const& descriptor, std::string& state)
+{
+    bool const relative = BooleanOr(descriptor, 'Rltv', false);
+    double width = relative ? 0.0 : content.Width();
+    double height = relative ? 0.0 : content.Height();
+    if (!CPixelUnits::KeyToPixels(descriptor, 'Wdth', content.resolution, content.Width(), width)
+        || !CPixelUnits::KeyToPixels(descriptor, 'Hght', content.resolution, content.Height(), height))
+        return kPIInvalidEventParameters;
+    int64_t const newWidth = CPixelUnits::Round(width) + (relative ? content.Width() : 0);
+    int64_t const newHeight = CPixelUnits::Round(height) + (relative ? content.Height() : 0);
+    if (!CDocumentContent::IsAcceptableSize(newWidth, newHeight))
+        return kPIInvalidEventParameters;
+
+    auto const extraX = static_cast<int32_t>(newWidth - content.Width());
+    auto const extraY = static_cast<int32_t>(newHeight - content.Height());
+    int32_t const left = AnchorOffset(EnumValueOr(descriptor, 'Hrzn', 'Cntr'), 'Left', 'Rght', extraX);
+    int32_t const top = AnchorOffset(EnumValueOr(descriptor, 'Vrtc', 'Cntr'), 'Top ', 'Bttm', extraY);
+    content.Crop(CPixelRect{-left, -top, static_cast<int32_t>(newWidth) - left, static_cast<int32_t>(newHeight) - top});
+    state = "Canvas Size";
+    return kPINoError;
+}
+
+PIResult CImageEvents::ImageSize(CDocumentContent& content, CDescriptor const& descriptor, std::string& state)
+{
+    double resolution = content.resolution;
+    CValue const* newResolution = descriptor.Find('Rslt');
+    if (newResolution != nullptr && !CPixelUnits::ToResolution(*newResolution, resolution))
+        return kPIInvalidEventParameters;
+
+    bool const hasWidth = descriptor.Has('Wdth');
+    bool const hasHeight = descriptor.Has('Hght');
+    double width = content.Width();
+    double height = content.Height();
+    if (!CPixelUnits::KeyToPixels(descriptor, 'Wdth', resolution, content.Width(), width)
+        || !CPixelUnits::KeyToPixels(descriptor, 'Hght', resolution, content.Height(), height))
+        return kPIInvalidEventParameters;
+    if (hasWidth != hasHeight && BooleanOr(descriptor, 'CnsP', true))
+    {
+        if (hasWidth)
+            height = content.Height() * width / content.Width();
+        else
+            width = content.Width() * height / content.Height();
+    }
+    else if (!hasWidth && !hasHeight && descriptor.Has('Intr'))
+    {
+        // A new resolution that resamples keeps the print size.
+        width = content.Width() * resolution / content.resolution;
+        height = content.Height() * resolution / content.resolution;
+    }
+    int32_t const w = CPixelUnits::Round(width);
+    int32_t const h = CPixelUnits::Round(height);
+    if (!CDocumentContent::IsAcceptableSize(w, h))
+        return kPIInvalidEventParameters;
+
+    if (w != content.Width() || h != content.Height())
+        content.Resample(w, h);
+    content.resolution = resolution;
+    state = "Image Size";
+    return kPINoError;
+}
+
+PIResult CImageEvents::Rotate(CDocumentContent& content, CDescriptor const& descriptor, std::string& state)
+{
+    double degrees = 0.0;
+    if (!ReadAngle(descriptor, degrees))
+        return kPIInvalidEventParameters;
+    CValue const* target = descriptor.Find('null');
+    if (target != nullptr && (target->Type() != kPITypeObjectReference || target->GetReference().IsEmpty()
+                              || target->GetReference().First().desiredClass != kPIClassDocument))
+        return kPIServiceNotProvided;
+    double const radians = std::fmod(std::abs(degrees), 180.0) * 3.14159265358979323846 / 180.0;
+    double const w = std::abs(content.Width() * std::cos(radians)) + std::abs(content.Height() * std::sin(radians));
+    double const h = std::abs(content.Width() * std::sin(radians)) + std::abs(content.Height() * std::cos(radians));
+    if (!CDocumentContent::IsAcceptableSize(std::lround(w), std::lround(h)))
+        return kPIInvalidEventParameters;
+    content.Rotate(degrees);
+    state = "Rotate Canvas";
+    return kPINoError;
+}
+
+PIResult CImageEvents::Flip(CDocumentContent& content, CDescriptor const& descriptor, std::string& state)
+{
+    PIFourCC const axis = EnumValueOr(descriptor, 'Axis', 0);
+    if (axis != 'Hrzn' && axis != 'Vrtc')
+        return kPIInvalidEventParameters;
+    content.Flip(axis == 'Hrzn');
+    state = axis == 'Hrzn' ? "Flip Canvas Horizontal" : "Flip Canvas Vertical";
+    return kPINoError;
+}
+
+PIResult CImageEvents::Trim(CDocumentContent& content, CDescriptor const& descriptor, CStringIdTable& ids, std::string& state)
+{
+    CValue const* basedOn = descriptor.Find(ids.Add("trimBasedOn"));
+    PIFourCC const basis = basedOn != nullptr && basedOn->Type() == kPITypeEnumerated ? basedOn->GetEnumValue() : 'Trns';
+    bool const transparent = basis == 'Trns';
+    bool const bottomRight = basis == ids.Add("bottomRightPixelColor");
+    if (!transparent && !bottomRight && basis != ids.Add("topLeftPixelColor"))
+        return kPIInvalidEventParameters;
+    if (transparent && !content.transparency)
+        return kPIEventNotAvailable;
+
+    CPixelPlanes const& pixels = content.pixels;
+    int32_t const cornerX = bottomRight ? content.Width() - 1 : 0;
+    int32_t const cornerY = bottomRight ? content.Height() - 1 : 0;
+    auto const isTrimmed = [&](int32_t x, int32_t y) {
+        if (transparent)
+            return pixels.Get(pixels.PlaneCount() - 1, x, y) == 0.0;
+        for (int32_t plane = 0; plane < pixels.PlaneCount(); ++plane)
+            if (pixels.Get(plane, x, y) != pixels.Get(plane, cornerX, cornerY))
+                return false;
+        return true;
+    };
+    CPixelRect kept{content.Width(), content.Height(), 0, 0};
+    for (int32_t y = 0; y < content.Height(); ++y)
+        for (int32_t x = 0; x < content.Width(); ++x)
+            if (!isTrimmed(x, y))
+            {
+                kept.left = std::min(kept.left, x);
+                kept.top = std::min(kept.top, y);
+                kept.right = std::max(kept.right, x + 1);
+                kept.bottom = std::max(kept.bottom, y + 1);
+            }
+    if (kept.IsEmpty())
+        return kPIInvalidEventParameters;
+    CPixelRect const area{BooleanOr(descriptor, 'Left', true) ? kept.left : 0, BooleanOr(descriptor, 'Top ', true) ? kept.top : 0,
+                          BooleanOr(descriptor, 'Rght', true) ? kept.right : content.Width(),
+                          BooleanOr(descriptor, 'Btom', true) ? kept.bottom : content.Height()};
+    content.Crop(area);
+    state = "Trim";
+    return kPINoError;
+}
+
+} // namespace Host

@@ -1,0 +1,209 @@
+#pragma once
+
+#include "Host/Engine/CDescriptorRegistry.h"
+#include "Host/Engine/CFaultPlan.h"
+#include "Host/Documents/CHistory.h"
+#include "Host/Engine/CLiveObjects.h"
+#include "Host/Engine/CMemoryHandles.h"
+#include "Host/Engine/CNotifierList.h"
+#include "Host/Engine/CPlayContext.h"
+#include "Host/Engine/CStringIdTable.h"
+#include "Host/Engine/HostObjects.h"
+#include "Platform/Photoshop/PIActionControl.h"
+#include "Platform/Photoshop/PIResults.h"
+#include "Platform/Photoshop/SPBasic.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace Host
+{
+
+class CADMModel;
+class CChannelPorts;
+class CHostApplication;
+class CHostDocuments;
+
+// The stand-in editor's engine: every suite of the plug-in interface, the descriptor model behind
+// them, played events, notifiers, History, object properties, and the test API that makes chosen
+// calls fail. Suites are C tables without a context, so they reach the engine through Current():
+// one engine exists at a time, and tests make a fresh one for each case.
+class CHostEngine
+{
+public:
+    // Runs a played event against the model; 0 or an editor code.
+    using Executor = std::function<PIResult(CPlayContext&)>;
+    // Fills the properties of the object the reference names (its first part is the object's).
+    using Answerer = std::function<PIResult(CReference const& object, CDescriptor& properties)>;
+
+    struct Acquisition
+    {
+        std::string name;
+        int32_t version;
+        PIResult result;
+    };
+
+    struct PlayRecord
+    {
+        PIFourCC event;
+        std::string descriptor; // canonical text of the played descriptor
+        int32_t options;
+        PIResult result;
+    };
+
+    CHostEngine();
+    ~CHostEngine();
+    CHostEngine(CHostEngine const&) = delete;
+    CHostEngine& operator=(CHostEngine const&) = delete;
+
+    static CHostEngine& Current();
+    static bool Exists();
+
+    // The basic suite handed to plug-ins.
+    SPBasicSuite* BasicSuite();
+    // Adds or replaces the table served for the suite (later stand-ins plug in their own tables).
+    void RegisterSuite(std::string const& name, int32_t version, void const* table);
+    void const* FindSuite(std::string const& name, int32_t version) const;
+    PIResult AcquireSuite(char const* name, int32_t version, void const** suite);
+    PIResult ReleaseSuite(char const* name, int32_t version);
+    std::vector<Acquisition> const& Acquisitions() const { return m_acquisitions; }
+    int ReleaseCount(std::string const& name) const;
+
+    // Planned failures (see CFaultPlan for the call names).
+    CFaultPlan& Faults() { return m_faults; }
+    void FailCall(std::string const& call, PIResult code, int times = 1, int skip = 0);
+    void FailAcquire(std::string const& suiteName, PIResult code = kSPSuiteNotFoundError);
+    // Counts a suite call and answers its planned failure, or 0.
+    PIResult Enter(std::string_view call) { return m_faults.Enter(call); }
+    int CallCount(std::string_view call) const { return m_faults.CallCount(call); }
+
+    // Objects handed out through the suites. The Find calls answer null for what is not live.
+    _ADsc* NewDescriptor(CDescriptor descriptor = {});
+    CDescriptor* FindDescriptor(_ADsc const* handle);
+    bool FreeDescriptor(_ADsc const* handle);
+    std::size_t DescriptorCount() const { return m_descriptors.Count(); }
+
+    _ARef* NewReference(CReference reference = {});
+    CReference* FindReference(_ARef const* handle);
+    bool FreeReference(_ARef const* handle);
+    std::size_t ReferenceCount() const { return m_references.Count(); }
+
+    _ALst* NewList(CList list = {});
+    CList* FindList(_ALst const* handle);
+    bool FreeList(_ALst const* handle);
+    std::size_t ListCount() const { return m_lists.Count(); }
+
+    PIZString NewZString(std::u16string text);
+    _PIZStr* FindZString(PIZString handle);
+    // Takes one reference away; the string goes with its last.
+    bool ReleaseZString(PIZString handle);
+    std::size_t ZStringCount() const { return m_zstrings.Count(); }
+
+    CMemoryHandles& Handles() { return m_handles; }
+
+    char* NewBuffer(std::size_t size);
+    bool DisposeBuffer(char const* buffer);
+    std::size_t BufferSize(char const* buffer) const;
+    std::size_t BufferCount() const { return m_buffers.size(); }
+
+    // Events and objects.
+    void RegisterExecutor(PIFourCC event, Executor executor);
+    // The executor registered for the event; empty when there is none.
+    Executor FindExecutor(PIFourCC event) const;
+    void RegisterAnswerer(PIFourCC cls, Answerer answerer);
+
+    // Runs the event's executor, then calls every notifier registered for the event or for 'All '
+    // with the notified descriptor. No executor: -25920. result receives the executor's result.
+    PIResult Play(PIFourCC event, CDescriptor const* descriptor, int32_t options, std::optional<CDescriptor>* result = nullptr);
+    // The properties of the referenced object; with a 'Prpr' property part first, only that property
+    // of the object its container names (nothing when the object has none). The answerer of the
+    // object's class is asked; none: -25922.
+    PIResult Get(CReference const& reference, CDescriptor& result);
+    // Runs the work once inside a History suspension named `name`; answers the work's result.
+    PIResult SuspendHistory(CReference const& document, PIHistoryWorkProc work, void* data, std::string const& name);
+    // Calls the notifiers of the "idle" event, as the editor's idle loop does.
+    void RunIdle();
+    bool IsPlaying() const { return m_playDepth > 0; }
+    std::vector<PlayRecord> const& Plays() const { return m_plays; }
+
+    CNotifierList& Notifiers() { return m_notifiers; }
+    CStringIdTable& StringIds() { return m_stringIds; }
+    // The active document's History palette; without a document, the editor's own list.
+    CHistory& History();
+    CDescriptorRegistry& Registry() { return m_registry; }
+
+    // The plug-ins the editor knows.
+    SPPlugin* AddPlugin(std::string name, std::string path);
+    SPPluginList* PluginList() { return &m_pluginList; }
+    SPPluginListIterator* NewPluginIterator(SPPluginList* list);
+    bool DeletePluginIterator(SPPluginListIterator* iterator);
+    bool IsPlugin(SPPlugin const* plugin) const;
+    SPPluginListIterator* FindPluginIterator(SPPluginListIterator* iterator) { return m_pluginIterators.Find(iterator); }
+
+    // The dialog manager: its dialogs, items and test API.
+    CADMModel& ADM() { return *m_adm; }
+
+    // The application object and the open documents, which answer 'capp' and 'Dcmn'.
+    CHostApplication& Application() { return *m_application; }
+    CHostDocuments& Documents() { return *m_documents; }
+
+    // The channel ports handed to filters (the channel-ports suite and the filter record read them).
+    CChannelPorts& ChannelPorts() { return *m_channelPorts; }
+
+    // Keeps the registry's persistent entries in the folder's settings file: loads the file
+    // (a file that is not a whole registry file is moved aside to "<file>.bad" and nothing is
+    // loaded), then saves there after every change of a persistent entry. False when the file
+    // could not be read.
+    bool UseSettingsFolder(std::string const& folder);
+    std::string const& SettingsFolder() const { return m_settingsFolder; }
+    // 0 without a settings folder or when the file was written; -36 (I/O error) otherwise.
+    PIResult SaveRegistry();
+
+    void SetCursorName(std::string name) { m_cursor = std::move(name); }
+    std::string const& CursorName() const { return m_cursor; }
+
+private:
+    void AddStandardSuites();
+    void Notify(PIFourCC event, CDescriptor const& descriptor, int32_t options);
+
+    static CHostEngine* s_current;
+
+    CFaultPlan m_faults;
+    std::map<std::pair<std::string, int32_t>, void const*> m_suites;
+    std::vector<Acquisition> m_acquisitions;
+    std::map<std::string, int> m_releases;
+
+    CLiveObjects<_ADsc> m_descriptors;
+    CLiveObjects<_ARef> m_references;
+    CLiveObjects<_ALst> m_lists;
+    CLiveObjects<_PIZStr> m_zstrings;
+    CMemoryHandles m_handles;
+    std::map<char const*, std::unique_ptr<std::vector<char>>> m_buffers;
+
+    std::map<PIFourCC, Executor> m_executors;
+    std::map<PIFourCC, Answerer> m_answerers;
+    CNotifierList m_notifiers;
+    CStringIdTable m_stringIds;
+    CHistory m_history;
+    CDescriptorRegistry m_registry;
+    std::vector<PlayRecord> m_plays;
+    int m_playDepth = 0;
+
+    std::vector<std::unique_ptr<SPPlugin>> m_plugins;
+    SPPluginList m_pluginList;
+    CLiveObjects<SPPluginListIterator> m_pluginIterators;
+    std::string m_cursor;
+    std::unique_ptr<CADMModel> m_adm;
+    std::unique_ptr<CHostApplication> m_application;
+    std::unique_ptr<CHostDocuments> m_documents;
+    std::string m_settingsFolder;
+    std::unique_ptr<CChannelPorts> m_channelPorts;
+};
+
+} // namespace Host

@@ -1,0 +1,20 @@
+#include "Host/Engine/CPlayContext.h"
+
+#include "Host/Documents/CHostDocuments.h"
+#include "Host/Engine/CHostEngine.h"
+
+namespace Host
+{
+
+CPlayContext::CPlayContext(CHostEngine& engine, PIFourCC event, CDescriptor descriptor, int32_t options)
+    : m_engine(engine), m_event(event), m_descriptor(std::move(descriptor)), m_options(options)
+{
+}
+
+void CPlayContext::AddHistoryState(std::string name)
+{
+    CHostDocument const* active = m_engine.Documents().Active();
+    m_engine.History().Add(std::move(name), active != nullptr ? active->content : nullptr);
+}
+
+} // namespace Host

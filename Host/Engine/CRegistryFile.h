@@ -1,0 +1,40 @@
+#pragma once
+
+#include "Host/Engine/CDescriptor.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Host
+{
+
+// The file in the settings folder that keeps the registry's persistent entries across restarts:
+// a tag, the entry count, then each key and its flattened descriptor, every length checked on
+// reading. Written to a new file beside it, then renamed over it, so a failed save leaves the
+// previous file whole.
+class CRegistryFile
+{
+public:
+    using Entries = std::vector<std::pair<std::string, CDescriptor>>;
+
+    static constexpr char const kFileName[] = "DescriptorRegistry.dat";
+    static constexpr std::size_t kMaxFileSize = 64u * 1024u * 1024u;
+    static constexpr std::size_t kMaxKeyLength = 4096;
+
+    // The file of a settings folder.
+    static std::string PathIn(std::string const& folder);
+
+    // A missing file (or folder) gives no entries; false (and no entries) when the file cannot be read or is
+    // not a whole registry file.
+    static bool Load(std::string const& path, Entries& entries);
+    // Creates the folder (for the user only) when it is missing. False when nothing could be written.
+    static bool Save(std::string const& path, Entries const& entries);
+
+    static std::vector<char> Encode(Entries const& entries);
+    static std::optional<Entries> Decode(char const* data, std::size_t size);
+};
+
+} // namespace Host

@@ -1,0 +1,298 @@
+#include "Host/Pixels/CPixelPlanes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace Host
+{
+
+namespace
+{
+
+constexpr double kPi = 3.14159265358979323846;
+
+double FullScale(int32_t depth)
+{
+    switch (depth)
+    {
+    case 1:
+        return 1.0;
+    case 16:
+        return 65535.0;
+    case 32:
+        return 1.0;
+    default:
+        return 255.0;
+    }
+}
+
+} // namespace
+
+CPixelPlanes::CPixelPlanes(int32_t width, int32_t height, int32_t planes, int32_t depth)
+    : m_width(std::max(width, 0)), m_height(std::max(height, 0)), m_depth(IsSupportedDepth(depth) ? depth : 8)
+{
+    std::size_t const bytes = static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height) * BytesPerSample();
+    m_planes.assign(static_cast<std::size_t>(std::max(planes, 0)), std::vector<uint8_t>(bytes, 0));
+}
+
+bool CPixelPlanes::IsSupportedDepth(int32_t depth)
+{
+    return depth == 1 || depth == 8 || depth == 16 || depth == 32;
+}
+
+std::size_t CPixelPlanes::BytesPerSample() const
+{
+    switch (m_depth)
+    {
+    case 16:
+        return 2;
+    case 32:
+        return 4;
+    default:
+        return 1;
+    }
+}
+
+uint8_t const* CPixelPlanes::SampleAt(int32_t plane, int32_t x, int32_t y) const
+{
+    std::size_t const offset = (static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width) + static_cast<std::size_t>(x)) * BytesPerSample();
+    return m_planes[static_cast<std::size_t>(plane)].data() + offset;
+}
+
+uint8_t* CPixelPlanes::SampleAt(int32_t plane, int32_t x, int32_t y)
+{
+    std::size_t const offset = (static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width) + static_cast<std::size_t>(x)) * BytesPerSample();
+    return m_planes[static_cast<std::size_t>(plane)].data() + offset;
+}
+
+double CPixelPlanes::Get(int32_t plane, int32_t x, int32_t y) const
+{
+    uint8_t const* sample = SampleAt(plane, x, y);
+    switch (m_depth)
+    {
+    case 16:
+    {
+        uint16_t value = 0;
+        std::memcpy(&value, sample, sizeof value);
+        return value / FullScale(m_depth);
+    }
+    case 32:
+    {
+        float value = 0;
+        std::memcpy(&value, sample, sizeof value);
+        return value;
+    }
+    default:
+        return *sample / FullScale(m_depth);
+    }
+}
+
+std::vector<uint8_t> CPixelPlanes::FillSample(double value) const
+{
+    std::vector<uint8_t> bytes(BytesPerSample(), 0);
+    double const clamped = std::clamp(value, 0.0, 1.0);
+    switch (m_depth)
+    {
+    case 16:
+    {
+        auto const raw = static_cast<uint16_t>(std::lround(clamped * FullScale(m_depth)));
+        std::memcpy(bytes.data(), &raw, sizeof raw);
+        break;
+    }
+    case 32:
+    {
+        auto const raw = static_cast<float>(value);
+        std::memcpy(bytes.data(), &raw, sizeof raw);
+        break;
+    }
+    case 1:
+        bytes[0] = clamped >= 0.5 ? 1 : 0;
+        break;
+    default:
+        bytes[0] = static_cast<uint8_t>(std::lround(clamped * FullScale(m_depth)));
+        break;
+    }
+    return bytes;
+}
+
+void CPixelPlanes::Set(int32_t plane, int32_t x, int32_t y, double value)
+{
+    std::vector<uint8_t> const bytes = FillSample(value);
+    std::memcpy(SampleAt(plane, x, y), bytes.data(), bytes.size());
+}
+
+void CPixelPlanes::Fill(int32_t plane, double value)
+{
+    std::vector<uint8_t> const bytes = FillSample(value);
+    std::vector<uint8_t>& samples = m_planes[static_cast<std::size_t>(plane)];
+    for (std::size_t at = 0; at + bytes.size() <= samples.size(); at += bytes.size())
+        std::memcpy(samples.data() + at, bytes.data(), bytes.size());
+}
+
+void CPixelPlanes::AddPlane(double value)
+{
+    std::size_t const bytes = static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height) * BytesPerSample();
+    m_planes.emplace_back(bytes, 0);
+    Fill(PlaneCount() - 1, value);
+}
+
+void CPixelPlanes::RemovePlane(int32_t plane)
+{
+    if (plane >= 0 && plane < PlaneCount())
+        m_planes.erase(m_planes.begin() + plane);
+}
+
+CPixelPlanes CPixelPlanes::ExtractPlane(int32_t plane) const
+{
+    CPixelPlanes result = SameKind(m_width, m_height);
+    result.m_planes.push_back(m_planes[static_cast<std::size_t>(plane)]);
+    return result;
+}
+
+void CPixelPlanes::AppendPlanes(CPixelPlanes const& other)
+{
+    for (auto const& plane : other.m_planes)
+        m_planes.push_back(plane);
+}
+
+CPixelPlanes CPixelPlanes::SameKind(int32_t width, int32_t height) const
+{
+    CPixelPlanes result;
+    result.m_width = std::max(width, 0);
+    result.m_height = std::max(height, 0);
+    result.m_depth = m_depth;
+    return result;
+}
+
+CPixelPlanes CPixelPlanes::Cropped(CPixelRect const& area, std::vector<double> const& fills) const
+{
+    CPixelPlanes result(area.Width(), area.Height(), PlaneCount(), m_depth);
+    std::size_t const bps = BytesPerSample();
+    int32_t const fromX = std::max(area.left, 0);
+    int32_t const toX = std::min(area.right, m_width);
+    for (int32_t plane = 0; plane < PlaneCount(); ++plane)
+    {
+        result.Fill(plane, plane < static_cast<int32_t>(fills.size()) ? fills[static_cast<std::size_t>(plane)] : 0.0);
+        if (fromX >= toX)
+            continue;
+        for (int32_t y = std::max(area.top, 0); y < std::min(area.bottom, m_height); ++y)
+            std::memcpy(result.SampleAt(plane, fromX - area.left, y - area.top), SampleAt(plane, fromX, y),
+                        static_cast<std::size_t>(toX - fromX) * bps);
+    }
+    return result;
+}
+
+CPixelPlanes CPixelPlanes::Resampled(int32_t width, int32_t height) const
+{
+    CPixelPlanes result(width, height, PlaneCount(), m_depth);
+    if (m_width <= 0 || m_height <= 0)
+        return result;
+    std::size_t const bps = BytesPerSample();
+    std::vector<int32_t> sourceX(static_cast<std::size_t>(result.m_width));
+    for (int32_t x = 0; x < result.m_width; ++x)
+        sourceX[static_cast<std::size_t>(x)] = static_cast<int32_t>((static_cast<int64_t>(x) * m_width) / result.m_width);
+    for (int32_t plane = 0; plane < PlaneCount(); ++plane)
+        for (int32_t y = 0; y < result.m_height; ++y)
+        {
+            auto const sy = static_cast<int32_t>((static_cast<int64_t>(y) * m_height) / result.m_height);
+            for (int32_t x = 0; x < result.m_width; ++x)
+                std::memcpy(result.SampleAt(plane, x, y), SampleAt(plane, sourceX[static_cast<std::size_t>(x)], sy), bps);
+        }
+    return result;
+}
+
+CPixelPlanes CPixelPlanes::Rotated(double degrees, std::vector<double> const& fills) const
+{
+    double turns = std::fmod(degrees, 360.0);
+    if (turns < 0)
+        turns += 360.0;
+    std::size_t const bps = BytesPerSample();
+    if (turns == 0.0)
+        return *this;
+    if (turns == 90.0 || turns == 180.0 || turns == 270.0)
+    {
+        bool const quarter = turns != 180.0;
+        CPixelPlanes result(quarter ? m_height : m_width, quarter ? m_width : m_height, PlaneCount(), m_depth);
+        for (int32_t plane = 0; plane < PlaneCount(); ++plane)
+            for (int32_t y = 0; y < m_height; ++y)
+                for (int32_t x = 0; x < m_width; ++x)
+                {
+                    int32_t tx = x;
+                    int32_t ty = y;
+                    if (turns == 90.0)
+                    {
+                        tx = m_height - 1 - y;
+                        ty = x;
+                    }
+                    else if (turns == 180.0)
+                    {
+                        tx = m_width - 1 - x;
+                        ty = m_height - 1 - y;
+                    }
+                    else
+                    {
+                        tx = y;
+                        ty = m_width - 1 - x;
+                    }
+                    std::memcpy(result.SampleAt(plane, tx, ty), SampleAt(plane, x, y), bps);
+                }
+        return result;
+    }
+
+    double const radians = turns * kPi / 180.0;
+    double const c = std::cos(radians);
+    double const s = std::sin(radians);
+    double const w = m_width;
+    double const h = m_height;
+    auto const width = static_cast<int32_t>(std::lround(std::abs(w * c) + std::abs(h * s)));
+    auto const height = static_cast<int32_t>(std::lround(std::abs(w * s) + std::abs(h * c)));
+    CPixelPlanes result(width, height, PlaneCount(), m_depth);
+    for (int32_t plane = 0; plane < PlaneCount(); ++plane)
+        result.Fill(plane, plane < static_cast<int32_t>(fills.size()) ? fills[static_cast<std::size_t>(plane)] : 0.0);
+    for (int32_t y = 0; y < height; ++y)
+        for (int32_t x = 0; x < width; ++x)
+        {
+            // Inverse mapping about the centres: screen y grows downwards, so clockwise is positive.
+            double const dx = x + 0.5 - width / 2.0;
+            double const dy = y + 0.5 - height / 2.0;
+            double const sx = dx * c + dy * s + w / 2.0;
+            double const sy = -dx * s + dy * c + h / 2.0;
+            auto const ix = static_cast<int32_t>(std::floor(sx));
+            auto const iy = static_cast<int32_t>(std::floor(sy));
+            if (ix < 0 || iy < 0 || ix >= m_width || iy >= m_height)
+                continue;
+            for (int32_t plane = 0; plane < PlaneCount(); ++plane)
+                std::memcpy(result.SampleAt(plane, x, y), SampleAt(plane, ix, iy), bps);
+        }
+    return result;
+}
+
+CPixelPlanes CPixelPlanes::Flipped(bool horizontal) const
+{
+    CPixelPlanes result = *this;
+    std::size_t const bps = BytesPerSample();
+    for (int32_t plane = 0; plane < PlaneCount(); ++plane)
+        for (int32_t y = 0; y < m_height; ++y)
+            for (int32_t x = 0; x < m_width; ++x)
+            {
+                int32_t const sx = horizontal ? m_width - 1 - x : x;
+                int32_t const sy = horizontal ? y : m_height - 1 - y;
+                std::memcpy(result.SampleAt(plane, x, y), SampleAt(plane, sx, sy), bps);
+            }
+    return result;
+}
+
+CPixelPlanes CPixelPlanes::WithDepth(int32_t depth) const
+{
+    if (depth == m_depth || !IsSupportedDepth(depth))
+        return *this;
+    CPixelPlanes result(m_width, m_height, PlaneCount(), depth);
+    for (int32_t plane = 0; plane < PlaneCount(); ++plane)
+        for (int32_t y = 0; y < m_height; ++y)
+            for (int32_t x = 0; x < m_width; ++x)
+                result.Set(plane, x, y, Get(plane, x, y));
+    return result;
+}
+
+} // namespace Host

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "Host/Pixels/CPixelRect.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace Host
+{
+
+// Pixels of a document kept in memory as planes (one per channel), all of one size and depth.
+// Samples are stored in their own width: depth 1 and 8 take one byte (a 1-bit sample is 0 or 1),
+// 16 two bytes (0..65535), 32 a float (0..1). Geometric operations copy samples as bytes, so they
+// are exact at every depth.
+class CPixelPlanes
+{
+public:
+    CPixelPlanes() = default;
+    // Planes of the size and depth, every sample 0.
+    CPixelPlanes(int32_t width, int32_t height, int32_t planes, int32_t depth);
+
+    static bool IsSupportedDepth(int32_t depth);
+
+    int32_t Width() const { return m_width; }
+    int32_t Height() const { return m_height; }
+    int32_t PlaneCount() const { return static_cast<int32_t>(m_planes.size()); }
+    int32_t Depth() const { return m_depth; }
+    bool IsEmpty() const { return m_width <= 0 || m_height <= 0 || m_planes.empty(); }
+    std::size_t BytesPerSample() const;
+
+    uint8_t* Plane(int32_t plane) { return m_planes[static_cast<std::size_t>(plane)].data(); }
+    uint8_t const* Plane(int32_t plane) const { return m_planes[static_cast<std::size_t>(plane)].data(); }
+
+    // A sample as a fraction of its full scale (0..1).
+    double Get(int32_t plane, int32_t x, int32_t y) const;
+    void Set(int32_t plane, int32_t x, int32_t y, double value);
+    void Fill(int32_t plane, double value);
+
+    void AddPlane(double value);
+    void RemovePlane(int32_t plane);
+    // A copy of one plane as planes of its own.
+    CPixelPlanes ExtractPlane(int32_t plane) const;
+    void AppendPlanes(CPixelPlanes const& other);
+
+    // The area `area` of these planes (it may reach outside them: samples outside take the plane's
+    // fill value from `fills`, one per plane).
+    CPixelPlanes Cropped(CPixelRect const& area, std::vector<double> const& fills) const;
+    // Nearest-neighbour resampling to the new size.
+    CPixelPlanes Resampled(int32_t width, int32_t height) const;
+    // Rotated clockwise by the angle in degrees; quarter turns are exact, other angles sample the
+    // nearest source pixel into the enclosing rectangle, with `fills` outside.
+    CPixelPlanes Rotated(double degrees, std::vector<double> const& fills) const;
+    // Mirrored left to right (horizontal) or top to bottom.
+    CPixelPlanes Flipped(bool horizontal) const;
+    // The same samples at another depth.
+    CPixelPlanes WithDepth(int32_t depth) const;
+
+    bool operator==(CPixelPlanes const& other) const = default;
+
+private:
+    uint8_t const* SampleAt(int32_t plane, int32_t x, int32_t y) const;
+    uint8_t* SampleAt(int32_t plane, int32_t x, int32_t y);
+    std::vector<uint8_t> FillSample(double value) const;
+    CPixelPlanes SameKind(int32_t width, int32_t height) const;
+
+    int32_t m_width = 0;
+    int32_t m_height = 0;
+    int32_t m_depth = 8;
+    std::vector<std::vector<uint8_t>> m_planes;
+};
+
+} // namespace Host

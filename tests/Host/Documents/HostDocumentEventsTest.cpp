@@ -1,0 +1,378 @@
+#include "HostEngineFixture.h"
+
+#include "Host/Documents/CDocumentEvents.h"
+#include "Host/Documents/CHostApplication.h"
+#include "Host/Documents/CHostDocuments.h"
+#include "Host/Documents/CImageFiles.h"
+#include "Host/Documents/CNotificationShapes.h"
+#include "Platform/Photoshop/PICodes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using Host::CDescriptor;
+using Host::CReference;
+using Host::CValue;
+
+constexpr char const kWorldMap[] = "/usr/share/xplanet/images/earth.jpg";
+
+struct Heard
+{
+    PIFourCC event;
+    std::string shape;
+    std::string descriptor;
+};
+
+void Listen(PIFourCC event, _ADsc* descriptor, int32_t, void* data)
+{
+    Host::CHostEngine& engine = Host::CHostEngine::Current();
+    CDescriptor const* model = engine.FindDescriptor(descriptor);
+    static_cast<std::vector<Heard>*>(data)->push_back(
+        Heard{event, model ? Host::CNotificationShapes::Classify(event, *model, engine.StringIds()) : "", model ? model->ToText() : ""});
+}
+
+CValue Reference(CReference::Part part)
+{
+    CReference reference;
+    reference.Append(part);
+    return CValue::Reference(reference);
+}
+
+CValue SelectionTarget()
+{
+    return Reference(CReference::Part::Property('Chnl', 'fsel'));
+}
+
+class HostDocumentEventsTest : public HostEngineFixture
+{
+public:
+    void SetUp() override { engine.Notifiers().Add(plugin, kPIEventAll, Listen, &heard); }
+
+    Host::CHostDocument& Active() { return *engine.Documents().Find(engine.Documents().Active()->id); }
+
+    PIResult Play(PIFourCC event, CDescriptor const& descriptor) { return engine.Play(event, &descriptor, kPIDialogSilent); }
+
+    PIResult NewDocument(double widthPoints, double heightPoints, double resolution, PIFourCC mode = 'RGBM')
+    {
+        CDescriptor document;
+        document.Put('Wdth', CValue::UnitFloat('#Rlt', widthPoints));
+        document.Put('Hght', CValue::UnitFloat('#Rlt', heightPoints));
+        document.Put('Rslt', CValue::UnitFloat('#Rsl', resolution));
+        document.Put('Md  ', CValue::Class(mode));
+        document.Put('Dpth', CValue::Integer(8));
+        CDescriptor made;
+        made.Put('Nw  ', CValue::Object('Dcmn', document));
+        return Play('Mk  ', made);
+    }
+
+    PIResult SelectRectangle(double left, double top, double right, double bottom)
+    {
+        CDescriptor rectangle;
+        rectangle.Put('Left', CValue::UnitFloat('#Pxl', left));
+        rectangle.Put('Top ', CValue::UnitFloat('#Pxl', top));
+        rectangle.Put('Rght', CValue::UnitFloat('#Pxl', right));
+        rectangle.Put('Btom', CValue::UnitFloat('#Pxl', bottom));
+        CDescriptor select;
+        select.Put('null', SelectionTarget());
+        select.Put('T   ', CValue::Object('Rctn', rectangle));
+        return Play('setd', select);
+    }
+
+    PIResult Step(PIFourCC direction)
+    {
+        CDescriptor step;
+        step.Put('null', Reference(CReference::Part::Enumerated('HstS', 'Ordn', direction)));
+        return Play('slct', step);
+    }
+
+    PIResult SaveAs(std::string const& path, PIFourCC format)
+    {
+        CDescriptor save;
+        save.Put('As  ', CValue::Object(format, CDescriptor{}));
+        save.Put('In  ', CValue::Alias(path));
+        return Play('save', save);
+    }
+
+    CDescriptor GetOf(CReference::Part part, PIFourCC key = 0)
+    {
+        CReference reference;
+        if (key != 0)
+            reference.Append(CReference::Part::Property('Prpr', key));
+        reference.Append(part);
+        CDescriptor result;
+        EXPECT_EQ(engine.Get(reference, result), 0);
+        return result;
+    }
+
+    std::vector<Heard> heard;
+    SPPlugin* plugin = engine.AddPlugin("listener", "");
+    QTemporaryDir folder;
+};
+
+TEST_F(HostDocumentEventsTest, UndoAndRedoRestorePixelsAndSizeExactly)
+{
+    ASSERT_EQ(NewDocument(72, 36, 72), 0);
+    // Pixels that differ everywhere, so that a wrong restore shows.
+    {
+        Host::CDocumentContent content = *Active().content;
+        for (int32_t y = 0; y < content.Height(); ++y)
+            for (int32_t x = 0; x < content.Width(); ++x)
+                content.pixels.Set(1, x, y, ((x * 7 + y * 3) % 256) / 255.0);
+        Host::CDocumentEvents::SetContent(Active(), std::make_shared<Host::CDocumentContent const>(content));
+        engine.History().Add("Paint", Active().content);
+    }
+    auto const painted = Active().content;
+    ASSERT_EQ(SelectRectangle(10, 5, 50, 30), 0);
+    CDescriptor crop;
+    ASSERT_EQ(Play('Crop', crop), 0);
+    CDescriptor rotate;
+    rotate.Put('null', Reference(CReference::Part::Enumerated('Dcmn', 'Ordn', 'Frst')));
+    rotate.Put('Angl', CValue::UnitFloat('#Ang', 90));
+    ASSERT_EQ(Play('Rtte', rotate), 0);
+    auto const rotated = Active().content;
+    EXPECT_EQ(Active().width, 25);
+    EXPECT_EQ(Active().height, 40);
+
+    ASSERT_EQ(Step('Prvs'), 0); // the crop
+    ASSERT_EQ(Step('Prvs'), 0); // the marquee
+    ASSERT_EQ(Step('Prvs'), 0); // the paint
+    EXPECT_EQ(*Active().content, *painted);
+    EXPECT_EQ(Active().width, 72);
+    EXPECT_EQ(Active().height, 36);
+    ASSERT_EQ(Step('Nxt '), 0);
+    ASSERT_EQ(Step('Nxt '), 0);
+    ASSERT_EQ(Step('Nxt '), 0);
+    EXPECT_EQ(*Active().content, *rotated);
+    EXPECT_EQ(Step('Nxt '), kPIReferenceNotFound);
+    EXPECT_EQ(Active().width, 25);
+
+    // Jumping to any state, or to the snapshot, shows its content too.
+    CDescriptor jump;
+    jump.Put('null', Reference(CReference::Part::Index('SnpS', 1)));
+    ASSERT_EQ(Play('slct', jump), 0);
+    EXPECT_EQ(Active().width, 72);
+    EXPECT_EQ(Active().content->pixels.Get(1, 1, 0), 1.0);
+}
+
+TEST_F(HostDocumentEventsTest, HistoryEntriesAnswerTheirKeys)
+{
+    ASSERT_EQ(NewDocument(100, 100, 72), 0);
+    ASSERT_EQ(SelectRectangle(0, 0, 10, 10), 0);
+    CDescriptor all;
+    all.Put('null', SelectionTarget());
+    all.Put('T   ', CValue::Enumerated('Ordn', 'Al  '));
+    ASSERT_EQ(Play('setd', all), 0);
+    ASSERT_EQ(Step('Prvs'), 0);
+
+    EXPECT_EQ(GetOf(CReference::Part::Enumerated('HstS', 'Ordn', 'Trgt'), 'Cnt ').ToText(), "{'Cnt ': 'long' 4}");
+    CDescriptor const snapshot = GetOf(CReference::Part::Index('HstS', 1));
+    EXPECT_EQ(snapshot.Find('Auto')->GetBoolean(), false);
+    EXPECT_EQ(snapshot.Find('Nm  ')->GetText(), "Untitled-1");
+    CDescriptor const current = GetOf(CReference::Part::Index('HstS', 3));
+    EXPECT_EQ(current.Find('CrnH')->GetBoolean(), true);
+    EXPECT_EQ(current.Find('Nm  ')->GetText(), "Rectangular Marquee");
+    uint32_t const id = static_cast<uint32_t>(current.Find('Idnt')->GetInteger());
+    EXPECT_EQ(GetOf(CReference::Part::Identifier('HstS', id), 'ItmI').ToText(), "{'ItmI': 'long' 3}");
+
+    // The selection is part of the state: 'fsel' is there for the marquee, not for the snapshot.
+    EXPECT_EQ(GetOf(CReference::Part::Enumerated('Dcmn', 'Ordn', 'Trgt'), 'fsel').ToText(),
+              "{'fsel': 'Objc' 'Rctn' {'Left': 'UntF' '#Pxl' 0, 'Top ': 'UntF' '#Pxl' 0, 'Rght': 'UntF' '#Pxl' 10, 'Btom': 'UntF' '#Pxl' 10}}");
+    CDescriptor toSnapshot;
+    toSnapshot.Put('null', Reference(CReference::Part::Index('HstS', 1)));
+    ASSERT_EQ(Play('slct', toSnapshot), 0);
+    EXPECT_EQ(GetOf(CReference::Part::Enumerated('Dcmn', 'Ordn', 'Trgt'), 'fsel').ToText(), "{}");
+
+    CReference missing;
+    missing.Append(CReference::Part::Index('HstS', 9));
+    CDescriptor none;
+    EXPECT_EQ(engine.Get(missing, none), kPIReferenceNotFound);
+}
+
+TEST_F(HostDocumentEventsTest, SnapshotsDeletionAndPurge)
+{
+    ASSERT_EQ(NewDocument(10, 10, 72), 0);
+    ASSERT_EQ(SelectRectangle(0, 0, 5, 5), 0);
+    CDescriptor snapshot;
+    snapshot.Put('null', CValue::Reference([] {
+        CReference r;
+        r.Append(CReference::Part::Class('SnpS'));
+        return r;
+    }()));
+    snapshot.Put('From', Reference(CReference::Part::Property('HstS', 'CrnH')));
+    snapshot.Put('Nm  ', CValue::Text("Selected"));
+    ASSERT_EQ(Play('Mk  ', snapshot), 0);
+    ASSERT_EQ(SelectRectangle(1, 1, 2, 2), 0);
+    EXPECT_EQ(Active().history.Count(), 5u);
+    EXPECT_EQ(Active().history.At(2)->name, "Selected");
+
+    CDescriptor purge;
+    purge.Put('null', CValue::Enumerated('PrgI', 'Hsty'));
+    ASSERT_EQ(Play('Prge', purge), 0);
+    EXPECT_EQ(Active().history.Count(), 3u);
+
+    CDescriptor deletion;
+    deletion.Put('null', Reference(CReference::Part::Property('HstS', 'CrnH')));
+    ASSERT_EQ(Play('Dlt ', deletion), 0);
+    // Only snapshots are left; the one above became current and shows its selection.
+    EXPECT_EQ(Active().history.Count(), 2u);
+    EXPECT_EQ(Active().content->SelectionBounds(), (Host::CPixelRect{0, 0, 5, 5}));
+}
+
+TEST_F(HostDocumentEventsTest, SuspendedWorkBecomesOneStateWithItsContent)
+{
+    ASSERT_EQ(NewDocument(20, 20, 72), 0);
+    struct Work
+    {
+        HostDocumentEventsTest* test;
+    } work{this};
+    CReference target;
+    target.Append(CReference::Part::Enumerated('Dcmn', 'Ordn', 'Trgt'));
+    PIResult const result = engine.SuspendHistory(
+        target,
+        [](void* data) -> PIResult {
+            auto* test = static_cast<Work*>(data)->test;
+            test->SelectRectangle(2, 2, 12, 12);
+            CDescriptor crop;
+            return test->Play('Crop', crop);
+        },
+        &work, "GeoCrop");
+    ASSERT_EQ(result, 0);
+    ASSERT_EQ(Active().history.States().size(), 2u);
+    EXPECT_EQ(Active().history.States()[1].name, "GeoCrop");
+    EXPECT_EQ(Active().history.Current()->content->Width(), 10);
+    ASSERT_EQ(Step('Prvs'), 0);
+    EXPECT_EQ(Active().width, 20);
+}
+
+TEST_F(HostDocumentEventsTest, EveryNotificationHasAShapeOfTheTable)
+{
+    ASSERT_EQ(NewDocument(100, 50, 72), 0);
+    ASSERT_EQ(SelectRectangle(10, 10, 60, 40), 0);
+    ASSERT_EQ(engine.Play('Invs', nullptr, 2), 0);
+    ASSERT_EQ(engine.Play('Invs', nullptr, 2), 0);
+    CDescriptor saveSelection;
+    saveSelection.Put('null', SelectionTarget());
+    ASSERT_EQ(Play('Dplc', saveSelection), 0);
+    CDescriptor crop;
+    ASSERT_EQ(Play('Crop', crop), 0);
+    CDescriptor canvas;
+    canvas.Put('Wdth', CValue::UnitFloat('#Pxl', 60));
+    canvas.Put('Hght', CValue::UnitFloat('#Pxl', 40));
+    canvas.Put('Hrzn', CValue::Enumerated('HrzL', 'Left'));
+    ASSERT_EQ(Play('CnvS', canvas), 0);
+    CDescriptor size;
+    size.Put('Wdth', CValue::UnitFloat('#Prc', 50));
+    size.Put('CnsP', CValue::Boolean(true));
+    ASSERT_EQ(Play('ImgS', size), 0);
+    CDescriptor flip;
+    flip.Put('Axis', CValue::Enumerated('Ornt', 'Vrtc'));
+    ASSERT_EQ(Play('Flip', flip), 0);
+    CDescriptor trim;
+    trim.Put(engine.StringIds().Add("trimBasedOn"), CValue::Enumerated(engine.StringIds().Add("trimBasedOn"), engine.StringIds().Add("topLeftPixelColor")));
+    ASSERT_EQ(engine.Play(engine.StringIds().Add("trim"), &trim, 2), kPIInvalidEventParameters); // all one colour: nothing would be left
+    CDescriptor mode;
+    mode.Put('T   ', CValue::Object('Grys', CDescriptor{}));
+    ASSERT_EQ(Play('CnvM', mode), 0);
+    CDescriptor duplicate;
+    duplicate.Put('null', Reference(CReference::Part::Enumerated('Dcmn', 'Ordn', 'Frst')));
+    duplicate.Put('Nm  ', CValue::Text("copy"));
+    ASSERT_EQ(Play('Dplc', duplicate), 0);
+    std::string const path = QDir(folder.path()).filePath("copy.png").toStdString();
+    ASSERT_EQ(SaveAs(path, 'PNGF'), 0);
+    CDescriptor close;
+    ASSERT_EQ(Play('Cls ', close), 0);
+    CDescriptor open;
+    open.Put('null', CValue::Alias(path));
+    ASSERT_EQ(Play('Opn ', open), 0);
+    CDescriptor select;
+    select.Put('null', Reference(CReference::Part::Index('Dcmn', 1)));
+    ASSERT_EQ(Play('slct', select), 0);
+
+    ASSERT_EQ(heard.size(), 15u); // the refused trim notifies nobody
+    for (Heard const& h : heard)
+        EXPECT_FALSE(h.shape.empty()) << Host::FourCCText(h.event) << " " << h.descriptor;
+    EXPECT_EQ(heard.front().shape, "new document");
+    EXPECT_EQ(heard[4].shape, "save selection to channel");
+    EXPECT_EQ(heard[5].shape, "crop to selection");
+    EXPECT_EQ(heard.back().shape, "select document");
+}
+
+TEST_F(HostDocumentEventsTest, TheWorldMapOpensSavesAsTiffAndReadsBackTheSame)
+{
+    if (!QFileInfo::exists(kWorldMap))
+        GTEST_SKIP() << "xplanet-images is not installed (scripts/setup.sh installs it)";
+    CDescriptor open;
+    open.Put('null', CValue::Alias(kWorldMap));
+    ASSERT_EQ(Play('Opn ', open), 0);
+    EXPECT_EQ(Active().width, 2048);
+    EXPECT_EQ(Active().height, 1024);
+    EXPECT_EQ(Active().format, "JPEG");
+    EXPECT_EQ(Active().title, "earth.jpg");
+    ASSERT_EQ(Active().history.Count(), 2u);
+    // Opening the same file again makes it active instead of opening it twice.
+    ASSERT_EQ(Play('Opn ', open), 0);
+    EXPECT_EQ(engine.Documents().Count(), 1u);
+
+    ASSERT_EQ(SelectRectangle(939, 102, 1280, 341), 0);
+    CDescriptor crop;
+    ASSERT_EQ(Play('Crop', crop), 0);
+    std::string const path = QDir(folder.path()).filePath("europe.tif").toStdString();
+    CDescriptor tiff;
+    tiff.Put('BytO', CValue::Enumerated('Pltf', 'IBMP'));
+    CDescriptor save;
+    save.Put('As  ', CValue::Object('TIFF', tiff));
+    save.Put('LZWC', CValue::Boolean(true));
+    save.Put('In  ', CValue::Alias(path));
+    ASSERT_EQ(Play('save', save), 0);
+    EXPECT_EQ(Active().path, path);
+    EXPECT_EQ(Active().format, "TIFF");
+    EXPECT_FALSE(Active().dirty);
+
+    Host::CDocumentContent read;
+    std::string format, error;
+    ASSERT_TRUE(Host::CImageFiles::Read(path, read, format, error)) << error;
+    EXPECT_EQ(format, "TIFF");
+    EXPECT_EQ(read.pixels, Active().content->pixels);
+    EXPECT_EQ(read.resolution, 72.0);
+}
+
+TEST_F(HostDocumentEventsTest, RefusalsSayWhy)
+{
+    CDescriptor crop;
+    EXPECT_EQ(Play('Crop', crop), kPIReferenceNotFound);
+    EXPECT_EQ(Host::CDocumentEvents::LastError(), "no document is open");
+
+    CDescriptor open;
+    open.Put('null', CValue::Alias(QDir(folder.path()).filePath("missing.tif").toStdString()));
+    EXPECT_EQ(Play('Opn ', open), -43);
+    EXPECT_NE(Host::CDocumentEvents::LastError().find("no such file"), std::string::npos);
+    std::string const text = QDir(folder.path()).filePath("notes.tif").toStdString();
+    {
+        QFile notes(QString::fromStdString(text));
+        ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+        notes.write("not an image");
+    }
+    open.Put('null', CValue::Alias(text));
+    EXPECT_EQ(Play('Opn ', open), -36);
+    open.Put('null', CValue::Alias("/vsicurl/http://example.com/a.tif"));
+    EXPECT_EQ(Play('Opn ', open), -43);
+    EXPECT_TRUE(heard.empty());
+
+    // A CMYK document cannot be a JPEG: the save is refused and the file there stays as it was.
+    ASSERT_EQ(NewDocument(10, 10, 72, 'CMYM'), 0);
+    EXPECT_EQ(SaveAs(text, 'JPEG'), -36);
+    QFile notes(QString::fromStdString(text));
+    ASSERT_TRUE(notes.open(QIODevice::ReadOnly));
+    EXPECT_EQ(notes.readAll(), QByteArray("not an image"));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+} // namespace

@@ -1,0 +1,129 @@
+#include "HostTempFolder.h"
+
+#include "Host/Engine/CDescriptorCodec.h"
+#include "Host/Engine/CHostEngine.h"
+#include "Host/Engine/CList.h"
+#include "Host/Engine/CReference.h"
+#include "Host/Engine/CRegistryFile.h"
+#include "Platform/Photoshop/PIDescriptorRegistry.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace
+{
+
+using Host::CDescriptor;
+using Host::CHostEngine;
+using Host::CRegistryFile;
+using Host::CValue;
+
+CDescriptor Preferences()
+{
+    CDescriptor point;
+    point.Put('HlPX', CValue::Integer(-3));
+    point.Put('HlPY', CValue::Integer(70000));
+    CDescriptor d;
+    d.Put(15, CValue::Boolean(true));
+    d.Put(0x2000 + 9, CValue::Text("/data/r\xC3\xA9" "f\xC3\xA9rences"));
+    d.Put(46, CValue::Float(0.1));
+    d.Put(2, CValue::Object('HlPt', point));
+    return d;
+}
+
+// Registers through the suite, as the product does.
+PIResult Register(CHostEngine& engine, char const* key, CDescriptor const& descriptor, bool persistent)
+{
+    auto const* registry = static_cast<PIDescriptorRegistrySuite1 const*>(
+        engine.FindSuite(kPIDescriptorRegistrySuite, kPIDescriptorRegistrySuiteVersion));
+    _ADsc* const handle = engine.NewDescriptor(descriptor);
+    PIResult const result = registry->Register(key, handle, persistent ? 1 : 0);
+    engine.FreeDescriptor(handle);
+    return result;
+}
+
+PIResult Erase(CHostEngine& engine, char const* key)
+{
+    auto const* registry = static_cast<PIDescriptorRegistrySuite1 const*>(
+        engine.FindSuite(kPIDescriptorRegistrySuite, kPIDescriptorRegistrySuiteVersion));
+    return registry->Erase(key);
+}
+
+TEST(HostRegistryFileTest, EncodedEntriesDecodeAndEveryCutOrChangedLengthIsRefused)
+{
+    CRegistryFile::Entries const entries = {{"ORVPrefs2.0", Preferences()}, {"", CDescriptor{}}};
+    std::vector<char> const bytes = CRegistryFile::Encode(entries);
+    auto const decoded = CRegistryFile::Decode(bytes.data(), bytes.size());
+    ASSERT_TRUE(decoded);
+    ASSERT_EQ(2u, decoded->size());
+    EXPECT_EQ("ORVPrefs2.0", (*decoded)[0].first);
+    EXPECT_EQ(Preferences(), (*decoded)[0].second);
+
+    for (std::size_t size = 0; size < bytes.size(); ++size)
+        EXPECT_FALSE(CRegistryFile::Decode(bytes.data(), size)) << "cut at " << size;
+    std::vector<char> longer = bytes;
+    longer.push_back('\0');
+    EXPECT_FALSE(CRegistryFile::Decode(longer.data(), longer.size())) << "trailing bytes";
+    std::vector<char> hugeKey = bytes;
+    hugeKey[15] = '\x7F'; // first key length: far past the data
+    EXPECT_FALSE(CRegistryFile::Decode(hugeKey.data(), hugeKey.size()));
+}
+
+TEST(HostRegistryFileTest, PersistentEntriesSurviveARestartAndOthersDoNot)
+{
+    HostTempFolder folder;
+    std::string const settings = folder.File("settings"); // made on the first save
+    {
+        CHostEngine engine;
+        ASSERT_TRUE(engine.UseSettingsFolder(settings));
+        EXPECT_EQ(0, Register(engine, "ORVPrefs2.0", Preferences(), true));
+        EXPECT_EQ(0, Register(engine, "ORVDontShowPrefs2.0", Preferences(), true));
+        EXPECT_EQ(0, Register(engine, "session", Preferences(), false));
+        EXPECT_EQ(0, Erase(engine, "ORVDontShowPrefs2.0"));
+    }
+    EXPECT_EQ(std::filesystem::perms::owner_all,
+              std::filesystem::status(settings).permissions() & std::filesystem::perms::all);
+    CHostEngine engine;
+    ASSERT_TRUE(engine.UseSettingsFolder(settings));
+    ASSERT_TRUE(engine.Registry().Get("ORVPrefs2.0"));
+    EXPECT_EQ(Preferences(), *engine.Registry().Get("ORVPrefs2.0"));
+    EXPECT_TRUE(engine.Registry().IsPersistent("ORVPrefs2.0"));
+    EXPECT_FALSE(engine.Registry().Get("ORVDontShowPrefs2.0"));
+    EXPECT_FALSE(engine.Registry().Get("session"));
+}
+
+TEST(HostRegistryFileTest, ACorruptFileIsKeptAsideAndLoadsNothing)
+{
+    HostTempFolder folder;
+    std::string const file = CRegistryFile::PathIn(folder.Path());
+    std::vector<char> bytes = CRegistryFile::Encode({{"ORVPrefs2.0", Preferences()}});
+    bytes.resize(bytes.size() - 3);
+    std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+
+    CHostEngine engine;
+    EXPECT_FALSE(engine.UseSettingsFolder(folder.Path()));
+    EXPECT_EQ(0u, engine.Registry().Count());
+    EXPECT_TRUE(std::filesystem::exists(file + ".bad"));
+    // The next save writes a whole file again.
+    EXPECT_EQ(0, Register(engine, "ORVPrefs2.0", Preferences(), true));
+    CRegistryFile::Entries entries;
+    ASSERT_TRUE(CRegistryFile::Load(file, entries));
+    EXPECT_EQ(1u, entries.size());
+}
+
+TEST(HostRegistryFileTest, AFailedSaveIsReportedAndKeepsTheEntryForTheSession)
+{
+    HostTempFolder folder;
+    std::string const notAFolder = folder.File("plain-file");
+    std::ofstream(notAFolder) << "x";
+    CHostEngine engine;
+    ASSERT_TRUE(engine.UseSettingsFolder(notAFolder));
+    EXPECT_EQ(-36, Register(engine, "ORVPrefs2.0", Preferences(), true));
+    EXPECT_TRUE(engine.Registry().Get("ORVPrefs2.0"));
+    EXPECT_EQ(0, Register(engine, "session", Preferences(), false)) << "nothing to save";
+}
+
+} // namespace
