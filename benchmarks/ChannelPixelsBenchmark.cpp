@@ -5,7 +5,7 @@
 #include "Common/Code/Photoshop/CPSSuites.h"
 #include "Common/Code/Photoshop/CReadChannelDesc.h"
 #include "Host/Documents/CChannelChains.h"
-#include "Host/Engine/CHostEngine.h"
+#include "Host/Editor/CHostEditor.h"
 #include "Host/Pixels/CPlaneStore.h"
 
 #include <benchmark/benchmark.h>
@@ -37,7 +37,7 @@ struct Layer
         Common::Photoshop::CPSSuites::Release();
     }
 
-    Host::CHostEngine engine;
+    Host::CHostEditor engine;
     std::shared_ptr<Host::CPlaneStore> store;
     Host::CChannelChains chains{engine.ChannelPorts()};
     ReadChannelDesc* first = nullptr;

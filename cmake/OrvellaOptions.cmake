@@ -26,3 +26,17 @@ function(orvella_library name)
     target_include_directories(${name} PUBLIC ${ORVELLA_INCLUDE_ROOT})
     target_link_libraries(${name} PUBLIC ${ARG_LIBS} PRIVATE orvella_warnings)
 endfunction()
+
+# orvella_link_check(LIBRARY): links the static library whole into a module that may leave nothing
+# undefined, against only what the library itself links. A static library alone links whatever it
+# calls as long as the program links it too, so this is what makes a call into a library it does
+# not link (a room above it) fail the build.
+function(orvella_link_check library)
+    set(source "${CMAKE_BINARY_DIR}/orvella_link_check.cpp")
+    if(NOT EXISTS "${source}")
+        file(WRITE "${source}" "// A link check takes its library's objects whole and has no code of its own.\n")
+    endif()
+    add_library(${library}LinkCheck MODULE "${source}")
+    target_link_libraries(${library}LinkCheck PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${library}>")
+    target_link_options(${library}LinkCheck PRIVATE -Wl,--no-undefined)
+endfunction()

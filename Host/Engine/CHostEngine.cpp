@@ -1,38 +1,7 @@
 #include "Host/Engine/CHostEngine.h"
 
-#include "Host/ADM/CADMModel.h"
-#include "Host/Suites/CActionControlSuite.h"
-#include "Host/Suites/CBasicSuite.h"
-#include "Host/Pixels/CChannelPorts.h"
-#include "Host/Suites/CDescriptorSuite.h"
-#include "Host/Suites/CEditorSuites.h"
-#include "Host/Documents/CDocumentEvents.h"
-#include "Host/Documents/CLayerEvents.h"
-#include "Host/Documents/CHostApplication.h"
-#include "Host/Documents/CHostDocuments.h"
-#include "Host/Suites/CListSuite.h"
-#include "Host/Suites/CMemorySuites.h"
-#include "Host/Suites/CReferenceSuite.h"
 #include "Host/Engine/CRegistryFile.h"
-#include "Host/Suites/CRegistrySuite.h"
-#include "Host/Suites/CSPSuites.h"
-#include "Host/Suites/CZStringSuite.h"
-#include "Platform/Photoshop/ADMSuiteIds.h"
-#include "Platform/Photoshop/PIActionDescriptor.h"
-#include "Platform/Photoshop/PIActionList.h"
-#include "Platform/Photoshop/PIActionReference.h"
-#include "Platform/Photoshop/PIAliasSuite.h"
-#include "Platform/Photoshop/PIBufferSuite.h"
-#include "Platform/Photoshop/PIChannelPorts.h"
 #include "Platform/Photoshop/PICodes.h"
-#include "Platform/Photoshop/PIColorSpace.h"
-#include "Platform/Photoshop/PIDescriptorRegistry.h"
-#include "Platform/Photoshop/PIHandleSuite.h"
-#include "Platform/Photoshop/PIMinorSuites.h"
-#include "Platform/Photoshop/PIPropertySuite.h"
-#include "Platform/Photoshop/PIUIHooks.h"
-#include "Platform/Photoshop/PIZString.h"
-#include "Platform/Photoshop/SPSuites.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -42,15 +11,6 @@ namespace Host
 
 CHostEngine* CHostEngine::s_current = nullptr;
 
-namespace
-{
-
-// Served for the dialog manager's suites until their stand-in registers its tables: every slot is
-// null, so the suites can be acquired and released but not called.
-void const* const kDialogManagerPlaceholder[128] = {};
-
-} // namespace
-
 CHostEngine::CHostEngine()
 {
     if (s_current != nullptr)
@@ -59,26 +19,10 @@ CHostEngine::CHostEngine()
         std::abort();
     }
     s_current = this;
-    m_channelPorts = std::make_unique<CChannelPorts>();
-    AddStandardSuites();
-    m_adm = std::make_unique<CADMModel>();
-    m_adm->RegisterSuites(*this);
-    m_application = std::make_unique<CHostApplication>();
-    m_documents = std::make_unique<CHostDocuments>();
-    RegisterAnswerer(kPIClassApplication, [this](CReference const& object, CDescriptor& properties) {
-        return m_application->Answer(object, *m_documents, properties);
-    });
-    RegisterAnswerer(kPIClassDocument, [this](CReference const& object, CDescriptor& properties) {
-        return m_documents->Answer(object, properties);
-    });
-    CDocumentEvents::Register(*this);
-    CLayerEvents::Register(*this);
 }
 
 CHostEngine::~CHostEngine()
 {
-    // The plug-ins' dialog objects hear of their dialogs' end while the engine still serves them.
-    m_adm->DestroyAll();
     s_current = nullptr;
 }
 
@@ -95,57 +39,6 @@ CHostEngine& CHostEngine::Current()
 bool CHostEngine::Exists()
 {
     return s_current != nullptr;
-}
-
-void CHostEngine::AddStandardSuites()
-{
-    RegisterSuite(kSPBasicSuite, kSPBasicSuiteVersion, CBasicSuite::Table());
-    RegisterSuite(kSPAccessSuite, kSPAccessSuiteVersion, CSPSuites::Access());
-    RegisterSuite(kSPAdaptersSuite, kSPAdaptersSuiteVersion, CSPSuites::Adapters());
-    RegisterSuite(kSPFilesSuite, kSPFilesSuiteVersion, CSPSuites::Files());
-    RegisterSuite(kSPPluginsSuite, kSPPluginsSuiteVersion, CSPSuites::Plugins());
-    RegisterSuite(kSPRuntimeSuite, kSPRuntimeSuiteVersion, CSPSuites::Runtime());
-    RegisterSuite(kPIActionReferenceSuite, kPIActionReferenceSuiteVersion, CReferenceSuite::Table());
-    RegisterSuite(kPIActionDescriptorSuite, kPIActionDescriptorSuiteVersion, CDescriptorSuite::Table());
-    RegisterSuite(kPIActionListSuite, kPIActionListSuiteVersion, CListSuite::Table());
-    RegisterSuite(kPIActionControlSuite, kPIActionControlSuiteVersion, CActionControlSuite::Table());
-    RegisterSuite(kPIBufferSuite, kPIBufferSuiteVersion, CMemorySuites::Buffer());
-    RegisterSuite(kPIHandleSuite, kPIHandleSuiteVersion, CMemorySuites::Handle());
-    RegisterSuite(kPIChannelPortsSuite, kPIChannelPortsSuiteVersion, CEditorSuites::ChannelPorts());
-    RegisterSuite(kPIColorSpaceSuite, kPIColorSpaceSuiteVersion, CEditorSuites::ColorSpace());
-    RegisterSuite(kPIPatternsSuite, kPIPatternsSuiteVersion, CEditorSuites::Patterns());
-    RegisterSuite(kPIAliasSuite, kPIAliasSuiteVersion, CEditorSuites::Alias());
-    RegisterSuite(kPIUIHooksSuite, kPIUIHooksSuiteVersion, CEditorSuites::UIHooks());
-    RegisterSuite(kPIGetPathSuite, kPIGetPathSuiteVersion, CEditorSuites::GetPath());
-    RegisterSuite(kPIDescriptorRegistrySuite, kPIDescriptorRegistrySuiteVersion, CRegistrySuite::Table());
-    RegisterSuite(kPIZStringSuite, kPIZStringSuiteVersion, CZStringSuite::Table());
-    RegisterSuite(kPIPropertySuite, kPIPropertySuiteVersion, CEditorSuites::Property());
-
-    std::pair<char const*, int32_t> const dialogManagerSuites[] = {
-        {kADMBasicSuite, kADMBasicSuiteVersion},
-        {kADMDialogSuite, kADMDialogSuiteVersion},
-        {kADMDialogSuite, kADMDialogSuiteIconVersion},
-        {kADMDialogGroupSuite, kADMDialogGroupSuiteVersion},
-        {kADMDrawerSuite, kADMDrawerSuiteVersion},
-        {kADMEntrySuite, kADMEntrySuiteVersion},
-        {kADMHierarchyListSuite, kADMHierarchyListSuiteVersion},
-        {kADMHostSuite, kADMHostSuiteVersion},
-        {kADMMacHostSuite, kADMMacHostSuiteVersion},
-        {kADMIconSuite, kADMIconSuiteVersion},
-        {kADMImageSuite, kADMImageSuiteVersion},
-        {kADMItemSuite, kADMItemSuiteVersion},
-        {kADMListSuite, kADMListSuiteVersion},
-        {kADMListEntrySuite, kADMListEntrySuiteVersion},
-        {kADMNotifierSuite, kADMNotifierSuiteVersion},
-        {kADMTrackerSuite, kADMTrackerSuiteVersion},
-    };
-    for (auto const& [name, version] : dialogManagerSuites)
-        RegisterSuite(name, version, kDialogManagerPlaceholder);
-}
-
-SPBasicSuite* CHostEngine::BasicSuite()
-{
-    return CBasicSuite::Table();
 }
 
 void CHostEngine::RegisterSuite(std::string const& name, int32_t version, void const* table)
@@ -396,34 +289,8 @@ PIResult CHostEngine::SuspendHistory(CReference const& document, PIHistoryWorkPr
             return code;
     }
 
-    // The step goes into the referenced document's History; the document is found again after the
-    // work, which may have opened or closed documents.
     CValue const* found = properties.Find('DocI');
-    int32_t const id = found != nullptr ? found->GetInteger() : 0;
-    auto const historyOf = [this, id]() -> CHistory* {
-        if (id == 0)
-            return &m_history;
-        CHostDocument* owner = m_documents->Find(id);
-        return owner != nullptr ? &owner->history : nullptr;
-    };
-    CHistory* const begun = historyOf();
-    if (begun == nullptr)
-        return kPIReferenceNotFound;
-    begun->BeginSuspension();
-    PIResult const result = work(data);
-    if (CHistory* history = historyOf())
-    {
-        CHostDocument* owner = id != 0 ? m_documents->Find(id) : nullptr;
-        history->EndSuspension(name, result == kPINoError, owner != nullptr ? CDocumentEvents::ContentOf(*owner) : nullptr);
-    }
-    return result;
-}
-
-CHistory& CHostEngine::History()
-{
-    CHostDocument const* active = m_documents->Active();
-    CHostDocument* document = active != nullptr ? m_documents->Find(active->id) : nullptr;
-    return document != nullptr ? document->history : m_history;
+    return RunSuspended(found != nullptr ? found->GetInteger() : 0, work, data, name);
 }
 
 void CHostEngine::RunIdle()

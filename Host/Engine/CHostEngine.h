@@ -2,7 +2,6 @@
 
 #include "Host/Engine/CDescriptorRegistry.h"
 #include "Host/Engine/CFaultPlan.h"
-#include "Host/Documents/CHistory.h"
 #include "Host/Engine/CLiveObjects.h"
 #include "Host/Engine/CMemoryHandles.h"
 #include "Host/Engine/CNotifierList.h"
@@ -27,6 +26,7 @@ namespace Host
 
 class CADMModel;
 class CChannelPorts;
+class CHistory;
 class CHostApplication;
 class CHostDocuments;
 
@@ -34,6 +34,10 @@ class CHostDocuments;
 // them, played events, notifiers, History, object properties, and the test API that makes chosen
 // calls fail. Suites are C tables without a context, so they reach the engine through Current():
 // one engine exists at a time, and tests make a fresh one for each case.
+//
+// The engine knows the suite tables, the dialog manager, the documents and the channel ports only
+// by name: the editor that derives from it (CHostEditor) owns them, registers the tables and hands
+// them out through the virtual calls below.
 class CHostEngine
 {
 public:
@@ -57,8 +61,7 @@ public:
         PIResult result;
     };
 
-    CHostEngine();
-    ~CHostEngine();
+    virtual ~CHostEngine();
     CHostEngine(CHostEngine const&) = delete;
     CHostEngine& operator=(CHostEngine const&) = delete;
 
@@ -66,7 +69,7 @@ public:
     static bool Exists();
 
     // The basic suite handed to plug-ins.
-    SPBasicSuite* BasicSuite();
+    virtual SPBasicSuite* BasicSuite() = 0;
     // Adds or replaces the table served for the suite (later stand-ins plug in their own tables).
     void RegisterSuite(std::string const& name, int32_t version, void const* table);
     void const* FindSuite(std::string const& name, int32_t version) const;
@@ -127,6 +130,8 @@ public:
     PIResult Get(CReference const& reference, CDescriptor& result);
     // Runs the work once inside a History suspension named `name`; answers the work's result.
     PIResult SuspendHistory(CReference const& document, PIHistoryWorkProc work, void* data, std::string const& name);
+    // A new state of the active document's History list (the editor's own without a document).
+    virtual void AddHistoryState(std::string name) = 0;
     // Calls the notifiers of the "idle" event, as the editor's idle loop does.
     void RunIdle();
     bool IsPlaying() const { return m_playDepth > 0; }
@@ -135,7 +140,7 @@ public:
     CNotifierList& Notifiers() { return m_notifiers; }
     CStringIdTable& StringIds() { return m_stringIds; }
     // The active document's History palette; without a document, the editor's own list.
-    CHistory& History();
+    virtual CHistory& History() = 0;
     CDescriptorRegistry& Registry() { return m_registry; }
 
     // The plug-ins the editor knows.
@@ -147,14 +152,14 @@ public:
     SPPluginListIterator* FindPluginIterator(SPPluginListIterator* iterator) { return m_pluginIterators.Find(iterator); }
 
     // The dialog manager: its dialogs, items and test API.
-    CADMModel& ADM() { return *m_adm; }
+    virtual CADMModel& ADM() = 0;
 
     // The application object and the open documents, which answer 'capp' and 'Dcmn'.
-    CHostApplication& Application() { return *m_application; }
-    CHostDocuments& Documents() { return *m_documents; }
+    virtual CHostApplication& Application() = 0;
+    virtual CHostDocuments& Documents() = 0;
 
     // The channel ports handed to filters (the channel-ports suite and the filter record read them).
-    CChannelPorts& ChannelPorts() { return *m_channelPorts; }
+    virtual CChannelPorts& ChannelPorts() = 0;
 
     // Keeps the registry's persistent entries in the folder's settings file: loads the file
     // (a file that is not a whole registry file is moved aside to "<file>.bad" and nothing is
@@ -168,8 +173,15 @@ public:
     void SetCursorName(std::string name) { m_cursor = std::move(name); }
     std::string const& CursorName() const { return m_cursor; }
 
+protected:
+    CHostEngine();
+
+    // Runs the work once inside a suspension of the History of the document with the ID (0: the
+    // editor's own list); the document is found again after the work, which may have opened or
+    // closed documents. -25922 when there is no such document.
+    virtual PIResult RunSuspended(int32_t documentId, PIHistoryWorkProc work, void* data, std::string const& name) = 0;
+
 private:
-    void AddStandardSuites();
     void Notify(PIFourCC event, CDescriptor const& descriptor, int32_t options);
 
     static CHostEngine* s_current;
@@ -190,7 +202,6 @@ private:
     std::map<PIFourCC, Answerer> m_answerers;
     CNotifierList m_notifiers;
     CStringIdTable m_stringIds;
-    CHistory m_history;
     CDescriptorRegistry m_registry;
     std::vector<PlayRecord> m_plays;
     int m_playDepth = 0;
@@ -199,11 +210,7 @@ private:
     SPPluginList m_pluginList;
     CLiveObjects<SPPluginListIterator> m_pluginIterators;
     std::string m_cursor;
-    std::unique_ptr<CADMModel> m_adm;
-    std::unique_ptr<CHostApplication> m_application;
-    std::unique_ptr<CHostDocuments> m_documents;
     std::string m_settingsFolder;
-    std::unique_ptr<CChannelPorts> m_channelPorts;
 };
 
 } // namespace Host

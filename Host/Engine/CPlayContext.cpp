@@ -1,6 +1,5 @@
 #include "Host/Engine/CPlayContext.h"
 
-#include "Host/Documents/CHostDocuments.h"
 #include "Host/Engine/CHostEngine.h"
 
 namespace Host
@@ -13,8 +12,7 @@ CPlayContext::CPlayContext(CHostEngine& engine, PIFourCC event, CDescriptor desc
 
 void CPlayContext::AddHistoryState(std::string name)
 {
-    CHostDocument const* active = m_engine.Documents().Active();
-    m_engine.History().Add(std::move(name), active != nullptr ? active->content : nullptr);
+    m_engine.AddHistoryState(std::move(name));
 }
 
 } // namespace Host

@@ -1,7 +1,7 @@
 // orvella-host: the stand-in editor as a program. "orvella-host run SCRIPT" plays a script of
 // editor events over real image files and prints what happened.
 
-#include "Host/Engine/CHostEngine.h"
+#include "Host/Editor/CHostEditor.h"
 #include "Host/Program/CScriptPlayer.h"
 
 #include <QCoreApplication>
@@ -76,7 +76,7 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    Host::CHostEngine engine;
+    Host::CHostEditor engine;
     if (!engine.UseSettingsFolder(settings.toStdString()))
         std::cerr << "orvella-host: the settings in " << settings.toStdString() << " could not be read; starting without them\n";
     Host::Program::CScriptPlayer player(engine, std::cout, std::cerr);

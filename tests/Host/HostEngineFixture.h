@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Host/Engine/CHostEngine.h"
+#include "Host/Editor/CHostEditor.h"
 #include "Platform/Photoshop/PIActionControl.h"
 #include "Platform/Photoshop/PIActionDescriptor.h"
 #include "Platform/Photoshop/PIActionList.h"
@@ -21,7 +21,7 @@ protected:
         return static_cast<T const*>(suite);
     }
 
-    Host::CHostEngine engine;
+    Host::CHostEditor engine;
     PIActionDescriptorSuite2 const* descriptors = Acquire<PIActionDescriptorSuite2>(kPIActionDescriptorSuite, kPIActionDescriptorSuiteVersion);
     PIActionReferenceSuite2 const* references = Acquire<PIActionReferenceSuite2>(kPIActionReferenceSuite, kPIActionReferenceSuiteVersion);
     PIActionListSuite1 const* lists = Acquire<PIActionListSuite1>(kPIActionListSuite, kPIActionListSuiteVersion);

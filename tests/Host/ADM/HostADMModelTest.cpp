@@ -1,5 +1,5 @@
 #include "Host/ADM/CADMModel.h"
-#include "Host/Engine/CHostEngine.h"
+#include "Host/Editor/CHostEditor.h"
 #include "Platform/ADM/ADMDialog.h"
 #include "Platform/ADM/ADMDialogGroup.h"
 #include "Platform/ADM/ADMItem.h"
@@ -63,7 +63,7 @@ protected:
         return dialog;
     }
 
-    Host::CHostEngine engine;
+    Host::CHostEditor engine;
     ADMDialogSuite9 const* dialogs = Acquire<ADMDialogSuite9>(kADMDialogSuite, kADMDialogSuiteVersion);
     ADMItemSuite9 const* items = Acquire<ADMItemSuite9>(kADMItemSuite, kADMItemSuiteVersion);
     ADMDialogGroupSuite1 const* groups = Acquire<ADMDialogGroupSuite1>(kADMDialogGroupSuite, kADMDialogGroupSuiteVersion);

@@ -1,6 +1,6 @@
 #include "Host/ADM/CADMModel.h"
 #include "Host/ADM/CADMResourceFiles.h"
-#include "Host/Engine/CHostEngine.h"
+#include "Host/Editor/CHostEditor.h"
 #include "Platform/ADM/ADMDialog.h"
 #include "Platform/ADM/ADMEntry.h"
 #include "Platform/ADM/ADMIcon.h"
@@ -80,7 +80,7 @@ protected:
     }
 
     fs::path bundle;
-    Host::CHostEngine engine;
+    Host::CHostEditor engine;
 };
 
 TEST_F(HostADMBundleTest, TheListSuiteLoadsTheMenuAndTheIconSuiteTheIconOfThePlugInsBundle)

@@ -3,7 +3,7 @@
 #include "Host/Documents/CDocumentContent.h"
 #include "Host/Documents/CHostDocument.h"
 #include "Host/Documents/CHostDocuments.h"
-#include "Host/Engine/CHostEngine.h"
+#include "Host/Editor/CHostEditor.h"
 #include "Host/Documents/CHostLayer.h"
 #include "Host/Documents/CLayerStack.h"
 #include "Platform/Photoshop/PIResults.h"
@@ -42,7 +42,7 @@ protected:
         ASSERT_TRUE(chains.DescribeDocument(engine.Documents(), id));
     }
 
-    Host::CHostEngine engine;
+    Host::CHostEditor engine;
     Host::CChannelChains chains{engine.ChannelPorts()};
     PIChannelPortsSuite3 const* ports = Host::CChannelPortsSuite::Suite();
     int32_t id = 0;

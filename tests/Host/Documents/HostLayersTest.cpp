@@ -1,6 +1,6 @@
 #include "Host/Documents/CDocumentEvents.h"
 #include "Host/Documents/CHostDocuments.h"
-#include "Host/Engine/CHostEngine.h"
+#include "Host/Editor/CHostEditor.h"
 #include "Host/Documents/CImageFiles.h"
 #include "Host/Documents/CLayerEvents.h"
 #include "Platform/Photoshop/PICodes.h"
@@ -106,7 +106,7 @@ protected:
         return Play('setd', descriptor);
     }
 
-    Host::CHostEngine engine;
+    Host::CHostEditor engine;
     int32_t documentId = 0;
 };
 

@@ -1,7 +1,7 @@
 #include "HostTempFolder.h"
 
 #include "Host/Engine/CDescriptorCodec.h"
-#include "Host/Engine/CHostEngine.h"
+#include "Host/Editor/CHostEditor.h"
 #include "Host/Engine/CList.h"
 #include "Host/Engine/CReference.h"
 #include "Host/Engine/CRegistryFile.h"
@@ -17,6 +17,7 @@ namespace
 {
 
 using Host::CDescriptor;
+using Host::CHostEditor;
 using Host::CHostEngine;
 using Host::CRegistryFile;
 using Host::CValue;
@@ -77,7 +78,7 @@ TEST(HostRegistryFileTest, PersistentEntriesSurviveARestartAndOthersDoNot)
     HostTempFolder folder;
     std::string const settings = folder.File("settings"); // made on the first save
     {
-        CHostEngine engine;
+        CHostEditor engine;
         ASSERT_TRUE(engine.UseSettingsFolder(settings));
         EXPECT_EQ(0, Register(engine, "ORVPrefs2.0", Preferences(), true));
         EXPECT_EQ(0, Register(engine, "ORVDontShowPrefs2.0", Preferences(), true));
@@ -86,7 +87,7 @@ TEST(HostRegistryFileTest, PersistentEntriesSurviveARestartAndOthersDoNot)
     }
     EXPECT_EQ(std::filesystem::perms::owner_all,
               std::filesystem::status(settings).permissions() & std::filesystem::perms::all);
-    CHostEngine engine;
+    CHostEditor engine;
     ASSERT_TRUE(engine.UseSettingsFolder(settings));
     ASSERT_TRUE(engine.Registry().Get("ORVPrefs2.0"));
     EXPECT_EQ(Preferences(), *engine.Registry().Get("ORVPrefs2.0"));
@@ -103,7 +104,7 @@ TEST(HostRegistryFileTest, ACorruptFileIsKeptAsideAndLoadsNothing)
     bytes.resize(bytes.size() - 3);
     std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 
-    CHostEngine engine;
+    CHostEditor engine;
     EXPECT_FALSE(engine.UseSettingsFolder(folder.Path()));
     EXPECT_EQ(0u, engine.Registry().Count());
     EXPECT_TRUE(std::filesystem::exists(file + ".bad"));
@@ -119,7 +120,7 @@ TEST(HostRegistryFileTest, AFailedSaveIsReportedAndKeepsTheEntryForTheSession)
     HostTempFolder folder;
     std::string const notAFolder = folder.File("plain-file");
     std::ofstream(notAFolder) << "x";
-    CHostEngine engine;
+    CHostEditor engine;
     ASSERT_TRUE(engine.UseSettingsFolder(notAFolder));
     EXPECT_EQ(-36, Register(engine, "ORVPrefs2.0", Preferences(), true));
     EXPECT_TRUE(engine.Registry().Get("ORVPrefs2.0"));

@@ -6,7 +6,7 @@
 #include "Host/Suites/CFilterRecordBuilder.h"
 #include "Host/Documents/CHostDocument.h"
 #include "Host/Documents/CHostDocuments.h"
-#include "Host/Engine/CHostEngine.h"
+#include "Host/Editor/CHostEditor.h"
 #include "Host/Pixels/CPlaneStore.h"
 #include "Platform/Photoshop/PIResults.h"
 
@@ -29,7 +29,7 @@ protected:
         return engine.ChannelPorts().Add(store, plane);
     }
 
-    Host::CHostEngine engine;
+    Host::CHostEditor engine;
     PIChannelPortsSuite3 const* ports = Host::CChannelPortsSuite::Suite();
 };
 

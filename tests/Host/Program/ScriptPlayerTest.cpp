@@ -1,5 +1,5 @@
 #include "Host/Documents/CHostDocuments.h"
-#include "Host/Engine/CHostEngine.h"
+#include "Host/Editor/CHostEditor.h"
 #include "Host/Program/CScriptPlayer.h"
 #include "Host/Program/CScriptValues.h"
 
@@ -34,7 +34,7 @@ protected:
     }
 
     QTemporaryDir folder;
-    Host::CHostEngine engine;
+    Host::CHostEditor engine;
     std::ostringstream out;
     std::ostringstream err;
 };

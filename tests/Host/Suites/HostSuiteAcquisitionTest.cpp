@@ -32,7 +32,7 @@ std::vector<std::pair<std::string, int32_t>> const kEverySuite = {
 class HostSuiteAcquisitionTest : public ::testing::Test
 {
 protected:
-    Host::CHostEngine engine;
+    Host::CHostEditor engine;
 };
 
 TEST_F(HostSuiteAcquisitionTest, EverySuiteIsServedAtItsExactVersionOnly)

@@ -8,7 +8,7 @@
 #include "Common/Code/Photoshop/CPSSuites.h"
 #include "Common/Code/Photoshop/CPreferences.h"
 #include "Common/Code/Utilities/CommonConstants.h"
-#include "Host/Engine/CHostEngine.h"
+#include "Host/Editor/CHostEditor.h"
 #include "Platform/Kozavir/CDialogRunner.h"
 #include "Platform/RezIvur/BCoordSysRepository.h"
 #include "Platform/RezIvur/BCoordTransform.h"
@@ -146,7 +146,7 @@ protected:
         return static_cast<int>(log.count(text.simplified()));
     }
 
-    Host::CHostEngine engine;
+    Host::CHostEditor engine;
     HostTempFolder folder;
     Common::CString m_prefix;
 };

@@ -1,7 +1,7 @@
 #include "Common/Code/Photoshop/CPhotoshopWindowsM.h"
 #include "Common/Code/Photoshop/PhotoshopDocumentWindows.h"
 #include "Host/Documents/CHostDocumentWindows.h"
-#include "Host/Engine/CHostEngine.h"
+#include "Host/Editor/CHostEditor.h"
 #include "Platform/CarbonUI/CEventModel.h"
 #include "Platform/CarbonUI/CMouseEventLog.h"
 #include "Platform/CarbonUI/CWindowModel.h"
@@ -51,7 +51,7 @@ protected:
         return top;
     }
 
-    Host::CHostEngine engine;
+    Host::CHostEditor engine;
     Host::CHostDocumentWindows windows{engine.Documents()};
 };
 

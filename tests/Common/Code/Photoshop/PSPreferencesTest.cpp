@@ -278,7 +278,7 @@ TEST(PSPreferencesRestartTest, ValuesSurviveARestartOfTheEditor)
 {
     HostTempFolder folder;
     {
-        Host::CHostEngine engine;
+        Host::CHostEditor engine;
         ASSERT_TRUE(engine.UseSettingsFolder(folder.Path()));
         Common::Photoshop::CPSSuites::Acquire(engine.BasicSuite());
         CPSPreferences::SetPoint(Common::Photoshop::kPSPrefControlPointDialogPosition, 30, 40, kGroup);
@@ -286,7 +286,7 @@ TEST(PSPreferencesRestartTest, ValuesSurviveARestartOfTheEditor)
         CPSPreferences::SetBoolean(Common::Photoshop::kPSPrefDontShowCropWarning, true, kDontShow);
         Common::Photoshop::CPSSuites::Release();
     }
-    Host::CHostEngine engine;
+    Host::CHostEditor engine;
     ASSERT_TRUE(engine.UseSettingsFolder(folder.Path()));
     Common::Photoshop::CPSSuites::Acquire(engine.BasicSuite());
     int x = 0;

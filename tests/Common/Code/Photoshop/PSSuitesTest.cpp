@@ -1,6 +1,6 @@
 #include "Common/Code/Photoshop/CPSException.h"
 #include "Common/Code/Photoshop/CPSSuites.h"
-#include "Host/Engine/CHostEngine.h"
+#include "Host/Editor/CHostEditor.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +34,7 @@ protected:
         return names;
     }
 
-    Host::CHostEngine engine;
+    Host::CHostEditor engine;
 };
 
 TEST_F(PSSuitesTest, WalksTheTableInOrderAfterTheBasicSuite)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Common/Code/Photoshop/CPSSuites.h"
-#include "Host/Engine/CHostEngine.h"
+#include "Host/Editor/CHostEditor.h"
 
 #include <gtest/gtest.h>
 
@@ -12,5 +12,5 @@ protected:
     void SetUp() override { Common::Photoshop::CPSSuites::Acquire(engine.BasicSuite()); }
     void TearDown() override { Common::Photoshop::CPSSuites::Release(); }
 
-    Host::CHostEngine engine;
+    Host::CHostEditor engine;
 };

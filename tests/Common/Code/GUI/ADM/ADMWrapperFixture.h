@@ -4,7 +4,7 @@
 #include "Common/Code/GUI/ADM/CCarbonServices.h"
 #include "Common/Code/Photoshop/CPSSuites.h"
 #include "Host/ADM/CADMModel.h"
-#include "Host/Engine/CHostEngine.h"
+#include "Host/Editor/CHostEditor.h"
 #include "Platform/CarbonUI/CEventModel.h"
 #include "Platform/CarbonUI/CWindowModel.h"
 
@@ -67,5 +67,5 @@ protected:
         ReleaseEvent(event);
     }
 
-    Host::CHostEngine engine;
+    Host::CHostEditor engine;
 };
