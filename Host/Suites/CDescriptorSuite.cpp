@@ -2,11 +2,8 @@
 
 #include "Host/Engine/CDescriptorCodec.h"
 #include "Host/Engine/CHostEngine.h"
-#include "Host/Engine/CUnicode.h"
+#include "Host/Suites/CValueAccessor.h"
 #include "Platform/Photoshop/PICodes.h"
-
-#include <algorithm>
-#include <cstring>
 
 namespace Host
 {
@@ -19,43 +16,20 @@ CHostEngine& Engine()
     return CHostEngine::Current();
 }
 
-// Every call: counted, a planned failure answered, the descriptor found.
-PIResult Open(char const* call, _ADsc* handle, CDescriptor*& model)
+// Where the typed calls keep a descriptor's values: under their keys.
+struct DescriptorValues
 {
-    if (PIResult fault = Engine().Enter(call))
-        return fault;
-    model = Engine().FindDescriptor(handle);
-    return model ? kPINoError : kPIParameterMissing;
-}
+    using Handle = _ADsc*;
+    using Model = CDescriptor;
+    static constexpr char const* kSuite = "ActionDescriptor";
+    static CDescriptor* Find(_ADsc* handle) { return Engine().FindDescriptor(handle); }
+    static void Put(CDescriptor& model, PIFourCC key, CValue value) { model.Put(key, std::move(value)); }
+    static CValue const* At(CDescriptor const& model, PIFourCC key) { return model.Find(key); }
+    // GetObject hands out plain objects only; GetGlobalObject both kinds.
+    static bool AcceptsAsObject(CValue const& value) { return value.Type() == kPITypeObject; }
+};
 
-PIResult Store(char const* call, _ADsc* handle, PIFourCC key, CValue value)
-{
-    CDescriptor* model = nullptr;
-    if (PIResult result = Open(call, handle, model))
-        return result;
-    model->Put(key, std::move(value));
-    return kPINoError;
-}
-
-// The value under the key, when it is of an accepted type and out is not null.
-template <typename Accept>
-PIResult Read(char const* call, _ADsc* handle, PIFourCC key, void const* out, CValue const*& value, Accept accept)
-{
-    CDescriptor* model = nullptr;
-    if (PIResult result = Open(call, handle, model))
-        return result;
-    if (out == nullptr)
-        return kPIParameterMissing;
-    value = model->Find(key);
-    if (value == nullptr)
-        return kPIParameterMissing;
-    return accept(*value) ? kPINoError : kPIWrongType;
-}
-
-auto OfType(PIFourCC type)
-{
-    return [type](CValue const& v) { return v.Type() == type; };
-}
+using Values = CValueAccessor<DescriptorValues, CValuePlaces<PIFourCC>, CValuePlaces<PIFourCC>>;
 
 PIResult Make(_ADsc** descriptor)
 {
@@ -90,7 +64,7 @@ PIResult HandleToDescriptor(PIHandle flattened, _ADsc** descriptor)
 PIResult AsHandle(_ADsc* descriptor, PIHandle* flattened)
 {
     CDescriptor* model = nullptr;
-    if (PIResult result = Open("ActionDescriptor.AsHandle", descriptor, model))
+    if (PIResult result = Values::Open("ActionDescriptor.AsHandle", descriptor, model))
         return result;
     if (flattened == nullptr)
         return kPIParameterMissing;
@@ -102,7 +76,7 @@ PIResult AsHandle(_ADsc* descriptor, PIHandle* flattened)
 PIResult HasKey(_ADsc* descriptor, PIFourCC key, PIBoolean* hasKey)
 {
     CDescriptor* model = nullptr;
-    if (PIResult result = Open("ActionDescriptor.HasKey", descriptor, model))
+    if (PIResult result = Values::Open("ActionDescriptor.HasKey", descriptor, model))
         return result;
     if (hasKey == nullptr)
         return kPIParameterMissing;
@@ -113,7 +87,7 @@ PIResult HasKey(_ADsc* descriptor, PIFourCC key, PIBoolean* hasKey)
 PIResult GetCount(_ADsc* descriptor, uint32_t* count)
 {
     CDescriptor* model = nullptr;
-    if (PIResult result = Open("ActionDescriptor.GetCount", descriptor, model))
+    if (PIResult result = Values::Open("ActionDescriptor.GetCount", descriptor, model))
         return result;
     if (count == nullptr)
         return kPIParameterMissing;
@@ -124,7 +98,7 @@ PIResult GetCount(_ADsc* descriptor, uint32_t* count)
 PIResult GetKey(_ADsc* descriptor, uint32_t index, PIFourCC* key)
 {
     CDescriptor* model = nullptr;
-    if (PIResult result = Open("ActionDescriptor.GetKey", descriptor, model))
+    if (PIResult result = Values::Open("ActionDescriptor.GetKey", descriptor, model))
         return result;
     if (key == nullptr || index >= model->Count())
         return kPIParameterMissing;
@@ -135,7 +109,7 @@ PIResult GetKey(_ADsc* descriptor, uint32_t index, PIFourCC* key)
 PIResult GetType(_ADsc* descriptor, PIFourCC key, PIFourCC* type)
 {
     CValue const* value = nullptr;
-    if (PIResult result = Read("ActionDescriptor.GetType", descriptor, key, type, value, [](CValue const&) { return true; }))
+    if (PIResult result = Values::Read("ActionDescriptor.GetType", descriptor, key, type, value, [](CValue const&) { return true; }))
         return result;
     *type = value->Type();
     return kPINoError;
@@ -144,7 +118,7 @@ PIResult GetType(_ADsc* descriptor, PIFourCC key, PIFourCC* type)
 PIResult Erase(_ADsc* descriptor, PIFourCC key)
 {
     CDescriptor* model = nullptr;
-    if (PIResult result = Open("ActionDescriptor.Erase", descriptor, model))
+    if (PIResult result = Values::Open("ActionDescriptor.Erase", descriptor, model))
         return result;
     return model->Erase(key) ? kPINoError : kPIParameterMissing;
 }
@@ -152,262 +126,21 @@ PIResult Erase(_ADsc* descriptor, PIFourCC key)
 PIResult Clear(_ADsc* descriptor)
 {
     CDescriptor* model = nullptr;
-    if (PIResult result = Open("ActionDescriptor.Clear", descriptor, model))
+    if (PIResult result = Values::Open("ActionDescriptor.Clear", descriptor, model))
         return result;
     model->Clear();
-    return kPINoError;
-}
-
-PIResult PutInteger(_ADsc* d, PIFourCC key, int32_t value)
-{
-    return Store("ActionDescriptor.PutInteger", d, key, CValue::Integer(value));
-}
-
-PIResult PutFloat(_ADsc* d, PIFourCC key, double value)
-{
-    return Store("ActionDescriptor.PutFloat", d, key, CValue::Float(value));
-}
-
-PIResult PutUnitFloat(_ADsc* d, PIFourCC key, PIFourCC unit, double value)
-{
-    return Store("ActionDescriptor.PutUnitFloat", d, key, CValue::UnitFloat(unit, value));
-}
-
-PIResult PutBoolean(_ADsc* d, PIFourCC key, PIBoolean value)
-{
-    return Store("ActionDescriptor.PutBoolean", d, key, CValue::Boolean(value != 0));
-}
-
-PIResult PutString(_ADsc* d, PIFourCC key, char const* value)
-{
-    if (value == nullptr)
-        return kPIParameterMissing;
-    return Store("ActionDescriptor.PutString", d, key, CValue::Text(value));
-}
-
-PIResult PutZString(_ADsc* d, PIFourCC key, PIZString value)
-{
-    _PIZStr const* string = Engine().FindZString(value);
-    if (string == nullptr)
-        return kPIParameterMissing;
-    return Store("ActionDescriptor.PutZString", d, key, CValue::Text(CUnicode::ToUtf8(string->text)));
-}
-
-PIResult PutEnumerated(_ADsc* d, PIFourCC key, PIFourCC type, PIFourCC value)
-{
-    return Store("ActionDescriptor.PutEnumerated", d, key, CValue::Enumerated(type, value));
-}
-
-PIResult PutClass(_ADsc* d, PIFourCC key, PIFourCC cls)
-{
-    return Store("ActionDescriptor.PutClass", d, key, CValue::Class(cls));
-}
-
-PIResult PutGlobalClass(_ADsc* d, PIFourCC key, PIFourCC cls)
-{
-    return Store("ActionDescriptor.PutGlobalClass", d, key, CValue::GlobalClass(cls));
-}
-
-PIResult PutObject(_ADsc* d, PIFourCC key, PIFourCC cls, _ADsc* value)
-{
-    CDescriptor const* object = Engine().FindDescriptor(value);
-    if (object == nullptr)
-        return kPIParameterMissing;
-    return Store("ActionDescriptor.PutObject", d, key, CValue::Object(cls, *object));
-}
-
-PIResult PutGlobalObject(_ADsc* d, PIFourCC key, PIFourCC cls, _ADsc* value)
-{
-    CDescriptor const* object = Engine().FindDescriptor(value);
-    if (object == nullptr)
-        return kPIParameterMissing;
-    return Store("ActionDescriptor.PutGlobalObject", d, key, CValue::GlobalObject(cls, *object));
-}
-
-PIResult PutList(_ADsc* d, PIFourCC key, _ALst* value)
-{
-    CList const* list = Engine().FindList(value);
-    if (list == nullptr)
-        return kPIParameterMissing;
-    return Store("ActionDescriptor.PutList", d, key, CValue::List(*list));
-}
-
-PIResult PutReference(_ADsc* d, PIFourCC key, _ARef* value)
-{
-    CReference const* reference = Engine().FindReference(value);
-    if (reference == nullptr)
-        return kPIParameterMissing;
-    return Store("ActionDescriptor.PutReference", d, key, CValue::Reference(*reference));
-}
-
-PIResult PutAlias(_ADsc* d, PIFourCC key, PIHandle value)
-{
-    if (!Engine().Handles().Contains(value))
-        return kPIParameterMissing;
-    return Store("ActionDescriptor.PutAlias", d, key, CValue::Alias(Engine().Handles().AliasPath(value)));
-}
-
-PIResult PutPath(_ADsc* d, PIFourCC key, PIHandle value)
-{
-    if (!Engine().Handles().Contains(value))
-        return kPIParameterMissing;
-    return Store("ActionDescriptor.PutPath", d, key, CValue::Path(Engine().Handles().AliasPath(value)));
-}
-
-PIResult GetInteger(_ADsc* d, PIFourCC key, int32_t* value)
-{
-    CValue const* v = nullptr;
-    if (PIResult result = Read("ActionDescriptor.GetInteger", d, key, value, v, OfType(kPITypeInteger)))
-        return result;
-    *value = v->GetInteger();
-    return kPINoError;
-}
-
-PIResult GetFloat(_ADsc* d, PIFourCC key, double* value)
-{
-    CValue const* v = nullptr;
-    if (PIResult result = Read("ActionDescriptor.GetFloat", d, key, value, v, OfType(kPITypeFloat)))
-        return result;
-    *value = v->GetFloat();
-    return kPINoError;
-}
-
-PIResult GetUnitFloat(_ADsc* d, PIFourCC key, PIFourCC* unit, double* value)
-{
-    CValue const* v = nullptr;
-    if (PIResult result = Read("ActionDescriptor.GetUnitFloat", d, key, value, v, OfType(kPITypeUnitFloat)))
-        return result;
-    if (unit != nullptr)
-        *unit = v->GetUnit();
-    *value = v->GetFloat();
-    return kPINoError;
-}
-
-PIResult GetBoolean(_ADsc* d, PIFourCC key, PIBoolean* value)
-{
-    CValue const* v = nullptr;
-    if (PIResult result = Read("ActionDescriptor.GetBoolean", d, key, value, v, OfType(kPITypeBoolean)))
-        return result;
-    *value = v->GetBoolean() ? 1 : 0;
-    return kPINoError;
-}
-
-PIResult GetStringLength(_ADsc* d, PIFourCC key, uint32_t* length)
-{
-    CValue const* v = nullptr;
-    if (PIResult result = Read("ActionDescriptor.GetStringLength", d, key, length, v, OfType(kPITypeText)))
-        return result;
-    *length = static_cast<uint32_t>(v->GetText().size());
-    return kPINoError;
-}
-
-PIResult GetString(_ADsc* d, PIFourCC key, char* buffer, uint32_t size)
-{
-    CValue const* v = nullptr;
-    if (PIResult result = Read("ActionDescriptor.GetString", d, key, buffer, v, OfType(kPITypeText)))
-        return result;
-    if (size == 0)
-        return kPIParameterMissing;
-    std::size_t const n = std::min<std::size_t>(v->GetText().size(), size - 1);
-    std::memcpy(buffer, v->GetText().data(), n);
-    buffer[n] = '\0';
-    return kPINoError;
-}
-
-PIResult GetZString(_ADsc* d, PIFourCC key, PIZString* value)
-{
-    CValue const* v = nullptr;
-    if (PIResult result = Read("ActionDescriptor.GetZString", d, key, value, v, OfType(kPITypeText)))
-        return result;
-    *value = Engine().NewZString(CUnicode::FromUtf8(v->GetText()));
-    return kPINoError;
-}
-
-PIResult GetEnumerated(_ADsc* d, PIFourCC key, PIFourCC* type, PIFourCC* value)
-{
-    CValue const* v = nullptr;
-    if (PIResult result = Read("ActionDescriptor.GetEnumerated", d, key, value, v, OfType(kPITypeEnumerated)))
-        return result;
-    if (type != nullptr)
-        *type = v->GetEnumType();
-    *value = v->GetEnumValue();
-    return kPINoError;
-}
-
-PIResult GetClass(_ADsc* d, PIFourCC key, PIFourCC* cls)
-{
-    CValue const* v = nullptr;
-    if (PIResult result = Read("ActionDescriptor.GetClass", d, key, cls, v, [](CValue const& x) { return x.IsClass(); }))
-        return result;
-    *cls = v->GetClass();
-    return kPINoError;
-}
-
-PIResult GetGlobalClass(_ADsc* d, PIFourCC key, PIFourCC* cls)
-{
-    CValue const* v = nullptr;
-    if (PIResult result = Read("ActionDescriptor.GetGlobalClass", d, key, cls, v, [](CValue const& x) { return x.IsClass(); }))
-        return result;
-    *cls = v->GetClass();
-    return kPINoError;
-}
-
-PIResult GetObject(_ADsc* d, PIFourCC key, PIFourCC* cls, _ADsc** value)
-{
-    CValue const* v = nullptr;
-    if (PIResult result = Read("ActionDescriptor.GetObject", d, key, value, v, OfType(kPITypeObject)))
-        return result;
-    if (cls != nullptr)
-        *cls = v->GetClass();
-    *value = Engine().NewDescriptor(v->GetObject());
-    return kPINoError;
-}
-
-PIResult GetGlobalObject(_ADsc* d, PIFourCC key, PIFourCC* cls, _ADsc** value)
-{
-    CValue const* v = nullptr;
-    if (PIResult result = Read("ActionDescriptor.GetGlobalObject", d, key, value, v, [](CValue const& x) { return x.IsObject(); }))
-        return result;
-    if (cls != nullptr)
-        *cls = v->GetClass();
-    *value = Engine().NewDescriptor(v->GetObject());
-    return kPINoError;
-}
-
-PIResult GetList(_ADsc* d, PIFourCC key, _ALst** value)
-{
-    CValue const* v = nullptr;
-    if (PIResult result = Read("ActionDescriptor.GetList", d, key, value, v, OfType(kPITypeValueList)))
-        return result;
-    *value = Engine().NewList(v->GetList());
-    return kPINoError;
-}
-
-PIResult GetReference(_ADsc* d, PIFourCC key, _ARef** value)
-{
-    CValue const* v = nullptr;
-    if (PIResult result = Read("ActionDescriptor.GetReference", d, key, value, v, OfType(kPITypeObjectReference)))
-        return result;
-    *value = Engine().NewReference(v->GetReference());
-    return kPINoError;
-}
-
-PIResult GetAlias(_ADsc* d, PIFourCC key, PIHandle* value)
-{
-    CValue const* v = nullptr;
-    if (PIResult result = Read("ActionDescriptor.GetAlias", d, key, value, v, [](CValue const& x) { return x.IsAlias(); }))
-        return result;
-    *value = Engine().Handles().NewAlias(v->GetPath());
     return kPINoError;
 }
 
 PIActionDescriptorSuite2 s_table = {
     Make, Free, HandleToDescriptor, AsHandle,
     HasKey, GetCount, GetKey, GetType, Erase, Clear,
-    PutInteger, PutFloat, PutUnitFloat, PutBoolean, PutString, PutZString, PutEnumerated, PutClass,
-    PutGlobalClass, PutObject, PutGlobalObject, PutList, PutReference, PutAlias, PutPath,
-    GetInteger, GetFloat, GetUnitFloat, GetBoolean, GetStringLength, GetString, GetZString, GetEnumerated,
-    GetClass, GetGlobalClass, GetObject, GetGlobalObject, GetList, GetReference, GetAlias,
+    Values::PutInteger, Values::PutFloat, Values::PutUnitFloat, Values::PutBoolean, Values::PutString,
+    Values::PutZString, Values::PutEnumerated, Values::PutClass, Values::PutGlobalClass, Values::PutObject,
+    Values::PutGlobalObject, Values::PutList, Values::PutReference, Values::PutAlias, Values::PutPath,
+    Values::GetInteger, Values::GetFloat, Values::GetUnitFloat, Values::GetBoolean, Values::GetStringLength,
+    Values::GetString, Values::GetZString, Values::GetEnumerated, Values::GetClass, Values::GetGlobalClass,
+    Values::GetObject, Values::GetGlobalObject, Values::GetList, Values::GetReference, Values::GetAlias,
 };
 
 } // namespace
