@@ -1,0 +1,20 @@
+# cmake -DROOM=Documents -DALLOWED=Documents|Pixels|Engine -DSOURCES=a.h|b.cpp -DSTAMP=file -P CheckRoomIncludes.cmake
+# Fails when a source of the room includes a header of a room it may not include; writes the
+# stamp otherwise.
+cmake_minimum_required(VERSION 3.25)
+string(REPLACE "|" ";" allowed "${ALLOWED}")
+string(REPLACE "|" ";" sources "${SOURCES}")
+set(wrong "")
+foreach(source IN LISTS sources)
+    file(STRINGS "${source}" includes REGEX "^#include \"Host/[^/]+/")
+    foreach(line IN LISTS includes)
+        string(REGEX REPLACE "^#include \"Host/([^/]+)/.*" "\\1" room "${line}")
+        if(NOT room IN_LIST allowed)
+            string(APPEND wrong "\n  ${source}: ${line}")
+        endif()
+    endforeach()
+endforeach()
+if(wrong)
+    message(FATAL_ERROR "Host/${ROOM} may include only the rooms it links (${allowed}):${wrong}")
+endif()
+file(TOUCH "${STAMP}")
