@@ -33,7 +33,7 @@ class CHostDocuments;
 // The stand-in editor's engine: every suite of the plug-in interface, the descriptor model behind
 // them, played events, notifiers, History, object properties, and the test API that makes chosen
 // calls fail. Suites are C tables without a context, so they reach the engine through Current():
-// one engine exists at a time, and tests make a fresh one for each case.
+// one engine exists at a time, and tests make a fresh editor for each case.
 //
 // The engine knows the suite tables, the dialog manager, the documents and the channel ports only
 // by name: the editor that derives from it (CHostEditor) owns them, registers the tables and hands
