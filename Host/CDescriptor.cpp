@@ -60,8 +60,16 @@ bool CDescriptor::Erase(PIFourCC key)
     if (place == m_entries.size())
         return false;
     m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(place));
+    if (m_entries.size() < kIndexedCount)
+    {
+        m_index.clear();
+        return true;
+    }
     // The keys after it move up one place.
-    Reindex();
+    m_index.erase(key);
+    for (auto& [indexed, at] : m_index)
+        if (at > place)
+            --at;
     return true;
 }
 

@@ -36,6 +36,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <new>
+#include <stdexcept>
 
 namespace Host
 {
@@ -48,6 +50,12 @@ namespace
 // Served for the dialog manager's suites until their stand-in registers its tables: every slot is
 // null, so the suites can be acquired and released but not called.
 void const* const kDialogManagerPlaceholder[128] = {};
+
+PIResult OutOfMemory()
+{
+    CDocumentEvents::SetLastError("out of memory");
+    return kPIMemoryFull;
+}
 
 } // namespace
 
@@ -321,7 +329,22 @@ PIResult CHostEngine::Play(PIFourCC event, CDescriptor const* descriptor, int32_
     Executor const executor = found->second;
     CPlayContext context(*this, event, played, options);
     ++m_playDepth;
-    PIResult const code = executor(context);
+    PIResult code = kPINoError;
+    try
+    {
+        code = executor(context);
+    }
+    catch (std::bad_alloc const&)
+    {
+        // Executors change a copy of the document and keep it only when they succeed, so a step
+        // that runs out of memory leaves the document as it was and the editor goes on.
+        code = OutOfMemory();
+    }
+    catch (std::length_error const&)
+    {
+        // A container asked for more than it can ever hold: an allocation that failed as well.
+        code = OutOfMemory();
+    }
     --m_playDepth;
     m_plays.push_back(PlayRecord{event, played.ToText(), options, code});
     if (code != kPINoError)
