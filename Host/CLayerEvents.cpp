@@ -649,6 +649,16 @@ PIResult Merge(CDocumentContent& content, std::string& state)
     }
     if (into >= 1 && !layers.At(into)->HasPixels())
         return kNotAllowed;
+    if (into >= 1)
+    {
+        // The layer merged into grows to cover the others, which may lie far from it.
+        std::vector<CPixelRect> extents;
+        for (int32_t index : from)
+            if (layers.At(index)->visible)
+                extents.push_back(layers.At(index)->Extent());
+        if (!CPixelLimits::CanExtend(*layers.At(into), extents))
+            return kPIInvalidEventParameters;
+    }
     int32_t const intoID = layers.IDAt(into);
     MergeInto(content, from, into);
     layers.Select(layers.IndexOfID(intoID));
@@ -735,6 +745,9 @@ PIResult Fill(CDocumentContent& content, CDescriptor const& descriptor, std::str
         CHostLayer& layer = *content.layers.At(target);
         if (!layer.HasPixels() || IsPixelLocked(layer))
             return kNotAllowed;
+        CPixelRect const filled = content.selection.IsEmpty() ? content.Bounds() : content.SelectionBounds();
+        if (!layer.locks.transparency && !CPixelLimits::CanExtend(layer, {filled}))
+            return kPIInvalidEventParameters;
         CLayerPixels::FillLayer(content, layer, colour, opacity);
     }
     state = "Fill";
@@ -827,6 +840,8 @@ PIResult ApplyChannel(CDocumentContent& content, CDescriptor const& descriptor, 
     if (target < 1 || !content.layers.At(target)->HasPixels() || IsPixelLocked(*content.layers.At(target)))
         return kNotAllowed;
     CHostLayer& layer = *content.layers.At(target);
+    if (!CPixelLimits::CanExtend(layer, {content.Bounds()}))
+        return kPIInvalidEventParameters;
     layer.ExtendTo(content.Bounds(), planes, content.Depth());
     for (int32_t y = 0; y < content.Height(); ++y)
         for (int32_t x = 0; x < content.Width(); ++x)

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 namespace Host
 {
@@ -49,6 +50,24 @@ bool CPixelLimits::CanMove(CHostLayer const& layer, int64_t dx, int64_t dy)
     int64_t const top = int64_t{layer.top} + dy;
     bool const planes = !layer.pixels.IsEmpty();
     return CPixelRect::IsExpressible(left, top, left + (planes ? layer.pixels.Width() : 0), top + (planes ? layer.pixels.Height() : 0));
+}
+
+bool CPixelLimits::CanExtend(CHostLayer const& layer, std::vector<CPixelRect> const& areas)
+{
+    std::optional<CPixelRect> covered;
+    if (!layer.pixels.IsEmpty())
+        covered = layer.Extent();
+    for (CPixelRect const& area : areas)
+    {
+        if (area.IsEmpty())
+            continue;
+        if (!covered)
+            covered = area;
+        else
+            covered = CPixelRect{std::min(covered->left, area.left), std::min(covered->top, area.top), std::max(covered->right, area.right),
+                                 std::max(covered->bottom, area.bottom)};
+    }
+    return !covered || CanMake(static_cast<double>(covered->Width()), static_cast<double>(covered->Height()));
 }
 
 std::pair<double, double> CPixelLimits::RotatedSize(double width, double height, double degrees)

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <utility>
+#include <vector>
 
 namespace Host
 {
@@ -26,6 +27,9 @@ public:
     static bool CanMake(double width, double height);
     // Whether the layer moved by (dx, dy) stays within reach, its planes and its position.
     static bool CanMove(CHostLayer const& layer, int64_t dx, int64_t dy);
+    // Whether the layer's planes can grow to cover the areas as well, as CHostLayer::ExtendTo grows
+    // them (a fill, a channel applied, layers merged into it).
+    static bool CanExtend(CHostLayer const& layer, std::vector<CPixelRect> const& areas);
     // The size of planes of the size turned by the angle, as CPixelPlanes::Rotated makes them.
     static std::pair<double, double> RotatedSize(double width, double height, double degrees);
     // Whether the pixels inside `bounds`, turned by the angle about the pivot as CLayerPixels::Rotate

@@ -230,6 +230,32 @@ TEST_F(HostHostileValuesTest, LayersMoveUpToTheLimitOfReachAndNoFurther)
     EXPECT_EQ(Play('Rtte', turn), 0);
 }
 
+TEST_F(HostHostileValuesTest, LayersFarApartAreNotGrownToCoverBoth)
+{
+    // A second layer, moved 1e9 pixels away from the canvas and from the first layer.
+    Host::CLayerEvents::AddLayer(Document(), CHostLayer{}, 0, CPixelRect{0, 0, 10, 10}, 0.2);
+    ASSERT_EQ(Play('move', MoveLayer(1e9, 0)), 0);
+
+    CDescriptor fill;
+    fill.Put('Usng', CValue::Enumerated('FlCn', 'FrgC'));
+    ExpectRefused('Fl  ', fill, kRefused, "a fill of the canvas into the far layer");
+    CReference channel;
+    channel.Append(CReference::Part::Index('Chnl', 1));
+    CDescriptor with;
+    with.Put('T   ', CValue::Reference(channel));
+    CDescriptor apply;
+    apply.Put('With', CValue::Object('Clcl', with));
+    ExpectRefused('AppI', apply, kRefused, "a channel applied to the far layer");
+    ExpectRefused('MrgL', CDescriptor{}, kRefused, "the far layer merged down into the near one");
+
+    // Brought back, it takes the fill and the channel, and merges.
+    ASSERT_EQ(Play('move', MoveLayer(-1e9, 0)), 0);
+    EXPECT_EQ(Play('Fl  ', fill), 0);
+    EXPECT_EQ(Play('AppI', apply), 0);
+    EXPECT_EQ(Play('MrgL', CDescriptor{}), 0);
+    EXPECT_EQ(Content()->layers.Count(), 1);
+}
+
 TEST_F(HostHostileValuesTest, TransformsWithinTheLimitsStillWork)
 {
     ASSERT_EQ(Play('Trnf', Transform([](CDescriptor& d) {
