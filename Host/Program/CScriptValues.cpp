@@ -178,7 +178,7 @@ bool CScriptValues::ToValue(QJsonValue const& value, CValue& result, std::string
         result = CValue::Boolean(body.toBool());
     else if (type == "TEXT" && body.isString())
         result = CValue::Text(Text(body));
-    else if (type == "alis" && body.isString())
+    else if (type == "alis" && body.isString() && !body.toString().isEmpty())
         result = CValue::Alias(m_resolver(Text(body)));
     else if (type == "UntF" && args.size() == 2 && args.at(1).isDouble())
     {

@@ -198,6 +198,8 @@ std::vector<Case> Cases()
         {"a History step without steps", R"([{"suspend": "Work"}])", 1, R"(step 1: a History step needs "steps")"},
         {"a wrong field inside a History step", WithDocument(R"({"suspend": "Work", "steps": [{"open": []}]})"), 1,
          R"(step 4.1: "open" must be a file path (a text that is not empty), not [])"},
+        {"a save to an empty alias", WithDocument(R"({"event": "save", "descriptor": {"In  ": {"alis": ""}}})"), 1,
+         R"(step 4: "descriptor" of 'save': key "In  ": the value of type "alis" is not written as it should be)"},
         {"an integer value of 1.5", R"([{"event": "Crop", "descriptor": {"Wdth": {"long": 1.5}}}])", 1,
          R"(step 1: "descriptor" of 'Crop': key "Wdth": the value of type "long")"},
         {"a crop from -2e9 to 2e9 pixels", WithDocument(R"({"event": "Crop", "descriptor": {"T   ": )" + Rectangle("-2e9", "-2e9", "2e9", "2e9") + "}}"), 1,
