@@ -119,7 +119,8 @@ public:
     void RegisterAnswerer(PIFourCC cls, Answerer answerer);
 
     // Runs the event's executor, then calls every notifier registered for the event or for 'All '
-    // with the notified descriptor. No executor: -25920. result receives the executor's result.
+    // with the notified descriptor. No executor: -25920. An executor that runs out of memory
+    // answers -108 (the text of CDocumentEvents::LastError says so). result receives the executor's result.
     PIResult Play(PIFourCC event, CDescriptor const* descriptor, int32_t options, std::optional<CDescriptor>* result = nullptr);
     // The properties of the referenced object; with a 'Prpr' property part first, only that property
     // of the object its container names (nothing when the object has none). The answerer of the
