@@ -86,6 +86,21 @@ std::string FileNameOf(std::string const& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// The name a document's title gives its file in a folder, without the extension: separators (and
+// NUL, which would end the path early) become '_', so the file stays in that folder, and a name
+// left empty, "." or ".." becomes "Untitled".
+std::string FileNameOfTitle(std::string title)
+{
+    for (char& c : title)
+        if (c == '/' || c == '\\' || c == '\0')
+            c = '_';
+    if (std::size_t const dot = title.rfind('.'); dot != std::string::npos && dot > 0)
+        title.resize(dot);
+    if (title.empty() || title == "." || title == "..")
+        title = "Untitled";
+    return title;
+}
+
 bool IsFolder(std::string const& path)
 {
     struct stat info{};
@@ -177,6 +192,11 @@ std::string const& CDocumentEvents::LastError()
 void CDocumentEvents::ClearLastError()
 {
     ErrorText().clear();
+}
+
+void CDocumentEvents::SetLastError(std::string text)
+{
+    ErrorText() = std::move(text);
 }
 
 std::shared_ptr<CDocumentContent const> CDocumentEvents::ContentOf(CHostDocument& document)
@@ -311,14 +331,7 @@ PIResult CDocumentEvents::SaveDocument(CHostEngine& engine, CHostDocument& docum
     if (format == nullptr)
         return Refuse(kPIServiceNotProvided, "a file format this editor does not save");
     if (IsFolder(path))
-    {
-        std::string title = document.title;
-        if (std::size_t const dot = title.rfind('.'); dot != std::string::npos && dot > 0)
-            title.resize(dot);
-        if (title.empty() || title == "." || title == "..")
-            title = "Untitled";
-        path += "/" + title + "." + format->extension;
-    }
+        path += "/" + FileNameOfTitle(document.title) + "." + format->extension;
 
     CImageFiles::SaveOptions options;
     options.lzw = BooleanIn(descriptor, 'LZWC');

@@ -38,6 +38,8 @@ public:
     // every play of these executors.
     static std::string const& LastError();
     static void ClearLastError();
+    // Gives the refusal of a played event its text (the engine's own refusals: out of memory).
+    static void SetLastError(std::string text);
 
 private:
     static PIResult Open(CPlayContext& context);

@@ -2,6 +2,7 @@
 
 #include "Host/Pixels/CPixelUnits.h"
 #include "Host/Engine/CReference.h"
+#include "Host/Documents/CPixelLimits.h"
 #include "Platform/Photoshop/PICodes.h"
 
 #include <algorithm>
@@ -54,17 +55,16 @@ int32_t AnchorOffset(PIFourCC anchor, PIFourCC start, PIFourCC end, int32_t extr
 
 bool ReadRectangle(CDescriptor const& rectangle, double resolution, CDocumentContent const& content, CPixelRect& area)
 {
-    double left = 0, top = 0, right = 0, bottom = 0;
     PIFourCC const keys[] = {'Left', 'Top ', 'Rght', 'Btom'};
-    double* const values[] = {&left, &top, &right, &bottom};
+    int32_t* const edges[] = {&area.left, &area.top, &area.right, &area.bottom};
     for (int at = 0; at < 4; ++at)
     {
         CValue const* value = rectangle.Find(keys[at]);
         double const whole = (at % 2 == 0) ? content.Width() : content.Height();
-        if (value == nullptr || !CPixelUnits::ToPixels(*value, resolution, whole, *values[at]))
+        double pixels = 0.0;
+        if (value == nullptr || !CPixelUnits::ToPixels(*value, resolution, whole, pixels) || !CPixelLimits::Round(pixels, *edges[at]))
             return false;
     }
-    area = CPixelRect{CPixelUnits::Round(left), CPixelUnits::Round(top), CPixelUnits::Round(right), CPixelUnits::Round(bottom)};
     return true;
 }
 
@@ -100,14 +100,19 @@ PIResult CImageEvents::Crop(CDocumentContent& content, CDescriptor const& descri
     if (!CPixelUnits::KeyToPixels(descriptor, 'Wdth', resolution, area.Width(), width)
         || !CPixelUnits::KeyToPixels(descriptor, 'Hght', resolution, area.Height(), height))
         return kPIInvalidEventParameters;
-    int32_t const w = CPixelUnits::Round(width);
-    int32_t const h = CPixelUnits::Round(height);
-    if (!CDocumentContent::IsAcceptableSize(w, h))
+    int32_t w = 0, h = 0;
+    if (!CPixelLimits::Round(width, w) || !CPixelLimits::Round(height, h) || !CDocumentContent::IsAcceptableSize(w, h))
+        return kPIInvalidEventParameters;
+    bool const resampled = w != area.Width() || h != area.Height();
+    if (!CPixelLimits::CanShiftLayers(content.layers, -int64_t{area.left}, -int64_t{area.top})
+        || (resampled
+            && !CPixelLimits::CanScaleLayers(content.layers, w / static_cast<double>(area.Width()), h / static_cast<double>(area.Height()),
+                                             -int64_t{area.left}, -int64_t{area.top})))
         return kPIInvalidEventParameters;
 
     content.Crop(area);
     content.Deselect();
-    if (w != area.Width() || h != area.Height())
+    if (resampled)
         content.Resample(w, h);
     content.resolution = resolution;
     state = "Crop";
@@ -122,8 +127,11 @@ PIResult CImageEvents::CanvasSize(CDocumentContent& content, CDescriptor const& 
     if (!CPixelUnits::KeyToPixels(descriptor, 'Wdth', content.resolution, content.Width(), width)
         || !CPixelUnits::KeyToPixels(descriptor, 'Hght', content.resolution, content.Height(), height))
         return kPIInvalidEventParameters;
-    int64_t const newWidth = CPixelUnits::Round(width) + (relative ? content.Width() : 0);
-    int64_t const newHeight = CPixelUnits::Round(height) + (relative ? content.Height() : 0);
+    int32_t roundedWidth = 0, roundedHeight = 0;
+    if (!CPixelLimits::Round(width, roundedWidth) || !CPixelLimits::Round(height, roundedHeight))
+        return kPIInvalidEventParameters;
+    int64_t const newWidth = roundedWidth + int64_t{relative ? content.Width() : 0};
+    int64_t const newHeight = roundedHeight + int64_t{relative ? content.Height() : 0};
     if (!CDocumentContent::IsAcceptableSize(newWidth, newHeight))
         return kPIInvalidEventParameters;
 
@@ -131,6 +139,8 @@ PIResult CImageEvents::CanvasSize(CDocumentContent& content, CDescriptor const& 
     auto const extraY = static_cast<int32_t>(newHeight - content.Height());
     int32_t const left = AnchorOffset(EnumValueOr(descriptor, 'Hrzn', 'Cntr'), 'Left', 'Rght', extraX);
     int32_t const top = AnchorOffset(EnumValueOr(descriptor, 'Vrtc', 'Cntr'), 'Top ', 'Bttm', extraY);
+    if (!CPixelLimits::CanShiftLayers(content.layers, left, top))
+        return kPIInvalidEventParameters;
     content.Crop(CPixelRect{-left, -top, static_cast<int32_t>(newWidth) - left, static_cast<int32_t>(newHeight) - top});
     state = "Canvas Size";
     return kPINoError;
@@ -163,12 +173,15 @@ PIResult CImageEvents::ImageSize(CDocumentContent& content, CDescriptor const& d
         width = content.Width() * resolution / content.resolution;
         height = content.Height() * resolution / content.resolution;
     }
-    int32_t const w = CPixelUnits::Round(width);
-    int32_t const h = CPixelUnits::Round(height);
-    if (!CDocumentContent::IsAcceptableSize(w, h))
+    int32_t w = 0, h = 0;
+    if (!CPixelLimits::Round(width, w) || !CPixelLimits::Round(height, h) || !CDocumentContent::IsAcceptableSize(w, h))
+        return kPIInvalidEventParameters;
+    bool const resampled = w != content.Width() || h != content.Height();
+    if (resampled
+        && !CPixelLimits::CanScaleLayers(content.layers, w / static_cast<double>(content.Width()), h / static_cast<double>(content.Height())))
         return kPIInvalidEventParameters;
 
-    if (w != content.Width() || h != content.Height())
+    if (resampled)
         content.Resample(w, h);
     content.resolution = resolution;
     state = "Image Size";
@@ -188,6 +201,10 @@ PIResult CImageEvents::Rotate(CDocumentContent& content, CDescriptor const& desc
     double const w = std::abs(content.Width() * std::cos(radians)) + std::abs(content.Height() * std::sin(radians));
     double const h = std::abs(content.Width() * std::sin(radians)) + std::abs(content.Height() * std::cos(radians));
     if (!CDocumentContent::IsAcceptableSize(std::lround(w), std::lround(h)))
+        return kPIInvalidEventParameters;
+    auto const [turnedWidth, turnedHeight] = CPixelLimits::RotatedSize(content.Width(), content.Height(), degrees);
+    if (!CPixelLimits::CanRotateLayers(content.layers, degrees, content.Width(), content.Height(), static_cast<int32_t>(turnedWidth),
+                                       static_cast<int32_t>(turnedHeight)))
         return kPIInvalidEventParameters;
     content.Rotate(degrees);
     state = "Rotate Canvas";
@@ -241,6 +258,8 @@ PIResult CImageEvents::Trim(CDocumentContent& content, CDescriptor const& descri
     CPixelRect const area{BooleanOr(descriptor, 'Left', true) ? kept.left : 0, BooleanOr(descriptor, 'Top ', true) ? kept.top : 0,
                           BooleanOr(descriptor, 'Rght', true) ? kept.right : content.Width(),
                           BooleanOr(descriptor, 'Btom', true) ? kept.bottom : content.Height()};
+    if (!CPixelLimits::CanShiftLayers(content.layers, -int64_t{area.left}, -int64_t{area.top}))
+        return kPIInvalidEventParameters;
     content.Crop(area);
     state = "Trim";
     return kPINoError;

@@ -7,6 +7,7 @@
 #include "Host/Documents/CLayerPixels.h"
 #include "Host/Pixels/CPixelUnits.h"
 #include "Host/Documents/CSelectionEvents.h"
+#include "Host/Documents/CPixelLimits.h"
 #include "Platform/Photoshop/PICodes.h"
 
 #include <algorithm>
@@ -437,8 +438,10 @@ PIResult Offset(CDocumentContent& content, std::vector<int32_t> const& indexes, 
                 std::string& state)
 {
     double dx = 0, dy = 0;
+    int32_t moveX = 0, moveY = 0;
     if (!CPixelUnits::KeyToPixels(offset, 'Hrzn', content.resolution, content.Width(), dx) ||
-        !CPixelUnits::KeyToPixels(offset, 'Vrtc', content.resolution, content.Height(), dy))
+        !CPixelUnits::KeyToPixels(offset, 'Vrtc', content.resolution, content.Height(), dy) ||
+        !CPixelLimits::Round(dx, moveX) || !CPixelLimits::Round(dy, moveY))
         return kPIInvalidEventParameters;
     if (indexes.empty())
         return kPIReferenceNotFound;
@@ -446,10 +449,13 @@ PIResult Offset(CDocumentContent& content, std::vector<int32_t> const& indexes, 
         if (index == 0 || IsPositionLocked(*content.layers.At(index)))
             return kNotAllowed;
     for (int32_t index : indexes)
+        if (!CPixelLimits::CanMove(*content.layers.At(index), moveX, moveY))
+            return kPIInvalidEventParameters;
+    for (int32_t index : indexes)
     {
         CHostLayer& layer = *content.layers.At(index);
-        layer.left += CPixelUnits::Round(dx);
-        layer.top += CPixelUnits::Round(dy);
+        layer.left += moveX;
+        layer.top += moveY;
     }
     state = "Move";
     return kPINoError;
@@ -530,7 +536,9 @@ PIResult Transform(CDocumentContent& content, CDescriptor const& descriptor,
         if (!CPixelUnits::KeyToPixels(offset->GetObject(), 'Hrzn', content.resolution, content.Width(), dx) ||
             !CPixelUnits::KeyToPixels(offset->GetObject(), 'Vrtc', content.resolution, content.Height(), dy))
             return kPIInvalidEventParameters;
-    if (!(scaleX > 0.0) || !(scaleY > 0.0) || !std::isfinite(angle))
+    int32_t moveX = 0, moveY = 0;
+    if (!(scaleX > 0.0) || !(scaleY > 0.0) || !std::isfinite(angle) || !CPixelLimits::Round(dx, moveX) ||
+        !CPixelLimits::Round(dy, moveY))
         return kPIInvalidEventParameters;
     std::optional<std::pair<double, double>> pivot;
     if (CValue const* position = descriptor.Find('Pstn'); position != nullptr && position->IsObject())
@@ -541,6 +549,8 @@ PIResult Transform(CDocumentContent& content, CDescriptor const& descriptor,
             !CPixelUnits::KeyToPixels(position->GetObject(), 'Vrtc', content.resolution, content.Height(),
                                       py))
             return kPIInvalidEventParameters;
+        if (!CPixelLimits::CanPlace(px, py, 0.0, 0.0))
+            return kPIInvalidEventParameters;
         pivot = std::make_pair(px, py);
     }
     for (int32_t index : indexes)
@@ -549,18 +559,34 @@ PIResult Transform(CDocumentContent& content, CDescriptor const& descriptor,
         CPixelRect const bounds = layer.Bounds();
         if (bounds.IsEmpty())
             continue;
+        // The work is on a copy of the content: a step the limits refuse drops the whole change.
         if (scaleX != 100.0 || scaleY != 100.0)
-            CLayerPixels::Scale(layer, std::max(1, CPixelUnits::Round(bounds.Width() * scaleX / 100.0)),
-                                std::max(1, CPixelUnits::Round(bounds.Height() * scaleY / 100.0)));
+        {
+            int32_t width = 0, height = 0;
+            if (!CPixelLimits::Round(bounds.Width() * scaleX / 100.0, width) ||
+                !CPixelLimits::Round(bounds.Height() * scaleY / 100.0, height))
+                return kPIInvalidEventParameters;
+            width = std::max(1, width);
+            height = std::max(1, height);
+            if (!CDocumentContent::IsAcceptableSize(width, height) ||
+                !CPixelLimits::CanPlace((bounds.left + bounds.right) / 2.0, (bounds.top + bounds.bottom) / 2.0, width,
+                                        height))
+                return kPIInvalidEventParameters;
+            CLayerPixels::Scale(layer, width, height);
+        }
         if (angle != 0.0)
         {
             CPixelRect const now = layer.Bounds();
             auto const [px, py] =
                 pivot.value_or(std::make_pair((now.left + now.right) / 2.0, (now.top + now.bottom) / 2.0));
+            if (!CPixelLimits::CanTurn(now, angle, px, py))
+                return kPIInvalidEventParameters;
             CLayerPixels::Rotate(layer, angle, px, py);
         }
-        layer.left += CPixelUnits::Round(dx);
-        layer.top += CPixelUnits::Round(dy);
+        if (!CPixelLimits::CanMove(layer, moveX, moveY))
+            return kPIInvalidEventParameters;
+        layer.left += moveX;
+        layer.top += moveY;
     }
     state = "Free Transform";
     return kPINoError;
@@ -623,6 +649,16 @@ PIResult Merge(CDocumentContent& content, std::string& state)
     }
     if (into >= 1 && !layers.At(into)->HasPixels())
         return kNotAllowed;
+    if (into >= 1)
+    {
+        // The layer merged into grows to cover the others, which may lie far from it.
+        std::vector<CPixelRect> extents;
+        for (int32_t index : from)
+            if (layers.At(index)->visible)
+                extents.push_back(layers.At(index)->Extent());
+        if (!CPixelLimits::CanExtend(*layers.At(into), extents))
+            return kPIInvalidEventParameters;
+    }
     int32_t const intoID = layers.IDAt(into);
     MergeInto(content, from, into);
     layers.Select(layers.IndexOfID(intoID));
@@ -709,6 +745,9 @@ PIResult Fill(CDocumentContent& content, CDescriptor const& descriptor, std::str
         CHostLayer& layer = *content.layers.At(target);
         if (!layer.HasPixels() || IsPixelLocked(layer))
             return kNotAllowed;
+        CPixelRect const filled = content.selection.IsEmpty() ? content.Bounds() : content.SelectionBounds();
+        if (!layer.locks.transparency && !CPixelLimits::CanExtend(layer, {filled}))
+            return kPIInvalidEventParameters;
         CLayerPixels::FillLayer(content, layer, colour, opacity);
     }
     state = "Fill";
@@ -801,6 +840,8 @@ PIResult ApplyChannel(CDocumentContent& content, CDescriptor const& descriptor, 
     if (target < 1 || !content.layers.At(target)->HasPixels() || IsPixelLocked(*content.layers.At(target)))
         return kNotAllowed;
     CHostLayer& layer = *content.layers.At(target);
+    if (!CPixelLimits::CanExtend(layer, {content.Bounds()}))
+        return kPIInvalidEventParameters;
     layer.ExtendTo(content.Bounds(), planes, content.Depth());
     for (int32_t y = 0; y < content.Height(); ++y)
         for (int32_t x = 0; x < content.Width(); ++x)

@@ -2,6 +2,7 @@
 
 #include "Host/Pixels/CPixelUnits.h"
 #include "Host/Engine/CReference.h"
+#include "Host/Documents/CPixelLimits.h"
 #include "Platform/Photoshop/PICodes.h"
 
 namespace Host
@@ -84,17 +85,19 @@ PIResult CSelectionEvents::SetSelection(CDocumentContent& content, CDescriptor c
     if (to->IsObject())
     {
         CDescriptor const& rectangle = to->GetObject();
-        double edges[4] = {};
+        CPixelRect area;
+        int32_t* const edges[] = {&area.left, &area.top, &area.right, &area.bottom};
         PIFourCC const keys[] = {'Left', 'Top ', 'Rght', 'Btom'};
         for (int at = 0; at < 4; ++at)
         {
             CValue const* value = rectangle.Find(keys[at]);
             double const whole = at % 2 == 0 ? content.Width() : content.Height();
-            if (value == nullptr || !CPixelUnits::ToPixels(*value, content.resolution, whole, edges[at]))
+            double pixels = 0.0;
+            if (value == nullptr || !CPixelUnits::ToPixels(*value, content.resolution, whole, pixels)
+                || !CPixelLimits::Round(pixels, *edges[at]))
                 return kPIInvalidEventParameters;
         }
-        content.SelectRect(CPixelRect{CPixelUnits::Round(edges[0]), CPixelUnits::Round(edges[1]), CPixelUnits::Round(edges[2]),
-                                      CPixelUnits::Round(edges[3])});
+        content.SelectRect(area);
         state = "Rectangular Marquee";
         return kPINoError;
     }

@@ -133,6 +133,12 @@ CHistory& CHostEditor::History()
     return document != nullptr ? document->history : m_history;
 }
 
+PIResult CHostEditor::ReportOutOfMemory()
+{
+    CDocumentEvents::SetLastError("out of memory");
+    return kPIMemoryFull;
+}
+
 PIResult CHostEditor::RunSuspended(int32_t documentId, PIHistoryWorkProc work, void* data, std::string const& name)
 {
     // The step goes into the referenced document's History.

@@ -29,6 +29,7 @@ public:
 
 protected:
     PIResult RunSuspended(int32_t documentId, PIHistoryWorkProc work, void* data, std::string const& name) override;
+    PIResult ReportOutOfMemory() override;
 
 private:
     void AddStandardSuites();

@@ -1,21 +1,46 @@
 #include "Host/Engine/CDescriptor.h"
 
-#include <algorithm>
+#include <cstddef>
 
 namespace Host
 {
 
+std::size_t CDescriptor::PlaceOf(PIFourCC key) const
+{
+    if (!m_index.empty())
+    {
+        auto const found = m_index.find(key);
+        return found == m_index.end() ? m_entries.size() : found->second;
+    }
+    std::size_t place = 0;
+    while (place < m_entries.size() && m_entries[place].first != key)
+        ++place;
+    return place;
+}
+
+void CDescriptor::Reindex()
+{
+    m_index.clear();
+    if (m_entries.size() < kIndexedCount)
+        return;
+    m_index.reserve(m_entries.size());
+    for (std::size_t place = 0; place < m_entries.size(); ++place)
+        m_index.emplace(m_entries[place].first, place);
+}
+
 void CDescriptor::Put(PIFourCC key, CValue value)
 {
-    for (auto& entry : m_entries)
+    std::size_t const place = PlaceOf(key);
+    if (place < m_entries.size())
     {
-        if (entry.first == key)
-        {
-            entry.second = std::move(value);
-            return;
-        }
+        m_entries[place].second = std::move(value);
+        return;
     }
     m_entries.emplace_back(key, std::move(value));
+    if (!m_index.empty())
+        m_index.emplace(key, place);
+    else if (m_entries.size() >= kIndexedCount)
+        Reindex();
 }
 
 bool CDescriptor::Has(PIFourCC key) const
@@ -25,18 +50,26 @@ bool CDescriptor::Has(PIFourCC key) const
 
 CValue const* CDescriptor::Find(PIFourCC key) const
 {
-    for (auto const& entry : m_entries)
-        if (entry.first == key)
-            return &entry.second;
-    return nullptr;
+    std::size_t const place = PlaceOf(key);
+    return place < m_entries.size() ? &m_entries[place].second : nullptr;
 }
 
 bool CDescriptor::Erase(PIFourCC key)
 {
-    auto const it = std::find_if(m_entries.begin(), m_entries.end(), [key](auto const& e) { return e.first == key; });
-    if (it == m_entries.end())
+    std::size_t const place = PlaceOf(key);
+    if (place == m_entries.size())
         return false;
-    m_entries.erase(it);
+    m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(place));
+    if (m_entries.size() < kIndexedCount)
+    {
+        m_index.clear();
+        return true;
+    }
+    // The keys after it move up one place.
+    m_index.erase(key);
+    for (auto& [indexed, at] : m_index)
+        if (at > place)
+            --at;
     return true;
 }
 

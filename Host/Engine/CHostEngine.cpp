@@ -5,6 +5,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <new>
+#include <stdexcept>
 
 namespace Host
 {
@@ -214,7 +216,22 @@ PIResult CHostEngine::Play(PIFourCC event, CDescriptor const* descriptor, int32_
     Executor const executor = found->second;
     CPlayContext context(*this, event, played, options);
     ++m_playDepth;
-    PIResult const code = executor(context);
+    PIResult code = kPINoError;
+    try
+    {
+        code = executor(context);
+    }
+    catch (std::bad_alloc const&)
+    {
+        // Executors change a copy of the document and keep it only when they succeed, so a step
+        // that runs out of memory leaves the document as it was and the editor goes on.
+        code = ReportOutOfMemory();
+    }
+    catch (std::length_error const&)
+    {
+        // A container asked for more than it can ever hold: an allocation that failed as well.
+        code = ReportOutOfMemory();
+    }
     --m_playDepth;
     m_plays.push_back(PlayRecord{event, played.ToText(), options, code});
     if (code != kPINoError)

@@ -122,7 +122,8 @@ public:
     void RegisterAnswerer(PIFourCC cls, Answerer answerer);
 
     // Runs the event's executor, then calls every notifier registered for the event or for 'All '
-    // with the notified descriptor. No executor: -25920. result receives the executor's result.
+    // with the notified descriptor. No executor: -25920. An executor that runs out of memory
+    // answers -108 (the text of CDocumentEvents::LastError says so). result receives the executor's result.
     PIResult Play(PIFourCC event, CDescriptor const* descriptor, int32_t options, std::optional<CDescriptor>* result = nullptr);
     // The properties of the referenced object; with a 'Prpr' property part first, only that property
     // of the object its container names (nothing when the object has none). The answerer of the
@@ -180,6 +181,9 @@ protected:
     // editor's own list); the document is found again after the work, which may have opened or
     // closed documents. -25922 when there is no such document.
     virtual PIResult RunSuspended(int32_t documentId, PIHistoryWorkProc work, void* data, std::string const& name) = 0;
+
+    // Called when an executor ran out of memory; tells the player why and gives the step's result.
+    virtual PIResult ReportOutOfMemory() = 0;
 
 private:
     void Notify(PIFourCC event, CDescriptor const& descriptor, int32_t options);

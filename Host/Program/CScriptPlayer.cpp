@@ -3,6 +3,7 @@
 #include "Host/Documents/CDocumentEvents.h"
 #include "Host/Documents/CHostDocuments.h"
 #include "Host/Documents/CNotificationShapes.h"
+#include "Host/Program/CScriptStepFields.h"
 #include "Platform/Photoshop/PICodes.h"
 
 #include <QDir>
@@ -145,11 +146,13 @@ bool CScriptPlayer::PlayStep(QJsonObject const& step, std::string const& number)
     std::string description;
     PIResult code = kPINoError;
     PIResult expected = kPINoError;
+    if (std::string error; !CScriptStepFields::Check(step, error))
+        return Fail(number, error);
     if (step.contains("suspend"))
         return Suspend(step, number);
     if (step.contains("event"))
     {
-        if (!PlayEvent(step, description, code, expected))
+        if (!PlayEvent(step, number, description, code, expected))
             return false;
     }
     else if (step.contains("open"))
@@ -162,7 +165,7 @@ bool CScriptPlayer::PlayStep(QJsonObject const& step, std::string const& number)
     }
     else if (step.contains("save"))
     {
-        if (!PlaySave(step, description, code))
+        if (!PlaySave(step, number, description, code))
             return false;
     }
     else if (step.contains("copy"))
@@ -170,8 +173,6 @@ bool CScriptPlayer::PlayStep(QJsonObject const& step, std::string const& number)
         if (!CopyFile(step, description))
             return Fail(number, description);
     }
-    else
-        return Fail(number, "a step needs one of \"event\", \"open\", \"save\", \"suspend\" or \"copy\"");
 
     if (step.contains("title"))
         description = step.value("title").toString().toStdString() + " (" + description + ")";
@@ -189,15 +190,16 @@ bool CScriptPlayer::PlayStep(QJsonObject const& step, std::string const& number)
     return true;
 }
 
-bool CScriptPlayer::PlayEvent(QJsonObject const& step, std::string& description, PIResult& code, PIResult& expected)
+bool CScriptPlayer::PlayEvent(QJsonObject const& step, std::string const& number, std::string& description, PIResult& code,
+                              PIResult& expected)
 {
     std::string error;
     PIFourCC event = 0;
     if (!m_values.ToCode(step.value("event"), event, error))
-        return Fail("?", error);
+        return Fail(number, "\"event\": " + error);
     CDescriptor descriptor;
     if (step.contains("descriptor") && !m_values.ToDescriptor(step.value("descriptor").toObject(), descriptor, error))
-        return Fail("?", "the descriptor of " + CodeText(event) + ": " + error);
+        return Fail(number, "\"descriptor\" of " + CodeText(event) + ": " + error);
     if (step.contains("expect"))
         expected = step.value("expect").toInt();
     description = CodeText(event) + " " + descriptor.ToText();
@@ -205,7 +207,7 @@ bool CScriptPlayer::PlayEvent(QJsonObject const& step, std::string& description,
     return true;
 }
 
-bool CScriptPlayer::PlaySave(QJsonObject const& step, std::string& description, PIResult& code)
+bool CScriptPlayer::PlaySave(QJsonObject const& step, std::string const& number, std::string& description, PIResult& code)
 {
     std::string const path = Resolve(step.value("save").toString().toStdString());
     std::string const format = step.value("as").toString("TIFF").toStdString();
@@ -217,7 +219,7 @@ bool CScriptPlayer::PlaySave(QJsonObject const& step, std::string& description, 
     else if (format == "JPEG")
         formatClass = 'JPEG';
     else
-        return Fail("?", "a save is \"as\" TIFF, PNG or JPEG, not " + format);
+        return Fail(number, "\"as\" must be TIFF, PNG or JPEG, not " + format);
     CDescriptor as;
     if (formatClass == 'TIFF')
         as.Put('BytO', CValue::Enumerated('Pltf', 'IBMP'));

@@ -19,7 +19,8 @@ namespace Host::Program
 //   {"save": PATH, "as": "TIFF"|"PNG"|"JPEG", "lzw": bool}  'save' as the format ("copy": true for a copy)
 //   {"suspend": NAME, "steps": [...]}                       the steps as one History state
 //   {"copy": PATH, "to": PATH}                              a file copied (sample data next to its world file)
-// with an optional "title" printed in place of the step's own description. Paths may begin with
+// with an optional "title" printed in place of the step's own description. Each field has one type
+// (CScriptStepFields); a step written otherwise ends the run with a message naming it. Paths may begin with
 // "${output}/" (the output folder); other relative paths are taken from the script's folder.
 // After each step it prints what the editor's notifiers heard and the active document's History.
 class CScriptPlayer
@@ -51,8 +52,8 @@ private:
 
     bool PlaySteps(QJsonArray const& steps, std::string const& prefix);
     bool PlayStep(QJsonObject const& step, std::string const& number);
-    bool PlayEvent(QJsonObject const& step, std::string& description, PIResult& code, PIResult& expected);
-    bool PlaySave(QJsonObject const& step, std::string& description, PIResult& code);
+    bool PlayEvent(QJsonObject const& step, std::string const& number, std::string& description, PIResult& code, PIResult& expected);
+    bool PlaySave(QJsonObject const& step, std::string const& number, std::string& description, PIResult& code);
     bool CopyFile(QJsonObject const& step, std::string& description);
     bool Suspend(QJsonObject const& step, std::string const& number);
     std::string Resolve(std::string const& path) const;

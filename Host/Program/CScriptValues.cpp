@@ -26,6 +26,13 @@ std::string Text(QJsonValue const& value)
     return value.toString().toStdString();
 }
 
+// A JSON number that an int32_t holds exactly.
+bool IsWholeNumber(QJsonValue const& value)
+{
+    double const number = value.toDouble();
+    return value.isDouble() && number == std::floor(number) && std::abs(number) <= std::numeric_limits<int32_t>::max();
+}
+
 } // namespace
 
 CScriptValues::CScriptValues(CStringIdTable& ids, PathResolver resolver) : m_ids(ids), m_resolver(std::move(resolver))
@@ -150,8 +157,7 @@ bool CScriptValues::ToValue(QJsonValue const& value, CValue& result, std::string
     if (value.isDouble())
     {
         double const number = value.toDouble();
-        bool const whole = number == std::floor(number) && std::abs(number) <= std::numeric_limits<int32_t>::max();
-        result = whole ? CValue::Integer(static_cast<int32_t>(number)) : CValue::Float(number);
+        result = IsWholeNumber(value) ? CValue::Integer(static_cast<int32_t>(number)) : CValue::Float(number);
         return true;
     }
     if (value.isString())
@@ -164,15 +170,15 @@ bool CScriptValues::ToValue(QJsonValue const& value, CValue& result, std::string
     QString const type = value.toObject().begin().key();
     QJsonValue const body = value.toObject().begin().value();
     QJsonArray const args = body.toArray();
-    if (type == "long" && body.isDouble())
-        result = CValue::Integer(body.toInt());
+    if (type == "long" && IsWholeNumber(body))
+        result = CValue::Integer(static_cast<int32_t>(body.toDouble()));
     else if (type == "doub" && body.isDouble())
         result = CValue::Float(body.toDouble());
     else if (type == "bool" && body.isBool())
         result = CValue::Boolean(body.toBool());
     else if (type == "TEXT" && body.isString())
         result = CValue::Text(Text(body));
-    else if (type == "alis" && body.isString())
+    else if (type == "alis" && body.isString() && !body.toString().isEmpty())
         result = CValue::Alias(m_resolver(Text(body)));
     else if (type == "UntF" && args.size() == 2 && args.at(1).isDouble())
     {

@@ -107,7 +107,8 @@ TEST_F(ScriptPlayerTest, ValuesAndReferencesOfAScript)
     EXPECT_EQ(descriptor.Find(trim)->GetEnumType(), trim);
 
     for (char const* bad : {R"({"k": {"indx": ["Chnl", -1]}})", R"({"k": {"obj ": [{"indx": ["Chnl", 1.5]}]}})", R"({"k": {"obj ": []}})",
-                            R"({"k": {"Objc": ["Rctn", 3]}})", R"({"": 1})"})
+                            R"({"k": {"Objc": ["Rctn", 3]}})", R"({"": 1})", R"({"k": {"long": 1.5}})", R"({"k": {"long": 3e9}})",
+                            R"({"k": {"alis": ""}})", R"({"k": {"alis": 5}})", R"({"k": null})"})
         EXPECT_FALSE(values.ToDescriptor(QJsonDocument::fromJson(bad).object(), descriptor, error)) << bad;
 }
 

@@ -1,0 +1,171 @@
+#include "Host/Program/CScriptStepFields.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonValue>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+namespace Host::Program
+{
+
+namespace
+{
+
+enum class EType
+{
+    eText,
+    ePath,
+    eObject,
+    eList,
+    eBoolean,
+    eWholeNumber
+};
+
+struct Field
+{
+    char const* name;
+    EType type;
+    bool required;
+};
+
+struct Kind
+{
+    char const* name; // the field that makes a step of this kind
+    char const* described;
+    std::vector<Field> fields;
+};
+
+std::vector<Kind> const& Kinds()
+{
+    static std::vector<Kind> const kinds = {
+        {"suspend", "a History step", {{"suspend", EType::eText, true}, {"steps", EType::eList, true}, {"title", EType::eText, false}}},
+        {"event",
+         "an event step",
+         {{"event", EType::eText, true},
+          {"descriptor", EType::eObject, false},
+          {"expect", EType::eWholeNumber, false},
+          {"title", EType::eText, false}}},
+        {"open", "an open step", {{"open", EType::ePath, true}, {"title", EType::eText, false}}},
+        {"save",
+         "a save step",
+         {{"save", EType::ePath, true},
+          {"as", EType::eText, false},
+          {"lzw", EType::eBoolean, false},
+          {"copy", EType::eBoolean, false},
+          {"title", EType::eText, false}}},
+        {"copy", "a copy step", {{"copy", EType::ePath, true}, {"to", EType::ePath, true}, {"title", EType::eText, false}}},
+    };
+    return kinds;
+}
+
+bool HasType(QJsonValue const& value, EType type)
+{
+    switch (type)
+    {
+    case EType::eText:
+        return value.isString();
+    case EType::ePath:
+        return value.isString() && !value.toString().isEmpty();
+    case EType::eObject:
+        return value.isObject();
+    case EType::eList:
+        return value.isArray();
+    case EType::eBoolean:
+        return value.isBool();
+    case EType::eWholeNumber:
+    {
+        double const number = value.toDouble();
+        return value.isDouble() && number == std::floor(number) && number >= std::numeric_limits<int32_t>::min()
+            && number <= std::numeric_limits<int32_t>::max();
+    }
+    }
+    return false;
+}
+
+char const* TypeText(EType type)
+{
+    switch (type)
+    {
+    case EType::eText:
+        return "a text";
+    case EType::ePath:
+        return "a file path (a text that is not empty)";
+    case EType::eObject:
+        return "a JSON object";
+    case EType::eList:
+        return "a JSON list";
+    case EType::eBoolean:
+        return "true or false";
+    case EType::eWholeNumber:
+        return "a whole number (an editor code)";
+    }
+    return "?";
+}
+
+// The value as the script writes it, cut short when it is long.
+std::string ValueText(QJsonValue const& value)
+{
+    QByteArray text;
+    if (value.isObject())
+        text = QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact);
+    else if (value.isArray())
+        text = QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact);
+    else
+    {
+        // A lone value is written as the only item of a list, whose brackets are then taken away.
+        text = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+        text = text.mid(1, text.size() - 2);
+    }
+    constexpr qsizetype kLongest = 60;
+    if (text.size() > kLongest)
+        text = text.left(kLongest) + "...";
+    return text.toStdString();
+}
+
+} // namespace
+
+bool CScriptStepFields::Check(QJsonObject const& step, std::string& error)
+{
+    Kind const* kind = nullptr;
+    for (Kind const& candidate : Kinds())
+        if (step.contains(QLatin1String(candidate.name)))
+        {
+            kind = &candidate;
+            break;
+        }
+    if (kind == nullptr)
+    {
+        error = "a step needs one of \"event\", \"open\", \"save\", \"suspend\" or \"copy\"";
+        return false;
+    }
+    for (auto it = step.begin(); it != step.end(); ++it)
+    {
+        Field const* field = nullptr;
+        for (Field const& candidate : kind->fields)
+            if (it.key() == QLatin1String(candidate.name))
+                field = &candidate;
+        if (field == nullptr)
+        {
+            error = std::string(kind->described) + " has no field \"" + it.key().toStdString() + "\"";
+            return false;
+        }
+        if (!HasType(it.value(), field->type))
+        {
+            error = "\"" + it.key().toStdString() + "\" must be " + TypeText(field->type) + ", not " + ValueText(it.value());
+            return false;
+        }
+    }
+    for (Field const& field : kind->fields)
+        if (field.required && !step.contains(QLatin1String(field.name)))
+        {
+            error = std::string(kind->described) + " needs \"" + field.name + "\"";
+            return false;
+        }
+    return true;
+}
+
+} // namespace Host::Program
