@@ -22,8 +22,9 @@ namespace GeoReferenceManager
 // - GDAL's drivers are held through the process-wide counted guard;
 // - only the georeferencing inside the TIFF is read (no world file, TAB file or .aux.xml beside
 //   it), and nothing is written beside it;
-// - GDAL's own half-pixel shift for pixel-is-point files is off, so the geotransform is the one
-//   the TIFF stores and the caller applies the half-pixel rule itself.
+// - GDAL's own half-pixel shift for pixel-is-point files is off, so the geotransform and the
+//   control points are the ones the TIFF stores and the caller applies the half-pixel rule
+//   itself, both ways (GDAL's shift moves control points the wrong way when it writes them).
 class BGeoTIFFDataset
 {
 public:

@@ -18,7 +18,6 @@
 #include <gdal_priv.h>
 
 #include <cmath>
-#include <cstdint>
 #include <cstdio>
 #include <limits>
 #include <memory>
@@ -52,29 +51,34 @@ unsigned int ToImageSize(long size)
                                                                              : static_cast<unsigned int>(size);
 }
 
-// A control point's pixel position to the nearest whole pixel; none when it is not a number
-// or lies outside the range a point pair holds.
-std::optional<long> ToWholePixel(double position)
+// Half-pixel rule. Orvella places pixel positions at pixel corners: (0, 0) is the upper-left
+// corner of the image. A pixel-is-point file names the centre of a pixel instead, so its control
+// points sit half a pixel further left and up, and its geotransform gives the world position of
+// the centre of the upper-left pixel. GDAL's own shift is off while the file is open (it would
+// move written control points the wrong way), so the rule is applied here, both ways.
+constexpr double kHalfPixel = 0.5;
+
+double PixelPositionFromFile(double stored, bool pixelIsPoint)
 {
-    if (!std::isfinite(position))
-        return std::nullopt;
-    double const rounded = std::round(position);
-    if (rounded < std::numeric_limits<std::int32_t>::min() || rounded > std::numeric_limits<std::int32_t>::max())
-        return std::nullopt;
-    return static_cast<long>(rounded);
+    return pixelIsPoint ? stored + kHalfPixel : stored;
 }
 
-std::vector<BPointPair> MakePointPairs(GDAL_GCP const* gcps, int count)
+double FilePositionFromPixel(double position, bool pixelIsPoint)
+{
+    return pixelIsPoint ? position - kHalfPixel : position;
+}
+
+// Control points in the dataset's order; one whose pixel position is not a number is left out.
+std::vector<BPointPair> MakePointPairs(GDAL_GCP const* gcps, int count, bool pixelIsPoint)
 {
     std::vector<BPointPair> pairs;
     for (int i = 0; gcps && i < count; ++i)
     {
         GDAL_GCP const& gcp = gcps[i];
-        std::optional<long> const column = ToWholePixel(gcp.dfGCPPixel);
-        std::optional<long> const row = ToWholePixel(gcp.dfGCPLine);
-        if (!column || !row)
+        if (!std::isfinite(gcp.dfGCPPixel) || !std::isfinite(gcp.dfGCPLine))
             continue;
-        pairs.emplace_back(*column, *row, gcp.dfGCPX, gcp.dfGCPY, gcp.dfGCPZ,
+        pairs.emplace_back(PixelPositionFromFile(gcp.dfGCPPixel, pixelIsPoint),
+                           PixelPositionFromFile(gcp.dfGCPLine, pixelIsPoint), gcp.dfGCPX, gcp.dfGCPY, gcp.dfGCPZ,
                            BString::FromLatin1(gcp.pszId ? gcp.pszId : ""), true);
     }
     return pairs;
@@ -102,11 +106,12 @@ BString DescribeAffine(double const (&values)[6])
 }
 
 // The affine values a, b, c, d, e, f of a geotransform, by the half-pixel rule: a pixel-is-point
-// file gives the centre of the upper-left pixel.
+// file gives the centre of the upper-left pixel, half a pixel along both the columns and the rows
+// from its corner (rotation terms included).
 void AffineFromGeoTransform(double const (&gt)[6], bool pixelIsPoint, double (&affine)[6])
 {
-    double const c = pixelIsPoint ? gt[0] - 0.5 * gt[1] : gt[0];
-    double const f = pixelIsPoint ? gt[3] - 0.5 * gt[5] : gt[3];
+    double const c = pixelIsPoint ? gt[0] - kHalfPixel * (gt[1] + gt[2]) : gt[0];
+    double const f = pixelIsPoint ? gt[3] - kHalfPixel * (gt[4] + gt[5]) : gt[3];
     double const values[6] = {gt[1], gt[2], c, gt[4], gt[5], f};
     for (int i = 0; i < 6; ++i)
         affine[i] = values[i];
@@ -115,10 +120,10 @@ void AffineFromGeoTransform(double const (&gt)[6], bool pixelIsPoint, double (&a
 void GeoTransformFromAffine(double const (&affine)[6], bool pixelIsPoint, double (&gt)[6])
 {
     double const a = affine[0], b = affine[1], c = affine[2], d = affine[3], e = affine[4], f = affine[5];
-    gt[0] = pixelIsPoint ? c + 0.5 * (a + b) : c;
+    gt[0] = pixelIsPoint ? c + kHalfPixel * (a + b) : c;
     gt[1] = a;
     gt[2] = b;
-    gt[3] = pixelIsPoint ? f + 0.5 * (d + e) : f;
+    gt[3] = pixelIsPoint ? f + kHalfPixel * (d + e) : f;
     gt[4] = d;
     gt[5] = e;
 }
@@ -162,7 +167,7 @@ struct SGCPList
     std::vector<GDAL_GCP> gcps;
 };
 
-SGCPList MakeGCPList(std::vector<BPointPair> const& pairs)
+SGCPList MakeGCPList(std::vector<BPointPair> const& pairs, bool pixelIsPoint)
 {
     SGCPList list;
     for (BPointPair const& pair : pairs)
@@ -177,8 +182,8 @@ SGCPList MakeGCPList(std::vector<BPointPair> const& pairs)
         GDAL_GCP gcp{};
         gcp.pszId = list.identifiers[next++].data();
         gcp.pszInfo = empty;
-        gcp.dfGCPPixel = pair.GetColumn();
-        gcp.dfGCPLine = pair.GetRow();
+        gcp.dfGCPPixel = FilePositionFromPixel(pair.GetPixelColumn(), pixelIsPoint);
+        gcp.dfGCPLine = FilePositionFromPixel(pair.GetPixelRow(), pixelIsPoint);
         gcp.dfGCPX = pair.GetX();
         gcp.dfGCPY = pair.GetY();
         gcp.dfGCPZ = pair.GetZ();
@@ -233,7 +238,7 @@ bool WriteGeoreferencing(BGeoTIFFDataset& tiff, SWriteRequest const& request)
 
     if (request.ref.HasPointPairs())
     {
-        SGCPList list = MakeGCPList(request.ref.GetPointPairVector());
+        SGCPList list = MakeGCPList(request.ref.GetPointPairVector(), pixelIsPoint);
         char const* projection = request.wkt.empty() ? nullptr : request.wkt.c_str();
         if (dataset.SetGCPs(static_cast<int>(list.gcps.size()), list.gcps.data(), projection) != CE_None)
             ThrowGDALRefusal("Failed to set GCP's", "Error in SetGCP's.");
@@ -316,7 +321,7 @@ void BRefGeoTIFF::Read(BString const& file, unsigned int const& flags, BGeoRefer
     int const gcpCount = dataset.GetGCPCount();
     if (gcpCount > 0)
     {
-        std::vector<BPointPair> const pairs = MakePointPairs(dataset.GetGCPs(), gcpCount);
+        std::vector<BPointPair> const pairs = MakePointPairs(dataset.GetGCPs(), gcpCount, pixelIsPoint);
         if (static_cast<int>(pairs.size()) != gcpCount)
         {
             LogDebug("BRefGeoTIFF::Read # of points in the header differs from the # of points listed.");
@@ -399,7 +404,7 @@ bool BRefGeoTIFF::Read(BString const& file, BGeoReference& ref, long width, long
     int const gcpCount = dataset.GetGCPCount();
     if (gcpCount > 0)
     {
-        std::vector<BPointPair> const pairs = MakePointPairs(dataset.GetGCPs(), gcpCount);
+        std::vector<BPointPair> const pairs = MakePointPairs(dataset.GetGCPs(), gcpCount, pixelIsPoint);
         if (static_cast<int>(pairs.size()) != gcpCount)
         {
             LogDebug("BRefGeoTIFF::Read # of points in the header differs from the # of points listed.  Attempting to "

@@ -34,7 +34,8 @@ public:
     CDataSourceEditor(CDataSourceEditor const&) = delete;
     CDataSourceEditor& operator=(CDataSourceEditor const&) = delete;
 
-    // Runs the editor; the dialog's result. Without a data source nothing is shown (Rejected).
+    // Runs the editor; the dialog's result. Without a data source nothing is shown (Rejected);
+    // without a dialog runner it is answered at once, unattended, and changes nothing.
     // A custom file that cannot be written throws CKozavirError.
     int Show();
 

@@ -1,9 +1,14 @@
 #include "Platform/Kozavir/CDialogRunner.h"
 
 #include <QDialog>
+#include <QLoggingCategory>
 
 namespace Kozavir::QtDialogs
 {
+namespace
+{
+Q_LOGGING_CATEGORY(lcDialogs, "kozavir.dialogs")
+} // namespace
 
 CDialogRunner::Runner& CDialogRunner::Installed()
 {
@@ -16,7 +21,22 @@ int CDialogRunner::Run(QDialog& dialog)
     Runner const runner = Installed();
     if (runner)
         return runner(dialog);
-    return dialog.exec();
+    return AnswerUnattended(dialog);
+}
+
+int CDialogRunner::UnattendedResult()
+{
+    return QDialog::Rejected;
+}
+
+int CDialogRunner::AnswerUnattended(QDialog& dialog)
+{
+    int const result = UnattendedResult();
+    qCInfo(lcDialogs).noquote() << QStringLiteral("dialog \"%1\" answered unattended, no dialog runner installed -> %2")
+                                       .arg(dialog.windowTitle())
+                                       .arg(result);
+    dialog.setResult(result);
+    return result;
 }
 
 void CDialogRunner::SetRunner(Runner runner)

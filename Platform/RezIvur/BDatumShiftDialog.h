@@ -21,7 +21,8 @@ public:
     // one), "No datum shift" for the ballpark operation, "No datum shift required" for a conversion.
     static BString RowText(BTransformCandidate const& candidate);
 
-    // True and chosen set when the user accepted; false (chosen unchanged) when cancelled.
+    // True and chosen set when the user accepted; false (chosen unchanged) when cancelled, as an
+    // unattended run without a dialog runner is, at once.
     static bool Choose(std::vector<BTransformCandidate> const& candidates, QWidget* parent, int& chosen);
 };
 

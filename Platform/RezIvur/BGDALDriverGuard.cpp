@@ -11,7 +11,6 @@ namespace
 std::mutex g_mutex;
 int g_count = 0;
 bool g_registered = false;
-bool g_destroyWithLast = true;
 } // namespace
 
 BGDALDriverGuard::BGDALDriverGuard(bool needsDrivers)
@@ -20,6 +19,8 @@ BGDALDriverGuard::BGDALDriverGuard(bool needsDrivers)
     ++g_count;
     if (needsDrivers && !g_registered)
     {
+        // Registers only the drivers nobody has registered yet: a program that registered GDAL
+        // itself keeps its own.
         GDALAllRegister();
         g_registered = true;
     }
@@ -28,11 +29,7 @@ BGDALDriverGuard::BGDALDriverGuard(bool needsDrivers)
 BGDALDriverGuard::~BGDALDriverGuard()
 {
     std::lock_guard<std::mutex> lock(g_mutex);
-    if (--g_count == 0 && g_destroyWithLast && g_registered)
-    {
-        GDALDestroyDriverManager();
-        g_registered = false;
-    }
+    --g_count;
 }
 
 bool BGDALDriverGuard::AreDriversRegistered()
@@ -45,12 +42,6 @@ int BGDALDriverGuard::GetCount()
 {
     std::lock_guard<std::mutex> lock(g_mutex);
     return g_count;
-}
-
-void BGDALDriverGuard::SetDestroyWithLastGuard(bool destroy)
-{
-    std::lock_guard<std::mutex> lock(g_mutex);
-    g_destroyWithLast = destroy;
 }
 
 } // namespace RezIvur

@@ -3,15 +3,17 @@
 namespace RezIvur
 {
 
-// GDAL's driver manager is shared by the whole process: every use of GDAL holds one of these.
-// The drivers are registered when the first guard that needs them comes; when the last guard
-// goes, the driver manager is destroyed, so no dataset or driver outlives the work that needed
-// it. Guards nest freely and may live on any thread.
+// GDAL's driver manager is shared by the whole process, and other code in it (the program
+// itself, a library it uses) may hold drivers and open datasets of its own. Every use of GDAL
+// here holds one of these. The first guard that needs drivers registers them; they stay
+// registered for the life of the process: no guard ever destroys the driver manager, so no
+// dataset or driver anybody else holds is pulled away. Guards nest freely and may live on any
+// thread.
 class BGDALDriverGuard
 {
 public:
-    // A guard without drivers only keeps GDAL's shared state (OGR's coordinate systems among it)
-    // from being torn down while it lives; it costs no registration.
+    // A guard without drivers registers nothing; it only marks a use of GDAL's shared state
+    // (OGR's coordinate systems among it).
     explicit BGDALDriverGuard(bool needsDrivers = true);
     ~BGDALDriverGuard();
 
@@ -20,10 +22,8 @@ public:
 
     // Number of guards alive.
     static int GetCount();
-    // Whether the drivers are registered now.
+    // Whether a guard has registered the drivers (they then stay registered).
     static bool AreDriversRegistered();
-    // When false, the last guard keeps the driver manager (for callers that reopen often).
-    static void SetDestroyWithLastGuard(bool destroy);
 };
 
 } // namespace RezIvur

@@ -265,8 +265,8 @@ void BMathTransform::FitPairs(unsigned int order, std::vector<BPointPair> const&
     std::vector<double> columns, rows, xs, ys;
     for (auto const& pair : enabled)
     {
-        columns.push_back(pair.GetColumn());
-        rows.push_back(pair.GetRow());
+        columns.push_back(pair.GetPixelColumn());
+        rows.push_back(pair.GetPixelRow());
         xs.push_back(pair.GetX());
         ys.push_back(pair.GetY());
     }

@@ -1,8 +1,6 @@
 #include "Platform/RezIvur/BFileUtilities.h"
-#include "Platform/RezIvur/BGDALDriverGuard.h"
 #include "Platform/RezIvur/BProgressReporter.h"
 
-#include <gdal.h>
 #include <gtest/gtest.h>
 
 using namespace RezIvur;
@@ -57,40 +55,4 @@ TEST(BProgressReporter, ReportsOnMultiplesOfTheIntervalAndAtTheEnd)
     BProgressReporter const never(0);
     EXPECT_FALSE(never.IsTimeToReportProgress(10, 10));
     EXPECT_TRUE(every10.Report(1, 2));
-}
-
-TEST(BGDALDriverGuard, NestedGuardsKeepTheDriversUntilTheLastGoes)
-{
-    ASSERT_EQ(BGDALDriverGuard::GetCount(), 0);
-    {
-        BGDALDriverGuard outer;
-        EXPECT_GT(GDALGetDriverCount(), 0);
-        {
-            BGDALDriverGuard inner;
-            EXPECT_EQ(BGDALDriverGuard::GetCount(), 2);
-        }
-        EXPECT_EQ(BGDALDriverGuard::GetCount(), 1);
-        EXPECT_NE(GDALGetDriverByName("GTiff"), nullptr);
-    }
-    EXPECT_EQ(BGDALDriverGuard::GetCount(), 0);
-    BGDALDriverGuard again;
-    EXPECT_NE(GDALGetDriverByName("GTiff"), nullptr);
-}
-
-TEST(BGDALDriverGuard, AGuardWithoutDriversRegistersNothingAndLeavesNestedDriversAlone)
-{
-    ASSERT_EQ(BGDALDriverGuard::GetCount(), 0);
-    {
-        BGDALDriverGuard light(false);
-        EXPECT_FALSE(BGDALDriverGuard::AreDriversRegistered());
-        {
-            BGDALDriverGuard full;
-            EXPECT_TRUE(BGDALDriverGuard::AreDriversRegistered());
-        }
-        // The light guard still holds the manager: the drivers stay until it goes.
-        EXPECT_TRUE(BGDALDriverGuard::AreDriversRegistered());
-        EXPECT_NE(GDALGetDriverByName("GTiff"), nullptr);
-    }
-    EXPECT_FALSE(BGDALDriverGuard::AreDriversRegistered());
-    EXPECT_EQ(BGDALDriverGuard::GetCount(), 0);
 }

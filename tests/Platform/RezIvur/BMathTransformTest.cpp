@@ -4,6 +4,7 @@
 #include "Platform/RezIvur/BMathTransform.h"
 #include "Platform/RezIvur/BMathTransformException.h"
 
+#include <Eigen/Dense>
 #include <gdal_alg.h>
 #include <gtest/gtest.h>
 
@@ -56,14 +57,81 @@ std::vector<GDAL_GCP> ToGCPs(std::vector<BPointPair> const& pairs)
     {
         gcps[i].pszId = const_cast<char*>("");
         gcps[i].pszInfo = const_cast<char*>("");
-        gcps[i].dfGCPPixel = pairs[i].GetColumn();
-        gcps[i].dfGCPLine = pairs[i].GetRow();
+        gcps[i].dfGCPPixel = pairs[i].GetPixelColumn();
+        gcps[i].dfGCPLine = pairs[i].GetPixelRow();
         gcps[i].dfGCPX = pairs[i].GetX();
         gcps[i].dfGCPY = pairs[i].GetY();
         gcps[i].dfGCPZ = 0.0;
     }
     return gcps;
 }
+
+// Points at arbitrary sub-pixel positions on the curved mapping, each moved a little so that a
+// fit with more points than terms is a real least-squares fit.
+std::vector<BPointPair> FractionalPairs(std::size_t count, unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> columns(-10.0, 4010.0);
+    std::uniform_real_distribution<double> rows(-10.0, 3010.0);
+    std::uniform_real_distribution<double> noise(-2.0, 2.0);
+    std::vector<BPointPair> pairs;
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        double const column = columns(random);
+        double const row = rows(random);
+        double x, y;
+        Curved(column, row, x, y);
+        pairs.emplace_back(column, row, x + noise(random), y + noise(random), 0.0, BString(L"F"), true);
+    }
+    return pairs;
+}
+
+// The polynomial of the given order fitted by the test's own least squares (an SVD over
+// monomials of the centred, scaled pixel position), evaluated at a pixel position.
+class OwnPolynomialFit
+{
+public:
+    OwnPolynomialFit(unsigned int order, std::vector<double> const& columns, std::vector<double> const& rows,
+                     std::vector<BPointPair> const& pairs)
+        : m_order(order)
+    {
+        Eigen::MatrixXd design(static_cast<Eigen::Index>(pairs.size()), static_cast<Eigen::Index>(TermCount()));
+        Eigen::MatrixXd targets(static_cast<Eigen::Index>(pairs.size()), 2);
+        for (std::size_t i = 0; i < pairs.size(); ++i)
+        {
+            design.row(static_cast<Eigen::Index>(i)) = Terms(columns[i], rows[i]).transpose();
+            targets(static_cast<Eigen::Index>(i), 0) = pairs[i].GetX() - kOffsetX;
+            targets(static_cast<Eigen::Index>(i), 1) = pairs[i].GetY() - kOffsetY;
+        }
+        m_coefficients = design.bdcSvd(Eigen::ComputeThinU | Eigen::ComputeThinV).solve(targets);
+    }
+
+    void Evaluate(double column, double row, double& x, double& y) const
+    {
+        Eigen::VectorXd const terms = Terms(column, row);
+        x = kOffsetX + terms.dot(m_coefficients.col(0));
+        y = kOffsetY + terms.dot(m_coefficients.col(1));
+    }
+
+private:
+    static constexpr double kOffsetX = 400000.0, kOffsetY = 6000000.0;
+
+    std::size_t TermCount() const { return (m_order + 1) * (m_order + 2) / 2; }
+    Eigen::VectorXd Terms(double column, double row) const
+    {
+        double const u = (column - 2000.0) / 2000.0;
+        double const v = (row - 1500.0) / 2000.0;
+        Eigen::VectorXd terms(static_cast<Eigen::Index>(TermCount()));
+        Eigen::Index k = 0;
+        for (unsigned int degree = 0; degree <= m_order; ++degree)
+            for (unsigned int j = 0; j <= degree; ++j)
+                terms(k++) = std::pow(u, degree - j) * std::pow(v, j);
+        return terms;
+    }
+
+    unsigned int m_order;
+    Eigen::MatrixXd m_coefficients;
+};
 } // namespace
 
 TEST(BMathTransform, CreateAffineMapsAndGivesBackItsParameters)
@@ -119,6 +187,50 @@ TEST(BMathTransform, EachOrderFitsExactlyAtItsMinimumPointCount)
             EXPECT_NEAR(world.GetX(), pair.GetX(), 1e-4) << "type " << type;
             EXPECT_NEAR(world.GetY(), pair.GetY(), 1e-4) << "type " << type;
         }
+    }
+}
+
+// The fit uses the pixel positions as given: with whole pixels it would land up to a pixel away.
+TEST(BMathTransform, EveryOrderFitsFractionalPairsAsGiven)
+{
+    for (EMathTransformType type : {kAffineTransform, kLinearPolynomialTransform, kQuadraticPolynomialTransform,
+                                    kCubicPolynomialTransform, kQuarticPolynomialTransform, kQuinticPolynomialTransform,
+                                    kBestFitTransform})
+    {
+        SCOPED_TRACE(type);
+        std::size_t const count = type == kBestFitTransform ? 14 : BMathTransform::GetMinimumPointCount(type) + 6;
+        std::vector<BPointPair> const pairs = FractionalPairs(count, 17 + type);
+        BMathTransform const ours(type, pairs, 4000, 3000, true);
+
+        std::vector<double> columns, rows, wholeColumns, wholeRows;
+        for (BPointPair const& pair : pairs)
+        {
+            columns.push_back(pair.GetPixelColumn());
+            rows.push_back(pair.GetPixelRow());
+            wholeColumns.push_back(pair.GetColumn());
+            wholeRows.push_back(pair.GetRow());
+        }
+        OwnPolynomialFit const expected(ours.GetPolynomialOrder(), columns, rows, pairs);
+        OwnPolynomialFit const rounded(ours.GetPolynomialOrder(), wholeColumns, wholeRows, pairs);
+
+        double worstRounded = 0.0;
+        for (double column : {-10.0, 0.0, 333.25, 1999.5, 3000.75, 4000.0})
+        {
+            for (double row : {-10.0, 0.0, 1234.125, 3000.0})
+            {
+                double x, y;
+                expected.Evaluate(column, row, x, y);
+                BPoint const world = ours.ConvertSourceToTarget(BPoint(column, row));
+                // 1e-6 m is well below a millionth of the 25 m pixel.
+                EXPECT_NEAR(world.GetX(), x, 1e-6) << column << ", " << row;
+                EXPECT_NEAR(world.GetY(), y, 1e-6) << column << ", " << row;
+                double roundedX, roundedY;
+                rounded.Evaluate(column, row, roundedX, roundedY);
+                worstRounded = std::max(worstRounded, std::hypot(roundedX - x, roundedY - y));
+            }
+        }
+        // The points are placed so that rounding them would show.
+        EXPECT_GT(worstRounded, 1.0);
     }
 }
 
