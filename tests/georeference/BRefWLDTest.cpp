@@ -67,7 +67,8 @@ TEST(WorldFileWrite, NorthUpExampleGivesTheSixLinesExactly)
     TextRefTest::Folder folder;
     BRefWLD::Write(folder.File("n.tfw"), 1u, WithAffine({2, 0, 1000, 0, -2, 5000}));
     EXPECT_EQ(TextRefTest::ReadBytes(folder.Path("n.tfw")),
-              "2.000000000000\n0.000000000000\n0.000000000000\n-2.000000000000\n1001.000000000000\n4999.000000000000\n");
+              "2.0000000000000000\n0.0000000000000000\n0.0000000000000000\n-2.0000000000000000\n1001.0000000000000\n"
+              "4999.0000000000000\n");
     ASSERT_TRUE(BRefWLD::Write(folder.File("q.tfw"), WithAffine({2, 0, 1000, 0, -2, 5000})));
     EXPECT_EQ(TextRefTest::ReadBytes(folder.Path("q.tfw")), TextRefTest::ReadBytes(folder.Path("n.tfw")));
 
@@ -82,7 +83,8 @@ TEST(WorldFileWrite, RotationTermsGoOnLinesTwoAndThreeAndShareTheCentreShift)
     BRefWLD::Write(folder.File("r.tfw"), 1u, WithAffine({2, 0.5, 1000, 0.25, -2, 5000}));
     // Line 5 = c + a/2 + b/2, line 6 = f + d/2 + e/2: the centre of the upper-left pixel.
     EXPECT_EQ(TextRefTest::ReadBytes(folder.Path("r.tfw")),
-              "2.000000000000\n0.250000000000\n0.500000000000\n-2.000000000000\n1001.250000000000\n4999.125000000000\n");
+              "2.0000000000000000\n0.25000000000000000\n0.50000000000000000\n-2.0000000000000000\n1001.2500000000000\n"
+              "4999.1250000000000\n");
 }
 
 // Files written here must mean to GDAL what they mean to us, and GDAL's files to us.
@@ -286,7 +288,8 @@ TEST(WorldFileWrite, ZeroDiagonalIsWrittenWhenBitZeroIsClearAndByTheQuietWriter)
 {
     TextRefTest::Folder folder;
     std::string const expected =
-        "0.000000000000\n3.000000000000\n3.000000000000\n0.000000000000\n11.500000000000\n21.500000000000\n";
+        "0.0000000000000000\n3.0000000000000000\n3.0000000000000000\n0.0000000000000000\n11.500000000000000\n"
+        "21.500000000000000\n";
     BRefWLD::Write(folder.File("s.tfw"), 0u, WithAffine({0, 3, 10, 3, 0, 20}));
     EXPECT_EQ(TextRefTest::ReadBytes(folder.Path("s.tfw")), expected);
     ASSERT_TRUE(BRefWLD::Write(folder.File("q.tfw"), WithAffine({0, 3, 10, 3, 0, 20})));
