@@ -464,7 +464,8 @@ bool BCoordSysRepository::IsMIFClauseOf(BString const& clause, BCoordSys const& 
     if (clause.IsEmpty() || !coordSys.IsValid())
         return false;
     BSharedPtr<BCoordSys> const back(ReadCoordSysFromMIFString(clause));
-    return back && back->IsNearlyEqual(coordSys);
+    // PROJ matches a datum's alias (MapInfo's "GDA94") in one direction only.
+    return back && (back->IsNearlyEqual(coordSys) || coordSys.IsNearlyEqual(*back));
 }
 
 BCoordSys* BCoordSysRepository::ReadCoordSysFromFile(BString const& path) const
