@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -147,6 +148,33 @@ INSTANTIATE_TEST_SUITE_P(Transforms, WorldFileAgainstGdal,
                                            Affine{1.5, 0.5, 300, 0.25, -1.5, 7000}, // rotated and sheared
                                            Affine{0, 3, 10, 3, 0, 20},               // a quarter turn
                                            Affine{-0.5, 0, 0, 0, 0.5, 0}));          // mirrored both ways
+
+// A geographic pixel of a few centimetres on an image 100,000 pixels wide: a value cut to 12
+// decimals moves the far corner by a tenth of a pixel.
+TEST_F(WorldFileAgainstGdal, TheFarCornerOfAWideImageStaysWithinAMillionthOfAPixel)
+{
+    constexpr int kWidth = 100000;
+    constexpr double kPixel = 5.5284657534e-7;
+    std::string const image = m_folder.Path("wide.tif");
+    GDALDatasetH dataset = GDALCreate(GDALGetDriverByName("GTiff"), image.c_str(), kWidth, 1, 1, GDT_Byte, nullptr);
+    ASSERT_NE(dataset, nullptr);
+    GDALClose(dataset);
+    Affine const t{kPixel, 0, 143.596111111111, 0, -kPixel, -37.1700000000001};
+    BRefWLD::Write(m_folder.File("wide.tfw"), 1u, WithAffine(t));
+
+    std::string const text = *TextRefTest::ReadBytes(m_folder.Path("wide.tfw"));
+    EXPECT_EQ(text.find_first_of("eE"), std::string::npos) << text;
+    Affine const gdal = GdalAffine(image);
+    for (double const row : {0.0, 1.0})
+    {
+        double const x = gdal[0] * kWidth + gdal[1] * row + gdal[2] - (t[0] * kWidth + t[1] * row + t[2]);
+        double const y = gdal[3] * kWidth + gdal[4] * row + gdal[5] - (t[3] * kWidth + t[4] * row + t[5]);
+        EXPECT_LT(std::hypot(x, y) / kPixel, 1e-6) << text;
+    }
+    BGeoReference back;
+    BRefWLD::Read(m_folder.File("wide.tfw"), 1u, back);
+    ExpectNear(AffineOf(back), t, 1e-12);
+}
 
 TEST(WorldFileRead, DegenerateTestIsExactWhenStrictAndToleratedWhenQuiet)
 {
