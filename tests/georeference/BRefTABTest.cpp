@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -461,6 +462,11 @@ struct NationalSystem
     // MapInfo's table, and the projection has a MapInfo form with all its parameters.
     bool hasAClause;
 };
+
+void PrintTo(NationalSystem const& system, std::ostream* out)
+{
+    *out << "EPSG:" << system.epsg;
+}
 
 class NationalSystems : public TabCoordSys, public ::testing::WithParamInterface<NationalSystem>
 {
