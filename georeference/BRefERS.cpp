@@ -440,17 +440,31 @@ RezIvur::BKozavirException EngineFailure(Kozavir::CKozavirError const& error)
     return RezIvur::BKozavirException(kReadLocation, BString(std::string(error.what())));
 }
 
+// ER Mapper codes are upper case; a header written all in lower case gives them in lower case.
+template <class Found, class LookUp> Found LookUpInAnyCase(BString const& code, LookUp const& lookUp)
+{
+    Found found = lookUp(code);
+    BString const upper = code.ToUpper();
+    if (!found && upper != code)
+        found = lookUp(upper);
+    return found;
+}
+
 BSharedPtr<BCoordSys> LookUpSystem(BString const& code)
 {
-    return BSharedPtr<BCoordSys>(
-        RezIvur::BCoordSysRepository::Instance()->GetCoordSys(RezIvur::BIdentifier(kERMapperID, code)));
+    return LookUpInAnyCase<BSharedPtr<BCoordSys>>(code, [](BString const& text) {
+        return BSharedPtr<BCoordSys>(
+            RezIvur::BCoordSysRepository::Instance()->GetCoordSys(RezIvur::BIdentifier(kERMapperID, text)));
+    });
 }
 
 std::unique_ptr<Kozavir::CS::CHorizontalDatum> LookUpDatum(BString const& code)
 {
     Kozavir::DS::CDataSource& source = RezIvur::BCoordSysRepository::Instance()->GetDSInstance();
-    return std::unique_ptr<Kozavir::CS::CHorizontalDatum>(
-        source.GetHorizontalDatumNonThrow(Kozavir::CIdentifier(kERMapperID, code.ToWString())));
+    return LookUpInAnyCase<std::unique_ptr<Kozavir::CS::CHorizontalDatum>>(code, [&source](BString const& text) {
+        return std::unique_ptr<Kozavir::CS::CHorizontalDatum>(
+            source.GetHorizontalDatumNonThrow(Kozavir::CIdentifier(kERMapperID, text.ToWString())));
+    });
 }
 
 bool IsUsable(BSharedPtr<BCoordSys> const& system)
@@ -465,7 +479,7 @@ BSharedPtr<BCoordSys> ProjectedSystem(BString const& projection, BString const& 
     if (!IsUsable(system) || datum.IsEmpty())
         return system;
     BString const own = DatumCode(*system);
-    if (own.IsEmpty() || own == datum)
+    if (own.IsEmpty() || own.EqualsNoCase(datum))
         return system;
     if (auto const replacement = LookUpDatum(datum))
     {
@@ -505,7 +519,7 @@ BSharedPtr<BCoordSys> GeodeticSystem(BString const& datum)
 
 bool IsCode(BString const& code)
 {
-    return !code.IsEmpty() && code != BString(kRaw);
+    return !code.IsEmpty() && !code.EqualsNoCase(BString(kRaw));
 }
 
 // Makes and stores the transform from the header; the failure's detailed message when the

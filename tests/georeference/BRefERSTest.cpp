@@ -421,6 +421,10 @@ INSTANTIATE_TEST_SUITE_P(
                       CodeCase{"GeodeticFromTheDatumAlone", "WGS84", "RAW", L"4326", ""},
                       CodeCase{"GeodeticOnNad27", "NAD27", "RAW", L"4267", ""},
                       CodeCase{"RawAndRaw", "RAW", "RAW", nullptr, ""},
+                      // Headers written all in lower case give their codes in lower case too.
+                      CodeCase{"UtmInLowerCase", "wgs84", "nutm11", L"32611", ""},
+                      CodeCase{"GeodeticInLowerCase", "nad27", "raw", L"4267", ""},
+                      CodeCase{"RawInLowerCase", "raw", "raw", nullptr, ""},
                       CodeCase{"UnknownProjection", "WGS84", "NO_SUCH_PROJECTION", nullptr,
                                "Failed to get the coordinate system <NO_SUCH_PROJECTION>."},
                       CodeCase{"UnknownDatum", "NO_SUCH_DATUM", "RAW", nullptr,
@@ -436,6 +440,24 @@ TEST_F(ErsTest, KeywordsInsideFileNamesAreNotTakenForTags)
     ExpectNear(AffineOf(read), kExample);
     ASSERT_TRUE(read.HasCoordSys());
     EXPECT_TRUE(*read.GetCoordSys() == *Epsg(L"32611"));
+}
+
+TEST_F(ErsTest, AHeaderInLowerCaseReadsAsItsOwnHeader)
+{
+    BRefERS::Write(m_folder.File("upper.ers"), 3u, Make(kExample, Epsg(L"32611")), 100, 200, BString(L"image.tif"));
+    std::string lower = *TextRefTest::ReadBytes(m_folder.Path("upper.ers"));
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    TextRefTest::WriteBytes(m_folder.Path("lower.ers"), lower);
+    BGeoReference strict;
+    BRefERS::Read(m_folder.File("lower.ers"), 3u, strict);
+    ExpectNear(AffineOf(strict), kExample);
+    ASSERT_TRUE(strict.HasCoordSys());
+    EXPECT_TRUE(strict.GetCoordSys()->IsNearlyEqual(*Epsg(L"32611")));
+    BGeoReference quiet;
+    ASSERT_TRUE(BRefERS::Read(m_folder.File("lower.ers"), quiet));
+    ExpectNear(AffineOf(quiet), kExample);
 }
 
 TEST_F(ErsTest, AProjectionOnAnotherDatumTakesTheFilesDatum)
