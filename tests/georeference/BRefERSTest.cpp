@@ -442,6 +442,36 @@ TEST_F(ErsTest, KeywordsInsideFileNamesAreNotTakenForTags)
     EXPECT_TRUE(*read.GetCoordSys() == *Epsg(L"32611"));
 }
 
+TEST_F(ErsTest, AGeodeticRegistrationGivesTheTransformOfItsDecimalDegrees)
+{
+    std::string const cells = "\t\t\tXdimension\t= 0.00025\n\t\t\tYdimension\t= 0.00025\n|";
+    struct Registration
+    {
+        char const* longitude;
+        char const* latitude;
+        double x;
+        double y;
+    };
+    for (Registration const& r : {Registration{"143:35:46.5", "-37:10:12", 143.0 + 35.0 / 60 + 46.5 / 3600,
+                                               -(37.0 + 10.0 / 60 + 12.0 / 3600)},
+                                  Registration{"-0:30:00", "0:0:36", -0.5, 0.01},
+                                  Registration{"\"12.25\"", "-8.5", 12.25, -8.5}})
+    {
+        std::string const numbers = cells + "\t\t\tLongitude\t= " + r.longitude + "\n\t\t\tLatitude\t= " +
+                                    r.latitude + "\n\t\tRegistrationCellX\t= 2\n\t\tRegistrationCellY\t= 0.5\n";
+        TextRefTest::WriteBytes(m_folder.Path("g.ers"), Header("g.ers", "WGS84", "GEODETIC", numbers));
+        Affine const expected{0.00025, 0, r.x - 2 * 0.00025, 0, -0.00025, r.y + 0.5 * 0.00025};
+        BGeoReference strict;
+        BRefERS::Read(m_folder.File("g.ers"), 3u, strict);
+        ExpectNear(AffineOf(strict), expected);
+        BGeoReference quiet;
+        ASSERT_TRUE(BRefERS::Read(m_folder.File("g.ers"), quiet));
+        ExpectNear(AffineOf(quiet), expected);
+        ASSERT_TRUE(strict.HasCoordSys()) << r.longitude;
+        EXPECT_EQ(strict.GetCoordSys()->GetType(), BCoordSys::kGeodeticCoordSys);
+    }
+}
+
 TEST_F(ErsTest, AHeaderInLowerCaseReadsAsItsOwnHeader)
 {
     BRefERS::Write(m_folder.File("upper.ers"), 3u, Make(kExample, Epsg(L"32611")), 100, 200, BString(L"image.tif"));
