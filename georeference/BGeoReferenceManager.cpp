@@ -215,10 +215,12 @@ bool BGeoReferenceManager::TryOpeningForRead(BString const& file, BGeoReference&
     };
     try
     {
+        // A reader that answers true with nothing in the georeference is no answer: the file
+        // may still be another format's.
         for (QuietReader const& reader : readers)
         {
             BGeoReference read;
-            if (reader(read))
+            if (reader(read) && HasReferencingInformation(read))
             {
                 ref = read;
                 return true;

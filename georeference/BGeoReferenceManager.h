@@ -39,7 +39,8 @@ public:
                      RezIvur::BString const& dataFile);
 
     // Tries the quiet readers in turn (GeoTIFF, RSF, world file, TAB, ERS), each into a fresh
-    // georeference, and keeps the first that succeeds.
+    // georeference, and keeps the first that succeeds with a transform, control points or a
+    // coordinate system.
     static bool TryOpeningForRead(RezIvur::BString const& file, RezIvur::BGeoReference& ref, long width, long height,
                                   RezIvur::EMathTransformType model);
 };

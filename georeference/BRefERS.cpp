@@ -213,12 +213,19 @@ struct HeaderValues
 {
     bool complete = false; // "RasterInfo End" seen
     bool hasX = false, hasY = false, hasEastings = false, hasNorthings = false;
+    bool hasLongitude = false, hasLatitude = false;
     double xdim = 0.0, ydim = 0.0, eastings = 0.0, northings = 0.0;
+    double longitude = 0.0, latitude = 0.0;
     double cellX = 0.0, cellY = 0.0;
     BString datum;
     BString projection;
 
-    bool HasTransformValues() const { return hasX && hasY && hasEastings && hasNorthings; }
+    // Geodetic headers give the registration as Longitude and Latitude instead.
+    bool HasMapRegistration() const { return hasEastings && hasNorthings; }
+    bool HasGeodeticRegistration() const { return hasLongitude && hasLatitude; }
+    bool HasTransformValues() const { return hasX && hasY && (HasMapRegistration() || HasGeodeticRegistration()); }
+    double RegistrationX() const { return HasMapRegistration() ? eastings : longitude; }
+    double RegistrationY() const { return HasMapRegistration() ? northings : latitude; }
 };
 
 enum class Tag
@@ -231,6 +238,8 @@ enum class Tag
     kNrOfCellsPerLine,
     kEastings,
     kNorthings,
+    kLongitude,
+    kLatitude,
     kRegistrationCellX,
     kRegistrationCellY,
     kDatum,
@@ -251,20 +260,37 @@ constexpr TagName kTags[] = {
     {Tag::kNrOfCellsPerLine, "NrOfCellsPerLine"},
     {Tag::kEastings, "Eastings"},
     {Tag::kNorthings, "Northings"},
+    {Tag::kLongitude, "Longitude"},
+    {Tag::kLatitude, "Latitude"},
     {Tag::kRegistrationCellX, "RegistrationCellX"},
     {Tag::kRegistrationCellY, "RegistrationCellY"},
     {Tag::kDatum, "Datum"},
     {Tag::kProjection, "Projection"},
 };
 
-// The first tag of the table that begins the (trimmed) line as a whole word. A tag inside a
-// value, such as a file name "Eastings.tif" on the DataFile line, is not taken for the keyword.
+char LowerAscii(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// ASCII only: the tags are ASCII, and no locale may change what matches.
+bool StartsWithNoCase(char const* line, char const* tag, std::size_t length)
+{
+    for (std::size_t i = 0; i < length; ++i)
+        if (line[i] == '\0' || LowerAscii(line[i]) != LowerAscii(tag[i]))
+            return false;
+    return true;
+}
+
+// The first tag of the table that begins the (trimmed) line as a whole word, in any case (headers
+// written all in lower case exist). A tag inside a value, such as a file name "Eastings.tif" on
+// the DataFile line, is not taken for the keyword.
 TagName FindTag(char const* line, char const*& at)
 {
     for (TagName const& name : kTags)
     {
         std::size_t const length = std::strlen(name.text);
-        if (std::strncmp(line, name.text, length) != 0)
+        if (!StartsWithNoCase(line, name.text, length))
             continue;
         char const next = line[length];
         if (next == '\0' || next == '=' || next == ' ' || next == '\t')
@@ -290,6 +316,13 @@ bool ReadRealTag(char const* at, char const* tag, double& value)
 {
     char const* cursor = AfterEquals(at, tag);
     return cursor != nullptr && BCLocale::ReadReal(cursor, value);
+}
+
+// Degrees, minutes and seconds with colons, or decimal degrees.
+bool ReadAngleTag(char const* at, char const* tag, double& value)
+{
+    char const* cursor = AfterEquals(at, tag);
+    return cursor != nullptr && BRefUtils::ParseColonDMS(cursor, value);
 }
 
 bool ReadWholeTag(char const* at, char const* tag)
@@ -351,6 +384,14 @@ HeaderValues ReadHeader(BTextFile& text, bool strict)
             parsed = ReadRealTag(at, found.text, v.northings);
             v.hasNorthings = v.hasNorthings || parsed;
             break;
+        case Tag::kLongitude:
+            parsed = ReadAngleTag(at, found.text, v.longitude);
+            v.hasLongitude = v.hasLongitude || parsed;
+            break;
+        case Tag::kLatitude:
+            parsed = ReadAngleTag(at, found.text, v.latitude);
+            v.hasLatitude = v.hasLatitude || parsed;
+            break;
         case Tag::kNrOfLines:
         case Tag::kNrOfCellsPerLine:
             parsed = ReadWholeTag(at, found.text);
@@ -399,17 +440,31 @@ RezIvur::BKozavirException EngineFailure(Kozavir::CKozavirError const& error)
     return RezIvur::BKozavirException(kReadLocation, BString(std::string(error.what())));
 }
 
+// ER Mapper codes are upper case; a header written all in lower case gives them in lower case.
+template <class Found, class LookUp> Found LookUpInAnyCase(BString const& code, LookUp const& lookUp)
+{
+    Found found = lookUp(code);
+    BString const upper = code.ToUpper();
+    if (!found && upper != code)
+        found = lookUp(upper);
+    return found;
+}
+
 BSharedPtr<BCoordSys> LookUpSystem(BString const& code)
 {
-    return BSharedPtr<BCoordSys>(
-        RezIvur::BCoordSysRepository::Instance()->GetCoordSys(RezIvur::BIdentifier(kERMapperID, code)));
+    return LookUpInAnyCase<BSharedPtr<BCoordSys>>(code, [](BString const& text) {
+        return BSharedPtr<BCoordSys>(
+            RezIvur::BCoordSysRepository::Instance()->GetCoordSys(RezIvur::BIdentifier(kERMapperID, text)));
+    });
 }
 
 std::unique_ptr<Kozavir::CS::CHorizontalDatum> LookUpDatum(BString const& code)
 {
     Kozavir::DS::CDataSource& source = RezIvur::BCoordSysRepository::Instance()->GetDSInstance();
-    return std::unique_ptr<Kozavir::CS::CHorizontalDatum>(
-        source.GetHorizontalDatumNonThrow(Kozavir::CIdentifier(kERMapperID, code.ToWString())));
+    return LookUpInAnyCase<std::unique_ptr<Kozavir::CS::CHorizontalDatum>>(code, [&source](BString const& text) {
+        return std::unique_ptr<Kozavir::CS::CHorizontalDatum>(
+            source.GetHorizontalDatumNonThrow(Kozavir::CIdentifier(kERMapperID, text.ToWString())));
+    });
 }
 
 bool IsUsable(BSharedPtr<BCoordSys> const& system)
@@ -424,7 +479,7 @@ BSharedPtr<BCoordSys> ProjectedSystem(BString const& projection, BString const& 
     if (!IsUsable(system) || datum.IsEmpty())
         return system;
     BString const own = DatumCode(*system);
-    if (own.IsEmpty() || own == datum)
+    if (own.IsEmpty() || own.EqualsNoCase(datum))
         return system;
     if (auto const replacement = LookUpDatum(datum))
     {
@@ -464,7 +519,7 @@ BSharedPtr<BCoordSys> GeodeticSystem(BString const& datum)
 
 bool IsCode(BString const& code)
 {
-    return !code.IsEmpty() && code != BString(kRaw);
+    return !code.IsEmpty() && !code.EqualsNoCase(BString(kRaw));
 }
 
 // Makes and stores the transform from the header; the failure's detailed message when the
@@ -473,8 +528,8 @@ bool StoreTransform(HeaderValues const& v, BGeoReference& ref, BString& failure)
 {
     double const a = v.xdim;
     double const e = v.ydim;
-    double const c = v.eastings - a * v.cellX;
-    double const f = v.northings - e * v.cellY;
+    double const c = v.RegistrationX() - a * v.cellX;
+    double const f = v.RegistrationY() - e * v.cellY;
     try
     {
         std::unique_ptr<RezIvur::BMathTransform> const transform(

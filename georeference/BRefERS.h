@@ -10,7 +10,9 @@ namespace GeoReferenceManager
 
 // The georeferencing of an image as an ER Mapper ERS header: pixel size, registration
 // coordinate and the ER Mapper codes of datum and projection. Only north-up affine transforms
-// can be carried. Strict forms take the flags word (bit 0: transform failures are thrown,
+// can be carried. The readers take keywords in any case and a registration given as Eastings
+// and Northings or, in geodetic headers, as Longitude and Latitude (degrees:minutes:seconds);
+// the writers write Eastings and Northings. Strict forms take the flags word (bit 0: transform failures are thrown,
 // bit 1: coordinate-system failures are thrown); quiet forms return whether they succeeded.
 class BRefERS
 {

@@ -1,6 +1,7 @@
 #include "georeference/BRefRSF.h"
 
 #include "georeference/BCLocale.h"
+#include "georeference/BRefUtils.h"
 #include "georeference/BSafeFileWriter.h"
 #include "georeference/BTextFile.h"
 
@@ -54,6 +55,21 @@ int ParseHeader(BString const& line, int& version, int& count)
     if (!BCLocale::ReadInteger(cursor, version))
         return 0;
     return BCLocale::ReadInteger(cursor, count) ? 2 : 1;
+}
+
+bool EndsNumber(char c)
+{
+    return c == '\0' || IsBlank(c);
+}
+
+// A header of two whole numbers, each standing alone: a world file's first line, such as 1.0,
+// 2.5 or "1,", is no RSF header.
+bool IsWholeNumberHeader(BString const& line)
+{
+    char const* cursor = line.Ascii();
+    int value = 0;
+    return BCLocale::ReadInteger(cursor, value) && IsBlank(*cursor) && BCLocale::ReadInteger(cursor, value) &&
+           EndsNumber(*cursor);
 }
 
 // What the reading of the points gave.
@@ -282,11 +298,7 @@ bool BRefRSF::ParseRow(std::string const& line, BPointPair& point, bool& isComme
 
 BString BRefRSF::FormatRow(BPointPair const& point)
 {
-    // A line end inside a name would split the row and shift every row after it.
-    BString name = point.GetLabel();
-    for (wchar_t& c : name)
-        if (c == L'\n' || c == L'\r')
-            c = L' ';
+    BString const name = BRefUtils::WritableLabel(point.GetLabel());
     return BString(L"\"") + name + L"\" " +
            BString::FromLatin1(BCLocale::Format("%.0lf %.0lf %.0lf %.15lf %.15lf %.5lf %d\n",
                                                 static_cast<double>(point.GetRow()),
@@ -399,6 +411,8 @@ bool BRefRSF::Read(BString const& file, BGeoReference& ref, EMathTransformType m
         return false;
     BString header;
     if (!text.ReadLine(header) || header.size() < 2)
+        return false;
+    if (!IsWholeNumberHeader(header))
         return false;
     int version = 0;
     int count = 0;

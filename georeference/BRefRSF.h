@@ -14,7 +14,8 @@ namespace GeoReferenceManager
 // RSF, the library's own format: control points and, from version 3 on, the coordinate
 // system. Versions 1 to 4 are read, version 4 is written. Strict forms take the flags word
 // (bit 0: transform failures are thrown, bit 1: coordinate-system failures are thrown); quiet
-// forms return whether they succeeded.
+// forms return whether they succeeded. The quiet reader takes only a header of two whole
+// numbers, so that another format's file (a world file beginning 2.5) is not taken for RSF.
 class BRefRSF
 {
 public:

@@ -95,6 +95,35 @@ void LogOpenFailure(BString const& file)
     BLogger::Instance()->WriteLine(kLogDebug, "BRefTAB::Write Failed to open file <%ls>", file.c_str());
 }
 
+// The points with labels both readers give back as they were written.
+std::vector<BPointPair> WithWritableLabels(std::vector<BPointPair> points)
+{
+    for (BPointPair& point : points)
+        point.SetLabel(BRefUtils::WritableLabel(point.GetLabel()));
+    return points;
+}
+
+// The system's MapInfo clause, and whether it reads back as that system.
+struct SClause
+{
+    BString text;
+    bool readsBack = false;
+};
+
+SClause MakeClause(BCoordSys const& coordSys)
+{
+    SClause clause;
+    clause.text = BCoordSysRepository::Instance()->WriteCoordSysToMIFString(coordSys);
+    clause.readsBack = !clause.text.IsEmpty() && BCoordSysRepository::Instance()->IsMIFClauseOf(clause.text, coordSys);
+    return clause;
+}
+
+BString ChangedMeaningDetails(BString const& file, BCoordSys const& coordSys, BString const& clause)
+{
+    return L"Can't write TAB file <" + file + L">.  The MapInfo clause <" + clause +
+           L"> does not give back the coordinate system " + coordSys.GetName() + L".";
+}
+
 } // namespace
 
 std::optional<BPointPair> BRefTAB::ParsePointLine(std::string const& line)
@@ -286,13 +315,19 @@ void BRefTAB::Write(BString const& file, unsigned int const& flags, BGeoReferenc
     BString clause;
     if (ref.HasCoordSys())
     {
-        clause = BCoordSysRepository::Instance()->WriteCoordSysToMIFString(*ref.GetCoordSys());
+        SClause const made = MakeClause(*ref.GetCoordSys());
+        clause = made.text;
         if (clause.IsEmpty() && (flags & kThrowCoordSysErrors) != 0)
             throw BGeoReferenceInvalidCoordSysException(
                 kWriteLocation, L"Couldn't generate a MIF clause for CoordSys " + ref.GetCoordSys()->GetName() + L".");
+        // A clause of another system would be a georeference with another meaning, whatever the
+        // flags: nothing is written.
+        if (!clause.IsEmpty() && !made.readsBack)
+            throw BGeoReferenceInvalidCoordSysException(kWriteLocation,
+                                                        ChangedMeaningDetails(file, *ref.GetCoordSys(), clause));
     }
 
-    WritePoints(writer, points, dataFile);
+    WritePoints(writer, WithWritableLabels(points), dataFile);
     if (clause.IsEmpty())
         WriteDefaultClause(writer);
     else
@@ -330,13 +365,20 @@ bool BRefTAB::Write(BString const& file, BGeoReference const& ref, long width, l
     BString clause;
     if (ref.HasCoordSys())
     {
-        clause = BCoordSysRepository::Instance()->WriteCoordSysToMIFString(*ref.GetCoordSys());
+        SClause const made = MakeClause(*ref.GetCoordSys());
+        clause = made.text;
         if (clause.IsEmpty())
             BLogger::Instance()->WriteLine(kLogDebug, "%s",
                                            "BRefTAB::Write Failed to generate valid MIF CoordSys clause, using Default");
+        else if (!made.readsBack)
+        {
+            BLogger::Instance()->WriteLine(kLogDebug, "BRefTAB::Write %ls",
+                                           ChangedMeaningDetails(file, *ref.GetCoordSys(), clause).c_str());
+            return false;
+        }
     }
 
-    WritePoints(writer, points, dataFile);
+    WritePoints(writer, WithWritableLabels(points), dataFile);
     if (clause.IsEmpty())
         WriteDefaultClause(writer);
     else

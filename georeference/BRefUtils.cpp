@@ -141,6 +141,67 @@ double BRefUtils::ConvertTextLatLonToDouble(RezIvur::BString text)
     return bytes[0] == '-' ? -value : value;
 }
 
+bool BRefUtils::ParseColonDMS(char const* text, double& degrees)
+{
+    if (text == nullptr)
+        return false;
+    auto const skip = [](char const*& p) {
+        while (*p == ' ' || *p == '\t' || *p == '"')
+            ++p;
+    };
+    char const* cursor = text;
+    skip(cursor);
+    bool const negative = *cursor == '-';
+    double parts[3] = {0.0, 0.0, 0.0};
+    int count = 0;
+    for (;;)
+    {
+        if (count == 3 || !BCLocale::ReadReal(cursor, parts[count]))
+            return false;
+        ++count;
+        if (*cursor != ':')
+            break;
+        ++cursor;
+    }
+    skip(cursor);
+    if (*cursor != '\0' || (count != 1 && count != 3))
+        return false;
+    if (count == 1)
+    {
+        degrees = parts[0];
+        return true;
+    }
+    if (parts[1] < 0.0 || parts[2] < 0.0)
+        return false;
+    // The sign is the text's: -0:30:00 is half a degree west or south.
+    double const value = std::fabs(parts[0]) + parts[1] / 60.0 + parts[2] / 3600.0;
+    degrees = negative ? -value : value;
+    return std::isfinite(degrees);
+}
+
+std::string BRefUtils::PlainDecimal(double value)
+{
+    constexpr int kSignificantDigits = 17;
+    if (value == 0.0 || !std::isfinite(value))
+        return BCLocale::Format("%.*f", kSignificantDigits - 1, value == 0.0 ? 0.0 : value);
+    int const exponent = static_cast<int>(std::floor(std::log10(std::fabs(value))));
+    int const decimals = std::max(0, kSignificantDigits - 1 - exponent);
+    return BCLocale::Format("%.*f", decimals, value);
+}
+
+RezIvur::BString BRefUtils::WritableLabel(RezIvur::BString const& label)
+{
+    RezIvur::BString written = label;
+    for (wchar_t& c : written)
+    {
+        if (c == L'"')
+            c = L'\'';
+        else if (c == L'\n' || c == L'\r')
+            c = L' ';
+    }
+    return written;
+}
+
 RezIvur::BString BRefUtils::GetSafeLine(std::unique_ptr<std::basic_fstream<wchar_t>>& stream)
 {
     using Traits = std::basic_fstream<wchar_t>::traits_type;

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <fstream>
 #include <memory>
+#include <string>
 
 namespace GeoReferenceManager
 {
@@ -31,6 +32,21 @@ public:
     static double ConvertTextLatLonToDouble(RezIvur::BString text);
     static constexpr std::size_t kMinLatLonText = 8;
     static constexpr std::size_t kMaxLatLonText = 27;
+
+    // An angle in degrees, minutes and seconds separated by colons, the sign on the degrees
+    // (for example -37:10:12 or 143:35:46.5), or a plain decimal number of degrees; white space
+    // and double quotes around it are passed over. False when the text is neither or a part is
+    // not a finite number.
+    static bool ParseColonDMS(char const* text, double& degrees);
+
+    // The value in plain decimal notation (never an exponent) with 17 significant digits, enough
+    // to read back to the same double. Zero, negative zero included, gives 0 with 16 decimals.
+    static std::string PlainDecimal(double value);
+
+    // A control-point label as the RSF and TAB readers give it back: their quoted form has no
+    // escape, so a double quote becomes an apostrophe, and a line end, which would split the
+    // row, a space.
+    static RezIvur::BString WritableLabel(RezIvur::BString const& label);
 
     // The next line of a wide-character stream, each character cut to its low 8 bits; CR, LF
     // and CR LF end a line. Empty when the stream has failed or is at its end.

@@ -1,6 +1,7 @@
 #include "georeference/BRefWLD.h"
 
 #include "georeference/BCLocale.h"
+#include "georeference/BRefUtils.h"
 #include "georeference/BSafeFileWriter.h"
 #include "georeference/BTextFile.h"
 
@@ -78,7 +79,7 @@ BString ToFileText(Affine const& t)
         t.a, t.d, t.b, t.e, t.c + t.a / 2.0 + t.b / 2.0, t.f + t.d / 2.0 + t.e / 2.0};
     std::string text;
     for (double value : lines)
-        text += BCLocale::Format("%.12lf\n", value);
+        text += BRefUtils::PlainDecimal(value) + "\n";
     return BString::FromLatin1(text);
 }
 

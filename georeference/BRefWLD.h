@@ -8,8 +8,9 @@ namespace GeoReferenceManager
 
 // World files: six lines, one number each, for the affine transform from pixels to world
 // coordinates: a, d, b, e, then the centre of the upper-left pixel (c + a/2 + b/2,
-// f + d/2 + e/2). Strict forms take the flags word (bit 0: transform failures are thrown);
-// quiet forms return whether they succeeded.
+// f + d/2 + e/2), each written in plain decimals that read back to the same double. Strict
+// forms take the flags word (bit 0: transform failures are thrown); quiet forms return whether
+// they succeeded.
 class BRefWLD
 {
 public:

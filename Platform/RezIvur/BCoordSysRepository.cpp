@@ -14,6 +14,7 @@
 #include <proj_experimental.h>
 #include <ogr_spatialref.h>
 
+#include <algorithm>
 #include <fstream>
 #include <mutex>
 #include <sstream>
@@ -109,6 +110,64 @@ bool StartsWithNoCase(std::string const& text, char const* prefix)
                                     std::tolower(static_cast<unsigned char>(prefix[i])))
             return false;
     return true;
+}
+
+// The clause text of one spatial reference, "CoordSys" and the "Units" line included; empty when
+// the exporter gives none.
+std::string ExportMIFClause(OGRSpatialReference const& reference)
+{
+    char* clause = nullptr;
+    std::string text;
+    if (reference.exportToMICoordSys(&clause) == OGRERR_NONE && clause)
+        text = clause;
+    CPLFree(clause);
+    if (text.empty())
+        return text;
+    // The display units: the quoted unit of a projected clause, "degree" for a geodetic one.
+    std::string unitsName = "degree";
+    std::size_t const open = text.find('"');
+    if (open != std::string::npos)
+    {
+        std::size_t const close = text.find('"', open + 1);
+        if (close != std::string::npos)
+            unitsName = text.substr(open + 1, close - open - 1);
+    }
+    return "CoordSys " + text + "\nUnits \"" + unitsName + "\"";
+}
+
+// The spatial references the MapInfo exporter is given for a system, best first. The exporter
+// knows a datum by its WKT1 name or by its shift to WGS 84, never by its WKT2 name: the EPSG
+// definition and the WKT1 text are given as they are, then with the datum's shift to WGS 84.
+std::vector<std::string> MIFClauseCandidates(BCoordSys const& coordSys)
+{
+    std::vector<OGRSpatialReference> references;
+    BString const epsg = coordSys.GetIdentifier(BString(BCoordSysRepository::kIssuerEPSG)).GetCode();
+    if (!epsg.IsEmpty())
+    {
+        OGRSpatialReference fromCode;
+        if (fromCode.SetFromUserInput(("EPSG:" + epsg.ToUtf8()).c_str()) == OGRERR_NONE)
+            references.push_back(fromCode);
+    }
+    std::string const wkt1 = coordSys.ToWKT(BCoordSys::kWKT1GDAL).ToUtf8();
+    OGRSpatialReference fromText;
+    if (!wkt1.empty() && fromText.importFromWkt(wkt1.c_str()) == OGRERR_NONE)
+        references.push_back(fromText);
+    std::size_t const plain = references.size();
+    for (std::size_t i = 0; i < plain; ++i)
+    {
+        OGRSpatialReference shifted(references[i]);
+        if (shifted.AddGuessedTOWGS84() == OGRERR_NONE)
+            references.push_back(shifted);
+    }
+    std::vector<std::string> clauses;
+    for (OGRSpatialReference& reference : references)
+    {
+        reference.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
+        std::string const clause = ExportMIFClause(reference);
+        if (!clause.empty() && std::find(clauses.begin(), clauses.end(), clause) == clauses.end())
+            clauses.push_back(clause);
+    }
+    return clauses;
 }
 
 struct PlainTextUnit
@@ -370,42 +429,43 @@ BCoordSys* BCoordSysRepository::ReadCoordSysFromMIFString(BString const& clause)
     std::string const wkt = ToWKT2(reference);
     if (wkt.empty())
         return nullptr;
-    return FromEngineText(wkt);
+    std::unique_ptr<BCoordSys> read(FromEngineText(wkt));
+    if (!read)
+        return nullptr;
+    BString const code = read->GetIdentifier(BString(kIssuerEPSG)).GetCode();
+    if (!code.IsEmpty())
+    {
+        std::unique_ptr<BCoordSys> known(GetCoordSys(BIdentifier(BString(kIssuerEPSG), code)));
+        if (known && known->IsNearlyEqual(*read))
+            return known.release();
+    }
+    return read.release();
 }
 
 BString BCoordSysRepository::WriteCoordSysToMIFString(BCoordSys const& coordSys) const
 {
     if (!coordSys.IsValid())
         return BString();
-    std::string const wkt = coordSys.ToWKT(BCoordSys::kWKT2).ToUtf8();
-    if (wkt.empty())
-        return BString();
     GDALMessagesToLog const messages;
-    OGRSpatialReference reference;
-    reference.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
-    if (reference.importFromWkt(wkt.c_str()) != OGRERR_NONE)
+    std::vector<std::string> const candidates = MIFClauseCandidates(coordSys);
+    if (candidates.empty())
         return BString();
-    char* clause = nullptr;
-    if (reference.exportToMICoordSys(&clause) != OGRERR_NONE || !clause)
+    for (std::string const& candidate : candidates)
     {
-        CPLFree(clause);
-        return BString();
+        BString const clause(candidate);
+        if (IsMIFClauseOf(clause, coordSys))
+            return clause;
     }
-    std::string text = clause;
-    CPLFree(clause);
-    if (text.empty())
-        return BString();
+    return BString(candidates.front());
+}
 
-    // The display units: the quoted unit of a projected clause, "degree" for a geodetic one.
-    std::string unitsName = "degree";
-    std::size_t const open = text.find('"');
-    if (open != std::string::npos)
-    {
-        std::size_t const close = text.find('"', open + 1);
-        if (close != std::string::npos)
-            unitsName = text.substr(open + 1, close - open - 1);
-    }
-    return BString("CoordSys " + text + "\nUnits \"" + unitsName + "\"");
+bool BCoordSysRepository::IsMIFClauseOf(BString const& clause, BCoordSys const& coordSys) const
+{
+    if (clause.IsEmpty() || !coordSys.IsValid())
+        return false;
+    BSharedPtr<BCoordSys> const back(ReadCoordSysFromMIFString(clause));
+    // PROJ matches a datum's alias (MapInfo's "GDA94") in one direction only.
+    return back && (back->IsNearlyEqual(coordSys) || coordSys.IsNearlyEqual(*back));
 }
 
 BCoordSys* BCoordSysRepository::ReadCoordSysFromFile(BString const& path) const

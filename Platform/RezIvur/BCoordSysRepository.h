@@ -50,11 +50,18 @@ public:
     // False when the system has no ER Mapper projection or datum.
     bool WriteCoordSysToPlainTextStrings(BCoordSys const& coordSys, BString& system, BString& datum,
                                          BString& units) const;
-    // A MapInfo clause, with or without the "CoordSys" keyword; null when not understood.
+    // A MapInfo clause, with or without the "CoordSys" keyword; null when not understood. A clause
+    // names nothing: the system gets the name and identifiers of the EPSG system it is, when there
+    // is one.
     BCoordSys* ReadCoordSysFromMIFString(BString const& clause) const;
     // "CoordSys Earth Projection ..." with a "Units" line when the system has linear or angular
-    // units, no line end after the last line; empty when no clause can be made.
+    // units, no line end after the last line; empty when no clause can be made. The clause that
+    // reads back as the system when there is one; otherwise the exporter's nearest, which
+    // IsMIFClauseOf then refuses.
     BString WriteCoordSysToMIFString(BCoordSys const& coordSys) const;
+    // True when the clause reads back as the system (names and the axis order of geodetic
+    // systems aside).
+    bool IsMIFClauseOf(BString const& clause, BCoordSys const& coordSys) const;
 
     // Coordinate-system files by extension: ".wkt" (WKT), ".prj" (ESRI or OGC WKT), ".map"
     // (OziExplorer map or WKT), ".tab" (the CoordSys clause of a MapInfo TAB file; a file of another

@@ -329,4 +329,26 @@ TEST_F(BGeoReferenceManagerTest, TryOpeningKeepsOnlyTheReaderThatSucceeded)
     EXPECT_TRUE(untouched == Previous());
 }
 
+TEST_F(BGeoReferenceManagerTest, TryingMovesOnPastAReaderThatReadNothing)
+{
+    // A complete ER Mapper header without a registration and with RAW codes: its reader answers
+    // true with nothing read. Under a name no reader claims, no format has it.
+    std::string const header = "DatasetHeader Begin\n\tCoordinateSpace Begin\n\t\tDatum\t\t= \"RAW\"\n"
+                               "\t\tProjection\t= \"RAW\"\n\tCoordinateSpace End\n\tRasterInfo Begin\n"
+                               "\tRasterInfo End\nDatasetHeader End\n";
+    BString const empty = WriteFile("empty.hdr", header);
+    BGeoReference ref = Previous();
+    EXPECT_FALSE(BGeoReferenceManager::TryOpeningForRead(empty, ref, 10, 10, kAffine));
+    EXPECT_TRUE(ref == Previous());
+    EXPECT_THROW(BGeoReferenceManager::Read(empty, ref, 10, 10, kAffine), RezIvur::BUnsupportedFileTypeException);
+    EXPECT_TRUE(ref == Previous());
+
+    // A world file whose first line could pass for an RSF version is still a world file.
+    BString const world = WriteFile("image.jgw", "2.5\n0\n0\n-2.5\n1001.25\n4998.75\n");
+    ASSERT_TRUE(BGeoReferenceManager::TryOpeningForRead(world, ref, 10, 10, kAffine));
+    ASSERT_TRUE(ref.HasMathTransform());
+    EXPECT_DOUBLE_EQ(AffineOf(ref)[2], 1000.0);
+    EXPECT_FALSE(ref.HasPointPairs());
+}
+
 } // namespace

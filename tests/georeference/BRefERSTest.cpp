@@ -350,9 +350,12 @@ INSTANTIATE_TEST_SUITE_P(
                           "Could not read the \"Datum\" tag.", true},
         StrictReadFailure{"NoRasterInfoEnd", "\tRasterInfo End\n", "", "file",
                           "Could not read the \"RasterInfo End\" tag.", false},
-        StrictReadFailure{"GeodeticRegistrationCoordinates", "Eastings\t= 500000.000000000000\n\t\t\tNorthings",
-                          "Longitude\t= 117:0:0.0\n\t\t\tLatitude", "transform",
+        StrictReadFailure{"RegistrationWithOnlyOneOfEachPair", "Eastings\t= 500000.000000000000\n\t\t\tNorthings",
+                          "Longitude\t= 117:0:0.0\n\t\t\tNorth", "transform",
                           "Missing one or more of the required parameters needed to generate a transform.", true},
+        StrictReadFailure{"LongitudeNotAnAngle", "Eastings\t= 500000.000000000000\n\t\t\tNorthings",
+                          "Longitude\t= 117:0\n\t\t\tLatitude", "file", "Could not read the \"Longitude\" tag.",
+                          false},
         StrictReadFailure{"ZeroCellSize", "Xdimension\t= 30.000000000000", "Xdimension\t= 0", "file",
                           "File <%P> is an invalid ERS file.  XDimension and / or YDimention is zero", true}),
     [](auto const& testInfo) { return std::string(testInfo.param.name); });
@@ -418,6 +421,10 @@ INSTANTIATE_TEST_SUITE_P(
                       CodeCase{"GeodeticFromTheDatumAlone", "WGS84", "RAW", L"4326", ""},
                       CodeCase{"GeodeticOnNad27", "NAD27", "RAW", L"4267", ""},
                       CodeCase{"RawAndRaw", "RAW", "RAW", nullptr, ""},
+                      // Headers written all in lower case give their codes in lower case too.
+                      CodeCase{"UtmInLowerCase", "wgs84", "nutm11", L"32611", ""},
+                      CodeCase{"GeodeticInLowerCase", "nad27", "raw", L"4267", ""},
+                      CodeCase{"RawInLowerCase", "raw", "raw", nullptr, ""},
                       CodeCase{"UnknownProjection", "WGS84", "NO_SUCH_PROJECTION", nullptr,
                                "Failed to get the coordinate system <NO_SUCH_PROJECTION>."},
                       CodeCase{"UnknownDatum", "NO_SUCH_DATUM", "RAW", nullptr,
@@ -433,6 +440,54 @@ TEST_F(ErsTest, KeywordsInsideFileNamesAreNotTakenForTags)
     ExpectNear(AffineOf(read), kExample);
     ASSERT_TRUE(read.HasCoordSys());
     EXPECT_TRUE(*read.GetCoordSys() == *Epsg(L"32611"));
+}
+
+TEST_F(ErsTest, AGeodeticRegistrationGivesTheTransformOfItsDecimalDegrees)
+{
+    std::string const cells = "\t\t\tXdimension\t= 0.00025\n\t\t\tYdimension\t= 0.00025\n|";
+    struct Registration
+    {
+        char const* longitude;
+        char const* latitude;
+        double x;
+        double y;
+    };
+    for (Registration const& r : {Registration{"143:35:46.5", "-37:10:12", 143.0 + 35.0 / 60 + 46.5 / 3600,
+                                               -(37.0 + 10.0 / 60 + 12.0 / 3600)},
+                                  Registration{"-0:30:00", "0:0:36", -0.5, 0.01},
+                                  Registration{"\"12.25\"", "-8.5", 12.25, -8.5}})
+    {
+        std::string const numbers = cells + "\t\t\tLongitude\t= " + r.longitude + "\n\t\t\tLatitude\t= " +
+                                    r.latitude + "\n\t\tRegistrationCellX\t= 2\n\t\tRegistrationCellY\t= 0.5\n";
+        TextRefTest::WriteBytes(m_folder.Path("g.ers"), Header("g.ers", "WGS84", "GEODETIC", numbers));
+        Affine const expected{0.00025, 0, r.x - 2 * 0.00025, 0, -0.00025, r.y + 0.5 * 0.00025};
+        BGeoReference strict;
+        BRefERS::Read(m_folder.File("g.ers"), 3u, strict);
+        ExpectNear(AffineOf(strict), expected);
+        BGeoReference quiet;
+        ASSERT_TRUE(BRefERS::Read(m_folder.File("g.ers"), quiet));
+        ExpectNear(AffineOf(quiet), expected);
+        ASSERT_TRUE(strict.HasCoordSys()) << r.longitude;
+        EXPECT_EQ(strict.GetCoordSys()->GetType(), BCoordSys::kGeodeticCoordSys);
+    }
+}
+
+TEST_F(ErsTest, AHeaderInLowerCaseReadsAsItsOwnHeader)
+{
+    BRefERS::Write(m_folder.File("upper.ers"), 3u, Make(kExample, Epsg(L"32611")), 100, 200, BString(L"image.tif"));
+    std::string lower = *TextRefTest::ReadBytes(m_folder.Path("upper.ers"));
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    TextRefTest::WriteBytes(m_folder.Path("lower.ers"), lower);
+    BGeoReference strict;
+    BRefERS::Read(m_folder.File("lower.ers"), 3u, strict);
+    ExpectNear(AffineOf(strict), kExample);
+    ASSERT_TRUE(strict.HasCoordSys());
+    EXPECT_TRUE(strict.GetCoordSys()->IsNearlyEqual(*Epsg(L"32611")));
+    BGeoReference quiet;
+    ASSERT_TRUE(BRefERS::Read(m_folder.File("lower.ers"), quiet));
+    ExpectNear(AffineOf(quiet), kExample);
 }
 
 TEST_F(ErsTest, AProjectionOnAnotherDatumTakesTheFilesDatum)

@@ -263,6 +263,23 @@ TEST(RsfRead, VersionFiveKeepsThePointsReadBeforeTheVersionCheck)
     EXPECT_FALSE(quiet.HasCoordSys());
 }
 
+TEST(RsfRead, AWorldFileIsNoRsfFileToTheQuietReader)
+{
+    // Lines of a world file: the first one would give version 1, 2 or 4 and an unreadable count.
+    TextRefTest::Folder folder;
+    for (char const* first : {"1.0", "2.5", "4.99", "1,", "4", "3 x", "1 2.5"})
+    {
+        TextRefTest::WriteBytes(folder.Path("w.rsf"), std::string(first) + "\n0.0\n0.0\n-2.5\n1001.25\n4998.75\n");
+        BGeoReference quiet;
+        EXPECT_FALSE(BRefRSF::Read(folder.File("w.rsf"), quiet, RezIvur::kAffineTransform, 100, 100)) << first;
+        EXPECT_FALSE(quiet.HasPointPairs() || quiet.HasMathTransform() || quiet.HasCoordSys()) << first;
+        BGeoReference strict;
+        EXPECT_THROW(BRefRSF::Read(folder.File("w.rsf"), 0u, strict, RezIvur::kAffineTransform, 100, 100),
+                     RezIvur::BGeoReferenceInvalidReferenceFileException)
+            << first;
+    }
+}
+
 TEST(RsfRead, EarlyVersionsReadNothingAfterTheRows)
 {
     TextRefTest::Folder folder;

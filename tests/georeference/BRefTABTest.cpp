@@ -1,6 +1,7 @@
 #include "georeference/BRefTAB.h"
 
 #include "support/GdalRefTestSupport.h"
+#include "support/TextRefPlatformSupport.h"
 #include "support/TextRefTestSupport.h"
 
 #include "Platform/RezIvur/BCoordSys.h"
@@ -10,11 +11,14 @@
 #include "Platform/RezIvur/BGeoReferenceInvalidCoordSysException.h"
 #include "Platform/RezIvur/BGeoReferenceInvalidReferenceFileException.h"
 #include "Platform/RezIvur/BGeoReferenceInvalidTransformException.h"
+#include "Platform/RezIvur/BIdentifier.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <optional>
+#include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -317,6 +321,193 @@ TEST_F(BRefTABTest, GdalReadsTheWrittenFileBesideItsImageAlike)
     ASSERT_TRUE(gdal.hasGeoTransform);
     EXPECT_LT(PixelError(gdal.geoTransform, affine, 100, 50), 1e-9);
     EXPECT_TRUE(SameCoordSys(gdal.projection, WktOf("EPSG:32633"))) << gdal.projection;
+}
+
+
+// ---- the coordinate-system clause, as GDAL and our reader take it back ----
+
+constexpr long kImageWidth = 100;
+constexpr long kImageHeight = 50;
+constexpr char kOldFile[] = "an older TAB file\n";
+
+class TabCoordSys : public BRefTABTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_folder.IsValid());
+        ASSERT_TRUE(TextRefTest::LoadDataSource());
+        ASSERT_TRUE(GdalRefTest::MakeTiff(Path("image.tif"), TiffSpec{kImageWidth, kImageHeight}));
+    }
+
+    // A transform in the middle of the system's area of use, 30 units a pixel.
+    static BGeoReference OnSystem(RezIvur::BSharedPtr<RezIvur::BCoordSys> const& system, Affine& affine)
+    {
+        RezIvur::BPoint const centre = system->GetGeodeticExtents().GetCentre();
+        RezIvur::BPoint origin = centre;
+        double pixel = 0.0001;
+        if (system->GetType() == RezIvur::BCoordSys::kProjectedCoordSys)
+        {
+            origin = system->ConvertFromGeodetic(centre);
+            pixel = 30.25;
+        }
+        affine = {pixel, 0, origin.GetX(), 0, -pixel, origin.GetY()};
+        BGeoReference ref = WithAffine(affine);
+        ref.SetCoordSys(system);
+        return ref;
+    }
+
+    // Saves the system as image.tab over an older file. Either the save is refused and the older
+    // file is as it was, or GDAL and our reader both give back the system and the transform.
+    // True when it was written.
+    bool SaveReadsBackOrIsRefused(RezIvur::BSharedPtr<RezIvur::BCoordSys> const& system)
+    {
+        std::string const tab = WriteTab("image.tab", kOldFile);
+        Affine affine{};
+        BGeoReference const ref = OnSystem(system, affine);
+        bool written = true;
+        try
+        {
+            BRefTAB::Write(BString(tab), 3, ref, kImageWidth, kImageHeight, File("image.tif"));
+        }
+        catch (RezIvur::BGeoReferenceInvalidCoordSysException const&)
+        {
+            written = false;
+        }
+        if (!written)
+        {
+            EXPECT_EQ(TextRefTest::ReadBytes(tab), kOldFile);
+            EXPECT_FALSE(BRefTAB::Write(BString(tab), ref, kImageWidth, kImageHeight, File("image.tif")));
+            EXPECT_EQ(TextRefTest::ReadBytes(tab), kOldFile);
+            EXPECT_EQ(TextRefTest::FilesBeside(tab), QStringList({"image.tif"}));
+            return false;
+        }
+
+        std::string const wkt = system->ToWKT(RezIvur::BCoordSys::kWKT2).ToUtf8();
+        GdalView const gdal = ReadWithGdal(Path("image.tif"));
+        EXPECT_TRUE(gdal.hasGeoTransform);
+        EXPECT_LT(PixelError(gdal.geoTransform, affine, kImageWidth, kImageHeight), 1e-9);
+        EXPECT_TRUE(SameSystemToProj(gdal.projection, wkt)) << gdal.projection << "\n" << wkt;
+
+        BGeoReference back;
+        BRefTAB::Read(BString(tab), 3, back, RezIvur::kAffineTransform, kImageWidth, kImageHeight);
+        EXPECT_TRUE(back.HasCoordSys() && back.GetCoordSys()->IsNearlyEqual(*system));
+        EXPECT_LT(PixelError(GdalRefTest::GeoTransform{affine[2], affine[0], affine[1], affine[5], affine[3], affine[4]},
+                             AffineOf(back), kImageWidth, kImageHeight),
+                  1e-6);
+        return true;
+    }
+};
+
+std::string ClauseLine(std::string const& tab)
+{
+    std::size_t const at = tab.find("CoordSys ");
+    return at == std::string::npos ? std::string() : tab.substr(at, tab.find('\n', at) - at);
+}
+
+TEST_F(TabCoordSys, BritishNationalGridIsWrittenOnOSGB1936AndGdalReadsItBack)
+{
+    Affine const affine{25, 0, 530000, 0, -25, 180000};
+    BGeoReference ref = WithAffine(affine);
+    ref.SetCoordSys(Epsg("27700"));
+    BRefTAB::Write(File("image.tab"), 3, ref, kImageWidth, kImageHeight, File("image.tif"));
+
+    EXPECT_EQ(ClauseLine(*TextRefTest::ReadBytes(Path("image.tab"))).rfind("CoordSys Earth Projection 8, 79, ", 0), 0u)
+        << *TextRefTest::ReadBytes(Path("image.tab"));
+    GdalView const gdal = ReadWithGdal(Path("image.tif"));
+    ASSERT_TRUE(gdal.hasGeoTransform);
+    EXPECT_LT(PixelError(gdal.geoTransform, affine, kImageWidth, kImageHeight), 1e-9);
+    EXPECT_TRUE(SameCoordSys(gdal.projection, WktOf("EPSG:27700"))) << gdal.projection;
+
+    BGeoReference back;
+    BRefTAB::Read(File("image.tab"), 3, back, RezIvur::kAffineTransform, kImageWidth, kImageHeight);
+    ASSERT_TRUE(back.HasCoordSys());
+    EXPECT_TRUE(back.GetCoordSys()->IsNearlyEqual(*Epsg("27700")));
+    // A clause names no system; the one read back is named after the EPSG system it is.
+    EXPECT_EQ(back.GetCoordSys()->GetName(), Epsg("27700")->GetName());
+    EXPECT_EQ(back.GetCoordSys()->GetIdentifier(BString(L"EPSG")).GetCode(), BString(L"27700"));
+}
+
+TEST_F(TabCoordSys, AClauseOfAnotherSystemIsRefusedBeforeAnythingIsWritten)
+{
+    // The Swiss oblique Mercator has no MapInfo form that reads back as the same projection.
+    RezIvur::BSharedPtr<RezIvur::BCoordSys> const swiss = Epsg("21781");
+    BString const clause = RezIvur::BCoordSysRepository::Instance()->WriteCoordSysToMIFString(*swiss);
+    ASSERT_FALSE(clause.IsEmpty());
+    ASSERT_FALSE(RezIvur::BCoordSysRepository::Instance()->IsMIFClauseOf(clause, *swiss));
+
+    std::string const tab = WriteTab("image.tab", kOldFile);
+    Affine affine{};
+    BGeoReference const ref = OnSystem(swiss, affine);
+    for (unsigned int flags : {3u, 1u, 0u})
+    {
+        auto const refused = Catch<RezIvur::BGeoReferenceInvalidCoordSysException>(
+            [&] { BRefTAB::Write(BString(tab), flags, ref, kImageWidth, kImageHeight, File("image.tif")); });
+        ASSERT_TRUE(refused.has_value()) << flags;
+        EXPECT_EQ(refused->GetLocation(), BString(L"BRefTAB::Write"));
+        EXPECT_NE(refused->GetDetails().find(clause), std::wstring::npos) << refused->GetDetails().ToUtf8();
+        EXPECT_EQ(TextRefTest::ReadBytes(tab), kOldFile) << flags;
+    }
+    TextRefTest::LogCapture log;
+    EXPECT_FALSE(BRefTAB::Write(BString(tab), ref, kImageWidth, kImageHeight, File("image.tif")));
+    EXPECT_EQ(TextRefTest::ReadBytes(tab), kOldFile);
+    EXPECT_EQ(TextRefTest::FilesBeside(tab), QStringList({"image.tif"}));
+    EXPECT_FALSE(log.At(RezIvur::kLogDebug).empty());
+}
+
+struct NationalSystem
+{
+    char const* epsg;
+    // GDAL's MapInfo exporter has a clause that reads back as the system: its datum is in
+    // MapInfo's table, and the projection has a MapInfo form with all its parameters.
+    bool hasAClause;
+};
+
+void PrintTo(NationalSystem const& system, std::ostream* out)
+{
+    *out << "EPSG:" << system.epsg;
+}
+
+class NationalSystems : public TabCoordSys, public ::testing::WithParamInterface<NationalSystem>
+{
+};
+
+TEST_P(NationalSystems, ReadBackAlikeOrAreRefused)
+{
+    EXPECT_EQ(SaveReadsBackOrIsRefused(Epsg(GetParam().epsg)), GetParam().hasAClause);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Europe, NationalSystems,
+    ::testing::Values(NationalSystem{"27700", true},
+                      // DHDN, Amersfoort and MGI: only a custom datum, which reads back unnamed.
+                      NationalSystem{"31467", false}, NationalSystem{"28992", false}, NationalSystem{"31287", false},
+                      // Swiss oblique Mercator reads back as another projection method.
+                      NationalSystem{"21781", false}, NationalSystem{"2056", false},
+                      // The exporter's LAEA clause drops the false easting and northing.
+                      NationalSystem{"3035", false}, NationalSystem{"28355", true}),
+    [](::testing::TestParamInfo<NationalSystem> const& param) { return std::string("EPSG") + param.param.epsg; });
+
+TEST_F(TabCoordSys, TheSystemsOfTheBaseDataSourceReadBackAlikeOrAreRefused)
+{
+    Kozavir::DS::CDataSource const& source = RezIvur::BCoordSysRepository::Instance()->GetDSInstance();
+    std::vector<std::string> refused;
+    std::set<std::wstring> zonedFamilies;
+    for (Kozavir::DS::CSystemEntry const& entry : source.GetSystems())
+    {
+        // Every datum and projection of the data source, one zone of each zoned family.
+        std::size_t const zone = entry.code.find(L"_zone_");
+        if (zone != std::wstring::npos && !zonedFamilies.insert(entry.code.substr(0, zone)).second)
+            continue;
+        SCOPED_TRACE(BString(entry.code).ToUtf8());
+        RezIvur::BSharedPtr<RezIvur::BCoordSys> const system(
+            RezIvur::BCoordSysRepository::Instance()->GetCoordSys(RezIvur::BIdentifier(L"GC", BString(entry.code))));
+        ASSERT_TRUE(system && system->IsValid());
+        if (!SaveReadsBackOrIsRefused(system))
+            refused.push_back(BString(entry.code).ToUtf8());
+    }
+    // MapInfo has no RGF93 of its own: its nearest, the bare GRS 80 datum, reads back as another one.
+    EXPECT_EQ(refused, std::vector<std::string>{"RGF93_coordinate_system"});
 }
 
 } // namespace

@@ -186,4 +186,64 @@ TEST(SafeLine, SplitsAtEveryLineEndAndGrowsPastTheFirstBlock)
     EXPECT_EQ(BRefUtils::GetSafeLine(none), L"");
 }
 
+struct AngleCase
+{
+    char const* text;
+    bool parses;
+    double degrees;
+};
+
+TEST(ColonDMS, ReadsDegreesMinutesSecondsWithTheSignOnTheDegrees)
+{
+    AngleCase const cases[] = {
+        {"143:35:46.5", true, 143.0 + 35.0 / 60.0 + 46.5 / 3600.0},
+        {"-37:10:12", true, -(37.0 + 10.0 / 60.0 + 12.0 / 3600.0)},
+        // The sign belongs to the whole angle, also when the degrees are 0.
+        {"-0:30:00", true, -0.5},
+        {"  \"12:0:0.0\"  ", true, 12.0},
+        {"-122.25", true, -122.25},
+        {"117:30", false, 0.0},
+        {"1:2:3:4", false, 0.0},
+        {"1:2:3:", false, 0.0},
+        {"1:-2:3", false, 0.0},
+        {"12:xx:00", false, 0.0},
+        {"12:00:00 W", false, 0.0},
+        {"", false, 0.0},
+        {"nan", false, 0.0},
+    };
+    for (AngleCase const& c : cases)
+    {
+        double degrees = 999.0;
+        EXPECT_EQ(BRefUtils::ParseColonDMS(c.text, degrees), c.parses) << c.text;
+        if (c.parses)
+            EXPECT_DOUBLE_EQ(degrees, c.degrees) << c.text;
+        else
+            EXPECT_EQ(degrees, 999.0) << c.text;
+    }
+    double unused = 0.0;
+    EXPECT_FALSE(BRefUtils::ParseColonDMS(nullptr, unused));
+}
+
+TEST(PlainDecimal, SeventeenSignificantDigitsWithoutAnExponent)
+{
+    EXPECT_EQ(BRefUtils::PlainDecimal(2.0), "2.0000000000000000");
+    EXPECT_EQ(BRefUtils::PlainDecimal(-0.0), "0.0000000000000000");
+    EXPECT_EQ(BRefUtils::PlainDecimal(4012345.25), "4012345.2500000000");
+    EXPECT_EQ(BRefUtils::PlainDecimal(5.5284657534e-7), "0.00000055284657533999997");
+    for (double const value : {5.5284657534e-7, -1.0 / 3.0, 0.1, 123456789.123456789, 1e-12, 6.02e23, -4.99})
+    {
+        std::string const text = BRefUtils::PlainDecimal(value);
+        EXPECT_EQ(text.find_first_of("eE"), std::string::npos) << text;
+        EXPECT_EQ(std::strtod(text.c_str(), nullptr), value) << text;
+    }
+}
+
+TEST(PlainDecimal, IgnoresACommaDecimalLocale)
+{
+    TextRefTest::CommaLocale comma;
+    if (!comma.IsActive())
+        GTEST_SKIP() << "no comma-decimal locale is installed";
+    EXPECT_EQ(BRefUtils::PlainDecimal(2.5), "2.5000000000000000");
+}
+
 } // namespace

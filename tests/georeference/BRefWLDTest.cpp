@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -67,7 +68,8 @@ TEST(WorldFileWrite, NorthUpExampleGivesTheSixLinesExactly)
     TextRefTest::Folder folder;
     BRefWLD::Write(folder.File("n.tfw"), 1u, WithAffine({2, 0, 1000, 0, -2, 5000}));
     EXPECT_EQ(TextRefTest::ReadBytes(folder.Path("n.tfw")),
-              "2.000000000000\n0.000000000000\n0.000000000000\n-2.000000000000\n1001.000000000000\n4999.000000000000\n");
+              "2.0000000000000000\n0.0000000000000000\n0.0000000000000000\n-2.0000000000000000\n1001.0000000000000\n"
+              "4999.0000000000000\n");
     ASSERT_TRUE(BRefWLD::Write(folder.File("q.tfw"), WithAffine({2, 0, 1000, 0, -2, 5000})));
     EXPECT_EQ(TextRefTest::ReadBytes(folder.Path("q.tfw")), TextRefTest::ReadBytes(folder.Path("n.tfw")));
 
@@ -82,7 +84,8 @@ TEST(WorldFileWrite, RotationTermsGoOnLinesTwoAndThreeAndShareTheCentreShift)
     BRefWLD::Write(folder.File("r.tfw"), 1u, WithAffine({2, 0.5, 1000, 0.25, -2, 5000}));
     // Line 5 = c + a/2 + b/2, line 6 = f + d/2 + e/2: the centre of the upper-left pixel.
     EXPECT_EQ(TextRefTest::ReadBytes(folder.Path("r.tfw")),
-              "2.000000000000\n0.250000000000\n0.500000000000\n-2.000000000000\n1001.250000000000\n4999.125000000000\n");
+              "2.0000000000000000\n0.25000000000000000\n0.50000000000000000\n-2.0000000000000000\n1001.2500000000000\n"
+              "4999.1250000000000\n");
 }
 
 // Files written here must mean to GDAL what they mean to us, and GDAL's files to us.
@@ -145,6 +148,33 @@ INSTANTIATE_TEST_SUITE_P(Transforms, WorldFileAgainstGdal,
                                            Affine{1.5, 0.5, 300, 0.25, -1.5, 7000}, // rotated and sheared
                                            Affine{0, 3, 10, 3, 0, 20},               // a quarter turn
                                            Affine{-0.5, 0, 0, 0, 0.5, 0}));          // mirrored both ways
+
+// A geographic pixel of a few centimetres on an image 100,000 pixels wide: a value cut to 12
+// decimals moves the far corner by a tenth of a pixel.
+TEST_F(WorldFileAgainstGdal, TheFarCornerOfAWideImageStaysWithinAMillionthOfAPixel)
+{
+    constexpr int kWidth = 100000;
+    constexpr double kPixel = 5.5284657534e-7;
+    std::string const image = m_folder.Path("wide.tif");
+    GDALDatasetH dataset = GDALCreate(GDALGetDriverByName("GTiff"), image.c_str(), kWidth, 1, 1, GDT_Byte, nullptr);
+    ASSERT_NE(dataset, nullptr);
+    GDALClose(dataset);
+    Affine const t{kPixel, 0, 143.596111111111, 0, -kPixel, -37.1700000000001};
+    BRefWLD::Write(m_folder.File("wide.tfw"), 1u, WithAffine(t));
+
+    std::string const text = *TextRefTest::ReadBytes(m_folder.Path("wide.tfw"));
+    EXPECT_EQ(text.find_first_of("eE"), std::string::npos) << text;
+    Affine const gdal = GdalAffine(image);
+    for (double const row : {0.0, 1.0})
+    {
+        double const x = gdal[0] * kWidth + gdal[1] * row + gdal[2] - (t[0] * kWidth + t[1] * row + t[2]);
+        double const y = gdal[3] * kWidth + gdal[4] * row + gdal[5] - (t[3] * kWidth + t[4] * row + t[5]);
+        EXPECT_LT(std::hypot(x, y) / kPixel, 1e-6) << text;
+    }
+    BGeoReference back;
+    BRefWLD::Read(m_folder.File("wide.tfw"), 1u, back);
+    ExpectNear(AffineOf(back), t, 1e-12);
+}
 
 TEST(WorldFileRead, DegenerateTestIsExactWhenStrictAndToleratedWhenQuiet)
 {
@@ -286,7 +316,8 @@ TEST(WorldFileWrite, ZeroDiagonalIsWrittenWhenBitZeroIsClearAndByTheQuietWriter)
 {
     TextRefTest::Folder folder;
     std::string const expected =
-        "0.000000000000\n3.000000000000\n3.000000000000\n0.000000000000\n11.500000000000\n21.500000000000\n";
+        "0.0000000000000000\n3.0000000000000000\n3.0000000000000000\n0.0000000000000000\n11.500000000000000\n"
+        "21.500000000000000\n";
     BRefWLD::Write(folder.File("s.tfw"), 0u, WithAffine({0, 3, 10, 3, 0, 20}));
     EXPECT_EQ(TextRefTest::ReadBytes(folder.Path("s.tfw")), expected);
     ASSERT_TRUE(BRefWLD::Write(folder.File("q.tfw"), WithAffine({0, 3, 10, 3, 0, 20})));

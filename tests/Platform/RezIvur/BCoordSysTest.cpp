@@ -267,6 +267,9 @@ TEST_F(Repository, MapInfoClauseRoundTrips)
         BSharedPtr<BCoordSys> const back(BCoordSysRepository::Instance()->ReadCoordSysFromMIFString(clause));
         ASSERT_TRUE(back) << clause.Utf8();
         EXPECT_TRUE(back->IsNearlyEqual(*system)) << clause.Utf8() << "\n" << back->ToWKT().Utf8();
+        EXPECT_TRUE(BCoordSysRepository::Instance()->IsMIFClauseOf(clause, *system)) << clause.Utf8();
+        // A clause names nothing; the system read back is named after the EPSG system it is.
+        EXPECT_EQ(back->GetName(), system->GetName()) << clause.Utf8();
         EXPECT_EQ(back->GetIdentifier(L"GC").GetCode().ToUtf8(), system->GetIdentifier(L"GC").GetCode().ToUtf8())
             << clause.Utf8();
         EXPECT_EQ(back->GetGeodeticExtents(), system->GetGeodeticExtents()) << clause.Utf8();

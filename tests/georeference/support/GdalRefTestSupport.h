@@ -15,6 +15,7 @@
 #include <cpl_conv.h>
 #include <gdal_priv.h>
 #include <ogr_spatialref.h>
+#include <proj.h>
 
 #include <array>
 #include <cmath>
@@ -147,6 +148,35 @@ inline bool SameCoordSys(std::string const& a, std::string const& b)
     char const* options[] = {"IGNORE_DATA_AXIS_TO_SRS_AXIS_MAPPING=YES", "CRITERION=EQUIVALENT_EXCEPT_AXIS_ORDER_GEOGCRS",
                              nullptr};
     return first.IsSame(&second, options) != 0;
+}
+
+// Both texts name the same system to PROJ: names through PROJ's aliases (the MapInfo datum table
+// names GDA94 "GDA94", which OGR's comparison does not match), axis order of geodetic systems and
+// a datum's shift to WGS 84 aside.
+inline bool SameSystemToProj(std::string const& a, std::string const& b)
+{
+    PJ_CONTEXT* const context = proj_context_create();
+    auto const horizontal = [context](std::string const& text) {
+        PJ* crs = proj_create(context, text.c_str());
+        if (crs && proj_get_type(crs) == PJ_TYPE_BOUND_CRS)
+        {
+            PJ* const source = proj_get_source_crs(context, crs);
+            proj_destroy(crs);
+            crs = source;
+        }
+        return crs;
+    };
+    PJ* const first = a.empty() ? nullptr : horizontal(a);
+    PJ* const second = b.empty() ? nullptr : horizontal(b);
+    // PROJ matches an alias in one direction only.
+    auto const equivalent = [context](PJ* x, PJ* y) {
+        return proj_is_equivalent_to_with_ctx(context, x, y, PJ_COMP_EQUIVALENT_EXCEPT_AXIS_ORDER_GEOGCRS) != 0;
+    };
+    bool const same = first && second && (equivalent(first, second) || equivalent(second, first));
+    proj_destroy(first);
+    proj_destroy(second);
+    proj_context_destroy(context);
+    return same;
 }
 
 inline RezIvur::BSharedPtr<RezIvur::BCoordSys> Epsg(char const* code)
