@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include <clocale>
+#include <csignal>
 #include <iostream>
 #include <string>
 
@@ -51,6 +52,11 @@ int main(int argc, char** argv)
             return Usage();
     }
 
+    // A write past the file-size limit fails and is reported like a full disk, and the save that
+    // made it removes its temporary file, instead of the process ending halfway through.
+    std::signal(SIGXFSZ, SIG_IGN);
+
+    bool const madeOutput = output.isEmpty();
     if (output.isEmpty())
     {
         // A new folder of its own, kept after the run for the files the script wrote.
@@ -80,5 +86,9 @@ int main(int argc, char** argv)
     if (!engine.UseSettingsFolder(settings.toStdString()))
         std::cerr << "orvella-host: the settings in " << settings.toStdString() << " could not be read; starting without them\n";
     Host::Program::CScriptPlayer player(engine, std::cout, std::cerr);
-    return player.Run(script.toStdString(), QDir(output).absolutePath().toStdString());
+    Host::Program::CScriptPlayer::EResult const result = player.Run(script.toStdString(), QDir(output).absolutePath().toStdString());
+    // A script that was never played wrote nothing: its new folder goes (only while empty).
+    if (madeOutput && result == Host::Program::CScriptPlayer::eBadScript)
+        QDir().rmdir(output);
+    return result;
 }
