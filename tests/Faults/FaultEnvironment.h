@@ -170,8 +170,9 @@ private:
 
 // Runs the work in a child process and gives its exit code; -1 when the child was killed or did
 // not end within `seconds`. `prepare` runs first in the child (limits, another user); when it
-// returns false the child exits with 125.
-inline int InChild(std::function<bool()> const& prepare, std::function<int()> const& work, unsigned seconds = 30)
+// returns false the child exits with 125. `peakKilobytes` receives the child's largest resident size.
+inline int InChild(std::function<bool()> const& prepare, std::function<int()> const& work, unsigned seconds = 30,
+                   long* peakKilobytes = nullptr)
 {
     pid_t const child = ::fork();
     if (child < 0)
@@ -184,9 +185,12 @@ inline int InChild(std::function<bool()> const& prepare, std::function<int()> co
         ::_exit(work());
     }
     int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR)
+    rusage usage{};
+    while (::wait4(child, &status, 0, &usage) < 0 && errno == EINTR)
     {
     }
+    if (peakKilobytes != nullptr)
+        *peakKilobytes = usage.ru_maxrss;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 

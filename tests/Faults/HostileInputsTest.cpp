@@ -268,23 +268,25 @@ TEST_P(HostileImages, AreRefusedAtOnceWithAMessage)
 }
 
 // Reading in a child whose address space is bounded: an editor that allocated what the file
-// declares would fail there (or abort) instead of refusing the file.
+// declares would fail there (or abort) instead of refusing the file. Under the address
+// sanitizer, which reserves more address space than any limit allows, the child's resident peak
+// is measured instead.
 TEST_P(HostileImages, NeedLittleMemory)
 {
-    if (Faults::kAddressSanitizer)
-        GTEST_SKIP() << "the address sanitizer's reserved memory leaves no room for a memory limit";
     Faults::Folder folder;
     ASSERT_TRUE(folder.IsValid());
     std::string const path = folder.File(GetParam().file);
     ASSERT_TRUE(GetParam().make(path, folder.File("scratch.jpg")));
-    int const code = Faults::InChild([] { return Faults::LimitMemoryTo(std::size_t{256} << 20); },
+    long peak = 0;
+    int const code = Faults::InChild([] { return Faults::kAddressSanitizer || Faults::LimitMemoryTo(std::size_t{256} << 20); },
                                      [&] {
                                          CDocumentContent content;
                                          std::string format, error;
                                          return CImageFiles::Read(path, content, format, error) ? 1 : 0;
                                      },
-                                     20);
+                                     20, &peak);
     EXPECT_EQ(code, 0) << "read (1), or ended by the memory limit or the time limit (-1)";
+    EXPECT_LT(peak, 1024L * 1024L) << "kilobytes at the peak";
 }
 
 INSTANTIATE_TEST_SUITE_P(Crafted, HostileImages, ::testing::ValuesIn(ImageCases()),
