@@ -2,6 +2,7 @@
 
 #include "Platform/RezIvur/BFileReplacement.h"
 #include "Platform/RezIvur/BFileSizeSignalBlock.h"
+#include "Platform/RezIvur/BTemporaryFiles.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -61,6 +62,7 @@ bool BGeoTIFFWorkingCopy::Create()
     m_copyPath = RezIvur::BString(pattern);
     m_target = target.string();
     m_exists = true;
+    m_listed = RezIvur::BTemporaryFiles::Add(pattern);
     bool const modeKept = ::fchmod(descriptor, status.st_mode & 07777) == 0;
     ::close(descriptor);
     if (!modeKept || !fs::copy_file(target, pattern, fs::copy_options::overwrite_existing, error) || error)
@@ -81,6 +83,8 @@ bool BGeoTIFFWorkingCopy::Commit()
         return false;
     }
     m_exists = false;
+    RezIvur::BTemporaryFiles::Remove(m_listed);
+    m_listed = -1;
     return true;
 }
 
@@ -91,6 +95,8 @@ void BGeoTIFFWorkingCopy::Discard() noexcept
     m_exists = false;
     std::error_code ignored;
     fs::remove(fs::path(m_copyPath.ToUtf8()), ignored);
+    RezIvur::BTemporaryFiles::Remove(m_listed);
+    m_listed = -1;
 }
 
 } // namespace GeoReferenceManager

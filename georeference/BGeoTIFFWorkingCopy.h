@@ -39,6 +39,7 @@ private:
     std::string m_target;
     RezIvur::BString m_copyPath;
     bool m_exists = false;
+    int m_listed = -1; // in RezIvur::BTemporaryFiles
     std::unique_ptr<RezIvur::BFileSizeSignalBlock> m_sizeSignal;
 };
 

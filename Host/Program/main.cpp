@@ -3,6 +3,7 @@
 
 #include "Host/CHostEngine.h"
 #include "Host/Program/CScriptPlayer.h"
+#include "Platform/RezIvur/BTemporaryFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -55,6 +56,8 @@ int main(int argc, char** argv)
     // A write past the file-size limit fails and is reported like a full disk, and the save that
     // made it removes its temporary file, instead of the process ending halfway through.
     std::signal(SIGXFSZ, SIG_IGN);
+    // Interrupted or terminated while saving, it removes the save's temporary file on its way out.
+    RezIvur::BTemporaryFiles::DeleteOnTermination();
 
     bool const madeOutput = output.isEmpty();
     if (output.isEmpty())

@@ -1,6 +1,7 @@
 #include "Platform/RezIvur/BFileReplacement.h"
 
 #include "Platform/RezIvur/BFileSizeSignalBlock.h"
+#include "Platform/RezIvur/BTemporaryFiles.h"
 
 #include <cerrno>
 #include <cstring>
@@ -124,6 +125,7 @@ bool BFileReplacement::Open(std::string& error)
     }
     m_descriptor = descriptor;
     m_temporary = pattern;
+    m_listed = BTemporaryFiles::Add(m_temporary);
     m_failed = false;
     m_written = 0;
     m_wroteHere = false;
@@ -216,10 +218,10 @@ bool BFileReplacement::Commit(std::string& error)
     if (!ok)
     {
         ::unlink(m_temporary.c_str());
-        m_temporary.clear();
+        Forget();
         return false;
     }
-    m_temporary.clear();
+    Forget();
     // The rename itself reaches the disk with the folder.
     int const folder = ::open(FolderOf(m_file).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder >= 0)
@@ -240,8 +242,15 @@ void BFileReplacement::Discard() noexcept
     if (!m_temporary.empty())
     {
         ::unlink(m_temporary.c_str());
-        m_temporary.clear();
+        Forget();
     }
+}
+
+void BFileReplacement::Forget() noexcept
+{
+    BTemporaryFiles::Remove(m_listed);
+    m_listed = -1;
+    m_temporary.clear();
 }
 
 } // namespace RezIvur

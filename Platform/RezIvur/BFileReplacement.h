@@ -11,7 +11,9 @@ namespace RezIvur
 // temporary file is removed and the file stays byte for byte as it was. A symbolic link is
 // followed (the file it names is replaced, the link stays). A target that exists and is not a
 // regular file (a device, a FIFO, a folder) or is read-only is refused before anything is
-// written. A write past the file-size limit is a failed write, never the end of the process.
+// written. A write past the file-size limit is a failed write, never the end of the process, and
+// a program that asks BTemporaryFiles to clean up on termination loses no temporary file to a
+// signal either.
 // Paths are UTF-8.
 class BFileReplacement
 {
@@ -45,6 +47,8 @@ public:
     static bool CheckTarget(std::string const& target, std::string& file, bool& exists, std::string& error);
 
 private:
+    void Forget() noexcept;
+
     std::string const m_target;
     std::string m_file;
     std::string m_temporary;
@@ -53,6 +57,8 @@ private:
     bool m_failed = false;
     std::size_t m_written = 0;
     bool m_wroteHere = false;
+    int m_listed = -1; // in BTemporaryFiles
+
 };
 
 } // namespace RezIvur

@@ -1,5 +1,6 @@
 #include "Platform/RezIvur/BFileReplacement.h"
 #include "Platform/RezIvur/BRegularFile.h"
+#include "Platform/RezIvur/BTemporaryFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,10 @@
 #include <iterator>
 #include <string>
 
+#include <csignal>
+
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace
@@ -47,6 +51,29 @@ TEST_F(FileReplacementTest, AFailedWriteIsKeptAndTheTargetStays)
     std::ofstream(temporary) << "stranger";
     EXPECT_FALSE(file.Commit(error));
     EXPECT_FALSE(error.empty());
+    EXPECT_EQ(Get("t.txt"), "old");
+    EXPECT_EQ(Entries(), QStringList{"t.txt"});
+}
+
+TEST_F(FileReplacementTest, AProcessTerminatedWhileSavingLeavesNoTemporaryFile)
+{
+    Put("t.txt", "old");
+    pid_t const child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        RezIvur::BTemporaryFiles::DeleteOnTermination();
+        BFileReplacement file(Path("t.txt"));
+        std::string error;
+        if (!file.Open(error) || !file.Write("half", 4))
+            ::_exit(3);
+        std::raise(SIGTERM);
+        ::_exit(4);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "ended with " << status;
+    EXPECT_EQ(WTERMSIG(status), SIGTERM);
     EXPECT_EQ(Get("t.txt"), "old");
     EXPECT_EQ(Entries(), QStringList{"t.txt"});
 }
