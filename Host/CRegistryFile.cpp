@@ -143,7 +143,7 @@ bool CRegistryFile::Save(std::string const& path, Entries const& entries)
     std::string const folder = FolderOf(path);
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
         return false;
-    RezIvur::BFileReplacement file(path);
+    RezIvur::BFileReplacement file(path, 0600); // the user's settings are the user's alone
     std::string error;
     std::vector<char> const bytes = Encode(entries);
     return file.Open(error) && file.Write(bytes.data(), bytes.size()) && file.Commit(error);

@@ -72,7 +72,10 @@ bool IsReadOnly(std::string const& file, struct stat const& status)
 
 } // namespace
 
-BFileReplacement::BFileReplacement(std::string target) : m_target(std::move(target)) {}
+BFileReplacement::BFileReplacement(std::string target, unsigned newFileMode)
+    : m_target(std::move(target)), m_newFileMode(newFileMode)
+{
+}
 
 BFileReplacement::~BFileReplacement()
 {
@@ -200,7 +203,8 @@ bool BFileReplacement::Commit(std::string& error)
             {
                 [[maybe_unused]] int const owned = ::fchown(m_descriptor, old.st_uid, old.st_gid);
             }
-            ::fchmod(m_descriptor, had ? (old.st_mode & 07777) : NewFileMode());
+            mode_t const fresh = m_newFileMode == kUserDefaultMode ? NewFileMode() : static_cast<mode_t>(m_newFileMode & 07777);
+            ::fchmod(m_descriptor, had ? (old.st_mode & 07777) : fresh);
         }
     }
     int const descriptor = m_descriptor;

@@ -18,7 +18,10 @@ namespace RezIvur
 class BFileReplacement
 {
 public:
-    explicit BFileReplacement(std::string target);
+    // A new file gets `newFileMode` when it is given (a private file: 0600), else the mode the
+    // user's umask gives; a replaced file keeps its mode.
+    explicit BFileReplacement(std::string target, unsigned newFileMode = kUserDefaultMode);
+    static constexpr unsigned kUserDefaultMode = 0xFFFFFFFFu;
     ~BFileReplacement(); // removes a temporary file that was not committed
     BFileReplacement(BFileReplacement const&) = delete;
     BFileReplacement& operator=(BFileReplacement const&) = delete;
@@ -50,6 +53,7 @@ private:
     void Forget() noexcept;
 
     std::string const m_target;
+    unsigned const m_newFileMode;
     std::string m_file;
     std::string m_temporary;
     int m_descriptor = -1;
