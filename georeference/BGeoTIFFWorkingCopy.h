@@ -2,7 +2,13 @@
 
 #include "Platform/RezIvur/BString.h"
 
+#include <memory>
 #include <string>
+
+namespace RezIvur
+{
+class BFileSizeSignalBlock;
+}
 
 namespace GeoReferenceManager
 {
@@ -10,7 +16,9 @@ namespace GeoReferenceManager
 // A private copy of a TIFF beside it, for writing georeferencing that must land all at once:
 // the copy replaces the file only on Commit, and is removed when it is not committed. The
 // file's permission bits are kept; a symbolic link is followed, so the file it names is the one
-// replaced.
+// replaced. While the copy exists, writes of this thread past the file-size limit fail instead of
+// ending the process, so the copy is removed and the failure reported (the copy is made, written
+// and committed or dropped on one thread).
 class BGeoTIFFWorkingCopy
 {
 public:
@@ -31,6 +39,8 @@ private:
     std::string m_target;
     RezIvur::BString m_copyPath;
     bool m_exists = false;
+    int m_listed = -1; // in RezIvur::BTemporaryFiles
+    std::unique_ptr<RezIvur::BFileSizeSignalBlock> m_sizeSignal;
 };
 
 } // namespace GeoReferenceManager

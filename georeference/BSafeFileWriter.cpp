@@ -1,8 +1,6 @@
 #include "georeference/BSafeFileWriter.h"
 
-#include <QFileInfo>
-#include <QSaveFile>
-#include <QString>
+#include "Platform/RezIvur/BFileReplacement.h"
 
 #include <string>
 
@@ -19,13 +17,14 @@ BSafeFileWriter::~BSafeFileWriter()
 bool BSafeFileWriter::Open()
 {
     Discard();
+    m_error.clear();
     if (m_path.IsEmpty())
+    {
+        m_error = "no file name";
         return false;
-    QString const path = QString::fromStdWString(m_path.ToWString());
-    if (QFileInfo(path).isDir())
-        return false;
-    auto file = std::make_unique<QSaveFile>(path);
-    if (!file->open(QIODevice::WriteOnly))
+    }
+    auto file = std::make_unique<RezIvur::BFileReplacement>(m_path.ToUtf8());
+    if (!file->Open(m_error))
         return false;
     m_file = std::move(file);
     return true;
@@ -33,7 +32,7 @@ bool BSafeFileWriter::Open()
 
 bool BSafeFileWriter::IsOpen() const
 {
-    return m_file && m_file->isOpen();
+    return m_file && m_file->IsOpen();
 }
 
 void BSafeFileWriter::WriteLine(RezIvur::BString const& text)
@@ -41,24 +40,20 @@ void BSafeFileWriter::WriteLine(RezIvur::BString const& text)
     if (!IsOpen())
         return;
     std::string const bytes = text.Ascii();
-    m_file->write(bytes.data(), static_cast<qint64>(bytes.size()));
+    m_file->Write(bytes.data(), bytes.size());
 }
 
 bool BSafeFileWriter::Commit()
 {
     if (!IsOpen())
         return false;
-    bool const done = m_file->commit();
+    bool const done = m_file->Commit(m_error);
     m_file.reset();
     return done;
 }
 
 void BSafeFileWriter::Discard()
 {
-    if (!m_file)
-        return;
-    if (m_file->isOpen())
-        m_file->cancelWriting();
     m_file.reset();
 }
 

@@ -3,15 +3,21 @@
 #include "Platform/RezIvur/BString.h"
 
 #include <memory>
+#include <string>
 
-class QSaveFile;
+namespace RezIvur
+{
+class BFileReplacement;
+}
 
 namespace GeoReferenceManager
 {
 
 // Writes a text file through a temporary file in the same folder and puts it in place of the
-// target only on Commit, so a failed write never empties or half-writes an existing file.
-// A target that exists but is not writable is refused at Open, as a direct write would be.
+// target only on Commit, when every write succeeded and the file is synced to disk, so a failed
+// write (a full disk, a file-size limit) never empties or half-writes an existing file. A target
+// that exists and is not a regular file (or a link to one), or is read-only, is refused at Open
+// before anything is written.
 class BSafeFileWriter
 {
 public:
@@ -23,17 +29,21 @@ public:
     // Creates the temporary file; the target is not touched.
     bool Open();
     bool IsOpen() const;
-    // Appends the text's 8-bit form (RezIvur::BString::Ascii) exactly; no line end is added.
+    // Appends the text's 8-bit form (RezIvur::BString::Ascii) exactly; no line end is added. A
+    // failed write is kept and makes Commit fail.
     void WriteLine(RezIvur::BString const& text);
-    // Replaces the target with what was written. False when any write or the replacement
-    // failed; the target is then as it was.
+    // Replaces the target with what was written. False when any write, the sync or the
+    // replacement failed; the target is then as it was and no temporary file is left.
     bool Commit();
     // Drops the temporary file; the target stays as it was.
     void Discard();
+    // Why Open or Commit failed last.
+    std::string const& GetError() const { return m_error; }
 
 private:
     RezIvur::BString const m_path;
-    std::unique_ptr<QSaveFile> m_file;
+    std::unique_ptr<RezIvur::BFileReplacement> m_file;
+    std::string m_error;
 };
 
 } // namespace GeoReferenceManager

@@ -1,9 +1,13 @@
 #include "Host/Documents/CImageFiles.h"
 
+#include "Platform/RezIvur/BFileReplacement.h"
+#include "Platform/RezIvur/BFileSizeSignalBlock.h"
 #include "Platform/RezIvur/BGDALDriverGuard.h"
+#include "Platform/RezIvur/BRegularFile.h"
 
 #include <gdal.h>
 #include <cpl_conv.h>
+#include <gdal_alg.h>
 #include <cpl_string.h>
 
 #include <algorithm>
@@ -118,38 +122,180 @@ std::string ResolutionText(double resolution)
     return text;
 }
 
-// A name beside the target that nobody else has: the file is made here, then renamed over it.
-bool MakeTemporaryName(std::string const& path, std::string& temporary)
+// GDAL's messages while a piece of work runs, kept instead of printed: a warning while pixels are
+// decoded (libjpeg's "Premature end of JPEG file", a short strip) means the image is damaged.
+class CollectedMessages
 {
-    std::string const folder = path.find('/') == std::string::npos ? std::string(".") : path.substr(0, path.rfind('/'));
-    std::string pattern = (folder.empty() ? std::string("/") : folder) + "/.orvella-save-XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    int const descriptor = mkstemp(name.data());
-    if (descriptor < 0)
-        return false;
-    close(descriptor);
-    temporary = name.data();
+public:
+    CollectedMessages() { CPLPushErrorHandlerEx(Collect, this); }
+    ~CollectedMessages() { CPLPopErrorHandler(); }
+    CollectedMessages(CollectedMessages const&) = delete;
+    CollectedMessages& operator=(CollectedMessages const&) = delete;
+
+    bool Any() const { return !m_first.empty(); }
+    std::string const& First() const { return m_first; }
+    bool AnyFailure() const { return !m_firstFailure.empty(); }
+    std::string const& FirstFailure() const { return m_firstFailure; }
+
+private:
+    static void CPL_STDCALL Collect(CPLErr type, CPLErrorNum, char const* message)
+    {
+        auto* self = static_cast<CollectedMessages*>(CPLGetErrorHandlerUserData());
+        if (self == nullptr || type < CE_Warning)
+            return;
+        std::string const text = message != nullptr && *message != '\0' ? message : "damaged data";
+        if (self->m_first.empty())
+            self->m_first = text;
+        if (type >= CE_Failure && self->m_firstFailure.empty())
+            self->m_firstFailure = text;
+    }
+
+    std::string m_first;
+    std::string m_firstFailure;
+};
+
+// Sets a GDAL option for this thread while alive.
+class ThreadOption
+{
+public:
+    ThreadOption(char const* key, char const* value) : m_key(key)
+    {
+        char const* old = CPLGetThreadLocalConfigOption(key, nullptr);
+        if (old != nullptr)
+            m_old = old;
+        m_had = old != nullptr;
+        CPLSetThreadLocalConfigOption(key, value);
+    }
+    ~ThreadOption() { CPLSetThreadLocalConfigOption(m_key, m_had ? m_old.c_str() : nullptr); }
+    ThreadOption(ThreadOption const&) = delete;
+    ThreadOption& operator=(ThreadOption const&) = delete;
+
+private:
+    char const* m_key;
+    std::string m_old;
+    bool m_had = false;
+};
+
+// Images this small are read whatever their file holds.
+constexpr double kAlwaysReadBytes = 1024.0 * 1024.0;
+
+// How many times larger than its compressed data a block of pixels can be: the best each
+// method does on a plain image, rounded up. A file declaring more than that holds less than its
+// size says (a damaged or crafted file) and is refused before any pixels are allocated.
+double MostExpansion(char const* driver, char const* compression)
+{
+    std::string const method = compression != nullptr ? Lower(compression) : std::string();
+    if (std::strcmp(driver, "PNG") == 0)
+        return 1100.0; // deflate: at most 1032 to 1
+    if (std::strcmp(driver, "JPEG") == 0)
+        return 4096.0;
+    if (std::strcmp(driver, "BMP") == 0)
+        return 256.0; // run lengths of at most 255
+    if (std::strcmp(driver, "GIF") == 0)
+        return 1400.0; // LZW: at most about 1365 to 1
+    if (method.empty() || method == "none")
+        return 1.0;
+    if (method == "packbits")
+        return 64.0;
+    if (method == "lzw")
+        return 1400.0;
+    if (method == "deflate" || method == "zip")
+        return 1100.0;
+    if (method == "jpeg")
+        return 4096.0;
+    return 65536.0;
+}
+
+// The bytes of compressed data a TIFF's blocks hold, each checked to lie inside the file. False
+// when a block points outside it.
+bool TiffBlockBytes(GDALDatasetH dataset, int bands, double fileSize, double& held)
+{
+    held = 0.0;
+    char const* interleave = GDALGetMetadataItem(dataset, "INTERLEAVE", "IMAGE_STRUCTURE");
+    int const planes = interleave != nullptr && std::strcmp(interleave, "BAND") == 0 ? bands : 1;
+    for (int band = 1; band <= planes; ++band)
+    {
+        GDALRasterBandH const handle = GDALGetRasterBand(dataset, band);
+        int blockWidth = 0, blockHeight = 0;
+        GDALGetBlockSize(handle, &blockWidth, &blockHeight);
+        if (blockWidth < 1 || blockHeight < 1)
+            return false;
+        int const across = (GDALGetRasterXSize(dataset) + blockWidth - 1) / blockWidth;
+        int const down = (GDALGetRasterYSize(dataset) + blockHeight - 1) / blockHeight;
+        for (int y = 0; y < down; ++y)
+            for (int x = 0; x < across; ++x)
+            {
+                char key[64];
+                std::snprintf(key, sizeof key, "BLOCK_OFFSET_%d_%d", x, y);
+                char const* offset = GDALGetMetadataItem(handle, key, "TIFF");
+                std::snprintf(key, sizeof key, "BLOCK_SIZE_%d_%d", x, y);
+                char const* size = GDALGetMetadataItem(handle, key, "TIFF");
+                if (offset == nullptr || size == nullptr)
+                    continue; // a block that is not there reads as empty
+                double const start = CPLAtof(offset);
+                double const length = CPLAtof(size);
+                if (start < 0 || length < 0 || start + length > fileSize)
+                    return false;
+                held += length;
+            }
+    }
+    held = std::min(held, fileSize);
     return true;
 }
 
-// mkstemp makes the file private; the saved image gets the mode the target had, or the mode a new
-// file of the user's would get.
-void GiveTargetMode(std::string const& temporary, std::string const& path)
+// Refuses a file that declares more pixels than its data can hold, before they are allocated.
+bool HoldsWhatItDeclares(GDALDatasetH dataset, std::string const& path, int width, int height, int bands, int32_t depth,
+                         std::string& error)
 {
-    struct stat status{};
-    mode_t mode = 0;
-    if (::stat(path.c_str(), &status) == 0)
+    VSIStatBufL status{};
+    if (VSIStatL(path.c_str(), &status) != 0)
     {
-        mode = status.st_mode & 07777;
+        error = "cannot look at " + path;
+        return false;
     }
-    else
+    double const fileSize = static_cast<double>(status.st_size);
+    double const declared = static_cast<double>(width) * height * bands * depth / 8.0;
+    char const* driver = GDALGetDriverShortName(GDALGetDatasetDriver(dataset));
+    double held = fileSize;
+    if (std::strcmp(driver, "GTiff") == 0 && !TiffBlockBytes(dataset, bands, fileSize, held))
     {
-        mode_t const mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
+        error = "the image " + path + " is damaged: its pixel data lies outside the file";
+        return false;
     }
-    ::chmod(temporary.c_str(), mode);
+    char const* compression = GDALGetMetadataItem(dataset, "COMPRESSION", "IMAGE_STRUCTURE");
+    if (declared > kAlwaysReadBytes && declared > held * MostExpansion(driver, compression) * 1.01 + 4096.0)
+    {
+        error = "the image " + path + " is damaged: a file of " + std::to_string(status.st_size) +
+                " bytes cannot hold the " + std::to_string(width) + " x " + std::to_string(height) + " pixels it declares";
+        return false;
+    }
+    return true;
+}
+
+// Whether the written file reads back whole: every band decodes without a warning, and for a
+// format that keeps the pixels exactly, to the same checksums as what was saved.
+bool ReadsBackWhole(std::string const& file, GDALDriverH driver, GDALDatasetH source, bool exact)
+{
+    char const* const drivers[] = {GDALGetDriverShortName(driver), nullptr};
+    ThreadOption const jpegWarnings("GDAL_ERROR_ON_LIBJPEG_WARNING", "TRUE");
+    CollectedMessages const messages;
+    Dataset const written(GDALOpenEx(file.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY, drivers, nullptr, nullptr));
+    if (!written || GDALGetRasterXSize(written.get()) != GDALGetRasterXSize(source) ||
+        GDALGetRasterYSize(written.get()) != GDALGetRasterYSize(source))
+        return false;
+    int const bands = GDALGetRasterCount(source);
+    if (GDALGetRasterCount(written.get()) != bands)
+        return false;
+    for (int band = 1; band <= bands; ++band)
+    {
+        GDALRasterBandH const back = GDALGetRasterBand(written.get(), band);
+        int const sum = GDALChecksumImage(back, 0, 0, GDALGetRasterXSize(source), GDALGetRasterYSize(source));
+        if (messages.Any())
+            return false;
+        if (exact && sum != GDALChecksumImage(GDALGetRasterBand(source, band), 0, 0, GDALGetRasterXSize(source), GDALGetRasterYSize(source)))
+            return false;
+    }
+    return !messages.Any();
 }
 
 } // namespace
@@ -193,11 +339,18 @@ bool CImageFiles::Read(std::string const& path, CDocumentContent& content, std::
         error = "not a file name this editor opens: " + path;
         return false;
     }
+    // GDAL would wait on a FIFO and read a device without end.
+    if (!RezIvur::BRegularFile::IsReadable(path, error))
+    {
+        error = "cannot open the image: " + error;
+        return false;
+    }
     RezIvur::BGDALDriverGuard const guard;
     std::vector<char const*> drivers;
     for (Format const& known : kFormats)
         drivers.push_back(known.driver);
     drivers.push_back(nullptr);
+    ThreadOption const jpegWarnings("GDAL_ERROR_ON_LIBJPEG_WARNING", "TRUE");
     CPLErrorReset();
     Dataset dataset(GDALOpenEx(path.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY, drivers.data(), nullptr, nullptr));
     if (!dataset)
@@ -239,6 +392,8 @@ bool CImageFiles::Read(std::string const& path, CDocumentContent& content, std::
         error = "the image " + path + " has samples of a type this editor does not keep";
         return false;
     }
+    if (!HoldsWhatItDeclares(dataset.get(), path, width, height, bands, depth, error))
+        return false;
 
     bool const cmyk = bands == 4 && (inks || IsCMYK(dataset.get(), bands));
     PIFourCC mode = bands >= 3 ? kModeRGB : kModeGray;
@@ -252,12 +407,15 @@ bool CImageFiles::Read(std::string const& path, CDocumentContent& content, std::
     read.transparency = transparency;
     read.resolution = ResolutionOf(dataset.get());
     read.pixels = CPixelPlanes(width, height, bands, depth);
+    CollectedMessages const messages;
     for (int band = 1; band <= bands; ++band)
     {
         GDALRasterBandH const handle = GDALGetRasterBand(dataset.get(), band);
-        if (GDALRasterIO(handle, GF_Read, 0, 0, width, height, read.pixels.Plane(band - 1), width, height, TypeOf(depth), 0, 0) != CE_None)
+        bool const decoded = GDALRasterIO(handle, GF_Read, 0, 0, width, height, read.pixels.Plane(band - 1), width, height, TypeOf(depth), 0, 0) == CE_None;
+        // A warning while decoding is data cut short or damaged: the picture would be partly made up.
+        if (!decoded || messages.Any())
         {
-            error = "cannot read the pixels of " + path + ": " + LastGDALError("read error");
+            error = "cannot read the pixels of " + path + ": " + (messages.Any() ? messages.First() : LastGDALError("read error"));
             return false;
         }
     }
@@ -345,37 +503,38 @@ bool CImageFiles::Write(std::string const& path, CDocumentContent const& content
     else if (std::strcmp(format.driver, "JPEG") == 0)
         creation = CSLSetNameValue(creation, "QUALITY", "90");
 
-    std::string temporary;
-    if (!MakeTemporaryName(path, temporary))
+    RezIvur::BFileReplacement target(path);
+    if (!target.Open(error))
     {
         CSLDestroy(creation);
-        error = "cannot write into the folder of " + path;
+        error = "cannot save " + path + ": " + error;
         return false;
     }
-    CPLErrorReset();
-    GDALDatasetH const written = GDALCreateCopy(driver, temporary.c_str(), source.get(), FALSE, creation, nullptr, nullptr);
-    CSLDestroy(creation);
-    bool made = written != nullptr;
-    if (made)
+    std::string const temporary = target.TemporaryPath();
+    bool made = false;
     {
-        // Closing flushes the file; a failure then shows as an error raised while closing.
+        // A full disk or a file-size limit shows as an error raised by the copy or by the close
+        // that flushes it; none of them may be lost before it is looked at.
+        RezIvur::BFileSizeSignalBlock const sizeSignal;
+        CollectedMessages const messages;
         CPLErrorReset();
-        GDALClose(written);
-        made = CPLGetLastErrorType() != CE_Failure && CPLGetLastErrorType() != CE_Fatal;
+        GDALDatasetH const written = GDALCreateCopy(driver, temporary.c_str(), source.get(), FALSE, creation, nullptr, nullptr);
+        made = written != nullptr;
+        if (made)
+            GDALClose(written);
+        made = made && CPLGetLastErrorType() != CE_Failure && CPLGetLastErrorType() != CE_Fatal;
+        made = made && ReadsBackWhole(temporary, driver, source.get(), !(tiff && content.mode == kModeCMYK) && (tiff || png));
+        if (!made)
+            error = "cannot write " + path + ": " + (messages.AnyFailure() ? messages.FirstFailure() : std::string("the file did not read back whole"));
     }
+    CSLDestroy(creation);
     // Side files GDAL may leave (statistics) go with the temporary name.
     std::remove((temporary + ".aux.xml").c_str());
     if (!made)
-    {
-        std::remove(temporary.c_str());
-        error = "cannot write " + path + ": " + LastGDALError("write error");
         return false;
-    }
-    GiveTargetMode(temporary, path);
-    if (std::rename(temporary.c_str(), path.c_str()) != 0)
+    if (!target.Commit(error))
     {
-        std::remove(temporary.c_str());
-        error = "cannot replace " + path;
+        error = "cannot save " + path + ": " + error;
         return false;
     }
     return true;

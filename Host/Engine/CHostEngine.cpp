@@ -346,10 +346,19 @@ bool CHostEngine::UseSettingsFolder(std::string const& folder)
     m_settingsFolder = folder;
     std::string const path = CRegistryFile::PathIn(folder);
     CRegistryFile::Entries entries;
-    if (!CRegistryFile::Load(path, entries))
+    CRegistryFile::ELoad const loaded = CRegistryFile::Read(path, entries);
+    if (loaded == CRegistryFile::ELoad::eUnreadable)
     {
-        std::fputs("Host: the settings file is not a registry file; it is kept aside as .bad\n", stderr);
-        std::rename(path.c_str(), (path + ".bad").c_str());
+        std::fputs("Host: the settings file cannot be read; it is left as it is\n", stderr);
+        return false;
+    }
+    if (loaded == CRegistryFile::ELoad::eCorrupt)
+    {
+        std::string const aside = CRegistryFile::KeepAside(path);
+        if (aside.empty())
+            std::fputs("Host: the settings file is not a registry file, and it could not be kept aside\n", stderr);
+        else
+            std::fprintf(stderr, "Host: the settings file is not a registry file; it is kept aside as %s\n", aside.c_str());
         return false;
     }
     for (auto& [key, descriptor] : entries)

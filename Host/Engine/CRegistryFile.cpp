@@ -1,6 +1,8 @@
 #include "Host/Engine/CRegistryFile.h"
 
 #include "Host/Engine/CDescriptorCodec.h"
+#include "Platform/RezIvur/BFileReplacement.h"
+#include "Platform/RezIvur/BRegularFile.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -41,20 +43,6 @@ std::string FolderOf(std::string const& path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-bool WriteAll(int descriptor, std::vector<char> const& bytes)
-{
-    std::size_t done = 0;
-    while (done < bytes.size())
-    {
-        ssize_t const written = ::write(descriptor, bytes.data() + done, bytes.size() - done);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        done += static_cast<std::size_t>(written);
-    }
-    return true;
-}
 } // namespace
 
 std::string CRegistryFile::PathIn(std::string const& folder)
@@ -109,37 +97,45 @@ std::optional<CRegistryFile::Entries> CRegistryFile::Decode(char const* data, st
     return entries;
 }
 
-bool CRegistryFile::Load(std::string const& path, Entries& entries)
+CRegistryFile::ELoad CRegistryFile::Read(std::string const& path, Entries& entries)
 {
     entries.clear();
-    int const descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0)
-        return errno == ENOENT || errno == ENOTDIR;
     struct stat info = {};
-    bool ok = ::fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode) && static_cast<std::size_t>(info.st_size) <= kMaxFileSize;
+    if (::stat(path.c_str(), &info) != 0 && (errno == ENOENT || errno == ENOTDIR))
+        return ELoad::eLoaded;
     std::vector<char> bytes;
-    if (ok)
-    {
-        bytes.resize(static_cast<std::size_t>(info.st_size));
-        std::size_t done = 0;
-        while (ok && done < bytes.size())
-        {
-            ssize_t const got = ::read(descriptor, bytes.data() + done, bytes.size() - done);
-            if (got < 0 && errno == EINTR)
-                continue;
-            ok = got > 0;
-            if (ok)
-                done += static_cast<std::size_t>(got);
-        }
-    }
-    ::close(descriptor);
-    if (!ok)
-        return false;
+    std::string error;
+    if (!RezIvur::BRegularFile::ReadAll(path, kMaxFileSize, bytes, error))
+        return ELoad::eUnreadable;
     std::optional<Entries> decoded = Decode(bytes.data(), bytes.size());
     if (!decoded)
-        return false;
+        return ELoad::eCorrupt;
     entries = std::move(*decoded);
-    return true;
+    return ELoad::eLoaded;
+}
+
+bool CRegistryFile::Load(std::string const& path, Entries& entries)
+{
+    return Read(path, entries) == ELoad::eLoaded;
+}
+
+std::string CRegistryFile::KeepAside(std::string const& path)
+{
+    for (int number = 0; number < 1000; ++number)
+    {
+        std::string const aside = path + ".bad" + (number == 0 ? std::string() : "." + std::to_string(number));
+        // Both only succeed where no file has the name, so an earlier file kept aside stays.
+        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0)
+            return aside;
+        if (errno == EINVAL && ::link(path.c_str(), aside.c_str()) == 0)
+        {
+            ::unlink(path.c_str());
+            return aside;
+        }
+        if (errno != EEXIST)
+            return {};
+    }
+    return {};
 }
 
 bool CRegistryFile::Save(std::string const& path, Entries const& entries)
@@ -147,18 +143,10 @@ bool CRegistryFile::Save(std::string const& path, Entries const& entries)
     std::string const folder = FolderOf(path);
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
         return false;
-    std::string temporary = path + ".XXXXXX";
-    int const descriptor = ::mkstemp(temporary.data());
-    if (descriptor < 0)
-        return false;
-    bool const written = WriteAll(descriptor, Encode(entries)) && ::fsync(descriptor) == 0;
-    bool const closed = ::close(descriptor) == 0;
-    if (!written || !closed || ::rename(temporary.c_str(), path.c_str()) != 0)
-    {
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    return true;
+    RezIvur::BFileReplacement file(path, 0600); // the user's settings are the user's alone
+    std::string error;
+    std::vector<char> const bytes = Encode(entries);
+    return file.Open(error) && file.Write(bytes.data(), bytes.size()) && file.Commit(error);
 }
 
 } // namespace Host

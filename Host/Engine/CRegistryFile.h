@@ -27,9 +27,21 @@ public:
     // The file of a settings folder.
     static std::string PathIn(std::string const& folder);
 
+    enum class ELoad
+    {
+        eLoaded,     // read (a missing file or folder gives no entries)
+        eUnreadable, // not opened or not read whole: left where it is
+        eCorrupt,    // read, and not a whole registry file
+    };
+
+    // The file's entries. Anything but a regular file of at most kMaxFileSize bytes is not read.
+    static ELoad Read(std::string const& path, Entries& entries);
     // A missing file (or folder) gives no entries; false (and no entries) when the file cannot be read or is
     // not a whole registry file.
     static bool Load(std::string const& path, Entries& entries);
+    // Renames a corrupt file out of the way, to path.bad or, when that is taken, the first free
+    // path.bad.N, never over an earlier one. The new name, or empty when it could not be moved.
+    static std::string KeepAside(std::string const& path);
     // Creates the folder (for the user only) when it is missing. False when nothing could be written.
     static bool Save(std::string const& path, Entries const& entries);
 

@@ -5,6 +5,7 @@
 #include "Host/Documents/CNotificationShapes.h"
 #include "Host/Program/CScriptStepFields.h"
 #include "Platform/Photoshop/PICodes.h"
+#include "Platform/RezIvur/BRegularFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,6 +23,8 @@ namespace
 {
 
 constexpr char const kOutputPrefix[] = "${output}";
+// A script is a list of steps typed by a person; anything longer is not a script.
+constexpr std::size_t kMaxScriptSize = 16u * 1024u * 1024u;
 
 struct SuspendedWork
 {
@@ -105,21 +108,22 @@ bool CScriptPlayer::Fail(std::string const& number, std::string const& text)
 
 CScriptPlayer::EResult CScriptPlayer::Run(std::string const& scriptPath, std::string const& outputFolder)
 {
-    QFile file(QString::fromStdString(scriptPath));
-    if (!file.open(QIODevice::ReadOnly))
+    std::vector<char> text;
+    std::string error;
+    if (!RezIvur::BRegularFile::ReadAll(scriptPath, kMaxScriptSize, text, error))
     {
-        m_err << "orvella-host: cannot read the script " << scriptPath << "\n";
+        m_err << "orvella-host: cannot read the script " << scriptPath << ": " << error << "\n";
         return eBadScript;
     }
     QJsonParseError parse{};
-    QJsonDocument const document = QJsonDocument::fromJson(file.readAll(), &parse);
+    QJsonDocument const document = QJsonDocument::fromJson(QByteArray(text.data(), static_cast<qsizetype>(text.size())), &parse);
     if (parse.error != QJsonParseError::NoError || !document.isArray())
     {
         m_err << "orvella-host: the script " << scriptPath << " is not a JSON list of steps"
               << (parse.error != QJsonParseError::NoError ? ": " + parse.errorString().toStdString() : std::string()) << "\n";
         return eBadScript;
     }
-    m_scriptFolder = QFileInfo(file).absolutePath().toStdString();
+    m_scriptFolder = QFileInfo(QString::fromStdString(scriptPath)).absolutePath().toStdString();
     m_outputFolder = outputFolder;
     m_out << "script " << scriptPath << "\noutput folder " << m_outputFolder << "\n";
     return PlaySteps(document.array(), "") ? eDone : eStepFailed;
@@ -240,17 +244,27 @@ bool CScriptPlayer::CopyFile(QJsonObject const& step, std::string& description)
     QString const from = QString::fromStdString(Resolve(step.value("copy").toString().toStdString()));
     QString const to = QString::fromStdString(Resolve(step.value("to").toString().toStdString()));
     description = "copy " + from.toStdString() + " to " + to.toStdString();
-    if (!QFileInfo(from).isFile())
+    std::string error;
+    if (!QFileInfo::exists(from))
     {
         description += ": there is no such file (scripts/setup.sh installs the sample image)";
         return false;
     }
-    // A copy never goes over another file: a target that is there already must be the same file.
-    if (QFileInfo::exists(to))
+    if (!RezIvur::BRegularFile::IsReadable(from.toStdString(), error))
     {
-        QFile source(from);
-        QFile target(to);
-        if (source.open(QIODevice::ReadOnly) && target.open(QIODevice::ReadOnly) && source.readAll() == target.readAll())
+        description += ": " + error;
+        return false;
+    }
+    // A copy never goes over another file: a target that is there already must be the same file.
+    if (QFileInfo::exists(to) || QFileInfo(to).isSymLink())
+    {
+        bool same = false;
+        if (!RezIvur::BRegularFile::SameContent(from.toStdString(), to.toStdString(), same, error))
+        {
+            description += ": " + error;
+            return false;
+        }
+        if (same)
         {
             description += " (there already)";
             return true;

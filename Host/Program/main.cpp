@@ -3,6 +3,7 @@
 
 #include "Host/Editor/CHostEditor.h"
 #include "Host/Program/CScriptPlayer.h"
+#include "Platform/RezIvur/BTemporaryFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include <clocale>
+#include <csignal>
 #include <iostream>
 #include <string>
 
@@ -51,6 +53,13 @@ int main(int argc, char** argv)
             return Usage();
     }
 
+    // A write past the file-size limit fails and is reported like a full disk, and the save that
+    // made it removes its temporary file, instead of the process ending halfway through.
+    std::signal(SIGXFSZ, SIG_IGN);
+    // Interrupted or terminated while saving, it removes the save's temporary file on its way out.
+    RezIvur::BTemporaryFiles::DeleteOnTermination();
+
+    bool const madeOutput = output.isEmpty();
     if (output.isEmpty())
     {
         // A new folder of its own, kept after the run for the files the script wrote.
@@ -80,5 +89,9 @@ int main(int argc, char** argv)
     if (!engine.UseSettingsFolder(settings.toStdString()))
         std::cerr << "orvella-host: the settings in " << settings.toStdString() << " could not be read; starting without them\n";
     Host::Program::CScriptPlayer player(engine, std::cout, std::cerr);
-    return player.Run(script.toStdString(), QDir(output).absolutePath().toStdString());
+    Host::Program::CScriptPlayer::EResult const result = player.Run(script.toStdString(), QDir(output).absolutePath().toStdString());
+    // A script that was never played wrote nothing: its new folder goes (only while empty).
+    if (madeOutput && result == Host::Program::CScriptPlayer::eBadScript)
+        QDir().rmdir(output);
+    return result;
 }

@@ -217,11 +217,12 @@ TEST(SafeFileWriter, RefusesAReadOnlyTarget)
     std::string const path = folder.Path("ro.txt");
     TextRefTest::WriteBytes(path, "keep");
     ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
-    if (::access(path.c_str(), W_OK) == 0)
-        GTEST_SKIP() << "running with rights that ignore file modes";
+    // A file nobody may write is refused for the administrator too, whose rights pass every mode.
     BSafeFileWriter readOnly(folder.File("ro.txt"));
     EXPECT_FALSE(readOnly.Open());
+    EXPECT_FALSE(readOnly.GetError().empty());
     EXPECT_EQ(TextRefTest::ReadBytes(path), "keep");
+    EXPECT_TRUE(TextRefTest::FilesBeside(path).isEmpty());
 }
 
 } // namespace
