@@ -15,6 +15,8 @@
 #include "Platform/RezIvur/BKozavirException.h"
 #include "Platform/RezIvur/BLogger.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -49,22 +51,15 @@ bool IsSpace(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
 }
 
-// The leading integer of a text (white space skipped, then a sign and digits; 12.7 gives 12),
-// 0 when there is none; held to the range of a pixel position.
-long LeadingInteger(char const* text)
+// A pixel position as written (12.7 stays 12.7, as GDAL reads it), 0 when the text holds no
+// number; held to the range of a pixel position.
+double PixelPosition(char const* text)
 {
-    while (IsSpace(*text))
-        ++text;
-    bool const negative = *text == '-';
-    if (*text == '-' || *text == '+')
-        ++text;
-    long long constexpr limit = std::numeric_limits<std::int32_t>::max();
-    long long value = 0;
-    for (; *text >= '0' && *text <= '9'; ++text)
-        value = value >= limit ? limit + 1 : value * 10 + (*text - '0');
-    if (value > limit)
-        value = negative ? limit + 1 : limit;
-    return static_cast<long>(negative ? -value : value);
+    double constexpr limit = std::numeric_limits<std::int32_t>::max();
+    double const value = BCLocale::ToDouble(text);
+    if (std::isnan(value))
+        return 0.0;
+    return std::clamp(value, -limit - 1.0, limit);
 }
 
 bool EqualsNoCaseAscii(char const* text, char const* lowerCase)
@@ -135,7 +130,7 @@ std::optional<BPointPair> BRefTAB::ParsePointLine(std::string const& line)
     if (count < 5 || !EqualsNoCaseAscii(tokens[4], "label"))
         return std::nullopt;
     BString const label = count >= 6 ? BString::FromLatin1(tokens[5]) : BString();
-    return BPointPair(LeadingInteger(tokens[2]), LeadingInteger(tokens[3]), BCLocale::ToDouble(tokens[0]),
+    return BPointPair(PixelPosition(tokens[2]), PixelPosition(tokens[3]), BCLocale::ToDouble(tokens[0]),
                       BCLocale::ToDouble(tokens[1]), 0.0, label, true);
 }
 

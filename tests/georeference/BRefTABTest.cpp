@@ -165,8 +165,8 @@ struct LineCase
     bool isPoint;
     double x;
     double y;
-    long column;
-    long row;
+    double column;
+    double row;
     wchar_t const* label;
 };
 
@@ -175,7 +175,7 @@ TEST_F(BRefTABTest, PointLinesFollowTheTokenRules)
     LineCase const cases[] = {
         {"  (10.5, 20.25) (3, 4) LABEL \"A B\"", true, 10.5, 20.25, 3, 4, L"A B"},
         {"(1,2)(3,4) Label", true, 1, 2, 3, 4, L""},
-        {"(1e3, -2.5) (12.7, -3.9) label \"x\",", true, 1000, -2.5, 12, -3, L"x"},
+        {"(1e3, -2.5) (12.7, -3.9) label \"x\",", true, 1000, -2.5, 12.7, -3.9, L"x"},
         {"(east, north) (col, row) Label \"n\"", true, 0, 0, 0, 0, L"n"},
         {"(1,\t2)\t(3,\t4)\tLabel\t\"tab\"", false, 0, 0, 0, 0, L""},
         {"(1, 2) (3, 4) Name \"n\"", false, 0, 0, 0, 0, L""},
@@ -194,8 +194,8 @@ TEST_F(BRefTABTest, PointLinesFollowTheTokenRules)
             continue;
         EXPECT_DOUBLE_EQ(pairs[0].GetX(), c.x);
         EXPECT_DOUBLE_EQ(pairs[0].GetY(), c.y);
-        EXPECT_EQ(pairs[0].GetColumn(), c.column);
-        EXPECT_EQ(pairs[0].GetRow(), c.row);
+        EXPECT_DOUBLE_EQ(pairs[0].GetPixelColumn(), c.column);
+        EXPECT_DOUBLE_EQ(pairs[0].GetPixelRow(), c.row);
         EXPECT_EQ(pairs[0].GetLabel(), BString(c.label));
         EXPECT_DOUBLE_EQ(pairs[0].GetZ(), 0.0);
         EXPECT_TRUE(pairs[0].IsEnabled());
@@ -511,3 +511,24 @@ TEST_F(TabCoordSys, TheSystemsOfTheBaseDataSourceReadBackAlikeOrAreRefused)
 }
 
 } // namespace
+
+// Other programs write control points at fractional pixels; GDAL takes them as written.
+TEST_F(BRefTABTest, FractionalPixelPositionsReadAsGdalReadsThem)
+{
+    std::string const image = Path("image.tif");
+    ASSERT_TRUE(GdalRefTest::MakeTiff(image, TiffSpec{100, 50}));
+    WriteTab("image.tab", std::string(kHeader) +
+                              "  (500000, 4000000) (0.5, 0.5) Label \"a\",\n"
+                              "  (502985, 4000000) (99.5, 0.25) Label \"b\",\n"
+                              "  (500000, 3998515) (0.75, 49.5) Label \"c\"\n"
+                              "CoordSys Earth Projection 8, 104, \"m\", 15, 0, 0.9996, 500000, 0\nUnits \"m\"\n");
+    GdalView const gdal = ReadWithGdal(image);
+    ASSERT_TRUE(gdal.hasGeoTransform);
+
+    BGeoReference ref;
+    BRefTAB::Read(File("image.tab"), 3, ref, RezIvur::kAffineTransform, 100, 50);
+    ASSERT_EQ(ref.GetPointPairVector().size(), 3u);
+    EXPECT_DOUBLE_EQ(ref.GetPointPairVector()[1].GetPixelColumn(), 99.5);
+    EXPECT_DOUBLE_EQ(ref.GetPointPairVector()[1].GetPixelRow(), 0.25);
+    EXPECT_LT(PixelError(gdal.geoTransform, AffineOf(ref), 100, 50), 1e-9);
+}
