@@ -1,0 +1,176 @@
+#include "Host/CSharedPlane.h"
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+#include <new>
+
+namespace Host
+{
+
+namespace
+{
+
+bool IsZero(CSharedPlane::Sample const& sample)
+{
+    return std::all_of(sample.begin(), sample.end(), [](uint8_t b) { return b == 0; });
+}
+
+// A row of `count` copies of the sample.
+void FillRow(uint8_t* row, int32_t count, CSharedPlane::Sample const& sample)
+{
+    if (sample.size() == 1)
+    {
+        std::memset(row, sample[0], static_cast<std::size_t>(std::max(count, 0)));
+        return;
+    }
+    for (int32_t x = 0; x < count; ++x)
+        std::memcpy(row + static_cast<std::size_t>(x) * sample.size(), sample.data(), sample.size());
+}
+
+} // namespace
+
+CSharedPlane::CSharedPlane(int32_t width, int32_t height, std::size_t sampleBytes)
+    : m_width(std::max(width, 0)), m_height(std::max(height, 0)), m_inside(sampleBytes, 0), m_outside(sampleBytes, 0)
+{
+}
+
+std::shared_ptr<CSharedPlane> CSharedPlane::Described(int32_t width, int32_t height, CPixelRect const& area, Sample inside, Sample outside)
+{
+    std::shared_ptr<CSharedPlane> plane(new CSharedPlane(width, height, outside.size()));
+    CPixelRect const clipped{std::max(area.left, 0), std::max(area.top, 0), std::min(area.right, plane->m_width),
+                             std::min(area.bottom, plane->m_height)};
+    if (clipped.IsEmpty() || inside == outside)
+        inside = outside;
+    else if (clipped == CPixelRect{0, 0, plane->m_width, plane->m_height})
+        outside = inside;
+    else
+        plane->m_area = clipped;
+    plane->m_inside = std::move(inside);
+    plane->m_outside = std::move(outside);
+    return plane;
+}
+
+std::shared_ptr<CSharedPlane> CSharedPlane::Copy() const
+{
+    if (m_described)
+        return Described(m_width, m_height, m_area, m_inside, m_outside);
+    std::shared_ptr<CSharedPlane> plane(new CSharedPlane(m_width, m_height, SampleBytes()));
+    plane->m_described = false;
+    plane->m_bytes.reset(static_cast<uint8_t*>(std::malloc(std::max<std::size_t>(ByteCount(), 1))));
+    if (!plane->m_bytes)
+        throw std::bad_alloc();
+    std::memcpy(plane->m_bytes.get(), m_bytes.get(), ByteCount());
+    return plane;
+}
+
+void CSharedPlane::MakeBytes() const
+{
+    if (m_bytes)
+        return;
+    std::size_t const bytes = std::max<std::size_t>(ByteCount(), 1);
+    // A plane of zeros comes from calloc: the system hands out zeroed pages only as they are used.
+    bool const zeros = IsUniform() && IsZero(m_outside);
+    m_bytes.reset(static_cast<uint8_t*>(zeros ? std::calloc(bytes, 1) : std::malloc(bytes)));
+    if (!m_bytes)
+        throw std::bad_alloc();
+    if (zeros)
+        return;
+    std::size_t const rowBytes = static_cast<std::size_t>(m_width) * SampleBytes();
+    for (int32_t y = 0; y < m_height; ++y)
+    {
+        uint8_t* row = m_bytes.get() + static_cast<std::size_t>(y) * rowBytes;
+        FillRow(row, m_width, m_outside);
+        if (y >= m_area.top && y < m_area.bottom)
+            FillRow(row + static_cast<std::size_t>(m_area.left) * SampleBytes(), m_area.Width(), m_inside);
+    }
+}
+
+uint8_t const* CSharedPlane::Data() const
+{
+    MakeBytes();
+    return m_bytes.get();
+}
+
+uint8_t* CSharedPlane::WritableData()
+{
+    MakeBytes();
+    m_described = false;
+    return m_bytes.get();
+}
+
+uint8_t const* CSharedPlane::SampleAt(int32_t x, int32_t y) const
+{
+    if (m_bytes)
+        return m_bytes.get() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width) + static_cast<std::size_t>(x)) * SampleBytes();
+    bool const inside = x >= m_area.left && x < m_area.right && y >= m_area.top && y < m_area.bottom;
+    return inside ? m_inside.data() : m_outside.data();
+}
+
+CPixelRect CSharedPlane::NonZeroBounds() const
+{
+    if (m_width == 0 || m_height == 0)
+        return CPixelRect{};
+    if (m_described && IsZero(m_outside))
+        return IsZero(m_inside) ? CPixelRect{} : m_area;
+    if (IsUniform())
+        return CPixelRect{0, 0, m_width, m_height};
+    std::size_t const sample = SampleBytes();
+    std::size_t const rowBytes = static_cast<std::size_t>(m_width) * sample;
+    uint8_t const* data = Data();
+    int32_t minX = m_width, minY = -1, maxX = -1, maxY = -1;
+    for (int32_t y = 0; y < m_height; ++y)
+    {
+        uint8_t const* line = data + static_cast<std::size_t>(y) * rowBytes;
+        uint8_t const* end = line + rowBytes;
+        uint8_t const* first = std::find_if(line, end, [](uint8_t b) { return b != 0; });
+        if (first == end)
+            continue;
+        uint8_t const* last = std::find_if(std::make_reverse_iterator(end), std::make_reverse_iterator(line),
+                                           [](uint8_t b) { return b != 0; })
+                                  .base() -
+                              1;
+        minX = std::min(minX, static_cast<int32_t>(static_cast<std::size_t>(first - line) / sample));
+        maxX = std::max(maxX, static_cast<int32_t>(static_cast<std::size_t>(last - line) / sample));
+        if (minY < 0)
+            minY = y;
+        maxY = y;
+    }
+    if (maxY < 0)
+        return CPixelRect{};
+    return CPixelRect{minX, minY, maxX + 1, maxY + 1};
+}
+
+bool CSharedPlane::BytesMatchDescription(CSharedPlane const& described) const
+{
+    std::size_t const rowBytes = static_cast<std::size_t>(m_width) * SampleBytes();
+    std::vector<uint8_t> outsideRow(rowBytes);
+    FillRow(outsideRow.data(), m_width, described.m_outside);
+    std::vector<uint8_t> areaRow = outsideRow;
+    FillRow(areaRow.data() + static_cast<std::size_t>(described.m_area.left) * SampleBytes(), described.m_area.Width(), described.m_inside);
+    uint8_t const* data = Data();
+    for (int32_t y = 0; y < m_height; ++y)
+    {
+        bool const crosses = y >= described.m_area.top && y < described.m_area.bottom;
+        if (std::memcmp(data + static_cast<std::size_t>(y) * rowBytes, crosses ? areaRow.data() : outsideRow.data(), rowBytes) != 0)
+            return false;
+    }
+    return true;
+}
+
+bool CSharedPlane::HasSameSamples(CSharedPlane const& other) const
+{
+    if (this == &other)
+        return true;
+    if (m_width != other.m_width || m_height != other.m_height || SampleBytes() != other.SampleBytes())
+        return false;
+    if (m_described && other.m_described)
+        return m_area == other.m_area && m_inside == other.m_inside && m_outside == other.m_outside;
+    if (other.m_described)
+        return BytesMatchDescription(other);
+    if (m_described)
+        return other.BytesMatchDescription(*this);
+    return std::memcmp(Data(), other.Data(), ByteCount()) == 0;
+}
+
+} // namespace Host
