@@ -159,6 +159,17 @@ bool AddPlaneBand(GDALDatasetH dataset, uint8_t const* plane, GDALDataType type)
     return added == CE_None;
 }
 
+// GDAL keeps the blocks it writes in its cache until the file closes, which would hold a second
+// copy of a large image; the copy lets go of the oldest blocks as it goes.
+int CPL_STDCALL ReleaseWrittenBlocks(double, char const*, void*)
+{
+    constexpr GIntBig kCacheWhileSaving = GIntBig{64} << 20;
+    while (GDALGetCacheUsed64() > kCacheWhileSaving && GDALFlushCacheBlock())
+    {
+    }
+    return TRUE;
+}
+
 // A name beside the target that nobody else has: the file is made here, then renamed over it.
 bool MakeTemporaryName(std::string const& path, std::string& temporary)
 {
@@ -389,7 +400,7 @@ bool CImageFiles::Write(std::string const& path, CDocumentContent const& content
         return false;
     }
     CPLErrorReset();
-    GDALDatasetH const written = GDALCreateCopy(driver, temporary.c_str(), source.get(), FALSE, creation, nullptr, nullptr);
+    GDALDatasetH const written = GDALCreateCopy(driver, temporary.c_str(), source.get(), FALSE, creation, ReleaseWrittenBlocks, nullptr);
     CSLDestroy(creation);
     bool made = written != nullptr;
     if (made)
