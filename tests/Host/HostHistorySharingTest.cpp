@@ -273,17 +273,22 @@ protected:
         EXPECT_EQ(Active().content, history.Current()->content) << where << ": the document shows its current state";
     }
 
+    static CValue Rectangle(int32_t left, int32_t top, int32_t right, int32_t bottom)
+    {
+        CDescriptor rectangle;
+        rectangle.Put('Left', CValue::UnitFloat('#Pxl', left));
+        rectangle.Put('Top ', CValue::UnitFloat('#Pxl', top));
+        rectangle.Put('Rght', CValue::UnitFloat('#Pxl', right));
+        rectangle.Put('Btom', CValue::UnitFloat('#Pxl', bottom));
+        return CValue::Object('Rctn', rectangle);
+    }
+
     static Step Select(int32_t left, int32_t top, int32_t right, int32_t bottom)
     {
         return [=](HostHistorySharingTest& test) {
-            CDescriptor rectangle;
-            rectangle.Put('Left', CValue::UnitFloat('#Pxl', left));
-            rectangle.Put('Top ', CValue::UnitFloat('#Pxl', top));
-            rectangle.Put('Rght', CValue::UnitFloat('#Pxl', right));
-            rectangle.Put('Btom', CValue::UnitFloat('#Pxl', bottom));
             CDescriptor select;
             select.Put('null', Reference(CReference::Part::Property('Chnl', 'fsel')));
-            select.Put('T   ', CValue::Object('Rctn', rectangle));
+            select.Put('T   ', Rectangle(left, top, right, bottom));
             return test.Play('setd', select);
         };
     }
@@ -297,13 +302,8 @@ protected:
     static Step CropTo(int32_t left, int32_t top, int32_t right, int32_t bottom)
     {
         return [=](HostHistorySharingTest& test) {
-            CDescriptor rectangle;
-            rectangle.Put('Left', CValue::UnitFloat('#Pxl', left));
-            rectangle.Put('Top ', CValue::UnitFloat('#Pxl', top));
-            rectangle.Put('Rght', CValue::UnitFloat('#Pxl', right));
-            rectangle.Put('Btom', CValue::UnitFloat('#Pxl', bottom));
             CDescriptor crop;
-            crop.Put('T   ', CValue::Object('Rctn', rectangle));
+            crop.Put('T   ', Rectangle(left, top, right, bottom));
             return test.Play('Crop', crop);
         };
     }
