@@ -76,14 +76,10 @@ void CSharedPlane::MakeBytes() const
         throw std::bad_alloc();
     if (zeros)
         return;
+    Rows const rows(*this);
     std::size_t const rowBytes = static_cast<std::size_t>(m_width) * SampleBytes();
     for (int32_t y = 0; y < m_height; ++y)
-    {
-        uint8_t* row = m_bytes.get() + static_cast<std::size_t>(y) * rowBytes;
-        FillRow(row, m_width, m_outside);
-        if (y >= m_area.top && y < m_area.bottom)
-            FillRow(row + static_cast<std::size_t>(m_area.left) * SampleBytes(), m_area.Width(), m_inside);
-    }
+        std::memcpy(m_bytes.get() + static_cast<std::size_t>(y) * rowBytes, rows.Row(y), rowBytes);
 }
 
 uint8_t const* CSharedPlane::Data() const
@@ -141,21 +137,21 @@ CPixelRect CSharedPlane::NonZeroBounds() const
     return CPixelRect{minX, minY, maxX + 1, maxY + 1};
 }
 
-bool CSharedPlane::BytesMatchDescription(CSharedPlane const& described) const
+CSharedPlane::Rows::Rows(CSharedPlane const& plane) : m_plane(plane), m_rowBytes(static_cast<std::size_t>(plane.m_width) * plane.SampleBytes())
 {
-    std::size_t const rowBytes = static_cast<std::size_t>(m_width) * SampleBytes();
-    std::vector<uint8_t> outsideRow(rowBytes);
-    FillRow(outsideRow.data(), m_width, described.m_outside);
-    std::vector<uint8_t> areaRow = outsideRow;
-    FillRow(areaRow.data() + static_cast<std::size_t>(described.m_area.left) * SampleBytes(), described.m_area.Width(), described.m_inside);
-    uint8_t const* data = Data();
-    for (int32_t y = 0; y < m_height; ++y)
-    {
-        bool const crosses = y >= described.m_area.top && y < described.m_area.bottom;
-        if (std::memcmp(data + static_cast<std::size_t>(y) * rowBytes, crosses ? areaRow.data() : outsideRow.data(), rowBytes) != 0)
-            return false;
-    }
-    return true;
+    if (!plane.m_described)
+        return;
+    m_outside.resize(m_rowBytes);
+    FillRow(m_outside.data(), plane.m_width, plane.m_outside);
+    m_crossing = m_outside;
+    FillRow(m_crossing.data() + static_cast<std::size_t>(plane.m_area.left) * plane.SampleBytes(), plane.m_area.Width(), plane.m_inside);
+}
+
+uint8_t const* CSharedPlane::Rows::Row(int32_t y) const
+{
+    if (!m_plane.m_described)
+        return m_plane.Data() + static_cast<std::size_t>(y) * m_rowBytes;
+    return y >= m_plane.m_area.top && y < m_plane.m_area.bottom ? m_crossing.data() : m_outside.data();
 }
 
 bool CSharedPlane::HasSameSamples(CSharedPlane const& other) const
@@ -164,13 +160,19 @@ bool CSharedPlane::HasSameSamples(CSharedPlane const& other) const
         return true;
     if (m_width != other.m_width || m_height != other.m_height || SampleBytes() != other.SampleBytes())
         return false;
-    if (m_described && other.m_described)
-        return m_area == other.m_area && m_inside == other.m_inside && m_outside == other.m_outside;
-    if (other.m_described)
-        return BytesMatchDescription(other);
-    if (m_described)
-        return other.BytesMatchDescription(*this);
-    return std::memcmp(Data(), other.Data(), ByteCount()) == 0;
+    if (m_described && other.m_described && m_area == other.m_area && m_inside == other.m_inside && m_outside == other.m_outside)
+        return true;
+    if (!m_described && !other.m_described)
+        return std::memcmp(Data(), other.Data(), ByteCount()) == 0;
+    // Different descriptions may still give the same samples (a band and the two bands beside it),
+    // so they are compared row by row, without making their bytes.
+    Rows const mine(*this);
+    Rows const theirs(other);
+    std::size_t const rowBytes = static_cast<std::size_t>(m_width) * SampleBytes();
+    for (int32_t y = 0; y < m_height; ++y)
+        if (std::memcmp(mine.Row(y), theirs.Row(y), rowBytes) != 0)
+            return false;
+    return true;
 }
 
 } // namespace Host

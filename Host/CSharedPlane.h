@@ -67,10 +67,22 @@ private:
         void operator()(uint8_t* bytes) const { std::free(bytes); }
     };
 
+    // The rows of a plane: a description's from two rows it makes, other planes' from their bytes.
+    class Rows
+    {
+    public:
+        explicit Rows(CSharedPlane const& plane);
+        uint8_t const* Row(int32_t y) const;
+
+    private:
+        CSharedPlane const& m_plane;
+        std::size_t m_rowBytes;
+        std::vector<uint8_t> m_outside;  // a row that misses the area
+        std::vector<uint8_t> m_crossing; // a row through the area
+    };
+
     CSharedPlane(int32_t width, int32_t height, std::size_t sampleBytes);
     void MakeBytes() const;
-    // Whether the rows of these bytes are those of the other plane's description.
-    bool BytesMatchDescription(CSharedPlane const& described) const;
 
     int32_t m_width;
     int32_t m_height;

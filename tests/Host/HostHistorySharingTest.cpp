@@ -139,6 +139,13 @@ TEST(HostPlaneSharingTest, CopiesShareTheirPlanesUntilOneIsWritten)
     CPixelPlanes same(6, 4, 1, 8);
     same.FillArea(0, {1, 1, 3, 3}, 1.0, 0.0);
     EXPECT_TRUE(mask == same);
+    CPixelPlanes topBand(6, 4, 1, 8);
+    topBand.FillArea(0, {0, 0, 6, 1}, 1.0, 0.0);
+    CPixelPlanes belowBand(6, 4, 1, 8);
+    belowBand.FillArea(0, {0, 1, 6, 4}, 0.0, 1.0);
+    EXPECT_TRUE(topBand == belowBand) << "two descriptions of the same samples";
+    belowBand.FillArea(0, {0, 1, 6, 4}, 0.0, 0.5);
+    EXPECT_FALSE(topBand == belowBand);
     CPixelPlanes whole(6, 4, 1, 8);
     whole.FillArea(0, {-5, -5, 50, 50}, 1.0, 0.0);
     CPixelPlanes filled(6, 4, 1, 8);
