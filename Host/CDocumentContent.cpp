@@ -98,10 +98,7 @@ void CDocumentContent::InvertSelection()
         SelectAll();
         return;
     }
-    uint8_t* mask = selection.Plane(0);
-    std::size_t const count = static_cast<std::size_t>(Width()) * static_cast<std::size_t>(Height());
-    for (std::size_t at = 0; at < count; ++at)
-        mask[at] = static_cast<uint8_t>(255 - mask[at]);
+    selection.InvertBytes(0);
     if (!HasSelection())
         Deselect();
 }

@@ -140,6 +140,25 @@ void CPixelPlanes::FillArea(int32_t plane, CPixelRect const& area, double inside
     m_planes[static_cast<std::size_t>(plane)] = CSharedPlane::Described(m_width, m_height, area, FillSample(inside), FillSample(outside));
 }
 
+void CPixelPlanes::InvertBytes(int32_t plane)
+{
+    std::shared_ptr<CSharedPlane>& shared = m_planes[static_cast<std::size_t>(plane)];
+    if (shared->IsDescribed())
+    {
+        auto const inverted = [](std::vector<uint8_t> sample) {
+            for (uint8_t& b : sample)
+                b = static_cast<uint8_t>(255 - b);
+            return sample;
+        };
+        shared = CSharedPlane::Described(m_width, m_height, shared->Area(), inverted(shared->Inside()), inverted(shared->Outside()));
+        return;
+    }
+    uint8_t* bytes = WritablePlane(plane);
+    std::size_t const count = static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height) * BytesPerSample();
+    for (std::size_t at = 0; at < count; ++at)
+        bytes[at] = static_cast<uint8_t>(255 - bytes[at]);
+}
+
 CPixelRect CPixelPlanes::NonZeroBounds(int32_t plane) const
 {
     return m_planes[static_cast<std::size_t>(plane)]->NonZeroBounds();

@@ -49,6 +49,8 @@ public:
     void Fill(int32_t plane, double value);
     // The plane takes `inside` within the area and `outside` everywhere else.
     void FillArea(int32_t plane, CPixelRect const& area, double inside, double outside);
+    // Every byte b of the plane becomes 255 - b (an 8-bit mask is inverted).
+    void InvertBytes(int32_t plane);
     // The bounds of the samples of the plane that are not 0, right and bottom exclusive; empty when
     // every sample is 0.
     CPixelRect NonZeroBounds(int32_t plane) const;

@@ -85,6 +85,7 @@ TEST(HostPlaneSharingTest, DescribedPlanesTransformExactlyAsTheirBytesDo)
         {"flip horizontal", [](CPixelPlanes const& p) { return p.Flipped(true); }},
         {"flip vertical", [](CPixelPlanes const& p) { return p.Flipped(false); }},
         {"to 16 bits", [](CPixelPlanes const& p) { return p.WithDepth(16); }},
+        {"invert the bytes", [](CPixelPlanes p) { p.InvertBytes(0); return p; }},
     };
     for (int32_t depth : {8, 16, 32})
         for (Area const& a : areas)
