@@ -5,6 +5,8 @@
 #include <iterator>
 #include <new>
 
+#include <sys/mman.h>
+
 namespace Host
 {
 
@@ -28,7 +30,36 @@ void FillRow(uint8_t* row, int32_t count, CSharedPlane::Sample const& sample)
         std::memcpy(row + static_cast<std::size_t>(x) * sample.size(), sample.data(), sample.size());
 }
 
+// From this size on, planes are mapped pages of their own.
+constexpr std::size_t kMappedPlane = std::size_t{4} << 20;
+
 } // namespace
+
+void CSharedPlane::FreeBytes::operator()(uint8_t* bytes) const
+{
+    if (mapped != 0)
+        ::munmap(bytes, mapped);
+    else
+        std::free(bytes);
+}
+
+CSharedPlane::Bytes CSharedPlane::Allocate(std::size_t size)
+{
+    if (size < kMappedPlane)
+    {
+        auto* bytes = static_cast<uint8_t*>(std::calloc(std::max<std::size_t>(size, 1), 1));
+        if (bytes == nullptr)
+            throw std::bad_alloc();
+        return Bytes(bytes, FreeBytes{0});
+    }
+    // Fresh pages are zero, and huge pages, where the system gives them, save the page faults that
+    // otherwise cost about as much as reading a large image.
+    void* const mapping = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapping == MAP_FAILED)
+        throw std::bad_alloc();
+    ::madvise(mapping, size, MADV_HUGEPAGE);
+    return Bytes(static_cast<uint8_t*>(mapping), FreeBytes{size});
+}
 
 CSharedPlane::CSharedPlane(int32_t width, int32_t height, std::size_t sampleBytes)
     : m_width(std::max(width, 0)), m_height(std::max(height, 0)), m_inside(sampleBytes, 0), m_outside(sampleBytes, 0)
@@ -57,9 +88,7 @@ std::shared_ptr<CSharedPlane> CSharedPlane::Copy() const
         return Described(m_width, m_height, m_area, m_inside, m_outside);
     std::shared_ptr<CSharedPlane> plane(new CSharedPlane(m_width, m_height, SampleBytes()));
     plane->m_described = false;
-    plane->m_bytes.reset(static_cast<uint8_t*>(std::malloc(std::max<std::size_t>(ByteCount(), 1))));
-    if (!plane->m_bytes)
-        throw std::bad_alloc();
+    plane->m_bytes = Allocate(ByteCount());
     std::memcpy(plane->m_bytes.get(), m_bytes.get(), ByteCount());
     return plane;
 }
@@ -68,13 +97,8 @@ void CSharedPlane::MakeBytes() const
 {
     if (m_bytes)
         return;
-    std::size_t const bytes = std::max<std::size_t>(ByteCount(), 1);
-    // A plane of zeros comes from calloc: the system hands out zeroed pages only as they are used.
-    bool const zeros = IsUniform() && IsZero(m_outside);
-    m_bytes.reset(static_cast<uint8_t*>(zeros ? std::calloc(bytes, 1) : std::malloc(bytes)));
-    if (!m_bytes)
-        throw std::bad_alloc();
-    if (zeros)
+    m_bytes = Allocate(ByteCount());
+    if (IsUniform() && IsZero(m_outside))
         return;
     Rows const rows(*this);
     std::size_t const rowBytes = static_cast<std::size_t>(m_width) * SampleBytes();

@@ -62,10 +62,15 @@ public:
     bool HasSameSamples(CSharedPlane const& other) const;
 
 private:
+    // Bytes from the system's pages for large planes, from the heap for small ones.
     struct FreeBytes
     {
-        void operator()(uint8_t* bytes) const { std::free(bytes); }
+        std::size_t mapped; // the length of the mapping; 0 for heap bytes
+        void operator()(uint8_t* bytes) const;
     };
+    using Bytes = std::unique_ptr<uint8_t, FreeBytes>;
+    // Zeroed bytes of the size; throws std::bad_alloc.
+    static Bytes Allocate(std::size_t size);
 
     // The rows of a plane: a description's from two rows it makes, other planes' from their bytes.
     class Rows
@@ -91,7 +96,7 @@ private:
     Sample m_inside;
     Sample m_outside;
     // Made from the description on first use (the description then still holds).
-    mutable std::unique_ptr<uint8_t, FreeBytes> m_bytes;
+    mutable Bytes m_bytes;
 };
 
 } // namespace Host

@@ -153,6 +153,16 @@ TEST(HostPlaneSharingTest, CopiesShareTheirPlanesUntilOneIsWritten)
     filled.Fill(0, 1.0);
     EXPECT_TRUE(whole == filled) << "an area over the whole plane is one uniform plane";
     EXPECT_EQ((CPixelRect{}), CPixelPlanes(6, 4, 1, 8).NonZeroBounds(0));
+
+    // Large planes, which get pages of their own, start at zero and are copied the same way.
+    CPixelPlanes large(2048, 2048, 1, 8);
+    large.Set(0, 2047, 2047, 1.0);
+    EXPECT_EQ((CPixelRect{2047, 2047, 2048, 2048}), large.NonZeroBounds(0));
+    CPixelPlanes largeCopy = large;
+    largeCopy.Set(0, 0, 0, 1.0);
+    EXPECT_EQ(0.0, large.Get(0, 0, 0));
+    EXPECT_EQ(1.0, largeCopy.Get(0, 2047, 2047));
+    EXPECT_EQ((CPixelRect{0, 0, 2048, 2048}), largeCopy.NonZeroBounds(0));
 }
 
 // ---- History exactness under sharing ---------------------------------------------------------------
