@@ -76,18 +76,7 @@ CPixelRect CDocumentContent::SelectionBounds() const
 {
     if (selection.IsEmpty())
         return CPixelRect{};
-    CPixelRect bounds{selection.Width(), selection.Height(), 0, 0};
-    uint8_t const* mask = selection.Plane(0);
-    for (int32_t y = 0; y < selection.Height(); ++y)
-        for (int32_t x = 0; x < selection.Width(); ++x)
-            if (mask[static_cast<std::size_t>(y) * static_cast<std::size_t>(selection.Width()) + static_cast<std::size_t>(x)] != 0)
-            {
-                bounds.left = std::min(bounds.left, x);
-                bounds.top = std::min(bounds.top, y);
-                bounds.right = std::max(bounds.right, x + 1);
-                bounds.bottom = std::max(bounds.bottom, y + 1);
-            }
-    return bounds.IsEmpty() ? CPixelRect{} : bounds;
+    return selection.NonZeroBounds(0);
 }
 
 void CDocumentContent::SelectRect(CPixelRect const& area)
@@ -99,9 +88,7 @@ void CDocumentContent::SelectRect(CPixelRect const& area)
         return;
     }
     selection = CPixelPlanes(Width(), Height(), 1, 8);
-    for (int32_t y = inside.top; y < inside.bottom; ++y)
-        for (int32_t x = inside.left; x < inside.right; ++x)
-            selection.Set(0, x, y, 1.0);
+    selection.FillArea(0, inside, 1.0, 0.0);
 }
 
 void CDocumentContent::InvertSelection()
@@ -111,10 +98,7 @@ void CDocumentContent::InvertSelection()
         SelectAll();
         return;
     }
-    uint8_t* mask = selection.Plane(0);
-    std::size_t const count = static_cast<std::size_t>(Width()) * static_cast<std::size_t>(Height());
-    for (std::size_t at = 0; at < count; ++at)
-        mask[at] = static_cast<uint8_t>(255 - mask[at]);
+    selection.InvertBytes(0);
     if (!HasSelection())
         Deselect();
 }

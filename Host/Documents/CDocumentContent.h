@@ -23,7 +23,8 @@ enum : PIFourCC
 
 // What a document holds apart from its name and file: its pixels (the colour planes of its mode,
 // then a transparency plane when it has one), resolution, mode, selection and alpha channels.
-// Every History entry keeps one of these whole, so undo and redo restore it exactly.
+// Every History entry keeps one of these whole, so undo and redo restore it exactly; copies share
+// the planes they do not change, so a state costs only the planes it wrote.
 class CDocumentContent
 {
 public:

@@ -35,7 +35,7 @@ int32_t CDocumentPlanes::PlaneCount() const
     return document->content->pixels.PlaneCount() + static_cast<int32_t>(document->content->channels.size());
 }
 
-CChannelPlane CDocumentPlanes::PlaneOf(CDocumentContent const& content, int32_t index) const
+CChannelPlane CDocumentPlanes::PlaneOf(CDocumentContent const& content, int32_t index, bool writable) const
 {
     if (m_layerId != kDocumentPixels)
     {
@@ -45,7 +45,7 @@ CChannelPlane CDocumentPlanes::PlaneOf(CDocumentContent const& content, int32_t 
         CPixelPlanes const& pixels = layer->pixels;
         return CChannelPlane{pixels.Width(), pixels.Height(), pixels.Depth(),
                              static_cast<std::size_t>(pixels.Width()) * pixels.BytesPerSample(),
-                             const_cast<uint8_t*>(pixels.Plane(index)), layer->left, layer->top};
+                             BytesOf(pixels, index, writable), layer->left, layer->top};
     }
     CPixelPlanes const* planes = &content.pixels;
     int32_t plane = index;
@@ -59,10 +59,17 @@ CChannelPlane CDocumentPlanes::PlaneOf(CDocumentContent const& content, int32_t 
     }
     if (index < 0 || planes->IsEmpty() || plane >= planes->PlaneCount())
         return {};
-    // Ports write only through WritablePlane, which hands out the document's own content.
-    uint8_t* data = const_cast<uint8_t*>(planes->Plane(plane));
     return CChannelPlane{planes->Width(), planes->Height(), planes->Depth(),
-                         static_cast<std::size_t>(planes->Width()) * planes->BytesPerSample(), data};
+                         static_cast<std::size_t>(planes->Width()) * planes->BytesPerSample(), BytesOf(*planes, plane, writable)};
+}
+
+uint8_t* CDocumentPlanes::BytesOf(CPixelPlanes const& planes, int32_t plane, bool writable)
+{
+    // Ports write only through WritablePlane, which hands out the document's own content; the
+    // write access there copies a plane that History states still share.
+    if (writable)
+        return const_cast<CPixelPlanes&>(planes).Plane(plane);
+    return const_cast<uint8_t*>(planes.Plane(plane));
 }
 
 CChannelPlane CDocumentPlanes::ReadablePlane(int32_t index)
@@ -70,7 +77,7 @@ CChannelPlane CDocumentPlanes::ReadablePlane(int32_t index)
     CHostDocument const* document = m_documents.Find(m_documentId);
     if (document == nullptr || document->content == nullptr)
         return {};
-    return PlaneOf(*document->content, index);
+    return PlaneOf(*document->content, index, false);
 }
 
 CChannelPlane CDocumentPlanes::WritablePlane(int32_t index)
@@ -86,7 +93,7 @@ CChannelPlane CDocumentPlanes::WritablePlane(int32_t index)
         document->content = m_own;
     }
     document->dirty = true;
-    return PlaneOf(*m_own, index);
+    return PlaneOf(*m_own, index, true);
 }
 
 } // namespace Host

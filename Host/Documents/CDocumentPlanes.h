@@ -2,12 +2,14 @@
 
 #include "Host/Pixels/IChannelPlaneProvider.h"
 
+#include <cstdint>
 #include <memory>
 
 namespace Host
 {
 
 class CDocumentContent;
+class CPixelPlanes;
 class CHostDocuments;
 struct CHostLayer;
 
@@ -15,7 +17,7 @@ struct CHostLayer;
 // then its alpha channels; or, for a layer other than the background, the layer's planes (colour,
 // then transparency) placed where the layer lies. The document's content is shared with its
 // History states, so the first write makes the document a content of its own (and marks it
-// changed); History keeps what it had.
+// changed), and the first write into a plane gives it a plane of its own; History keeps what it had.
 class CDocumentPlanes : public IChannelPlaneProvider
 {
 public:
@@ -29,7 +31,8 @@ public:
     CChannelPlane WritablePlane(int32_t index) override;
 
 private:
-    CChannelPlane PlaneOf(CDocumentContent const& content, int32_t index) const;
+    CChannelPlane PlaneOf(CDocumentContent const& content, int32_t index, bool writable) const;
+    static uint8_t* BytesOf(CPixelPlanes const& planes, int32_t plane, bool writable);
     // The layer's pixels and place; null for the document's own planes or a layer that has gone.
     CHostLayer const* Layer(CDocumentContent const& content) const;
 

@@ -1,7 +1,6 @@
 #include "Host/Documents/CHostLayer.h"
 
 #include <algorithm>
-#include <iterator>
 #include <vector>
 
 namespace Host
@@ -23,32 +22,11 @@ CPixelRect CHostLayer::Bounds() const
 {
     if (pixels.IsEmpty())
         return CPixelRect{};
-    // A sample is transparent when all its bytes are 0, at every depth (a float 0 included), so
-    // the transparency plane is scanned as bytes.
-    uint8_t const* alpha = pixels.Plane(pixels.PlaneCount() - 1);
-    std::size_t const sample = pixels.BytesPerSample();
-    std::size_t const row = static_cast<std::size_t>(pixels.Width()) * sample;
-    int32_t minX = pixels.Width(), minY = -1, maxX = -1, maxY = -1;
-    for (int32_t y = 0; y < pixels.Height(); ++y)
-    {
-        uint8_t const* line = alpha + static_cast<std::size_t>(y) * row;
-        uint8_t const* end = line + row;
-        uint8_t const* first = std::find_if(line, end, [](uint8_t b) { return b != 0; });
-        if (first == end)
-            continue;
-        uint8_t const* last = std::find_if(std::make_reverse_iterator(end), std::make_reverse_iterator(line),
-                                           [](uint8_t b) { return b != 0; })
-                                  .base() -
-                              1;
-        minX = std::min(minX, static_cast<int32_t>(static_cast<std::size_t>(first - line) / sample));
-        maxX = std::max(maxX, static_cast<int32_t>(static_cast<std::size_t>(last - line) / sample));
-        if (minY < 0)
-            minY = y;
-        maxY = y;
-    }
-    if (maxY < 0)
+    // A sample is transparent when all its bytes are 0, at every depth (a float 0 included).
+    CPixelRect const opaque = pixels.NonZeroBounds(pixels.PlaneCount() - 1);
+    if (opaque.IsEmpty())
         return CPixelRect{};
-    return CPixelRect{left + minX, top + minY, left + maxX + 1, top + maxY + 1};
+    return CPixelRect{left + opaque.left, top + opaque.top, left + opaque.right, top + opaque.bottom};
 }
 
 void CHostLayer::ExtendTo(CPixelRect const& area, int32_t colourPlanes, int32_t depth)

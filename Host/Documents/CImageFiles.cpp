@@ -122,6 +122,59 @@ std::string ResolutionText(double resolution)
     return text;
 }
 
+// The planes are read in strips of whole blocks, and GDAL's cache lets go of each strip once it is
+// in the planes, so reading holds the image about once, not twice.
+bool ReadPlanes(GDALDatasetH dataset, CPixelPlanes& pixels)
+{
+    int const width = pixels.Width();
+    int const height = pixels.Height();
+    GDALDataType const type = TypeOf(pixels.Depth());
+    int blockWidth = 0;
+    int blockHeight = 0;
+    GDALGetBlockSize(GDALGetRasterBand(dataset, 1), &blockWidth, &blockHeight);
+    std::size_t const rowBytes = static_cast<std::size_t>(width) * pixels.BytesPerSample() * static_cast<std::size_t>(pixels.PlaneCount());
+    std::size_t const blockRows = static_cast<std::size_t>(std::clamp(blockHeight, 1, height));
+    std::size_t const blocks = std::max<std::size_t>(1, (std::size_t{32} << 20) / std::max<std::size_t>(rowBytes * blockRows, 1));
+    int const strip = static_cast<int>(std::min<std::size_t>(blockRows * blocks, static_cast<std::size_t>(height)));
+    for (int top = 0; top < height; top += strip)
+    {
+        int const rows = std::min(strip, height - top);
+        for (int band = 1; band <= pixels.PlaneCount(); ++band)
+        {
+            std::size_t const offset = static_cast<std::size_t>(top) * static_cast<std::size_t>(width) * pixels.BytesPerSample();
+            if (GDALRasterIO(GDALGetRasterBand(dataset, band), GF_Read, 0, top, width, rows, pixels.Plane(band - 1) + offset, width, rows, type, 0,
+                             0) != CE_None)
+                return false;
+        }
+        GDALFlushCache(dataset);
+    }
+    return true;
+}
+
+// A band of the in-memory dataset over the plane's own bytes (GDAL only reads them).
+bool AddPlaneBand(GDALDatasetH dataset, uint8_t const* plane, GDALDataType type)
+{
+    char pointer[64] = {};
+    int const length = CPLPrintPointer(pointer, const_cast<uint8_t*>(plane), static_cast<int>(sizeof pointer) - 1);
+    pointer[std::clamp(length, 0, static_cast<int>(sizeof pointer) - 1)] = '\0';
+    char** options = CSLSetNameValue(nullptr, "DATAPOINTER", pointer);
+    CPLErr const added = GDALAddBand(dataset, type, options);
+    CSLDestroy(options);
+    return added == CE_None;
+}
+
+// GDAL keeps the blocks it writes in its cache until the file closes, which would hold a second
+// copy of a large image; the copy lets go of the oldest blocks as it goes.
+int CPL_STDCALL ReleaseWrittenBlocks(double, char const*, void*)
+{
+    constexpr GIntBig kCacheWhileSaving = GIntBig{64} << 20;
+    while (GDALGetCacheUsed64() > kCacheWhileSaving && GDALFlushCacheBlock())
+    {
+    }
+    return TRUE;
+}
+
+
 // GDAL's messages while a piece of work runs, kept instead of printed: a warning while pixels are
 // decoded (libjpeg's "Premature end of JPEG file", a short strip) means the image is damaged.
 class CollectedMessages
@@ -408,16 +461,11 @@ bool CImageFiles::Read(std::string const& path, CDocumentContent& content, std::
     read.resolution = ResolutionOf(dataset.get());
     read.pixels = CPixelPlanes(width, height, bands, depth);
     CollectedMessages const messages;
-    for (int band = 1; band <= bands; ++band)
+    if (!ReadPlanes(dataset.get(), read.pixels) || messages.Any())
     {
-        GDALRasterBandH const handle = GDALGetRasterBand(dataset.get(), band);
-        bool const decoded = GDALRasterIO(handle, GF_Read, 0, 0, width, height, read.pixels.Plane(band - 1), width, height, TypeOf(depth), 0, 0) == CE_None;
         // A warning while decoding is data cut short or damaged: the picture would be partly made up.
-        if (!decoded || messages.Any())
-        {
-            error = "cannot read the pixels of " + path + ": " + (messages.Any() ? messages.First() : LastGDALError("read error"));
-            return false;
-        }
+        error = "cannot read the pixels of " + path + ": " + (messages.Any() ? messages.First() : LastGDALError("read error"));
+        return false;
     }
     char const* driver = GDALGetDriverShortName(GDALGetDatasetDriver(dataset.get()));
     Format const* known = driver != nullptr ? FormatOfDriver(driver) : nullptr;
@@ -458,7 +506,8 @@ bool CImageFiles::Write(std::string const& path, CDocumentContent const& content
     int const width = content.Width();
     int const height = content.Height();
     int const bands = content.pixels.PlaneCount();
-    Dataset const source(GDALCreate(memory, "", width, height, bands, TypeOf(depth), nullptr));
+    // The in-memory dataset reads the document's own planes: saving copies no pixels first.
+    Dataset const source(GDALCreate(memory, "", width, height, 0, TypeOf(depth), nullptr));
     if (!source)
     {
         error = "cannot hold the image for saving: " + LastGDALError("out of memory");
@@ -466,9 +515,7 @@ bool CImageFiles::Write(std::string const& path, CDocumentContent const& content
     }
     for (int band = 1; band <= bands; ++band)
     {
-        GDALRasterBandH const handle = GDALGetRasterBand(source.get(), band);
-        if (GDALRasterIO(handle, GF_Write, 0, 0, width, height, const_cast<uint8_t*>(content.pixels.Plane(band - 1)), width, height,
-                         TypeOf(depth), 0, 0) != CE_None)
+        if (!AddPlaneBand(source.get(), content.pixels.Plane(band - 1), TypeOf(depth)))
         {
             error = "cannot hold the image for saving: " + LastGDALError("write error");
             return false;
@@ -518,7 +565,7 @@ bool CImageFiles::Write(std::string const& path, CDocumentContent const& content
         RezIvur::BFileSizeSignalBlock const sizeSignal;
         CollectedMessages const messages;
         CPLErrorReset();
-        GDALDatasetH const written = GDALCreateCopy(driver, temporary.c_str(), source.get(), FALSE, creation, nullptr, nullptr);
+        GDALDatasetH const written = GDALCreateCopy(driver, temporary.c_str(), source.get(), FALSE, creation, ReleaseWrittenBlocks, nullptr);
         made = written != nullptr;
         if (made)
             GDALClose(written);

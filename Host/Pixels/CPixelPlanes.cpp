@@ -32,8 +32,8 @@ double FullScale(int32_t depth)
 CPixelPlanes::CPixelPlanes(int32_t width, int32_t height, int32_t planes, int32_t depth)
     : m_width(std::max(width, 0)), m_height(std::max(height, 0)), m_depth(IsSupportedDepth(depth) ? depth : 8)
 {
-    std::size_t const bytes = static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height) * BytesPerSample();
-    m_planes.assign(static_cast<std::size_t>(std::max(planes, 0)), std::vector<uint8_t>(bytes, 0));
+    for (int32_t plane = 0; plane < planes; ++plane)
+        m_planes.push_back(CSharedPlane::Uniform(m_width, m_height, std::vector<uint8_t>(BytesPerSample(), 0)));
 }
 
 bool CPixelPlanes::IsSupportedDepth(int32_t depth)
@@ -57,18 +57,26 @@ std::size_t CPixelPlanes::BytesPerSample() const
 uint8_t const* CPixelPlanes::SampleAt(int32_t plane, int32_t x, int32_t y) const
 {
     std::size_t const offset = (static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width) + static_cast<std::size_t>(x)) * BytesPerSample();
-    return m_planes[static_cast<std::size_t>(plane)].data() + offset;
+    return Plane(plane) + offset;
 }
 
 uint8_t* CPixelPlanes::SampleAt(int32_t plane, int32_t x, int32_t y)
 {
     std::size_t const offset = (static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width) + static_cast<std::size_t>(x)) * BytesPerSample();
-    return m_planes[static_cast<std::size_t>(plane)].data() + offset;
+    return WritablePlane(plane) + offset;
+}
+
+uint8_t* CPixelPlanes::WritablePlane(int32_t plane)
+{
+    std::shared_ptr<CSharedPlane>& shared = m_planes[static_cast<std::size_t>(plane)];
+    if (shared.use_count() > 1)
+        shared = shared->Copy();
+    return shared->WritableData();
 }
 
 double CPixelPlanes::Get(int32_t plane, int32_t x, int32_t y) const
 {
-    uint8_t const* sample = SampleAt(plane, x, y);
+    uint8_t const* sample = m_planes[static_cast<std::size_t>(plane)]->SampleAt(x, y);
     switch (m_depth)
     {
     case 16:
@@ -124,17 +132,41 @@ void CPixelPlanes::Set(int32_t plane, int32_t x, int32_t y, double value)
 
 void CPixelPlanes::Fill(int32_t plane, double value)
 {
-    std::vector<uint8_t> const bytes = FillSample(value);
-    std::vector<uint8_t>& samples = m_planes[static_cast<std::size_t>(plane)];
-    for (std::size_t at = 0; at + bytes.size() <= samples.size(); at += bytes.size())
-        std::memcpy(samples.data() + at, bytes.data(), bytes.size());
+    m_planes[static_cast<std::size_t>(plane)] = CSharedPlane::Uniform(m_width, m_height, FillSample(value));
+}
+
+void CPixelPlanes::FillArea(int32_t plane, CPixelRect const& area, double inside, double outside)
+{
+    m_planes[static_cast<std::size_t>(plane)] = CSharedPlane::Described(m_width, m_height, area, FillSample(inside), FillSample(outside));
+}
+
+void CPixelPlanes::InvertBytes(int32_t plane)
+{
+    std::shared_ptr<CSharedPlane>& shared = m_planes[static_cast<std::size_t>(plane)];
+    if (shared->IsDescribed())
+    {
+        auto const inverted = [](std::vector<uint8_t> sample) {
+            for (uint8_t& b : sample)
+                b = static_cast<uint8_t>(255 - b);
+            return sample;
+        };
+        shared = CSharedPlane::Described(m_width, m_height, shared->Area(), inverted(shared->Inside()), inverted(shared->Outside()));
+        return;
+    }
+    uint8_t* bytes = WritablePlane(plane);
+    std::size_t const count = static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height) * BytesPerSample();
+    for (std::size_t at = 0; at < count; ++at)
+        bytes[at] = static_cast<uint8_t>(255 - bytes[at]);
+}
+
+CPixelRect CPixelPlanes::NonZeroBounds(int32_t plane) const
+{
+    return m_planes[static_cast<std::size_t>(plane)]->NonZeroBounds();
 }
 
 void CPixelPlanes::AddPlane(double value)
 {
-    std::size_t const bytes = static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height) * BytesPerSample();
-    m_planes.emplace_back(bytes, 0);
-    Fill(PlaneCount() - 1, value);
+    m_planes.push_back(CSharedPlane::Uniform(m_width, m_height, FillSample(value)));
 }
 
 void CPixelPlanes::RemovePlane(int32_t plane)
@@ -165,6 +197,32 @@ CPixelPlanes CPixelPlanes::SameKind(int32_t width, int32_t height) const
     return result;
 }
 
+bool CPixelPlanes::operator==(CPixelPlanes const& other) const
+{
+    if (m_width != other.m_width || m_height != other.m_height || m_depth != other.m_depth || PlaneCount() != other.PlaneCount())
+        return false;
+    for (std::size_t plane = 0; plane < m_planes.size(); ++plane)
+        if (m_planes[plane] != other.m_planes[plane] && !m_planes[plane]->HasSameSamples(*other.m_planes[plane]))
+            return false;
+    return true;
+}
+
+std::shared_ptr<CSharedPlane> CPixelPlanes::CroppedDescription(int32_t plane, CPixelRect const& area, std::vector<uint8_t> const& fill) const
+{
+    CSharedPlane const& source = *m_planes[static_cast<std::size_t>(plane)];
+    if (!source.IsDescribed())
+        return nullptr;
+    // In the result, the source's pixels lie here and the fill around them.
+    CPixelRect const placed{-area.left, -area.top, m_width - area.left, m_height - area.top};
+    if (source.IsUniform())
+        return CSharedPlane::Described(area.Width(), area.Height(), placed, source.Outside(), fill);
+    if (source.Outside() != fill)
+        return nullptr;
+    CPixelRect const inside{source.Area().left - area.left, source.Area().top - area.top, source.Area().right - area.left,
+                            source.Area().bottom - area.top};
+    return CSharedPlane::Described(area.Width(), area.Height(), inside, source.Inside(), fill);
+}
+
 CPixelPlanes CPixelPlanes::Cropped(CPixelRect const& area, std::vector<double> const& fills) const
 {
     CPixelPlanes result(area.Width(), area.Height(), PlaneCount(), m_depth);
@@ -174,6 +232,12 @@ CPixelPlanes CPixelPlanes::Cropped(CPixelRect const& area, std::vector<double> c
     for (int32_t plane = 0; plane < PlaneCount(); ++plane)
     {
         result.Fill(plane, plane < static_cast<int32_t>(fills.size()) ? fills[static_cast<std::size_t>(plane)] : 0.0);
+        if (auto described = CroppedDescription(plane, CPixelRect{area.left, area.top, area.left + result.m_width, area.top + result.m_height},
+                                                result.m_planes[static_cast<std::size_t>(plane)]->Outside()))
+        {
+            result.m_planes[static_cast<std::size_t>(plane)] = std::move(described);
+            continue;
+        }
         if (fromX >= toX)
             continue;
         for (int32_t y = std::max(area.top, 0); y < std::min(area.bottom, m_height); ++y)
@@ -181,6 +245,23 @@ CPixelPlanes CPixelPlanes::Cropped(CPixelRect const& area, std::vector<double> c
                         static_cast<std::size_t>(toX - fromX) * bps);
     }
     return result;
+}
+
+std::shared_ptr<CSharedPlane> CPixelPlanes::ResampledDescription(int32_t plane, std::vector<int32_t> const& sourceX,
+                                                                 std::vector<int32_t> const& sourceY) const
+{
+    CSharedPlane const& source = *m_planes[static_cast<std::size_t>(plane)];
+    if (!source.IsDescribed())
+        return nullptr;
+    // The source positions grow with the result's, so the pixels taken from the area form a
+    // rectangle.
+    auto const from = [](std::vector<int32_t> const& positions, int32_t at) {
+        return static_cast<int32_t>(std::lower_bound(positions.begin(), positions.end(), at) - positions.begin());
+    };
+    CPixelRect const& area = source.Area();
+    CPixelRect const inside{from(sourceX, area.left), from(sourceY, area.top), from(sourceX, area.right), from(sourceY, area.bottom)};
+    return CSharedPlane::Described(static_cast<int32_t>(sourceX.size()), static_cast<int32_t>(sourceY.size()), inside, source.Inside(),
+                                   source.Outside());
 }
 
 CPixelPlanes CPixelPlanes::Resampled(int32_t width, int32_t height) const
@@ -192,14 +273,53 @@ CPixelPlanes CPixelPlanes::Resampled(int32_t width, int32_t height) const
     std::vector<int32_t> sourceX(static_cast<std::size_t>(result.m_width));
     for (int32_t x = 0; x < result.m_width; ++x)
         sourceX[static_cast<std::size_t>(x)] = static_cast<int32_t>((static_cast<int64_t>(x) * m_width) / result.m_width);
+    std::vector<int32_t> sourceY(static_cast<std::size_t>(result.m_height));
+    for (int32_t y = 0; y < result.m_height; ++y)
+        sourceY[static_cast<std::size_t>(y)] = static_cast<int32_t>((static_cast<int64_t>(y) * m_height) / result.m_height);
+    std::size_t const sourceRow = static_cast<std::size_t>(m_width) * bps;
+    std::size_t const targetRow = static_cast<std::size_t>(result.m_width) * bps;
     for (int32_t plane = 0; plane < PlaneCount(); ++plane)
+    {
+        if (auto described = ResampledDescription(plane, sourceX, sourceY))
+        {
+            result.m_planes[static_cast<std::size_t>(plane)] = std::move(described);
+            continue;
+        }
+        uint8_t const* source = Plane(plane);
+        uint8_t* target = result.WritablePlane(plane);
         for (int32_t y = 0; y < result.m_height; ++y)
         {
-            auto const sy = static_cast<int32_t>((static_cast<int64_t>(y) * m_height) / result.m_height);
-            for (int32_t x = 0; x < result.m_width; ++x)
-                std::memcpy(result.SampleAt(plane, x, y), SampleAt(plane, sourceX[static_cast<std::size_t>(x)], sy), bps);
+            uint8_t const* from = source + static_cast<std::size_t>(sourceY[static_cast<std::size_t>(y)]) * sourceRow;
+            uint8_t* to = target + static_cast<std::size_t>(y) * targetRow;
+            if (bps == 1)
+                for (int32_t x = 0; x < result.m_width; ++x)
+                    to[x] = from[sourceX[static_cast<std::size_t>(x)]];
+            else
+                for (int32_t x = 0; x < result.m_width; ++x)
+                    std::memcpy(to + static_cast<std::size_t>(x) * bps, from + static_cast<std::size_t>(sourceX[static_cast<std::size_t>(x)]) * bps, bps);
         }
+    }
     return result;
+}
+
+std::shared_ptr<CSharedPlane> CPixelPlanes::TurnedDescription(int32_t plane, double turns, bool flip, bool horizontal) const
+{
+    CSharedPlane const& source = *m_planes[static_cast<std::size_t>(plane)];
+    if (!source.IsDescribed())
+        return nullptr;
+    CPixelRect const& a = source.Area();
+    int32_t const w = m_width;
+    int32_t const h = m_height;
+    CPixelRect mirrored{w - a.right, a.top, w - a.left, a.bottom};
+    if (flip && !horizontal)
+        mirrored = CPixelRect{a.left, h - a.bottom, a.right, h - a.top};
+    if (flip)
+        return CSharedPlane::Described(w, h, mirrored, source.Inside(), source.Outside());
+    if (turns == 90.0)
+        return CSharedPlane::Described(h, w, CPixelRect{h - a.bottom, a.left, h - a.top, a.right}, source.Inside(), source.Outside());
+    if (turns == 180.0)
+        return CSharedPlane::Described(w, h, CPixelRect{w - a.right, h - a.bottom, w - a.left, h - a.top}, source.Inside(), source.Outside());
+    return CSharedPlane::Described(h, w, CPixelRect{a.top, w - a.right, a.bottom, w - a.left}, source.Inside(), source.Outside());
 }
 
 CPixelPlanes CPixelPlanes::Rotated(double degrees, std::vector<double> const& fills) const
@@ -215,6 +335,14 @@ CPixelPlanes CPixelPlanes::Rotated(double degrees, std::vector<double> const& fi
         bool const quarter = turns != 180.0;
         CPixelPlanes result(quarter ? m_height : m_width, quarter ? m_width : m_height, PlaneCount(), m_depth);
         for (int32_t plane = 0; plane < PlaneCount(); ++plane)
+        {
+            if (auto described = TurnedDescription(plane, turns, false, false))
+            {
+                result.m_planes[static_cast<std::size_t>(plane)] = std::move(described);
+                continue;
+            }
+            uint8_t const* source = Plane(plane);
+            uint8_t* target = result.WritablePlane(plane);
             for (int32_t y = 0; y < m_height; ++y)
                 for (int32_t x = 0; x < m_width; ++x)
                 {
@@ -235,8 +363,10 @@ CPixelPlanes CPixelPlanes::Rotated(double degrees, std::vector<double> const& fi
                         tx = y;
                         ty = m_width - 1 - x;
                     }
-                    std::memcpy(result.SampleAt(plane, tx, ty), SampleAt(plane, x, y), bps);
+                    std::memcpy(target + (static_cast<std::size_t>(ty) * static_cast<std::size_t>(result.m_width) + static_cast<std::size_t>(tx)) * bps,
+                                source + (static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width) + static_cast<std::size_t>(x)) * bps, bps);
                 }
+        }
         return result;
     }
 
@@ -270,16 +400,32 @@ CPixelPlanes CPixelPlanes::Rotated(double degrees, std::vector<double> const& fi
 
 CPixelPlanes CPixelPlanes::Flipped(bool horizontal) const
 {
-    CPixelPlanes result = *this;
+    CPixelPlanes result(m_width, m_height, PlaneCount(), m_depth);
     std::size_t const bps = BytesPerSample();
+    std::size_t const rowBytes = static_cast<std::size_t>(m_width) * bps;
     for (int32_t plane = 0; plane < PlaneCount(); ++plane)
+    {
+        if (auto described = TurnedDescription(plane, 0.0, true, horizontal))
+        {
+            result.m_planes[static_cast<std::size_t>(plane)] = std::move(described);
+            continue;
+        }
+        uint8_t const* source = Plane(plane);
+        uint8_t* target = result.WritablePlane(plane);
         for (int32_t y = 0; y < m_height; ++y)
-            for (int32_t x = 0; x < m_width; ++x)
+        {
+            int32_t const sy = horizontal ? y : m_height - 1 - y;
+            uint8_t* to = target + static_cast<std::size_t>(y) * rowBytes;
+            uint8_t const* from = source + static_cast<std::size_t>(sy) * rowBytes;
+            if (!horizontal)
             {
-                int32_t const sx = horizontal ? m_width - 1 - x : x;
-                int32_t const sy = horizontal ? y : m_height - 1 - y;
-                std::memcpy(result.SampleAt(plane, x, y), SampleAt(plane, sx, sy), bps);
+                std::memcpy(to, from, rowBytes);
+                continue;
             }
+            for (int32_t x = 0; x < m_width; ++x)
+                std::memcpy(to + static_cast<std::size_t>(x) * bps, from + static_cast<std::size_t>(m_width - 1 - x) * bps, bps);
+        }
+    }
     return result;
 }
 

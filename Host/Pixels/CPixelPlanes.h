@@ -1,9 +1,11 @@
 #pragma once
 
 #include "Host/Pixels/CPixelRect.h"
+#include "Host/Pixels/CSharedPlane.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace Host
@@ -13,6 +15,10 @@ namespace Host
 // Samples are stored in their own width: depth 1 and 8 take one byte (a 1-bit sample is 0 or 1),
 // 16 two bytes (0..65535), 32 a float (0..1). Geometric operations copy samples as bytes, so they
 // are exact at every depth.
+//
+// Copies share their planes: a plane is copied only when it is written while another set holds it,
+// so History states keep only the planes they changed. Every non-const access to a plane's bytes
+// counts as a write.
 class CPixelPlanes
 {
 public:
@@ -29,13 +35,25 @@ public:
     bool IsEmpty() const { return m_width <= 0 || m_height <= 0 || m_planes.empty(); }
     std::size_t BytesPerSample() const;
 
-    uint8_t* Plane(int32_t plane) { return m_planes[static_cast<std::size_t>(plane)].data(); }
-    uint8_t const* Plane(int32_t plane) const { return m_planes[static_cast<std::size_t>(plane)].data(); }
+    uint8_t* Plane(int32_t plane) { return WritablePlane(plane); }
+    uint8_t const* Plane(int32_t plane) const { return m_planes[static_cast<std::size_t>(plane)]->Data(); }
+    // Whether both hold the very same bytes of the plane (neither has been copied for a write).
+    bool SharesPlane(int32_t plane, CPixelPlanes const& other, int32_t otherPlane) const
+    {
+        return m_planes[static_cast<std::size_t>(plane)] == other.m_planes[static_cast<std::size_t>(otherPlane)];
+    }
 
     // A sample as a fraction of its full scale (0..1).
     double Get(int32_t plane, int32_t x, int32_t y) const;
     void Set(int32_t plane, int32_t x, int32_t y, double value);
     void Fill(int32_t plane, double value);
+    // The plane takes `inside` within the area and `outside` everywhere else.
+    void FillArea(int32_t plane, CPixelRect const& area, double inside, double outside);
+    // Every byte b of the plane becomes 255 - b (an 8-bit mask is inverted).
+    void InvertBytes(int32_t plane);
+    // The bounds of the samples of the plane that are not 0, right and bottom exclusive; empty when
+    // every sample is 0.
+    CPixelRect NonZeroBounds(int32_t plane) const;
 
     void AddPlane(double value);
     void RemovePlane(int32_t plane);
@@ -56,18 +74,26 @@ public:
     // The same samples at another depth.
     CPixelPlanes WithDepth(int32_t depth) const;
 
-    bool operator==(CPixelPlanes const& other) const = default;
+    // Equal when the size, depth and every sample are.
+    bool operator==(CPixelPlanes const& other) const;
 
 private:
     uint8_t const* SampleAt(int32_t plane, int32_t x, int32_t y) const;
     uint8_t* SampleAt(int32_t plane, int32_t x, int32_t y);
     std::vector<uint8_t> FillSample(double value) const;
     CPixelPlanes SameKind(int32_t width, int32_t height) const;
+    // The bytes of a plane that only this set holds (a shared plane is copied first).
+    uint8_t* WritablePlane(int32_t plane);
+    // The plane as a description after a crop, a resampling, a flip or a quarter turn; null when it
+    // is not one or the result is not one.
+    std::shared_ptr<CSharedPlane> CroppedDescription(int32_t plane, CPixelRect const& area, std::vector<uint8_t> const& fill) const;
+    std::shared_ptr<CSharedPlane> ResampledDescription(int32_t plane, std::vector<int32_t> const& sourceX, std::vector<int32_t> const& sourceY) const;
+    std::shared_ptr<CSharedPlane> TurnedDescription(int32_t plane, double turns, bool flip, bool horizontal) const;
 
     int32_t m_width = 0;
     int32_t m_height = 0;
     int32_t m_depth = 8;
-    std::vector<std::vector<uint8_t>> m_planes;
+    std::vector<std::shared_ptr<CSharedPlane>> m_planes;
 };
 
 } // namespace Host

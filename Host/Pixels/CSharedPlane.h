@@ -1,0 +1,102 @@
+#pragma once
+
+#include "Host/Pixels/CPixelRect.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace Host
+{
+
+// The samples of one plane, held by every set of planes (and so every History state) that has the
+// same pixels. A plane held by more than one owner is never written: its owner copies it on the
+// first write (see CPixelPlanes). A plane may also be kept as a description, one sample inside a
+// rectangle and another everywhere else (a uniform plane has an empty rectangle); its bytes are made
+// only when someone asks for them, so blank planes and rectangle masks cost no memory until then.
+// Planes are used from one thread.
+class CSharedPlane
+{
+public:
+    using Sample = std::vector<uint8_t>; // the bytes of one sample
+
+    // A plane whose samples are `inside` within the area and `outside` elsewhere. The description
+    // is kept in one form: the area clipped to the plane, and a plane of one sample is uniform.
+    static std::shared_ptr<CSharedPlane> Described(int32_t width, int32_t height, CPixelRect const& area, Sample inside, Sample outside);
+    static std::shared_ptr<CSharedPlane> Uniform(int32_t width, int32_t height, Sample value)
+    {
+        return Described(width, height, CPixelRect{}, value, value);
+    }
+
+    CSharedPlane(CSharedPlane const&) = delete;
+    CSharedPlane& operator=(CSharedPlane const&) = delete;
+
+    // A plane of the same samples for one owner to write: a description stays a description.
+    std::shared_ptr<CSharedPlane> Copy() const;
+
+    int32_t Width() const { return m_width; }
+    int32_t Height() const { return m_height; }
+    std::size_t SampleBytes() const { return m_outside.size(); }
+    std::size_t ByteCount() const { return static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height) * SampleBytes(); }
+
+    // Whether the plane is (still) known by its description; its area, for a plane that is.
+    bool IsDescribed() const { return m_described; }
+    bool IsUniform() const { return m_described && m_area.IsEmpty(); }
+    CPixelRect const& Area() const { return m_area; }
+    Sample const& Inside() const { return m_inside; }
+    Sample const& Outside() const { return m_outside; }
+
+    // The samples, rows after each other; a description makes its bytes here.
+    uint8_t const* Data() const;
+    // The samples to write into: only for the plane's one owner. The description goes.
+    uint8_t* WritableData();
+    // One sample; a description answers without making its bytes.
+    uint8_t const* SampleAt(int32_t x, int32_t y) const;
+
+    // The bounds of the samples that are not all zero bytes, right and bottom exclusive; empty when
+    // there are none.
+    CPixelRect NonZeroBounds() const;
+
+    bool HasSameSamples(CSharedPlane const& other) const;
+
+private:
+    // Bytes from the system's pages for large planes, from the heap for small ones.
+    struct FreeBytes
+    {
+        std::size_t mapped; // the length of the mapping; 0 for heap bytes
+        void operator()(uint8_t* bytes) const;
+    };
+    using Bytes = std::unique_ptr<uint8_t, FreeBytes>;
+    // Zeroed bytes of the size; throws std::bad_alloc.
+    static Bytes Allocate(std::size_t size);
+
+    // The rows of a plane: a description's from two rows it makes, other planes' from their bytes.
+    class Rows
+    {
+    public:
+        explicit Rows(CSharedPlane const& plane);
+        uint8_t const* Row(int32_t y) const;
+
+    private:
+        CSharedPlane const& m_plane;
+        std::size_t m_rowBytes;
+        std::vector<uint8_t> m_outside;  // a row that misses the area
+        std::vector<uint8_t> m_crossing; // a row through the area
+    };
+
+    CSharedPlane(int32_t width, int32_t height, std::size_t sampleBytes);
+    void MakeBytes() const;
+
+    int32_t m_width;
+    int32_t m_height;
+    bool m_described = true;
+    CPixelRect m_area;
+    Sample m_inside;
+    Sample m_outside;
+    // Made from the description on first use (the description then still holds).
+    mutable Bytes m_bytes;
+};
+
+} // namespace Host
