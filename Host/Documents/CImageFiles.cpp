@@ -325,8 +325,27 @@ bool HoldsWhatItDeclares(GDALDatasetH dataset, std::string const& path, int widt
     return true;
 }
 
-// Whether the written file reads back whole: every band decodes without a warning, and for a
-// format that keeps the pixels exactly, to the same checksums as what was saved.
+// Whether a written TIFF is all there: every strip or tile lies inside the file and the last row
+// of each band decodes. A TIFF's blocks are found from its directory, so this shows a short file
+// without decoding the whole image again.
+bool TiffIsWhole(GDALDatasetH written, std::string const& file, int bands)
+{
+    VSIStatBufL status{};
+    double held = 0.0;
+    if (VSIStatL(file.c_str(), &status) != 0 || !TiffBlockBytes(written, bands, static_cast<double>(status.st_size), held))
+        return false;
+    int const width = GDALGetRasterXSize(written);
+    std::vector<double> row(static_cast<std::size_t>(width));
+    for (int band = 1; band <= bands; ++band)
+        if (GDALRasterIO(GDALGetRasterBand(written, band), GF_Read, 0, GDALGetRasterYSize(written) - 1, width, 1, row.data(), width, 1,
+                         GDT_Float64, 0, 0) != CE_None)
+            return false;
+    return true;
+}
+
+// Whether the written file reads back whole: a TIFF has all its blocks; any other image decodes
+// every band without a warning and, for a format that keeps the pixels exactly, to the same
+// checksums as what was saved.
 bool ReadsBackWhole(std::string const& file, GDALDriverH driver, GDALDatasetH source, bool exact)
 {
     char const* const drivers[] = {GDALGetDriverShortName(driver), nullptr};
@@ -339,6 +358,8 @@ bool ReadsBackWhole(std::string const& file, GDALDriverH driver, GDALDatasetH so
     int const bands = GDALGetRasterCount(source);
     if (GDALGetRasterCount(written.get()) != bands)
         return false;
+    if (std::strcmp(drivers[0], "GTiff") == 0)
+        return TiffIsWhole(written.get(), file, bands) && !messages.Any();
     for (int band = 1; band <= bands; ++band)
     {
         GDALRasterBandH const back = GDALGetRasterBand(written.get(), band);
