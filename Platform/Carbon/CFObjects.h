@@ -47,5 +47,9 @@ CFStringRef NewString(std::string const& utf8);
 CFURLRef NewFileURL(std::string const& path, bool isDirectory);
 CFURLObject const* URLObject(CFURLRef url);
 CFBundleObject* BundleObject(CFBundleRef bundle);
+// The product's bundle folder as the module holding `caller` finds it (the folder set for tests
+// first, then the "Orvella.plugin" folder that holds or lies beside that module); empty when none.
+std::string FindProductBundle(void const* caller);
+CFBundleRef ProductBundleWithIdentifier(CFStringRef bundleID, void const* caller);
 
 } // namespace Carbon

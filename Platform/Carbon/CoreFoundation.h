@@ -73,7 +73,7 @@ Boolean CFURLGetFSRef(CFURLRef url, FSRef* ref);
 // A bundle is a folder; its resources are in its "Resources" folder.
 CFBundleRef CFBundleCreate(CFAllocatorRef allocator, CFURLRef bundleURL);
 // The product's bundle (kOrvellaBundleIdentifier): the "Orvella.plugin" folder that holds, or lies
-// beside, the shared library this code is part of. Null for any other identifier or when there is
+// beside, the module (shared library or program) that calls. Null for any other identifier or when there is
 // no such folder.
 CFBundleRef CFBundleGetBundleWithIdentifier(CFStringRef bundleID);
 CFStringRef CFBundleGetIdentifier(CFBundleRef bundle);
