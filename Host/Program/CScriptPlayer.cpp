@@ -170,6 +170,11 @@ bool CScriptPlayer::PlayStep(QJsonObject const& step, std::string const& number)
         if (!CopyFile(step, description))
             return Fail(number, description);
     }
+    else if (m_steps && m_steps->Handles(step))
+    {
+        if (!m_steps->Play(step, description, code))
+            return Fail(number, description);
+    }
     else
         return Fail(number, "a step needs one of \"event\", \"open\", \"save\", \"suspend\" or \"copy\"");
 
@@ -186,6 +191,8 @@ bool CScriptPlayer::PlayStep(QJsonObject const& step, std::string const& number)
         m_out << "  refused as awaited: " << code << "\n";
     PrintHeard();
     PrintDocument();
+    if (m_steps)
+        m_steps->AfterStep();
     return true;
 }
 

@@ -36,8 +36,11 @@ class CFBundleObject : public CFObject
 {
 public:
     explicit CFBundleObject(std::string absolutePath) : path(std::move(absolutePath)) {}
+    ~CFBundleObject() override;
     std::string path;
     bool isProductBundle = false;
+    void* library = nullptr;
+    std::string loadError;
 };
 
 std::u16string Utf8ToUtf16(std::string const& text);
