@@ -78,7 +78,7 @@ void CPluginSequence::Quit()
     while (!m_started.empty())
         Shutdown(*m_started.back());
     m_bundle.Unload();
-    Record("editor", "unload", m_bundle.IsLoaded() ? 1 : 0);
+    Record("editor", m_bundle.IsLoaded() ? "unload (the bundle stays loaded)" : "unload", kPINoError);
 }
 
 bool CPluginSequence::IsStarted(CBundleLoader::SPlugin const& plugin) const

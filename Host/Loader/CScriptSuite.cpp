@@ -51,7 +51,12 @@ void CScriptSuite::Log(char const* line)
         return;
     s_current->m_lines.emplace_back(line);
     if (s_current->m_out)
-        *s_current->m_out << "  product: " << line << "\n";
+    {
+        std::string text(line);
+        for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1))
+            text.replace(at, 1, "\n           ");
+        *s_current->m_out << "  product: " << text << "\n";
+    }
 }
 
 int32_t CScriptSuite::IsTracing()
