@@ -66,6 +66,11 @@ int32_t CPSAutoPlugin::Enter(char const* caller, char const* selector, void* mes
     return 0;
 }
 
+bool CPSAutoPlugin::IsSetUp()
+{
+    return s_refCount > 0;
+}
+
 bool CPSAutoPlugin::OnStartup(SPBasicSuite* basic)
 {
     if (m_isStarted)
@@ -106,7 +111,6 @@ void CPSAutoPlugin::FirstPluginInit(SPBasicSuite* basic)
     }
     try
     {
-        CScriptSuiteBridge::Connect(basic);
         Common::Photoshop::CPSShowPreferenceStore::Install();
         Common::GUI::CApplication::RegisterCallbacks(GUI::CPSApplication::CreateInstance,
                                                      GUI::CPSApplication::KillInstance);
@@ -124,7 +128,6 @@ void CPSAutoPlugin::FirstPluginInit(SPBasicSuite* basic)
     catch (...)
     {
         Common::Photoshop::CPSShowPreferenceStore::Uninstall();
-        CScriptSuiteBridge::Disconnect();
         ReleaseSuites(basic);
         RestoreCFBundleUnloadExecutableMacOS();
         throw;
@@ -139,7 +142,6 @@ void CPSAutoPlugin::LastPluginCleanup(SPBasicSuite* basic)
     DeleteSingletons();
     CScriptSuiteBridge::Trace("the product is cleaned up");
     Common::Photoshop::CPSShowPreferenceStore::Uninstall();
-    CScriptSuiteBridge::Disconnect();
     ReleaseSuites(basic);
 }
 

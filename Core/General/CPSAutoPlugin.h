@@ -44,6 +44,8 @@ public:
     // True once this product started the coordinate platform; a repository loaded without it is
     // another copy's.
     static bool HasLoadedPlatform() { return s_loadedPlatform; }
+    // True while an automation plug-in is started.
+    static bool IsSetUp();
 
     // The About box ("SP Interface" / "About"), which the plug-ins above this library show.
     static void SetAboutBox(void (*show)()) { s_showAbout = show; }

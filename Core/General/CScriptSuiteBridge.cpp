@@ -7,6 +7,21 @@
 namespace ORV::Core
 {
 
+void CScriptSuiteBridge::EnterCall(SPBasicSuite const* basic)
+{
+    ++s_depth;
+    Connect(basic);
+    TakeAnswers();
+}
+
+void CScriptSuiteBridge::LeaveCall(bool productSetUp)
+{
+    if (s_depth > 0)
+        --s_depth;
+    if (s_depth == 0 && !productSetUp)
+        Disconnect();
+}
+
 void CScriptSuiteBridge::Connect(SPBasicSuite const* basic)
 {
     if (s_suite || !basic)

@@ -8,9 +8,15 @@ namespace ORV::Core
 
 // The product's side of the script runner's suite, when the editor offers one: the responder logs
 // every box and dialog text to it, and takes the answers the script queued before each entry runs.
+// It is held from the first entry call while the product is set up, and else for one call.
 class CScriptSuiteBridge
 {
 public:
+    // Around every entry call (nested calls count): the first connects through the editor's basic
+    // suite and takes the queued answers; the last disconnects unless the product stays set up.
+    static void EnterCall(SPBasicSuite const* basic);
+    static void LeaveCall(bool productSetUp);
+
     // Acquires the suite when it is there and points the responder's log at it.
     static void Connect(SPBasicSuite const* basic);
     // Points the responder's log away and releases the suite.
@@ -24,6 +30,7 @@ public:
 private:
     static inline OrvellaScriptSuite1 const* s_suite = nullptr;
     static inline SPBasicSuite const* s_basic = nullptr;
+    static inline int s_depth = 0;
 };
 
 } // namespace ORV::Core

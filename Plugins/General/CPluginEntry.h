@@ -3,6 +3,7 @@
 #include "Common/Code/General/CException.h"
 #include "Common/Code/Photoshop/CAdobeException.h"
 #include "Common/Code/Utilities/CommonConstants.h"
+#include "Core/General/CPSAutoPlugin.h"
 #include "Core/General/CScriptSuiteBridge.h"
 #include "Plugins/General/PluginSingletons.h"
 #include "Platform/RezIvur/BException.h"
@@ -20,14 +21,15 @@ namespace ORV
 template <class Plugin> class CPluginEntry
 {
 public:
-    template <class Dispatch> static int32_t Call(Dispatch&& dispatch) noexcept
+    // `basic`: the editor's basic suite the call came with (may be null).
+    template <class Dispatch> static int32_t Call(SPBasicSuite const* basic, Dispatch&& dispatch) noexcept
     {
         int32_t result = 1;
         Plugin* plugin = nullptr;
         try
         {
             RegisterPluginSingletons();
-            Core::CScriptSuiteBridge::TakeAnswers();
+            Core::CScriptSuiteBridge::EnterCall(basic);
             plugin = Plugin::Create();
             plugin->SetPluginCurrent(true);
             result = dispatch(*plugin);
@@ -55,6 +57,13 @@ public:
         }
         if (plugin)
             plugin->SetPluginCurrent(false);
+        try
+        {
+            Core::CScriptSuiteBridge::LeaveCall(Core::CPSAutoPlugin::IsSetUp());
+        }
+        catch (...)
+        {
+        }
         return result;
     }
 
