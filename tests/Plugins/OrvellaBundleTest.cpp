@@ -140,6 +140,17 @@ protected:
         return count;
     }
 
+    // The start-up is refused with the duplicate text, every suite goes back and the guard with them.
+    void ExpectRefusedAsASecondCopy()
+    {
+        EXPECT_EQ(Startup(), 1);
+        EXPECT_TRUE(Logged(kDuplicateText));
+        EXPECT_TRUE(Logged(kDuplicateAdvice));
+        EXPECT_FALSE(GuardInstalled());
+        for (auto const& [name, version] : kSuiteTable)
+            EXPECT_EQ(engine.ReleaseCount(name), 1) << name;
+    }
+
     Host::CHostEngine engine;
     Host::Loader::CScriptSuite suite{engine, nullptr, false};
     Host::Loader::CBundleLoader loader;
@@ -158,12 +169,7 @@ TEST_F(OrvellaBundle, ARepositoryLoadedBySomeoneElseIsRefused)
         RezIvur::BString::FromUtf8(ORVELLA_STAGE_PREFIX "/Applications/Halvoren/Orvella/Orvella Plug-in/Data Source Files/halvoren.xml"),
         RezIvur::BString::FromUtf8(ORVELLA_STAGE_PREFIX "/Applications/Halvoren/Orvella/Orvella Plug-in/Data Source Files/customsystems.xml"));
     ASSERT_TRUE(RezIvur::BCoordSysRepository::Instance()->IsLoaded());
-    EXPECT_EQ(Startup(), 1);
-    EXPECT_TRUE(Logged(kDuplicateText));
-    EXPECT_TRUE(Logged(kDuplicateAdvice));
-    EXPECT_FALSE(GuardInstalled());
-    for (auto const& [name, version] : kSuiteTable)
-        EXPECT_EQ(engine.ReleaseCount(name), 1) << name;
+    ExpectRefusedAsASecondCopy();
     RezIvur::BCoordSysRepository::DestroyInstance();
 }
 
@@ -229,12 +235,7 @@ TEST_F(OrvellaBundle, EveryStartupAfterAFullShutdownSetsUpAgain)
 TEST_F(OrvellaBundle, APluginNamedOrvellaInTheEditorIsRefused)
 {
     engine.AddPlugin("Orvella", "/elsewhere/Orvella.plugin");
-    EXPECT_EQ(Startup(), 1);
-    EXPECT_TRUE(Logged(kDuplicateText));
-    EXPECT_TRUE(Logged(kDuplicateAdvice));
-    EXPECT_FALSE(GuardInstalled());
-    for (auto const& [name, version] : kSuiteTable)
-        EXPECT_EQ(engine.ReleaseCount(name), 1) << name;
+    ExpectRefusedAsASecondCopy();
 }
 
 TEST_F(OrvellaBundle, AnAccentedInstallFolderIsWarnedOfAtEverySetUpUnlessSilenced)
@@ -297,9 +298,10 @@ TEST_F(OrvellaBundle, AFilterPlayedBeforeTheProductIsSetUpIsReportedNotCrashed)
     EXPECT_FALSE(suite.Lines().empty());
 }
 
-TEST_F(OrvellaBundle, TheCommandFilterEndsItsRunAsCancelled)
+TEST_F(OrvellaBundle, TheListenerAndTheCommandFilterAnswerTheirEventsAsCancelled)
 {
     ASSERT_EQ(Startup(), kPINoError);
+    EXPECT_EQ(engine.Play(listener->event, nullptr, kPIDialogSilent), -128);
     Host::CDescriptor descriptor;
     descriptor.Put('HLkC', Host::CValue::Enumerated('HLtC', 'AAAA'));
     EXPECT_EQ(engine.Play(command->event, &descriptor, kPIDialogSilent), -128);
