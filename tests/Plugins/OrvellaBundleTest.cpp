@@ -307,3 +307,13 @@ TEST_F(OrvellaBundle, TheListenerAndTheCommandFilterAnswerTheirEventsAsCancelled
     EXPECT_EQ(engine.Play(command->event, &descriptor, kPIDialogSilent), -128);
     EXPECT_EQ(engine.Play(command->event, nullptr, kPIDialogSilent), -128);
 }
+
+TEST_F(OrvellaBundle, TheProductsBoxesTakeTheAnswersTheScriptQueued)
+{
+    ASSERT_EQ(Startup(), kPINoError);
+    suite.Queue(int32_t{3});
+    EXPECT_EQ(Interface(kSPInterfaceAboutSelector), kPINoError);
+    EXPECT_TRUE(Logged("box \"Orvella\": Orvella 2.0.0"));
+    EXPECT_TRUE(Logged("box \"Orvella\" -> 3"));
+    EXPECT_EQ(suite.PendingAnswers(), 0u);
+}

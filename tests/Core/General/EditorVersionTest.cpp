@@ -6,6 +6,7 @@
 
 #include "../../Host/HostTempFolder.h"
 
+#include <QPushButton>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -75,4 +76,19 @@ TEST(ProductApplication, ACallbackMadeApplicationDiesWithItsScopeAFoundOneStays)
     ORV::Core::GUI::CPSApplication::KillInstance(false);
     EXPECT_EQ(QCoreApplication::instance(), nullptr);
     Common::GUI::CApplication::RegisterCallbacks(nullptr, nullptr);
+}
+
+TEST(ProductApplication, AShownButtonDrawsItsDisabledTextInTheDisabledTextColour)
+{
+    auto* application = new ORV::Core::GUI::CPSApplication();
+    {
+        QPushButton button("OK");
+        QPalette palette = button.palette();
+        palette.setColor(QPalette::Disabled, QPalette::Text, QColor(10, 20, 30));
+        palette.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(200, 200, 200));
+        button.setPalette(palette);
+        button.show();
+        EXPECT_EQ(button.palette().color(QPalette::Disabled, QPalette::ButtonText), QColor(10, 20, 30));
+    }
+    delete application;
 }

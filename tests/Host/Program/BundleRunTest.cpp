@@ -69,6 +69,11 @@ TEST(BundleRunTest, TheEditorStartsTheBundleCallsItsPluginsAndUnloadsIt)
             at = found;
     }
     EXPECT_FALSE(run.printed.contains("stays loaded"));
+    EXPECT_FALSE(run.printed.contains("trace:"));
+
+    SRun const traced = RunHost({"--bundle", ORVELLA_STAGED_BUNDLE, "--trace"}, kSample);
+    EXPECT_EQ(traced.exitCode, 0);
+    EXPECT_TRUE(traced.printed.contains("product: trace: the product is set up")) << traced.printed.toStdString();
 }
 
 TEST(BundleRunTest, ABadBundleIsAClearErrorAndNothingIsCalled)
