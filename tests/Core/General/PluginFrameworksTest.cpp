@@ -3,7 +3,12 @@
 #include "Common/Code/Photoshop/CPSSuites.h"
 #include "Core/General/CPSAutoPlugin.h"
 #include "Core/General/CPSFilterPlugin.h"
+#include "Common/Code/Photoshop/CPSException.h"
 #include "Core/General/MacOSHack.h"
+#include "Platform/RezIvur/BFileAccessException.h"
+
+#include <functional>
+#include <stdexcept>
 #include "Host/CDescriptor.h"
 #include "Host/CFilterRecordBuilder.h"
 #include "Host/CHostEngine.h"
@@ -188,5 +193,38 @@ TEST_F(PluginFrameworks, TheFilterRecordIsRefusedBeforeTheFirstCall)
     catch (Common::CException const& error)
     {
         EXPECT_EQ(error.GetString(), Common::CString("[Internal Error]: Filter record is not properly set."));
+    }
+}
+
+TEST_F(PluginFrameworks, EveryErrorLeavingAnEntryIsShownAndAnswered)
+{
+    struct Case
+    {
+        char const* what;
+        std::function<void()> raise;
+        int32_t result;
+        QString shown;
+    } const cases[] = {
+        {"host error", [] { throw Common::Photoshop::CPSException(-1715, CEXCEPTION_LOCATION); }, -1715, "Parameter is missing"},
+        {"host error 0", [] { throw Common::Photoshop::CPSException(0, CEXCEPTION_LOCATION); }, 1, "Adobe"},
+        {"platform error", [] { throw RezIvur::BFileAccessException(L"here", L"the details"); }, 1, "the details"},
+        {"product error",
+         [] { throw Common::CException(Common::CString("a product error"), Common::CException::eNormal, CEXCEPTION_LOCATION); },
+         1, "a product error"},
+        {"standard error", [] { throw std::runtime_error("a standard error"); }, 1, "a standard error"},
+        {"anything else", [] { throw 42; }, 1, "Orvella: Unknown Error"},
+    };
+    for (Case const& c : cases)
+    {
+        (void)Common::GUI::CResponder::Get().TakeLog();
+        int32_t const result = ORV::CPluginEntry<CFirst>::Call(engine.BasicSuite(), [&](CFirst&) -> int32_t {
+            c.raise();
+            return 0;
+        });
+        EXPECT_EQ(result, c.result) << c.what;
+        QString const log = Common::GUI::CResponder::Get().TakeLog().join("\n");
+        EXPECT_TRUE(log.contains(c.shown, Qt::CaseInsensitive)) << c.what << ": " << log.toStdString();
+        EXPECT_TRUE(log.contains("We recommend restarting the application.")) << c.what;
+        EXPECT_FALSE(Common::CAdobePlugin::IsCurrentPluginSet()) << c.what;
     }
 }
