@@ -13,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, std::size_t size)
     Host::Loader::CBundleManifest manifest;
     std::string error;
     bool const read = manifest.Parse(std::string(reinterpret_cast<char const*>(data), size), error);
-    if (read == error.empty() && read)
+    // A refusal always says why.
+    if (!read && error.empty())
         std::abort();
     if (read && (manifest.Library().empty() || manifest.Plugins().empty()))
         std::abort();
