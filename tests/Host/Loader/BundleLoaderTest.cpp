@@ -140,3 +140,28 @@ TEST_F(BundleLoader, TheSequenceStartsCallsFiltersToTheEndAndShutsDown)
     EXPECT_EQ(lines, expected);
     EXPECT_FALSE(loader.IsLoaded());
 }
+
+TEST_F(BundleLoader, AnAutomationPluginNotStartedWithTheEditorIsStartedBeforeItsFirstDoIt)
+{
+    CBundleLoader loader;
+    std::string error;
+    ASSERT_TRUE(loader.Load(MakeBundle(R"({"library": "libTest.so", "plugins": [
+        {"export": "TestAutomationMain", "protocol": "automation", "name": "Later", "event": "TsLa"}]})"),
+                            error))
+        << error;
+    loader.Register(engine);
+    std::vector<std::string> lines;
+    {
+        Host::Loader::CPluginSequence sequence(engine, loader, nullptr);
+        sequence.Launch();
+        EXPECT_FALSE(sequence.IsStarted(loader.Plugins()[0]));
+        EXPECT_EQ(engine.Play('TsLa', nullptr, kPIDialogSilent), -128);
+        EXPECT_EQ(engine.Play('TsLa', nullptr, kPIDialogSilent), -128);
+        sequence.Quit();
+        for (auto const& call : sequence.Calls())
+            lines.push_back(call.plugin + " " + call.call);
+    }
+    std::vector<std::string> const expected = {"editor Ntfy FrId", "Later SP Interface Startup", "Later Do It",
+                                               "Later Do It", "Later SP Interface Shutdown", "editor unload"};
+    EXPECT_EQ(lines, expected);
+}

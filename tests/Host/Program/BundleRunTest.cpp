@@ -129,3 +129,18 @@ TEST(BundleRunTest, TheLibraryExportsExactlyTheManifestsEntriesAndTheGuard)
     }
     EXPECT_EQ(exported, expected);
 }
+
+TEST(BundleRunTest, AFailedStepStillShutsTheBundleDown)
+{
+    QTemporaryDir folder;
+    QString const script = folder.filePath("fails.json");
+    QFile file(script);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"([{"title": "a crop with nothing open", "event": "Crop", "descriptor": {}}])");
+    file.close();
+    SRun const run = RunHost({"--bundle", ORVELLA_STAGED_BUNDLE}, script);
+    EXPECT_EQ(run.exitCode, 1);
+    qsizetype const shutdown = run.printed.indexOf("call Listener: SP Interface Shutdown -> 0");
+    EXPECT_GE(shutdown, 0) << run.printed.toStdString();
+    EXPECT_GT(run.printed.indexOf("call editor: unload", shutdown), shutdown);
+}
