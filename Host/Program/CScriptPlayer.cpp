@@ -177,6 +177,13 @@ bool CScriptPlayer::PlayStep(QJsonObject const& step, std::string const& number)
         if (!CopyFile(step, description))
             return Fail(number, description);
     }
+    else if (m_steps && m_steps->Handles(step))
+    {
+        if (!m_steps->Play(step, description, code))
+            return Fail(number, description);
+    }
+    else
+        return Fail(number, "\"about\" and \"answer\" steps need the product's bundle");
 
     if (step.contains("title"))
         description = step.value("title").toString().toStdString() + " (" + description + ")";
@@ -191,6 +198,8 @@ bool CScriptPlayer::PlayStep(QJsonObject const& step, std::string const& number)
         m_out << "  refused as awaited: " << code << "\n";
     PrintHeard();
     PrintDocument();
+    if (m_steps)
+        m_steps->AfterStep();
     return true;
 }
 

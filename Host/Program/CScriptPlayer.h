@@ -2,6 +2,7 @@
 
 #include "Host/Engine/CHostEngine.h"
 #include "Host/Program/CScriptValues.h"
+#include "Host/Program/IScriptSteps.h"
 
 #include <QJsonObject>
 
@@ -39,6 +40,8 @@ public:
     CScriptPlayer& operator=(CScriptPlayer const&) = delete;
 
     EResult Run(std::string const& scriptPath, std::string const& outputFolder);
+    // Steps beyond the editor's own, and the call after each step (may be null).
+    void SetSteps(IScriptSteps* steps) { m_steps = steps; }
 
     struct Heard
     {
@@ -70,6 +73,7 @@ private:
     std::string m_scriptFolder;
     std::string m_outputFolder;
     std::vector<Heard> m_heard;
+    IScriptSteps* m_steps = nullptr;
 };
 
 } // namespace Host::Program

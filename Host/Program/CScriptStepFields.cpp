@@ -58,6 +58,8 @@ std::vector<Kind> const& Kinds()
           {"copy", EType::eBoolean, false},
           {"title", EType::eText, false}}},
         {"copy", "a copy step", {{"copy", EType::ePath, true}, {"to", EType::ePath, true}, {"title", EType::eText, false}}},
+        {"about", "an about step", {{"about", EType::eText, true}, {"title", EType::eText, false}}},
+        {"answer", "an answer step", {{"answer", EType::eList, true}, {"title", EType::eText, false}}},
     };
     return kinds;
 }
@@ -139,7 +141,7 @@ bool CScriptStepFields::Check(QJsonObject const& step, std::string& error)
         }
     if (kind == nullptr)
     {
-        error = "a step needs one of \"event\", \"open\", \"save\", \"suspend\" or \"copy\"";
+        error = "a step needs one of \"event\", \"open\", \"save\", \"suspend\", \"copy\", \"about\" or \"answer\"";
         return false;
     }
     for (auto it = step.begin(); it != step.end(); ++it)

@@ -2,16 +2,18 @@
 // editor events over real image files and prints what happened.
 
 #include "Host/Editor/CHostEditor.h"
+#include "Host/Documents/CHostApplication.h"
+#include "Host/Program/CEditorSession.h"
 #include "Host/Program/CScriptPlayer.h"
 #include "Platform/RezIvur/BTemporaryFiles.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <clocale>
 #include <csignal>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 
@@ -20,11 +22,16 @@ namespace
 
 int Usage()
 {
-    std::cerr << "usage: orvella-host run SCRIPT [--output DIR] [--settings DIR]\n"
+    std::cerr << "usage: orvella-host run SCRIPT [--output DIR] [--settings DIR] [--bundle PATH | --no-bundle]\n"
+                 "                   [--host-version N] [--trace]\n"
                  "  plays the script's steps (editor events, opening and saving files) and prints\n"
                  "  each step, the notifications sent and the History after it.\n"
                  "  --output DIR    folder for the files the script writes (default: a new temporary folder)\n"
-                 "  --settings DIR  the editor's settings folder (default: in the user's config folder)\n";
+                 "  --settings DIR  the editor's settings folder (default: in the user's config folder)\n"
+                 "  --bundle PATH   the plug-in bundle (default: ORVELLA_BUNDLE, else the installed Orvella.plugin)\n"
+                 "  --no-bundle     the editor alone\n"
+                 "  --host-version N  the editor release the application reports (8, 9 or 10; default 10)\n"
+                 "  --trace         the product's diagnostics too\n";
     return 2;
 }
 
@@ -32,16 +39,22 @@ int Usage()
 
 int main(int argc, char** argv)
 {
-    QCoreApplication application(argc, argv);
+    // The product makes its own Qt application; the editor holds none. Without a display it draws
+    // nowhere.
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
     // Number texts written to files and printed keep the C conventions.
     std::setlocale(LC_NUMERIC, "C");
 
-    QStringList const arguments = QCoreApplication::arguments();
+    QStringList arguments;
+    for (int at = 0; at < argc; ++at)
+        arguments.append(QString::fromLocal8Bit(argv[at]));
     if (arguments.size() < 3 || arguments.at(1) != "run")
         return Usage();
     QString script = arguments.at(2);
     QString output;
     QString settings;
+    Host::Program::CEditorSession::SOptions bundle;
+    int hostVersion = Host::CHostApplication::kDefaultMajorVersion;
     for (int at = 3; at < arguments.size(); ++at)
     {
         bool const hasValue = at + 1 < arguments.size();
@@ -49,6 +62,19 @@ int main(int argc, char** argv)
             output = arguments.at(++at);
         else if (arguments.at(at) == "--settings" && hasValue)
             settings = arguments.at(++at);
+        else if (arguments.at(at) == "--bundle" && hasValue && !bundle.noBundle)
+            bundle.bundle = arguments.at(++at).toStdString();
+        else if (arguments.at(at) == "--no-bundle" && bundle.bundle.empty())
+            bundle.noBundle = true;
+        else if (arguments.at(at) == "--trace")
+            bundle.trace = true;
+        else if (arguments.at(at) == "--host-version" && hasValue)
+        {
+            bool number = false;
+            hostVersion = arguments.at(++at).toInt(&number);
+            if (!number || hostVersion < 8 || hostVersion > 10)
+                return Usage();
+        }
         else
             return Usage();
     }
@@ -88,8 +114,19 @@ int main(int argc, char** argv)
     Host::CHostEditor engine;
     if (!engine.UseSettingsFolder(settings.toStdString()))
         std::cerr << "orvella-host: the settings in " << settings.toStdString() << " could not be read; starting without them\n";
+    engine.Application().SetVersion(hostVersion, 0);
+    Host::Program::CEditorSession session(engine, std::cout, std::cerr);
+    if (!session.Open(bundle))
+    {
+        if (madeOutput)
+            QDir().rmdir(output);
+        return 1;
+    }
     Host::Program::CScriptPlayer player(engine, std::cout, std::cerr);
+    player.SetSteps(session.Steps());
     Host::Program::CScriptPlayer::EResult const result = player.Run(script.toStdString(), QDir(output).absolutePath().toStdString());
+    // At quit, also after a failed step.
+    session.Close();
     // A script that was never played wrote nothing: its new folder goes (only while empty).
     if (madeOutput && result == Host::Program::CScriptPlayer::eBadScript)
         QDir().rmdir(output);

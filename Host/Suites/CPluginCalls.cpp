@@ -20,13 +20,52 @@ struct SPluginState
     int32_t data = 0;
 };
 
+CPluginCalls::Observer& TheObserver()
+{
+    static CPluginCalls::Observer s_observer;
+    return s_observer;
+}
+
+void Observe(SPPlugin* plugin, std::string const& call, bool before, PIResult result)
+{
+    if (TheObserver())
+        TheObserver()(plugin, call, before, result);
+}
+
+char const* FilterSelectorName(int16_t selector)
+{
+    static char const* const s_names[] = {"About", "Parameters", "Prepare", "Start", "Continue", "Finish"};
+    return selector >= 0 && selector <= kPIFilterSelectorFinish ? s_names[selector] : "?";
+}
+
+bool IsEmpty(VRect const& rect)
+{
+    return rect.right <= rect.left || rect.bottom <= rect.top;
+}
+
+bool AsksToContinue(FilterRecord const& record)
+{
+    return !IsEmpty(record.inRect) || !IsEmpty(record.outRect) || !IsEmpty(record.maskRect);
+}
+
+int16_t CallSelector(SPluginState& state, PIFilterEntry entry, FilterRecord* record, int16_t selector)
+{
+    Observe(state.plugin, FilterSelectorName(selector), true, kPINoError);
+    int16_t result = kPINoError;
+    entry(selector, record, &state.data, &result);
+    Observe(state.plugin, FilterSelectorName(selector), false, result);
+    return result;
+}
+
 PIResult CallAutomation(CPlayContext& context, SPluginState& state, PIAutomationEntry entry)
 {
     CHostEngine& engine = context.Engine();
     _ADsc* const played = engine.NewDescriptor(context.Descriptor());
     PIActionParameters parameters{CFilterRecordBuilder::PlayInfo(context.Options()), 0, played};
     PSActionsPlugInMessage message{{0, state.plugin, state.globals, engine.BasicSuite()}, &parameters};
+    Observe(state.plugin, kPSDoItSelector, true, kPINoError);
     PIResult const result = entry(kPSPhotoshopCaller, kPSDoItSelector, &message);
+    Observe(state.plugin, kPSDoItSelector, false, result);
     state.globals = message.d.globals;
 
     // The plug-in may have freed the played descriptor and left one of its own in its place.
@@ -50,10 +89,17 @@ PIResult CallFilter(CPlayContext& context, SPluginState& state, PIFilterEntry en
     {
         if (selector == kPIFilterSelectorParameters && context.Options() != kPIDialogDisplay)
             continue;
-        int16_t result = kPINoError;
-        entry(selector, builder.Record(), &state.data, &result);
+        int16_t const result = CallSelector(state, entry, builder.Record(), selector);
         if (result != kPINoError)
             return result;
+        for (int continues = 0; selector == kPIFilterSelectorStart && AsksToContinue(*builder.Record()); ++continues)
+        {
+            if (continues == CPluginCalls::kMaximumContinues)
+                return CPluginCalls::kPIFilterContinueLimit;
+            int16_t const continued = CallSelector(state, entry, builder.Record(), kPIFilterSelectorContinue);
+            if (continued != kPINoError)
+                return continued;
+        }
     }
     if (std::optional<CDescriptor> left = builder.LeftDescriptor())
         context.SetResult(std::move(*left));
@@ -64,7 +110,9 @@ PIResult CallSelection(CPlayContext& context, SPluginState& state, PISelectionEn
 {
     CFilterRecordBuilder builder(context.Engine(), state.plugin, &context.Descriptor(), context.Options());
     int16_t result = kPINoError;
+    Observe(state.plugin, "Execute", true, kPINoError);
     entry(kPISelectionSelectorExecute, builder.SelectionParams(), &state.data, &result);
+    Observe(state.plugin, "Execute", false, result);
     if (result != kPINoError)
         return result;
     if (std::optional<CDescriptor> left = builder.LeftDescriptor())
@@ -84,6 +132,11 @@ SPPlugin* AddPlugin(CHostEngine& engine, std::string name, std::string path, PIF
 }
 
 } // namespace
+
+void CPluginCalls::SetObserver(Observer observer)
+{
+    TheObserver() = std::move(observer);
+}
 
 SPPlugin* CPluginCalls::AddAutomationPlugin(CHostEngine& engine, std::string name, std::string path, PIFourCC event,
                                             PIAutomationEntry entry)

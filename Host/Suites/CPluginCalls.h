@@ -4,6 +4,7 @@
 #include "Platform/Photoshop/PIFilter.h"
 #include "Platform/Photoshop/PISelection.h"
 
+#include <functional>
 #include <string>
 
 namespace Host
@@ -30,6 +31,15 @@ public:
     // Called with the execute selector and a parameter block that names the plug-in.
     static SPPlugin* AddSelectionPlugin(CHostEngine& engine, std::string name, std::string path, PIFourCC event,
                                         PISelectionEntry entry);
+
+    // Told of every entry call made for a played event: once before it (`before` true, result 0)
+    // and once with its result. `call` is "Do It", a filter selector's name or "Execute".
+    using Observer = std::function<void(SPPlugin* plugin, std::string const& call, bool before, PIResult result)>;
+    static void SetObserver(Observer observer);
+    // The largest number of Continue calls of one filter run; a filter that asks for more fails
+    // with kPIFilterContinueLimit.
+    static constexpr int kMaximumContinues = 1 << 20;
+    static constexpr PIResult kPIFilterContinueLimit = -30;
 };
 
 } // namespace Host

@@ -36,8 +36,11 @@ class CFBundleObject : public CFObject
 {
 public:
     explicit CFBundleObject(std::string absolutePath) : path(std::move(absolutePath)) {}
+    ~CFBundleObject() override;
     std::string path;
     bool isProductBundle = false;
+    void* library = nullptr;
+    std::string loadError;
 };
 
 std::u16string Utf8ToUtf16(std::string const& text);
@@ -47,5 +50,9 @@ CFStringRef NewString(std::string const& utf8);
 CFURLRef NewFileURL(std::string const& path, bool isDirectory);
 CFURLObject const* URLObject(CFURLRef url);
 CFBundleObject* BundleObject(CFBundleRef bundle);
+// The product's bundle folder as the module holding `caller` finds it (the folder set for tests
+// first, then the "Orvella.plugin" folder that holds or lies beside that module); empty when none.
+std::string FindProductBundle(void const* caller);
+CFBundleRef ProductBundleWithIdentifier(CFStringRef bundleID, void const* caller);
 
 } // namespace Carbon

@@ -29,7 +29,7 @@ std::string RealPath(std::string const& path)
     return resolved;
 }
 
-std::string InstallationFolder()
+std::string InstallationFolder(void const* caller)
 {
     {
         std::lock_guard<std::mutex> lock(g_folderMutex);
@@ -37,7 +37,7 @@ std::string InstallationFolder()
             return RealPath(g_installationOverride);
     }
     CFStringRef const id = Carbon::NewString(kOrvellaBundleIdentifier);
-    CFBundleRef const bundle = CFBundleGetBundleWithIdentifier(id);
+    CFBundleRef const bundle = Carbon::ProductBundleWithIdentifier(id, caller);
     CFRelease(id);
     if (!bundle)
         return std::string();
@@ -79,7 +79,7 @@ OSErr GetDiskFragment(FSSpec const* file, UInt32 offset, UInt32 length, ConstStr
     std::string const path = RealPath(Carbon::LoadPath(file->path));
     if (path.empty())
         return fnfErr;
-    if (!Carbon::IsRegularFilePath(path) || !IsInside(path, InstallationFolder()))
+    if (!Carbon::IsRegularFilePath(path) || !IsInside(path, InstallationFolder(__builtin_return_address(0))))
     {
         SetMessage(errMessage, "not inside the installation folder");
         return cfragNoLibraryErr;

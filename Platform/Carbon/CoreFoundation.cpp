@@ -68,14 +68,13 @@ CFStringObject const* StringObject(CFStringRef text)
 std::mutex g_bundleMutex;
 std::string g_productBundleOverride;
 
-// An object with internal linkage: its address always lies in the library this code is linked into,
-// whatever copies of these functions other modules export.
-char const g_addressInThisLibrary = 0;
-
-std::string FolderOfThisLibrary()
+// The folder of the module (program or shared library) that holds the address. The stand-in is one
+// shared library for the whole process, so the product's bundle is found from the module that asks:
+// the library that calls is the product.
+std::string FolderOfModule(void const* address)
 {
     Dl_info info;
-    if (dladdr(&g_addressInThisLibrary, &info) == 0 || !info.dli_fname)
+    if (!address || dladdr(address, &info) == 0 || !info.dli_fname)
         return std::string();
     return ParentPath(AbsolutePath(info.dli_fname));
 }
@@ -85,14 +84,19 @@ bool EndsWith(std::string const& text, std::string const& tail)
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-std::string FindProductBundle()
+} // namespace
+
+namespace Carbon
+{
+
+std::string FindProductBundle(void const* caller)
 {
     {
         std::lock_guard<std::mutex> lock(g_bundleMutex);
         if (!g_productBundleOverride.empty())
             return IsDirectoryPath(g_productBundleOverride) ? g_productBundleOverride : std::string();
     }
-    std::string const folder = FolderOfThisLibrary();
+    std::string const folder = FolderOfModule(caller);
     if (folder.empty())
         return std::string();
     if (EndsWith(folder, ".plugin"))
@@ -100,6 +104,11 @@ std::string FindProductBundle()
     std::string const beside = folder + "/Orvella.plugin";
     return IsDirectoryPath(beside) ? beside : std::string();
 }
+
+} // namespace Carbon
+
+namespace
+{
 
 // A resource name may not climb out of the resources folder.
 bool IsPlainName(std::string const& name)
@@ -314,15 +323,22 @@ CFBundleRef CFBundleCreate(CFAllocatorRef, CFURLRef bundleURL)
     if (!object || !IsDirectoryPath(object->path))
         return nullptr;
     auto* bundle = new CFBundleObject(object->path);
-    bundle->isProductBundle = object->path == FindProductBundle();
+    bundle->isProductBundle = object->path == FindProductBundle(__builtin_return_address(0));
     return reinterpret_cast<CFBundleRef>(static_cast<CFObject*>(bundle));
 }
 
 CFBundleRef CFBundleGetBundleWithIdentifier(CFStringRef bundleID)
 {
+    return Carbon::ProductBundleWithIdentifier(bundleID, __builtin_return_address(0));
+}
+
+} // extern "C"
+
+CFBundleRef Carbon::ProductBundleWithIdentifier(CFStringRef bundleID, void const* caller)
+{
     if (!bundleID || StringOf(bundleID) != kOrvellaBundleIdentifier)
         return nullptr;
-    std::string const path = FindProductBundle();
+    std::string const path = FindProductBundle(caller);
     if (path.empty())
         return nullptr;
     // One bundle object per folder, kept for the life of the process, as the system does.
@@ -337,6 +353,8 @@ CFBundleRef CFBundleGetBundleWithIdentifier(CFStringRef bundleID)
     }
     return reinterpret_cast<CFBundleRef>(static_cast<CFObject*>(bundle));
 }
+
+extern "C" {
 
 CFStringRef CFBundleGetIdentifier(CFBundleRef bundle)
 {

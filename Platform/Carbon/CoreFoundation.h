@@ -73,7 +73,7 @@ Boolean CFURLGetFSRef(CFURLRef url, FSRef* ref);
 // A bundle is a folder; its resources are in its "Resources" folder.
 CFBundleRef CFBundleCreate(CFAllocatorRef allocator, CFURLRef bundleURL);
 // The product's bundle (kOrvellaBundleIdentifier): the "Orvella.plugin" folder that holds, or lies
-// beside, the shared library this code is part of. Null for any other identifier or when there is
+// beside, the module (shared library or program) that calls. Null for any other identifier or when there is
 // no such folder.
 CFBundleRef CFBundleGetBundleWithIdentifier(CFStringRef bundleID);
 CFStringRef CFBundleGetIdentifier(CFBundleRef bundle);
@@ -82,6 +82,28 @@ CFURLRef CFBundleCopyResourcesDirectoryURL(CFBundleRef bundle);
 // Null when the resource does not exist or a name would leave the resources folder.
 CFURLRef CFBundleCopyResourceURL(CFBundleRef bundle, CFStringRef resourceName, CFStringRef resourceType,
                                  CFStringRef subDirName);
+
+// The bundle's executable is the shared library "lib" + the folder's name without its extension +
+// ".so" at the top of the bundle folder ("Orvella.plugin/libOrvella.so"). It is loaded once (later
+// calls answer true) and stays mapped until the process ends: code that other libraries still point
+// to is never unmapped.
+Boolean CFBundleLoadExecutable(CFBundleRef bundle);
+Boolean CFBundleIsExecutableLoaded(CFBundleRef bundle);
+// The path of the bundle's executable (the caller releases it).
+CFStringRef CarbonCopyBundleExecutablePath(CFBundleRef bundle);
+// The loader's text for the last failed CFBundleLoadExecutable of the bundle; null when none.
+CFStringRef CarbonCopyBundleLoadError(CFBundleRef bundle);
+// A function the loaded executable exports; null when not loaded or not exported.
+void* CFBundleGetFunctionPointerForName(CFBundleRef bundle, CFStringRef functionName);
+
+// Unloading goes through one process-wide pointer, which starts at the system's own unload
+// (CarbonSystemUnloadExecutable). A plug-in may swap in a replacement; the exchange answers the
+// previous pointer (a null replacement restores the system's own).
+typedef void (*CFBundleUnloadExecutableProc)(CFBundleRef bundle);
+void CFBundleUnloadExecutable(CFBundleRef bundle);
+CFBundleUnloadExecutableProc CarbonExchangeBundleUnloadExecutable(CFBundleUnloadExecutableProc replacement);
+CFBundleUnloadExecutableProc CarbonBundleUnloadExecutable(void);
+void CarbonSystemUnloadExecutable(CFBundleRef bundle);
 
 // Tests and the stand-in editor: the folder taken as the product's bundle (null returns to the
 // search beside the shared library).

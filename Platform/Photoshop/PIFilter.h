@@ -219,6 +219,12 @@ typedef struct FilterRecord
 
     SPBasicSuite* sSPBasic;
     SPPlugin* plugInRef;
+
+    // The areas the filter asks for next: after Start and each Continue the editor calls Continue
+    // again while any of them is not empty.
+    VRect inRect;
+    VRect outRect;
+    VRect maskRect;
 } FilterRecord;
 
 // A filter plug-in's entry: the result goes out through the last argument.

@@ -35,7 +35,7 @@ _ADsc* TryFetch(CPIActionRef const& reference)
     if (CPSResult::Low16(sPSActionControl->Get(&result, reference.Get())) != 0)
     {
         if (result != nullptr)
-            sPSActionDescriptor->Free(result);
+            CPSSuites::Required(sPSActionDescriptor).Free(result);
         return nullptr;
     }
     return result;
@@ -73,7 +73,7 @@ bool CBackgroundLayerDesc::IsThereBackgroundLayer()
     _ADsc* const fetched = TryFetch(reference);
     if (fetched == nullptr)
         return false;
-    sPSActionDescriptor->Free(fetched);
+    CPSSuites::Required(sPSActionDescriptor).Free(fetched);
     return true;
 }
 

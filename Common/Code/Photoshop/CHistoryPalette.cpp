@@ -219,14 +219,14 @@ void CHistoryPalette::StepBackward()
     _ADsc* descriptor = nullptr;
     _ARef* reference = nullptr;
     _ADsc* result = nullptr;
-    if (sPSActionDescriptor->Make(&descriptor) == 0 && sPSActionReference->Make(&reference) == 0
+    if (CPSSuites::Required(sPSActionDescriptor).Make(&descriptor) == 0 && sPSActionReference->Make(&reference) == 0
         && sPSActionReference->PutEnumerated(reference, kEntry, kPIEnumOrdinal, 'Prvs') == 0
-        && sPSActionDescriptor->PutReference(descriptor, 'null', reference) == 0)
+        && CPSSuites::Required(sPSActionDescriptor).PutReference(descriptor, 'null', reference) == 0)
         sPSActionControl->Play(&result, 'slct', descriptor, kPIDialogSilent);
     if (result != nullptr)
-        sPSActionDescriptor->Free(result);
+        CPSSuites::Required(sPSActionDescriptor).Free(result);
     if (descriptor != nullptr)
-        sPSActionDescriptor->Free(descriptor);
+        CPSSuites::Required(sPSActionDescriptor).Free(descriptor);
     if (reference != nullptr)
         sPSActionReference->Free(reference);
 }

@@ -4,10 +4,13 @@
 #include "Common/Code/Photoshop/CHostVersion.h"
 #include "Common/Code/Utilities/CommonConstants.h"
 
+#include <QFileInfo>
 #include <QObject>
 
 #include <cstdlib>
 #include <optional>
+
+#include <dlfcn.h>
 
 #ifndef ORVELLA_INSTALL_PREFIX
 #define ORVELLA_INSTALL_PREFIX "/usr/local"
@@ -29,6 +32,22 @@ CString WithoutTrailingSeparators(CString text)
         text.chop(1);
     return text;
 }
+
+// The prefix of the installation this code was loaded from: the bundle's library lies in
+// <prefix>/Applications/Halvoren/Orvella/Orvella Plug-in/Orvella.plugin/. None when this code is
+// not inside an installed bundle (a test program, a bundle laid out elsewhere).
+std::optional<CString> PrefixOfLoadedBundle()
+{
+    Dl_info module{};
+    if (dladdr(reinterpret_cast<void const*>(&PrefixOfLoadedBundle), &module) == 0 || module.dli_fname == nullptr)
+        return std::nullopt;
+    QString const library = QFileInfo(QString::fromLocal8Bit(module.dli_fname)).absoluteFilePath();
+    QString const inside = kInstallationDirectory() + QLatin1Char('/') + kPluginDirectory() + QLatin1String("/Orvella.plugin/");
+    qsizetype const at = library.lastIndexOf(inside);
+    if (at < 0 || library.indexOf(QLatin1Char('/'), at + inside.size()) >= 0)
+        return std::nullopt;
+    return CString(library.left(at));
+}
 } // namespace
 
 void CInstallation::SetInstallPrefix(CString const* prefix)
@@ -45,6 +64,8 @@ CString CInstallation::GetInstallPrefix()
         return WithoutTrailingSeparators(*PrefixOverride());
     if (char const* const environment = std::getenv("ORVELLA_INSTALL_PREFIX"))
         return WithoutTrailingSeparators(CString(environment));
+    if (std::optional<CString> const installed = PrefixOfLoadedBundle())
+        return WithoutTrailingSeparators(*installed);
     return WithoutTrailingSeparators(CString(ORVELLA_INSTALL_PREFIX));
 }
 

@@ -7,8 +7,9 @@ namespace Common
 
 // The product's fixed folders and the editor's application group. The installation folder
 // (kInstallationDirectory, "/Applications/Halvoren/Orvella") lies under the install prefix: the
-// environment setting ORVELLA_INSTALL_PREFIX, else the prefix the product was built for; an empty
-// prefix gives the folders exactly as named.
+// environment setting ORVELLA_INSTALL_PREFIX, else the prefix of the installation the product's
+// bundle was loaded from, else the prefix the product was built for; an empty prefix gives the
+// folders exactly as named.
 class CInstallation
 {
 public:

@@ -62,7 +62,7 @@ void CMarqueeDesc::ResetMarquee()
     _ADsc* result = nullptr;
     sPSActionControl->Play(&result, 'setd', descriptor.Get(), kPIDialogSilent);
     if (result != nullptr)
-        sPSActionDescriptor->Free(result);
+        CPSSuites::Required(sPSActionDescriptor).Free(result);
 }
 
 void CMarqueeDesc::SetRectangularMarquee(double left, double top, double right, double bottom, double feather)
@@ -111,7 +111,7 @@ int32_t CMarqueeDesc::DeleteMarquee()
     _ADsc* result = nullptr;
     int32_t const code = sPSActionControl->Play(&result, 'Dlt ', nullptr, kPIDialogSilent);
     if (result != nullptr)
-        sPSActionDescriptor->Free(result);
+        CPSSuites::Required(sPSActionDescriptor).Free(result);
     return code;
 }
 

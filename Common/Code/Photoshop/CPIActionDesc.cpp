@@ -53,7 +53,7 @@ CPIActionDesc::CPIActionDesc(_ARef* reference)
 CPIActionDesc::CPIActionDesc(char** flattened)
 {
     _ADsc* rebuilt = nullptr;
-    CPSResult::Check16(sPSActionDescriptor->HandleToDescriptor(flattened, &rebuilt), CEXCEPTION_LOCATION);
+    CPSResult::Check16(CPSSuites::Required(sPSActionDescriptor).HandleToDescriptor(flattened, &rebuilt), CEXCEPTION_LOCATION);
     Adopt(rebuilt);
 }
 
@@ -69,7 +69,7 @@ void CPIActionDesc::Free(_ADsc** handle)
 bool CPIActionDesc::HasKey(uint32_t key) const
 {
     PIBoolean has = 0;
-    CPSResult::Check16(sPSActionDescriptor->HasKey(Get(), key, &has), CEXCEPTION_LOCATION);
+    CPSResult::Check16(CPSSuites::Required(sPSActionDescriptor).HasKey(Get(), key, &has), CEXCEPTION_LOCATION);
     return has != 0;
 }
 
@@ -80,53 +80,53 @@ bool CPIActionDesc::HasKey(char const* key) const
 
 void CPIActionDesc::GetCount(uint32_t* count) const
 {
-    if (CPSResult::Low16(sPSActionDescriptor->GetCount(Get(), count)) != 0)
+    if (CPSResult::Low16(CPSSuites::Required(sPSActionDescriptor).GetCount(Get(), count)) != 0)
         *count = 0;
 }
 
 void CPIActionDesc::GetKey(uint32_t index, uint32_t* key) const
 {
-    CPSResult::Check16(sPSActionDescriptor->GetKey(Get(), index, key), CEXCEPTION_LOCATION);
+    CPSResult::Check16(CPSSuites::Required(sPSActionDescriptor).GetKey(Get(), index, key), CEXCEPTION_LOCATION);
 }
 
 void CPIActionDesc::GetType(uint32_t key, uint32_t* type) const
 {
-    CPSResult::Check16(sPSActionDescriptor->GetType(Get(), key, type), CEXCEPTION_LOCATION);
+    CPSResult::Check16(CPSSuites::Required(sPSActionDescriptor).GetType(Get(), key, type), CEXCEPTION_LOCATION);
 }
 
 void CPIActionDesc::GetInteger(uint32_t key, int32_t* value) const
 {
-    CPSResult::Check16(sPSActionDescriptor->GetInteger(Get(), key, value), CEXCEPTION_LOCATION);
+    CPSResult::Check16(CPSSuites::Required(sPSActionDescriptor).GetInteger(Get(), key, value), CEXCEPTION_LOCATION);
 }
 
 void CPIActionDesc::GetFloat(uint32_t key, double* value) const
 {
-    CPSResult::Check16(sPSActionDescriptor->GetFloat(Get(), key, value), CEXCEPTION_LOCATION);
+    CPSResult::Check16(CPSSuites::Required(sPSActionDescriptor).GetFloat(Get(), key, value), CEXCEPTION_LOCATION);
 }
 
 void CPIActionDesc::GetUnitFloat(uint32_t key, uint32_t* unit, double* value) const
 {
-    CPSResult::Check16(sPSActionDescriptor->GetUnitFloat(Get(), key, unit, value), CEXCEPTION_LOCATION);
+    CPSResult::Check16(CPSSuites::Required(sPSActionDescriptor).GetUnitFloat(Get(), key, unit, value), CEXCEPTION_LOCATION);
 }
 
 void CPIActionDesc::GetBoolean(uint32_t key, unsigned char* value) const
 {
-    CPSResult::Check16(sPSActionDescriptor->GetBoolean(Get(), key, value), CEXCEPTION_LOCATION);
+    CPSResult::Check16(CPSSuites::Required(sPSActionDescriptor).GetBoolean(Get(), key, value), CEXCEPTION_LOCATION);
 }
 
 void CPIActionDesc::GetStringLength(uint32_t key, uint32_t* length) const
 {
-    CPSResult::Check16(sPSActionDescriptor->GetStringLength(Get(), key, length), CEXCEPTION_LOCATION);
+    CPSResult::Check16(CPSSuites::Required(sPSActionDescriptor).GetStringLength(Get(), key, length), CEXCEPTION_LOCATION);
 }
 
 void CPIActionDesc::GetString(uint32_t key, char* buffer, uint32_t size) const
 {
-    CPSResult::Check16(sPSActionDescriptor->GetString(Get(), key, buffer, size), CEXCEPTION_LOCATION);
+    CPSResult::Check16(CPSSuites::Required(sPSActionDescriptor).GetString(Get(), key, buffer, size), CEXCEPTION_LOCATION);
 }
 
 void CPIActionDesc::GetEnumerated(uint32_t key, uint32_t* type, uint32_t* value) const
 {
-    CPSResult::Check16(sPSActionDescriptor->GetEnumerated(Get(), key, type, value), CEXCEPTION_LOCATION);
+    CPSResult::Check16(CPSSuites::Required(sPSActionDescriptor).GetEnumerated(Get(), key, type, value), CEXCEPTION_LOCATION);
 }
 
 void CPIActionDesc::GetEnumerated(char const* key, uint32_t* type, uint32_t* value) const
@@ -136,52 +136,52 @@ void CPIActionDesc::GetEnumerated(char const* key, uint32_t* type, uint32_t* val
 
 void CPIActionDesc::GetClass(uint32_t key, uint32_t* cls) const
 {
-    CPSResult::Check16(sPSActionDescriptor->GetClass(Get(), key, cls), CEXCEPTION_LOCATION);
+    CPSResult::Check16(CPSSuites::Required(sPSActionDescriptor).GetClass(Get(), key, cls), CEXCEPTION_LOCATION);
 }
 
 void CPIActionDesc::GetObject(uint32_t key, uint32_t* cls, _ADsc** value) const
 {
-    CPSResult::Check16(sPSActionDescriptor->GetObject(Get(), key, cls, value), CEXCEPTION_LOCATION);
+    CPSResult::Check16(CPSSuites::Required(sPSActionDescriptor).GetObject(Get(), key, cls, value), CEXCEPTION_LOCATION);
 }
 
 void CPIActionDesc::GetGlobalObject(uint32_t key, uint32_t* cls, _ADsc** value) const
 {
-    CPSResult::Check16(sPSActionDescriptor->GetGlobalObject(Get(), key, cls, value), CEXCEPTION_LOCATION);
+    CPSResult::Check16(CPSSuites::Required(sPSActionDescriptor).GetGlobalObject(Get(), key, cls, value), CEXCEPTION_LOCATION);
 }
 
 void CPIActionDesc::GetList(uint32_t key, _ALst** value) const
 {
-    CPSResult::Check16(sPSActionDescriptor->GetList(Get(), key, value), CEXCEPTION_LOCATION);
+    CPSResult::Check16(CPSSuites::Required(sPSActionDescriptor).GetList(Get(), key, value), CEXCEPTION_LOCATION);
 }
 
 void CPIActionDesc::GetReference(uint32_t key, _ARef** value) const
 {
-    CPSResult::Check16(sPSActionDescriptor->GetReference(Get(), key, value), CEXCEPTION_LOCATION);
+    CPSResult::Check16(CPSSuites::Required(sPSActionDescriptor).GetReference(Get(), key, value), CEXCEPTION_LOCATION);
 }
 
 void CPIActionDesc::GetAlias(uint32_t key, char*** value) const
 {
-    CPSResult::Check16(sPSActionDescriptor->GetAlias(Get(), key, value), CEXCEPTION_LOCATION);
+    CPSResult::Check16(CPSSuites::Required(sPSActionDescriptor).GetAlias(Get(), key, value), CEXCEPTION_LOCATION);
 }
 
 void CPIActionDesc::PutInteger(uint32_t key, int32_t value) const
 {
-    CPSResult::Check16(sPSActionDescriptor->PutInteger(Get(), key, value), CEXCEPTION_LOCATION);
+    CPSResult::Check16(CPSSuites::Required(sPSActionDescriptor).PutInteger(Get(), key, value), CEXCEPTION_LOCATION);
 }
 
 void CPIActionDesc::PutFloat(uint32_t key, double value) const
 {
-    CPSResult::Check16(sPSActionDescriptor->PutFloat(Get(), key, value), CEXCEPTION_LOCATION);
+    CPSResult::Check16(CPSSuites::Required(sPSActionDescriptor).PutFloat(Get(), key, value), CEXCEPTION_LOCATION);
 }
 
 void CPIActionDesc::PutUnitFloat(uint32_t key, uint32_t unit, double value) const
 {
-    CPSResult::Check16(sPSActionDescriptor->PutUnitFloat(Get(), key, unit, value), CEXCEPTION_LOCATION);
+    CPSResult::Check16(CPSSuites::Required(sPSActionDescriptor).PutUnitFloat(Get(), key, unit, value), CEXCEPTION_LOCATION);
 }
 
 void CPIActionDesc::PutBoolean(uint32_t key, unsigned char value) const
 {
-    CPSResult::Check16(sPSActionDescriptor->PutBoolean(Get(), key, value), CEXCEPTION_LOCATION);
+    CPSResult::Check16(CPSSuites::Required(sPSActionDescriptor).PutBoolean(Get(), key, value), CEXCEPTION_LOCATION);
 }
 
 void CPIActionDesc::PutBoolean(char const* key, unsigned char value) const
@@ -191,12 +191,12 @@ void CPIActionDesc::PutBoolean(char const* key, unsigned char value) const
 
 void CPIActionDesc::PutString(uint32_t key, char const* value) const
 {
-    CPSResult::Check16(sPSActionDescriptor->PutString(Get(), key, value), CEXCEPTION_LOCATION);
+    CPSResult::Check16(CPSSuites::Required(sPSActionDescriptor).PutString(Get(), key, value), CEXCEPTION_LOCATION);
 }
 
 void CPIActionDesc::PutEnumerated(uint32_t key, uint32_t type, uint32_t value) const
 {
-    CPSResult::Check16(sPSActionDescriptor->PutEnumerated(Get(), key, type, value), CEXCEPTION_LOCATION);
+    CPSResult::Check16(CPSSuites::Required(sPSActionDescriptor).PutEnumerated(Get(), key, type, value), CEXCEPTION_LOCATION);
 }
 
 void CPIActionDesc::PutEnumerated(uint32_t key, char const* type, char const* value) const
@@ -220,12 +220,12 @@ void CPIActionDesc::PutEnumerated(char const* key, char const* type, uint32_t va
 
 void CPIActionDesc::PutClass(uint32_t key, uint32_t cls) const
 {
-    CPSResult::Check16(sPSActionDescriptor->PutClass(Get(), key, cls), CEXCEPTION_LOCATION);
+    CPSResult::Check16(CPSSuites::Required(sPSActionDescriptor).PutClass(Get(), key, cls), CEXCEPTION_LOCATION);
 }
 
 void CPIActionDesc::PutObject(uint32_t key, uint32_t cls, _ADsc* value) const
 {
-    CPSResult::Check16(sPSActionDescriptor->PutObject(Get(), key, cls, value), CEXCEPTION_LOCATION);
+    CPSResult::Check16(CPSSuites::Required(sPSActionDescriptor).PutObject(Get(), key, cls, value), CEXCEPTION_LOCATION);
 }
 
 void CPIActionDesc::PutObject(uint32_t key, char const* cls, _ADsc* value) const
@@ -241,23 +241,23 @@ void CPIActionDesc::PutObject(char const* key, char const* cls, _ADsc* value) co
 
 void CPIActionDesc::PutList(uint32_t key, _ALst* value) const
 {
-    CPSResult::Check16(sPSActionDescriptor->PutList(Get(), key, value), CEXCEPTION_LOCATION);
+    CPSResult::Check16(CPSSuites::Required(sPSActionDescriptor).PutList(Get(), key, value), CEXCEPTION_LOCATION);
 }
 
 void CPIActionDesc::PutReference(uint32_t key, _ARef* value) const
 {
-    CPSResult::Check16(sPSActionDescriptor->PutReference(Get(), key, value), CEXCEPTION_LOCATION);
+    CPSResult::Check16(CPSSuites::Required(sPSActionDescriptor).PutReference(Get(), key, value), CEXCEPTION_LOCATION);
 }
 
 void CPIActionDesc::PutAlias(uint32_t key, char** value) const
 {
-    CPSResult::Check16(sPSActionDescriptor->PutAlias(Get(), key, value), CEXCEPTION_LOCATION);
+    CPSResult::Check16(CPSSuites::Required(sPSActionDescriptor).PutAlias(Get(), key, value), CEXCEPTION_LOCATION);
 }
 
 void CPIActionDesc::GetCString(uint32_t key, CString& value) const
 {
     PIZString text = nullptr;
-    CPSResult::Check16(sPSActionDescriptor->GetZString(Get(), key, &text), CEXCEPTION_LOCATION);
+    CPSResult::Check16(CPSSuites::Required(sPSActionDescriptor).GetZString(Get(), key, &text), CEXCEPTION_LOCATION);
 
     // The string read is the caller's: released on every path.
     auto const release = [](PIZString* z) {
@@ -282,7 +282,7 @@ void CPIActionDesc::PutCString(uint32_t key, CString const& value) const
     PIZString text = nullptr;
     PIResult const made = sAZString->MakeFromUnicode(value.uc_str(), static_cast<size_t>(value.length()), &text);
     CPSResult::Check16(made, CEXCEPTION_LOCATION);
-    PIResult const stored = sPSActionDescriptor->PutZString(Get(), key, text);
+    PIResult const stored = CPSSuites::Required(sPSActionDescriptor).PutZString(Get(), key, text);
     sAZString->Release(text);
     CPSResult::Check16(stored, CEXCEPTION_LOCATION);
 }

@@ -10,7 +10,7 @@ namespace Common::Photoshop
 void CPIActionDescAllocator::Construct(_ADsc*& descriptor)
 {
     _ADsc* made = nullptr;
-    CPSResult::Check16(sPSActionDescriptor->Make(&made), CEXCEPTION_LOCATION);
+    CPSResult::Check16(CPSSuites::Required(sPSActionDescriptor).Make(&made), CEXCEPTION_LOCATION);
     descriptor = made;
 }
 
@@ -23,7 +23,7 @@ void CPIActionDescAllocator::Construct(_ARef* reference, _ADsc*& descriptor)
 
 void CPIActionDescAllocator::Destroy(_ADsc*& descriptor)
 {
-    CPSResult::Check16(sPSActionDescriptor->Free(descriptor), CEXCEPTION_LOCATION);
+    CPSResult::Check16(CPSSuites::Required(sPSActionDescriptor).Free(descriptor), CEXCEPTION_LOCATION);
     descriptor = nullptr;
 }
 

@@ -4,6 +4,7 @@
 #include "Common/Code/Photoshop/CPSException.h"
 #include "Common/Code/Photoshop/CPSResult.h"
 #include "Common/Code/Photoshop/CPSSuites.h"
+#include "Platform/Photoshop/PIResults.h"
 
 #include <cstdio>
 #include <string>
@@ -11,19 +12,27 @@
 namespace Common::Photoshop
 {
 
+namespace
+{
+PIActionControlSuite2 const& Suite()
+{
+    return CPSSuites::Required(sPSActionControl);
+}
+} // namespace
+
 void CPSActionControl::Play(uint32_t event, _ADsc* descriptor, int32_t options, _ADsc** result)
 {
-    CPSResult::Check16(sPSActionControl->Play(result, event, descriptor, options), CEXCEPTION_LOCATION);
+    CPSResult::Check16(Suite().Play(result, event, descriptor, options), CEXCEPTION_LOCATION);
 }
 
 void CPSActionControl::Get(_ADsc** result, _ARef* reference)
 {
-    CPSResult::Check16(sPSActionControl->Get(result, reference), CEXCEPTION_LOCATION);
+    CPSResult::Check16(Suite().Get(result, reference), CEXCEPTION_LOCATION);
 }
 
 void CPSActionControl::StringIDToTypeID(char const* id, uint32_t* type)
 {
-    CPSResult::Check16(sPSActionControl->StringIDToTypeID(id, type), CEXCEPTION_LOCATION);
+    CPSResult::Check16(Suite().StringIDToTypeID(id, type), CEXCEPTION_LOCATION);
 }
 
 uint32_t CPSActionControl::StringIDToTypeID(char const* id)
@@ -35,12 +44,12 @@ uint32_t CPSActionControl::StringIDToTypeID(char const* id)
 
 void CPSActionControl::TypeIDToStringID(uint32_t type, char* buffer, uint32_t size)
 {
-    CPSResult::Check16(sPSActionControl->TypeIDToStringID(type, buffer, size), CEXCEPTION_LOCATION);
+    CPSResult::Check16(Suite().TypeIDToStringID(type, buffer, size), CEXCEPTION_LOCATION);
 }
 
 void CPSActionControl::AddNotify(SPPlugin* plugin, uint32_t event, PINotifierProc notifier, void* data)
 {
-    CPSResult::Check16(sPSActionControl->AddNotify(plugin, event, notifier, data), CEXCEPTION_LOCATION);
+    CPSResult::Check16(Suite().AddNotify(plugin, event, notifier, data), CEXCEPTION_LOCATION);
 }
 
 void CPSActionControl::AddNotify(SPPlugin* plugin, char const* event, PINotifierProc notifier, void* data)
@@ -50,7 +59,7 @@ void CPSActionControl::AddNotify(SPPlugin* plugin, char const* event, PINotifier
 
 void CPSActionControl::RemoveNotify(SPPlugin* plugin, uint32_t event)
 {
-    CPSResult::Check16(sPSActionControl->RemoveNotify(plugin, event), CEXCEPTION_LOCATION);
+    CPSResult::Check16(Suite().RemoveNotify(plugin, event), CEXCEPTION_LOCATION);
 }
 
 void CPSActionControl::RemoveNotify(SPPlugin* plugin, char const* event)
@@ -74,7 +83,7 @@ int32_t CPSActionControl::SuspendHistory(PIHistoryWorkProc work, void* data, CSt
     PIZString title = nullptr;
     CPSResult::Check32(sAZString->MakeFromCString(bytes.c_str(), bytes.size(), &title), CEXCEPTION_LOCATION);
 
-    PIResult const result = sPSActionControl->SuspendHistory(target, work, data, title);
+    PIResult const result = Suite().SuspendHistory(target, work, data, title);
     if (PIResult const released = sAZString->Release(title))
         std::fprintf(stderr, "Releasing a History step name failed with %d\n", static_cast<int>(released));
 

@@ -2,6 +2,7 @@
 
 #include "Common/Code/Photoshop/CPSException.h"
 #include "Common/Code/Photoshop/CPSResult.h"
+#include "Platform/Photoshop/PIResults.h"
 
 #include <cstdio>
 #include <type_traits>
@@ -126,6 +127,11 @@ void CPSSuites::Acquire(SPBasicSuite const* basic)
         CPSResult::Check32(sSPBasic->AcquireSuite(row->name, row->version, &suite), CEXCEPTION_LOCATION);
         row->store(suite);
     }
+}
+
+void CPSSuites::ThrowSuiteNotFound()
+{
+    throw CPSException(kSPSuiteNotFoundError, CEXCEPTION_LOCATION);
 }
 
 void CPSSuites::Release() noexcept

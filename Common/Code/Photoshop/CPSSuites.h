@@ -87,11 +87,21 @@ public:
     // null. Never throws: a failed release is traced.
     static void Release() noexcept;
     static bool IsLoaded() { return s_loaded; }
+    // The suite behind a global, or CPSException ('S!Fd') when the product is not set up and the
+    // global was never filled: an entry reached then reports it instead of calling through null.
+    template <class Suite> static Suite const& Required(Suite const* suite)
+    {
+        if (suite == nullptr)
+            ThrowSuiteNotFound();
+        return *suite;
+    }
 
     // The rows, ending with the null row.
     static SImportedSuite const* ImportedSuites();
 
 private:
+    [[noreturn]] static void ThrowSuiteNotFound();
+
     static inline bool s_loaded = false;
 };
 

@@ -20,7 +20,7 @@ bool CPathDesc::IsVectorMask()
     if (code == 0)
         code = sPSActionControl->Get(&result, reference);
     if (result != nullptr)
-        sPSActionDescriptor->Free(result);
+        CPSSuites::Required(sPSActionDescriptor).Free(result);
     sPSActionReference->Free(reference);
     return code == 0;
 }

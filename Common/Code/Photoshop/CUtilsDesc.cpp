@@ -137,7 +137,7 @@ bool CUtilsDesc::CanRetrieveKeyFromTarget(uint32_t cls, uint32_t key)
     reference.PutEnumerated(cls, kPIEnumOrdinal, kPIEnumTarget);
     CPIActionDesc const descriptor(Fetch(reference), true);
     PIBoolean has = 0;
-    if (CPSResult::Low16(sPSActionDescriptor->HasKey(descriptor.Get(), key, &has)) != 0)
+    if (CPSResult::Low16(CPSSuites::Required(sPSActionDescriptor).HasKey(descriptor.Get(), key, &has)) != 0)
         return false;
     return has != 0;
 }

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "Platform/Photoshop/PITypes.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Host::Loader
+{
+
+// What a plug-in bundle tells the editor about itself, read from its Contents/Resources/Manifest.json:
+//   {"library": "libOrvella.so",
+//    "plugins": [{"export": "ListenerPluginMain", "protocol": "automation", "name": "Listener",
+//                 "event": "HLal", "menu": "...", "hidden": false, "startup": true}, ...]}
+// "event" is four characters (a code) or a longer string ID; "menu", "hidden" and "startup" may be
+// left out; "startup" is for automation plug-ins only. The reader is strict: an unknown key, a value
+// of the wrong kind, a repeated export or an oversized file is an error that names the row.
+class CBundleManifest
+{
+public:
+    enum class EProtocol
+    {
+        eAutomation,
+        eFilter,
+        eSelection
+    };
+
+    struct SPlugin
+    {
+        std::string exportName;
+        EProtocol protocol = EProtocol::eAutomation;
+        std::string name;
+        // A code of four characters, or else the string ID.
+        std::optional<PIFourCC> eventCode;
+        std::string eventStringId;
+        std::string menu;
+        bool hidden = false;
+        bool startup = false;
+    };
+
+    static constexpr std::size_t kMaximumSize = 64 * 1024;
+    static constexpr std::size_t kMaximumPlugins = 64;
+
+    // False with the reason in `error`.
+    bool Read(std::string const& path, std::string& error);
+    bool Parse(std::string const& text, std::string& error);
+
+    std::string const& Library() const { return m_library; }
+    std::vector<SPlugin> const& Plugins() const { return m_plugins; }
+
+    static char const* ProtocolName(EProtocol protocol);
+
+private:
+    std::string m_library;
+    std::vector<SPlugin> m_plugins;
+};
+
+} // namespace Host::Loader

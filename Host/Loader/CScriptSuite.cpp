@@ -1,0 +1,67 @@
+#include "Host/Loader/CScriptSuite.h"
+
+#include "Host/Engine/CHostEngine.h"
+
+#include <cstring>
+
+namespace Host::Loader
+{
+
+CScriptSuite* CScriptSuite::s_current = nullptr;
+
+CScriptSuite::CScriptSuite(CHostEngine& engine, std::ostream* out, bool tracing)
+    : m_out(out), m_tracing(tracing), m_suite{&TakeAnswer, &Log, &IsTracing}
+{
+    s_current = this;
+    engine.RegisterSuite(kOrvellaScriptSuite, kOrvellaScriptSuiteVersion, &m_suite);
+}
+
+CScriptSuite::~CScriptSuite()
+{
+    if (s_current == this)
+        s_current = nullptr;
+}
+
+int32_t CScriptSuite::TakeAnswer(int32_t* value, char* text, int32_t size)
+{
+    if (!s_current || s_current->m_answers.empty() || !value || !text || size <= 0)
+        return kOrvellaAnswerNone;
+    Answer const& next = s_current->m_answers.front();
+    int32_t kind = kOrvellaAnswerNone;
+    if (std::holds_alternative<int32_t>(next))
+    {
+        *value = std::get<int32_t>(next);
+        kind = kOrvellaAnswerResult;
+    }
+    else
+    {
+        std::string const& path = std::get<std::string>(next);
+        if (path.size() + 1 > static_cast<std::size_t>(size))
+            return kOrvellaAnswerNone;
+        std::memcpy(text, path.c_str(), path.size() + 1);
+        kind = kOrvellaAnswerPath;
+    }
+    s_current->m_answers.pop_front();
+    return kind;
+}
+
+void CScriptSuite::Log(char const* line)
+{
+    if (!s_current || !line)
+        return;
+    s_current->m_lines.emplace_back(line);
+    if (s_current->m_out)
+    {
+        std::string text(line);
+        for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1))
+            text.replace(at, 1, "\n           ");
+        *s_current->m_out << "  product: " << text << "\n";
+    }
+}
+
+int32_t CScriptSuite::IsTracing()
+{
+    return s_current && s_current->m_tracing ? 1 : 0;
+}
+
+} // namespace Host::Loader

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "Platform/Photoshop/OrvellaScriptSuite.h"
+
+#include <deque>
+#include <ostream>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace Host
+{
+class CHostEngine;
+}
+
+namespace Host::Loader
+{
+
+// The script runner's suite (OrvellaScriptSuite1): answers queued by a script for the product's next
+// boxes and dialogs, and the lines the product logs, printed as they come and kept for tests. One
+// exists at a time (the suite's functions have no context).
+class CScriptSuite
+{
+public:
+    using Answer = std::variant<int32_t, std::string>;
+
+    CScriptSuite(CHostEngine& engine, std::ostream* out, bool tracing);
+    ~CScriptSuite();
+    CScriptSuite(CScriptSuite const&) = delete;
+    CScriptSuite& operator=(CScriptSuite const&) = delete;
+
+    void Queue(Answer answer) { m_answers.push_back(std::move(answer)); }
+    std::size_t PendingAnswers() const { return m_answers.size(); }
+    std::vector<std::string> const& Lines() const { return m_lines; }
+
+private:
+    static int32_t TakeAnswer(int32_t* value, char* text, int32_t size);
+    static void Log(char const* line);
+    static int32_t IsTracing();
+
+    static CScriptSuite* s_current;
+
+    std::ostream* m_out;
+    bool m_tracing;
+    std::deque<Answer> m_answers;
+    std::vector<std::string> m_lines;
+    OrvellaScriptSuite1 m_suite;
+};
+
+} // namespace Host::Loader

@@ -1,0 +1,55 @@
+#include "Host/Program/CBundleSteps.h"
+
+#include <QJsonArray>
+
+#include <cmath>
+
+namespace Host::Program
+{
+
+bool CBundleSteps::Handles(QJsonObject const& step) const
+{
+    return step.contains("about") || step.contains("answer");
+}
+
+bool CBundleSteps::Play(QJsonObject const& step, std::string& description, PIResult& code)
+{
+    if (step.contains("about"))
+    {
+        std::string const name = step.value("about").toString().toStdString();
+        description = "about " + name;
+        if (name.empty() || !m_sequence.About(name, code))
+        {
+            description = "\"about\" names no automation plug-in of the bundle: \"" + name + "\"";
+            return false;
+        }
+        return true;
+    }
+    if (!step.value("answer").isArray())
+    {
+        description = "\"answer\" is a list of button codes, dialog results and file paths";
+        return false;
+    }
+    QJsonArray const answers = step.value("answer").toArray();
+    std::vector<Loader::CScriptSuite::Answer> queued;
+    for (QJsonValue const& answer : answers)
+    {
+        double const number = answer.toDouble();
+        if (answer.isDouble() && std::floor(number) == number && std::fabs(number) < 2147483648.0)
+            queued.emplace_back(static_cast<int32_t>(number));
+        else if (answer.isString())
+            queued.emplace_back(answer.toString().toStdString());
+        else
+        {
+            description = "an answer is a whole number or a file path";
+            return false;
+        }
+    }
+    for (Loader::CScriptSuite::Answer& answer : queued)
+        m_suite.Queue(std::move(answer));
+    description = "answers queued: " + std::to_string(answers.size());
+    code = kPINoError;
+    return true;
+}
+
+} // namespace Host::Program

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "Host/Loader/CPluginSequence.h"
+#include "Host/Loader/CScriptSuite.h"
+#include "Host/Program/IScriptSteps.h"
+
+namespace Host::Program
+{
+
+// The steps of a run with the bundle:
+//   {"about": NAME}          "About" to the automation plug-in of that name
+//   {"answer": [...]}        answers for the product's next boxes and dialogs: numbers are button
+//                            codes or dialog results, texts are file paths
+// and the editor's idle call after every step.
+class CBundleSteps : public IScriptSteps
+{
+public:
+    CBundleSteps(Loader::CPluginSequence& sequence, Loader::CScriptSuite& suite)
+        : m_sequence(sequence), m_suite(suite)
+    {
+    }
+
+    bool Handles(QJsonObject const& step) const override;
+    bool Play(QJsonObject const& step, std::string& description, PIResult& code) override;
+    void AfterStep() override { m_sequence.Idle(); }
+
+private:
+    Loader::CPluginSequence& m_sequence;
+    Loader::CScriptSuite& m_suite;
+};
+
+} // namespace Host::Program

@@ -1,0 +1,36 @@
+#pragma once
+
+// A suite of the stand-in editor's script runner, not of the editor: the product takes the answers
+// a script queued for its next boxes and dialogs from it, and writes what its boxes show to it.
+// The product acquires it when it is there and runs without it otherwise.
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#define kOrvellaScriptSuite "Orvella Script Suite"
+#define kOrvellaScriptSuiteVersion 1
+
+enum
+{
+    kOrvellaAnswerNone = 0,
+    kOrvellaAnswerResult = 1, // a button code or dialog result, in value
+    kOrvellaAnswerPath = 2    // a file path, UTF-8 in text (an empty path cancels)
+};
+
+typedef struct OrvellaScriptSuite1
+{
+    // Takes the next queued answer. A path longer than size - 1 bytes is not taken and answers
+    // kOrvellaAnswerNone.
+    int32_t (*TakeAnswer)(int32_t* value, char* text, int32_t size);
+    // One line of what the product shows, UTF-8.
+    void (*Log)(char const* line);
+    // Non-zero when the run asked for the product's diagnostics (--trace).
+    int32_t (*IsTracing)(void);
+} OrvellaScriptSuite1;
+
+#ifdef __cplusplus
+}
+#endif

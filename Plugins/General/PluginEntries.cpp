@@ -1,0 +1,27 @@
+// The bundle's exported entries. Each is the one entry pattern over its plug-in and its framework's
+// dispatcher.
+
+#include "Plugins/General/CCommandFilter.h"
+#include "Plugins/General/CListenerPlugin.h"
+#include "Plugins/General/CPluginEntry.h"
+
+extern "C" {
+
+__attribute__((visibility("default"))) PIResult ListenerPluginMain(char const* caller, char const* selector,
+                                                                   void* message)
+{
+    auto const* header = static_cast<PSActionsPlugInMessage const*>(message);
+    return ORV::CPluginEntry<ORV::CListenerPlugin>::Call(
+        header ? header->d.basic : nullptr, [&](ORV::CListenerPlugin& plugin) { return plugin.Enter(caller, selector, message); });
+}
+
+__attribute__((visibility("default"))) void CommandFilterMain(int16_t selector, FilterRecord* record, int32_t* data,
+                                                              int16_t* result)
+{
+    int32_t const code = ORV::CPluginEntry<ORV::CCommandFilter>::Call(
+        record ? record->sSPBasic : nullptr, [&](ORV::CCommandFilter& plugin) { return plugin.Enter(selector, record, data); });
+    if (result)
+        *result = static_cast<int16_t>(code);
+}
+
+} // extern "C"

@@ -1,0 +1,35 @@
+#include "Plugins/General/PluginSingletons.h"
+
+#include "Core/General/CPSAutoPlugin.h"
+#include "Core/General/CProductSingletons.h"
+#include "Plugins/GCP/CGCPFilter.h"
+#include "Plugins/General/CCommandFilter.h"
+#include "Plugins/General/CMenuLauncher.h"
+#include "Plugins/Mosaic/CMosaicingFilter.h"
+#include "Plugins/Reprojection/CReprojectionFilter.h"
+
+namespace ORV
+{
+
+namespace
+{
+template <class T> Core::CProductSingletons::SSingleton Singleton(char const* name)
+{
+    return {name, [] { T::Create(); }, [] { T::Destroy(); }};
+}
+} // namespace
+
+void RegisterPluginSingletons()
+{
+    static bool s_registered = false;
+    if (s_registered)
+        return;
+    s_registered = true;
+    Core::CProductSingletons::Add(Singleton<CCommandFilter>("command filter"));
+    Core::CProductSingletons::Add(Singleton<GCP::CGCPFilter>("GCP filter"));
+    Core::CProductSingletons::Add(Singleton<Mosaic::CMosaicingFilter>("mosaicking filter"));
+    Core::CProductSingletons::Add(Singleton<Reprojection::CReprojectionFilter>("reprojection filter"));
+    Core::CPSAutoPlugin::SetAboutBox(&Core::CMenuLauncher::OnOpenAboutDialog);
+}
+
+} // namespace ORV

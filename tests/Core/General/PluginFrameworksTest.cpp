@@ -1,0 +1,231 @@
+#include "Common/Code/General/CSingleton.h"
+#include "Common/Code/GUI/CResponder.h"
+#include "Common/Code/Photoshop/CPSSuites.h"
+#include "Core/General/CPSAutoPlugin.h"
+#include "Core/General/CPSFilterPlugin.h"
+#include "Common/Code/Photoshop/CPSException.h"
+#include "Core/General/MacOSHack.h"
+#include "Platform/RezIvur/BFileAccessException.h"
+
+#include <functional>
+#include <stdexcept>
+#include "Host/Engine/CDescriptor.h"
+#include "Host/Suites/CFilterRecordBuilder.h"
+#include "Host/Editor/CHostEditor.h"
+#include "Host/Engine/CHostEngine.h"
+#include "Platform/Photoshop/PICodes.h"
+#include "Plugins/General/CCommandFilter.h"
+#include "Plugins/General/CPluginEntry.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace
+{
+
+template <int N> class CTestAutomation : public ORV::Core::CPSAutoPlugin, public Common::CSingleton<CTestAutomation<N>>
+{
+public:
+    CTestAutomation() : ORV::Core::CPSAutoPlugin('TsA0' + N, Common::CString("Tester")) {}
+    int32_t HandleUserAction(PIActionParameters*) override { return 7; }
+};
+using CFirst = CTestAutomation<1>;
+using CSecond = CTestAutomation<2>;
+
+class CTestFilter;
+class COtherFilter : public ORV::Core::CPSFilterPlugin, public Common::CSingleton<COtherFilter>
+{
+public:
+    COtherFilter() : ORV::Core::CPSFilterPlugin('TsFo', Common::CString("Other")) {}
+};
+
+class CTestFilter : public ORV::Core::CPSFilterPlugin, public Common::CSingleton<CTestFilter>
+{
+public:
+    CTestFilter() : ORV::Core::CPSFilterPlugin('TsFl', Common::CString("TestFilter")) {}
+    void OnAbout() override { about = true; }
+    int32_t OnParameters() override { return 11; }
+    int32_t OnPrepare() override { return 12; }
+    int32_t OnStart() override
+    {
+        GetCommand(type, value);
+        ownRef = GetPluginRef();
+        otherRef = COtherFilter::Get()->GetPluginRef();
+        return 13;
+    }
+    int32_t OnContinue() override { return 14; }
+    int32_t OnFinish() override { return 15; }
+
+    bool about = false;
+    uint32_t type = 0;
+    uint32_t value = 0;
+    SPPlugin* ownRef = nullptr;
+    SPPlugin* otherRef = reinterpret_cast<SPPlugin*>(1);
+};
+
+class PluginFrameworks : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ::setenv("ORVELLA_INSTALL_PREFIX", ORVELLA_STAGE_PREFIX, 1);
+        Common::GUI::CResponder::Get().Reset();
+        // The command filter's event, as the editor lists it from the bundle's manifest.
+        engine.StringIds().Add(ORV::CCommandFilter::kStringID);
+    }
+    void TearDown() override
+    {
+        ::unsetenv("ORVELLA_INSTALL_PREFIX");
+        Common::GUI::CResponder::Get().Reset();
+    }
+
+    template <class Plugin> int32_t Automation(char const* caller, char const* selector)
+    {
+        PSActionsPlugInMessage message{{0, self, nullptr, engine.BasicSuite()}, nullptr};
+        return ORV::CPluginEntry<Plugin>::Call(engine.BasicSuite(), [&](Plugin& plugin) {
+            return plugin.Enter(caller, selector, &message);
+        });
+    }
+
+    int16_t FilterCall(int16_t selector, FilterRecord* record)
+    {
+        int32_t data = 0;
+        return static_cast<int16_t>(ORV::CPluginEntry<CTestFilter>::Call(
+            engine.BasicSuite(), [&](CTestFilter& filter) { return filter.Enter(selector, record, &data); }));
+    }
+
+    int SetUpCount() const
+    {
+        int count = 0;
+        for (auto const& acquisition : engine.Acquisitions())
+            count += acquisition.name == "SP Basic Suite" ? 1 : 0;
+        return count;
+    }
+
+    Host::CHostEditor engine;
+    SPPlugin* self = engine.AddPlugin("Tester", ORVELLA_STAGE_PREFIX "/Applications/Halvoren/Orvella/Orvella Plug-in/Orvella.plugin");
+};
+
+} // namespace
+
+TEST_F(PluginFrameworks, OnlyTheLastOfTwoPluginsToShutDownCleansUp)
+{
+    EXPECT_EQ(Automation<CFirst>(kSPInterfaceCaller, kSPInterfaceStartupSelector), 0);
+    EXPECT_EQ(Automation<CSecond>(kSPInterfaceCaller, kSPInterfaceStartupSelector), 0);
+    // A second Startup of the same plug-in changes nothing.
+    EXPECT_FALSE(CFirst::Get()->OnStartup(engine.BasicSuite()));
+    EXPECT_EQ(SetUpCount(), 1);
+    EXPECT_EQ(ORV::Core::CPSAutoPlugin::s_refCount, 2);
+
+    EXPECT_EQ(Automation<CFirst>(kSPInterfaceCaller, kSPInterfaceShutdownSelector), 0);
+    EXPECT_TRUE(ORV::Core::IsCFBundleUnloadGuardInstalled());
+    EXPECT_TRUE(Common::Photoshop::CPSSuites::IsLoaded());
+    EXPECT_TRUE(CFirst::Get()->IsShuttingDown());
+    // A Shutdown of a plug-in that is not started leaves the count alone.
+    EXPECT_EQ(Automation<CFirst>(kSPInterfaceCaller, kSPInterfaceShutdownSelector), 0);
+    EXPECT_EQ(ORV::Core::CPSAutoPlugin::s_refCount, 1);
+
+    EXPECT_EQ(Automation<CSecond>(kSPInterfaceCaller, kSPInterfaceShutdownSelector), 0);
+    EXPECT_FALSE(ORV::Core::IsCFBundleUnloadGuardInstalled());
+    EXPECT_FALSE(Common::Photoshop::CPSSuites::IsLoaded());
+    EXPECT_EQ(engine.ReleaseCount("SP Basic Suite"), 1);
+
+    // Started again, the plug-in is no longer shutting down.
+    EXPECT_EQ(Automation<CFirst>(kSPInterfaceCaller, kSPInterfaceStartupSelector), 0);
+    EXPECT_FALSE(CFirst::Get()->IsShuttingDown());
+    EXPECT_EQ(SetUpCount(), 2);
+    EXPECT_EQ(Automation<CFirst>(kSPInterfaceCaller, kSPInterfaceShutdownSelector), 0);
+}
+
+TEST_F(PluginFrameworks, DoItGoesToTheUserActionOnlyFromTheEditor)
+{
+    EXPECT_EQ(Automation<CFirst>(kPSPhotoshopCaller, kPSDoItSelector), 7);
+    EXPECT_EQ(Automation<CFirst>(kSPInterfaceCaller, kPSDoItSelector), 0);
+    EXPECT_EQ(Automation<CFirst>(kSPInterfaceCaller, "Reload"), 0);
+    EXPECT_EQ(Automation<CFirst>(kSPInterfaceCaller, "Unheard Of"), 0);
+    EXPECT_EQ(Automation<CFirst>("Someone Else", kPSDoItSelector), 0);
+    EXPECT_FALSE(Common::CAdobePlugin::IsCurrentPluginSet());
+}
+
+TEST_F(PluginFrameworks, FilterSelectorsReachTheirOperations)
+{
+    Common::Photoshop::CPSSuites::Acquire(engine.BasicSuite());
+    SPPlugin* const plugin = engine.AddPlugin("TestFilter", "/bundle");
+    Host::CDescriptor descriptor;
+    descriptor.Put('HLkC', Host::CValue::Enumerated('HLtC', 'AAAA'));
+    Host::CFilterRecordBuilder builder(engine, plugin, &descriptor, kPIDialogSilent);
+
+    struct Case
+    {
+        int16_t selector;
+        int16_t result;
+    } const cases[] = {{0, 0}, {1, 11}, {2, 12}, {3, 13}, {4, 14}, {5, 15}, {6, 1}, {-1, 1}};
+    for (Case const& c : cases)
+    {
+        Common::GUI::CResponder::Get().ClearScript();
+        (void)Common::GUI::CResponder::Get().TakeLog();
+        EXPECT_EQ(FilterCall(c.selector, builder.Record()), c.result) << c.selector;
+        bool const boxShown =
+            Common::GUI::CResponder::Get().TakeLog().join("\n").contains("Unknown Adobe filter selector");
+        EXPECT_EQ(boxShown, c.result == 1) << c.selector;
+        EXPECT_FALSE(Common::CAdobePlugin::IsCurrentPluginSet());
+    }
+    EXPECT_TRUE(CTestFilter::Get()->about);
+    EXPECT_EQ(CTestFilter::Get()->type, PIFourCC('HLtC'));
+    EXPECT_EQ(CTestFilter::Get()->value, PIFourCC('AAAA'));
+    EXPECT_EQ(CTestFilter::Get()->ownRef, plugin);
+    EXPECT_EQ(CTestFilter::Get()->otherRef, nullptr);
+
+    Host::CFilterRecordBuilder plain(engine, plugin, nullptr, kPIDialogSilent);
+    EXPECT_EQ(FilterCall(3, plain.Record()), 13);
+    EXPECT_EQ(CTestFilter::Get()->type, PIFourCC('null'));
+    EXPECT_EQ(CTestFilter::Get()->value, PIFourCC('null'));
+    Common::Photoshop::CPSSuites::Release();
+}
+
+TEST_F(PluginFrameworks, TheFilterRecordIsRefusedBeforeTheFirstCall)
+{
+    try
+    {
+        COtherFilter::Get()->GetFilterRecord();
+        ADD_FAILURE() << "no refusal";
+    }
+    catch (Common::CException const& error)
+    {
+        EXPECT_EQ(error.GetString(), Common::CString("[Internal Error]: Filter record is not properly set."));
+    }
+}
+
+TEST_F(PluginFrameworks, EveryErrorLeavingAnEntryIsShownAndAnswered)
+{
+    struct Case
+    {
+        char const* what;
+        std::function<void()> raise;
+        int32_t result;
+        QString shown;
+    } const cases[] = {
+        {"host error", [] { throw Common::Photoshop::CPSException(-1715, CEXCEPTION_LOCATION); }, -1715, "Parameter is missing"},
+        {"host error 0", [] { throw Common::Photoshop::CPSException(0, CEXCEPTION_LOCATION); }, 1, "Adobe"},
+        {"platform error", [] { throw RezIvur::BFileAccessException(L"here", L"the details"); }, 1, "the details"},
+        {"product error",
+         [] { throw Common::CException(Common::CString("a product error"), Common::CException::eNormal, CEXCEPTION_LOCATION); },
+         1, "a product error"},
+        {"standard error", [] { throw std::runtime_error("a standard error"); }, 1, "a standard error"},
+        {"anything else", [] { throw 42; }, 1, "Orvella: Unknown Error"},
+    };
+    for (Case const& c : cases)
+    {
+        (void)Common::GUI::CResponder::Get().TakeLog();
+        int32_t const result = ORV::CPluginEntry<CFirst>::Call(engine.BasicSuite(), [&](CFirst&) -> int32_t {
+            c.raise();
+            return 0;
+        });
+        EXPECT_EQ(result, c.result) << c.what;
+        QString const log = Common::GUI::CResponder::Get().TakeLog().join("\n");
+        EXPECT_TRUE(log.contains(c.shown, Qt::CaseInsensitive)) << c.what << ": " << log.toStdString();
+        EXPECT_TRUE(log.contains("We recommend restarting the application.")) << c.what;
+        EXPECT_FALSE(Common::CAdobePlugin::IsCurrentPluginSet()) << c.what;
+    }
+}

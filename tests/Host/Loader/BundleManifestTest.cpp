@@ -1,0 +1,87 @@
+#include "Host/Loader/CBundleManifest.h"
+
+#include <gtest/gtest.h>
+
+using Host::Loader::CBundleManifest;
+
+namespace
+{
+std::string WithRow(std::string const& row)
+{
+    return R"({"library": "libOrvella.so", "plugins": [)" + row + "]}";
+}
+} // namespace
+
+TEST(BundleManifest, ReadsTheRowsOfTheProduct)
+{
+    CBundleManifest manifest;
+    std::string error;
+    ASSERT_TRUE(manifest.Parse(R"({"library": "libOrvella.so", "plugins": [
+        {"export": "ListenerPluginMain", "protocol": "automation", "name": "Listener", "event": "HLal", "startup": true},
+        {"export": "CommandFilterMain", "protocol": "filter", "name": "Command",
+         "event": "80BC5C51-A68C-4172-ACD4-B43266BDF95C", "hidden": true, "menu": "Command..."}]})",
+                               error))
+        << error;
+    EXPECT_EQ(manifest.Library(), "libOrvella.so");
+    ASSERT_EQ(manifest.Plugins().size(), 2u);
+    CBundleManifest::SPlugin const& listener = manifest.Plugins()[0];
+    EXPECT_EQ(listener.exportName, "ListenerPluginMain");
+    EXPECT_EQ(listener.protocol, CBundleManifest::EProtocol::eAutomation);
+    EXPECT_EQ(listener.eventCode, PIFourCC('HLal'));
+    EXPECT_TRUE(listener.startup);
+    EXPECT_FALSE(listener.hidden);
+    CBundleManifest::SPlugin const& filter = manifest.Plugins()[1];
+    EXPECT_EQ(filter.protocol, CBundleManifest::EProtocol::eFilter);
+    EXPECT_FALSE(filter.eventCode.has_value());
+    EXPECT_EQ(filter.eventStringId, "80BC5C51-A68C-4172-ACD4-B43266BDF95C");
+    EXPECT_TRUE(filter.hidden);
+    EXPECT_EQ(filter.menu, "Command...");
+}
+
+TEST(BundleManifest, RefusesBadManifestsNamingTheRow)
+{
+    std::string const good = R"({"export": "A", "protocol": "automation", "name": "A", "event": "AAAA"})";
+    struct Case
+    {
+        std::string text;
+        std::string says;
+    } const cases[] = {
+        {"", "not JSON"},
+        {"[]", "must be an object"},
+        {R"({"library": "libOrvella.so"})", "\"plugins\""},
+        {R"({"library": "libOrvella.so", "plugins": []})", "\"plugins\""},
+        {R"({"library": "../libOrvella.so", "plugins": [)" + good + "]}", "plain file name"},
+        {R"({"library": "libOrvella.so", "plugins": [)" + good + R"(], "extra": 1})", "unknown key \"extra\""},
+        {WithRow(R"({"export": "A", "protocol": "automation", "name": "A"})"), "plug-in 1: missing \"event\""},
+        {WithRow(good + "," + R"({"export": "B", "protocol": "movie", "name": "B", "event": "BBBB"})"),
+         "plug-in 2: \"protocol\""},
+        {WithRow(good + "," + good), "plug-in 2: export A is listed twice"},
+        {WithRow(R"({"export": "1A", "protocol": "automation", "name": "A", "event": "AAAA"})"), "C function name"},
+        {WithRow(R"({"export": "A", "protocol": "automation", "name": "A", "event": "AAA"})"), "four characters"},
+        {WithRow(R"({"export": "A", "protocol": "automation", "name": "A", "event": "AAAA", "hidden": "yes"})"),
+         "\"hidden\" must be true or false"},
+        {WithRow(R"({"export": "A", "protocol": "filter", "name": "A", "event": "AAAA", "startup": true})"),
+         "only automation"},
+        {WithRow(R"({"export": "A", "protocol": "automation", "name": "", "event": "AAAA"})"), "\"name\""},
+        {WithRow(R"({"export": "A", "protocol": "automation", "name": "A", "event": "AAAA", "Startup": true})"),
+         "unknown key \"Startup\""},
+    };
+    for (Case const& c : cases)
+    {
+        CBundleManifest manifest;
+        std::string error;
+        EXPECT_FALSE(manifest.Parse(c.text, error)) << c.text;
+        EXPECT_NE(error.find(c.says), std::string::npos) << c.text << " -> " << error;
+        EXPECT_TRUE(manifest.Plugins().empty());
+    }
+}
+
+TEST(BundleManifest, RefusesAnOversizedManifest)
+{
+    std::string text = WithRow(R"({"export": "A", "protocol": "automation", "name": "A", "event": "AAAA"})");
+    text += std::string(CBundleManifest::kMaximumSize, ' ');
+    CBundleManifest manifest;
+    std::string error;
+    EXPECT_FALSE(manifest.Parse(text, error));
+    EXPECT_NE(error.find("larger than"), std::string::npos) << error;
+}
