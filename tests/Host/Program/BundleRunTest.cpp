@@ -20,13 +20,16 @@ struct SRun
     QString errors;
 };
 
-SRun RunHost(QStringList const& extra, QString const& script)
+SRun RunHost(QStringList const& extra, QString const& script, QString const& installPrefix = ORVELLA_STAGE_PREFIX)
 {
     QTemporaryDir output;
     QTemporaryDir settings;
     QProcess program;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("ORVELLA_INSTALL_PREFIX", ORVELLA_STAGE_PREFIX);
+    if (installPrefix.isEmpty())
+        environment.remove("ORVELLA_INSTALL_PREFIX");
+    else
+        environment.insert("ORVELLA_INSTALL_PREFIX", installPrefix);
     environment.remove("ORVELLA_BUNDLE");
     program.setProcessEnvironment(environment);
     program.start(ORVELLA_HOST_PROGRAM,
@@ -143,4 +146,24 @@ TEST(BundleRunTest, AFailedStepStillShutsTheBundleDown)
     qsizetype const shutdown = run.printed.indexOf("call Listener: SP Interface Shutdown -> 0");
     EXPECT_GE(shutdown, 0) << run.printed.toStdString();
     EXPECT_GT(run.printed.indexOf("call editor: unload", shutdown), shutdown);
+}
+
+// Without a prefix set, the product takes its installation from where its bundle was loaded: an
+// installation under an accented folder is warned of although nothing names that folder.
+TEST(BundleRunTest, TheBundleFindsItsInstallationFromWhereItWasLoaded)
+{
+    QTemporaryDir folder;
+    QString const prefix = folder.filePath(QString::fromUtf8("Pr\u00e9fix"));
+    ASSERT_TRUE(QDir().mkpath(prefix));
+    ASSERT_TRUE(QFile::link(QString(ORVELLA_STAGE_PREFIX) + "/Applications", prefix + "/Applications"));
+    QString const bundle = prefix + "/Applications/Halvoren/Orvella/Orvella Plug-in/Orvella.plugin";
+    QString const warning = "The installation directory contains non-Latin characters";
+
+    SRun const installed = RunHost({"--bundle", bundle}, kSample, QString());
+    ASSERT_EQ(installed.exitCode, 0) << installed.errors.toStdString() << installed.printed.toStdString();
+    EXPECT_TRUE(installed.printed.contains(warning)) << installed.printed.toStdString();
+
+    SRun const named = RunHost({"--bundle", bundle}, kSample);
+    ASSERT_EQ(named.exitCode, 0) << named.errors.toStdString();
+    EXPECT_FALSE(named.printed.contains(warning)) << named.printed.toStdString();
 }
