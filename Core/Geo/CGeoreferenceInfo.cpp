@@ -138,7 +138,8 @@ void CGeoreferenceInfo::SetMaintenanceMode(Common::Geo::EGeoreferenceMaintenance
 {
     if (mode != Common::Geo::eGeoreferenceMaintenanceModeTransform)
         return;
-    if (!m_georeference || !m_georeference->HasMathTransform())
+    // Without a valid transform the switch would drop the control points and keep nothing.
+    if (!IsValid())
         throw Common::CException(
             QObject::tr("Cannot switch to the standard mode. Affine transform cannot be calculated."),
             Common::CException::eNormal, CEXCEPTION_LOCATION);

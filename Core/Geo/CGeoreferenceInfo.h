@@ -59,8 +59,8 @@ public:
     // A record holding a transform that reports itself valid.
     bool IsValid() const;
     Common::Geo::EGeoreferenceMaintenanceMode GetMaintenanceMode() const;
-    // Standard keeps the current transform alone (the points go); it throws CException when there
-    // is no transform. None and GCP change nothing.
+    // Standard keeps the current transform alone (the points go); it throws CException, and keeps
+    // the points, when there is no valid transform. None and GCP change nothing.
     void SetMaintenanceMode(Common::Geo::EGeoreferenceMaintenanceMode mode);
     // The transform's model; throws CExceptionGeoreferenceInvalid when not valid.
     RezIvur::EMathTransformType GetModel() const;
