@@ -35,11 +35,12 @@ CString ExtensionOf(QString const& pattern)
 
 } // namespace
 
-CFileFormatInfo::CFileFormatInfo(Common::Geo::EGeoreferenceFormat id, CString const& name, CString const& inputFilter,
-                                 CString const& outputFilter, EIOProvider provider, bool isSideCar, int flags,
+CFileFormatInfo::CFileFormatInfo(Common::Geo::EGeoreferenceFormat id, CString const& name,
+                                 CString const& inputFilter, CString const& outputFilter,
+                                 EIOProvider provider, bool isSideCar, int flags,
                                  CString const& documentFormat)
-    : m_id(id), m_name(name), m_inputFilter(inputFilter), m_outputFilter(outputFilter), m_ioProvider(provider),
-      m_flags(flags), m_isSideCar(isSideCar), m_documentFormats{documentFormat}
+    : m_id(id), m_name(name), m_inputFilter(inputFilter), m_outputFilter(outputFilter),
+      m_ioProvider(provider), m_flags(flags), m_isSideCar(isSideCar), m_documentFormats{documentFormat}
 {
 }
 
@@ -62,7 +63,8 @@ bool CFileFormatInfo::IsOfType(EFormatType type) const
 
 bool CFileFormatInfo::IsMatchDocumentFormat(CString const& hostFormat) const
 {
-    return std::find(m_documentFormats.begin(), m_documentFormats.end(), hostFormat) != m_documentFormats.end();
+    return std::find(m_documentFormats.begin(), m_documentFormats.end(), hostFormat) !=
+           m_documentFormats.end();
 }
 
 CString CFileFormatInfo::GetFilter(EIODirection direction, bool preprocess) const
@@ -82,7 +84,8 @@ CString CFileFormatInfo::PreprocessFilter(CString const& filter)
             result += pieces[piece];
             continue;
         }
-        QStringList patterns = pieces[piece].split(Common::Utilities::kExtDelimiterPattern(), Qt::SkipEmptyParts);
+        QStringList patterns =
+            pieces[piece].split(Common::Utilities::kExtDelimiterPattern(), Qt::SkipEmptyParts);
         for (QString& pattern : patterns)
             pattern = pattern + QLatin1Char(' ') + pattern.toUpper();
         result += QLatin1Char('(') + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
@@ -90,7 +93,8 @@ CString CFileFormatInfo::PreprocessFilter(CString const& filter)
     return result;
 }
 
-void CFileFormatInfo::GetExtensionsList(std::list<CString>& out, EIODirection direction, bool extensionsOnly) const
+void CFileFormatInfo::GetExtensionsList(std::list<CString>& out, EIODirection direction,
+                                        bool extensionsOnly) const
 {
     CFileFilterTokenizer tokenizer(GetFilter(direction, false));
     while (QString const* pattern = tokenizer.GetNext())
@@ -125,15 +129,16 @@ CString CFileFormatInfo::GetFirstExtensionFromFilter(CString const& filter, bool
     return CString();
 }
 
-bool CFileFormatInfo::IsMatchFilter(CString const& fileName, EIODirection direction, CString* matchedPattern) const
+bool CFileFormatInfo::IsMatchFilter(CString const& fileName, EIODirection direction,
+                                    CString* matchedPattern) const
 {
     std::list<CString> patterns;
     GetExtensionsList(patterns, direction, false);
     for (CString const& pattern : patterns)
     {
-        QRegularExpression const expression(
-            QRegularExpression::wildcardToRegularExpression(pattern, QRegularExpression::UnanchoredWildcardConversion),
-            QRegularExpression::CaseInsensitiveOption);
+        QRegularExpression const expression(QRegularExpression::wildcardToRegularExpression(
+                                                pattern, QRegularExpression::UnanchoredWildcardConversion),
+                                            QRegularExpression::CaseInsensitiveOption);
         if (!expression.match(fileName).hasMatch())
             continue;
         if (matchedPattern)

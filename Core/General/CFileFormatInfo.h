@@ -18,9 +18,9 @@ namespace ORV::Core
 class CFileFormatInfo
 {
 public:
-    CFileFormatInfo(Common::Geo::EGeoreferenceFormat id, Common::CString const& name, Common::CString const& inputFilter,
-                    Common::CString const& outputFilter, EIOProvider provider, bool isSideCar, int flags,
-                    Common::CString const& documentFormat);
+    CFileFormatInfo(Common::Geo::EGeoreferenceFormat id, Common::CString const& name,
+                    Common::CString const& inputFilter, Common::CString const& outputFilter,
+                    EIOProvider provider, bool isSideCar, int flags, Common::CString const& documentFormat);
 
     Common::Geo::EGeoreferenceFormat GetID() const { return m_id; }
     Common::CString const& GetName() const { return m_name; }
@@ -44,14 +44,16 @@ public:
 
     // Appends the patterns of the direction's filter ("*.tfw"), each once, or their extensions
     // ("tfw"; patterns whose extension is not letters and digits are skipped).
-    void GetExtensionsList(std::list<Common::CString>& out, EIODirection direction, bool extensionsOnly) const;
+    void GetExtensionsList(std::list<Common::CString>& out, EIODirection direction,
+                           bool extensionsOnly) const;
     Common::CString GetFirstExtension(EIODirection direction, bool extensionOnly) const;
     // Empty when there is none.
     static Common::CString GetFirstExtensionFromFilter(Common::CString const& filter, bool extensionOnly);
 
     // Whether one of the patterns occurs anywhere in the name, case-insensitively; the first that
     // does is stored in matchedPattern when given.
-    bool IsMatchFilter(Common::CString const& fileName, EIODirection direction, Common::CString* matchedPattern) const;
+    bool IsMatchFilter(Common::CString const& fileName, EIODirection direction,
+                       Common::CString* matchedPattern) const;
 
     // The reference-file name for an image path: the path kept when it has an extension and
     // replaceExtension is false; otherwise the path without its extension, with the format's first

@@ -56,15 +56,19 @@ struct FormatRow
 
 // In the order of the input and output lists.
 FormatRow const kFormatTable[] = {
-    {Common::Geo::eGeoreferenceFormatWorldFile, kWorldName, kWorldFilter, eIOProviderReferenceLibrary, true, 0x69, ""},
+    {Common::Geo::eGeoreferenceFormatWorldFile, kWorldName, kWorldFilter, eIOProviderReferenceLibrary, true,
+     0x69, ""},
     {Common::Geo::eGeoreferenceFormatRSF, kRSFName, kRSFFilter, eIOProviderReferenceLibrary, true, 0x55, ""},
-    {Common::Geo::eGeoreferenceFormatMapInfoTAB, kTabName, kTabFilter, eIOProviderReferenceLibrary, true, 0x55, ""},
-    {Common::Geo::eGeoreferenceFormatERMapperERS, kErsName, kErsFilter, eIOProviderReferenceLibrary, true, 0xa9, ""},
-    {Common::Geo::eGeoreferenceFormatGeoTIFF, kGeoTiffName, kGeoTiffFilter, eIOProviderReferenceLibrary, false, 0x55,
-     kTiffDocumentFormat},
-    {Common::Geo::eGeoreferenceFormatCommaDelimitedPoints, kCSVName, kCSVFilter, eIOProviderPointsReader, true, 0x66, ""},
-    {Common::Geo::eGeoreferenceFormatWhitespaceDelimitedPoints, kTextName, kTextFilter, eIOProviderPointsReader, true,
-     0x66, ""},
+    {Common::Geo::eGeoreferenceFormatMapInfoTAB, kTabName, kTabFilter, eIOProviderReferenceLibrary, true,
+     0x55, ""},
+    {Common::Geo::eGeoreferenceFormatERMapperERS, kErsName, kErsFilter, eIOProviderReferenceLibrary, true,
+     0xa9, ""},
+    {Common::Geo::eGeoreferenceFormatGeoTIFF, kGeoTiffName, kGeoTiffFilter, eIOProviderReferenceLibrary,
+     false, 0x55, kTiffDocumentFormat},
+    {Common::Geo::eGeoreferenceFormatCommaDelimitedPoints, kCSVName, kCSVFilter, eIOProviderPointsReader,
+     true, 0x66, ""},
+    {Common::Geo::eGeoreferenceFormatWhitespaceDelimitedPoints, kTextName, kTextFilter,
+     eIOProviderPointsReader, true, 0x66, ""},
 };
 
 // The format ids a stored default reference format may name.
@@ -92,14 +96,16 @@ void CFormatsDB::ReadLoadingPriorities()
 {
     CString const group(CPreferences::kDefaultPreferenceGroup);
     bool geoTiffFirst = true;
-    CPreferences::GetBoolean(Common::Preferences::kCommonPrefReferenceFormatRegistryOption, geoTiffFirst, group);
+    CPreferences::GetBoolean(Common::Preferences::kCommonPrefReferenceFormatRegistryOption, geoTiffFirst,
+                             group);
     if (geoTiffFirst)
-        m_formats.at(Common::Geo::eGeoreferenceFormatGeoTIFF)->SetLoadingPriority(eLoadingPriorityGeoTIFFFirst);
+        m_formats.at(Common::Geo::eGeoreferenceFormatGeoTIFF)
+            ->SetLoadingPriority(eLoadingPriorityGeoTIFFFirst);
 
     // 3 and 4 lie in the range but name no format: they count as world files, the default.
-    int const stored = CPreferences::GetEnum(Common::Preferences::kCommonPrefDefaultReferenceFormat,
-                                             kLowestFormatPreference, kHighestFormatPreference,
-                                             Common::Geo::eGeoreferenceFormatWorldFile, group);
+    int const stored =
+        CPreferences::GetEnum(Common::Preferences::kCommonPrefDefaultReferenceFormat, kLowestFormatPreference,
+                              kHighestFormatPreference, Common::Geo::eGeoreferenceFormatWorldFile, group);
     auto const format = m_formats.find(static_cast<EGeoreferenceFormat>(stored));
     CFileFormatInfo& defaultFormat = format != m_formats.end()
                                          ? *format->second
@@ -136,7 +142,8 @@ CFileFormatInfo const* CFormatsDB::GetFormatByID(EGeoreferenceFormat id) const
 {
     auto const format = m_formats.find(id);
     if (format == m_formats.end())
-        throw Common::CException(kErrorUnknownGeoreferenceFormat(), Common::CException::eNormal, CEXCEPTION_LOCATION);
+        throw Common::CException(kErrorUnknownGeoreferenceFormat(), Common::CException::eNormal,
+                                 CEXCEPTION_LOCATION);
     return format->second.get();
 }
 
@@ -145,7 +152,8 @@ CFileFormatInfo const* CFormatsDB::GetFormatByName(CString const& name) const
     for (auto const& [id, record] : m_formats)
         if (record->GetName() == name)
             return record.get();
-    throw Common::CException(kErrorUnknownGeoreferenceFormat(), Common::CException::eNormal, CEXCEPTION_LOCATION);
+    throw Common::CException(kErrorUnknownGeoreferenceFormat(), Common::CException::eNormal,
+                             CEXCEPTION_LOCATION);
 }
 
 std::vector<CFileFormatInfo*> const& CFormatsDB::Formats(EIODirection direction) const
@@ -155,8 +163,9 @@ std::vector<CFileFormatInfo*> const& CFormatsDB::Formats(EIODirection direction)
 
 bool CFormatsDB::IsSelected(CFileFormatInfo const& format, EGeoreferenceFormat documentFormat, int mask)
 {
-    return format.IsSupporting(mask) && (format.IsSideCar() || documentFormat == Common::Geo::eGeoreferenceFormatUnset ||
-                                         documentFormat == format.GetID());
+    return format.IsSupporting(mask) &&
+           (format.IsSideCar() || documentFormat == Common::Geo::eGeoreferenceFormatUnset ||
+            documentFormat == format.GetID());
 }
 
 void CFormatsDB::GetFormatsList(FormatsList& out, EIODirection direction, EGeoreferenceFormat documentFormat,
@@ -176,16 +185,18 @@ void CFormatsDB::GetFormatsNames(QStringList& out, EIODirection direction, EGeor
         out.append(format->GetName());
 }
 
-CFormatsDB::FormatsList CFormatsDB::GetPrioritySortedInputFormats(EIODirection direction, EFormatType type) const
+CFormatsDB::FormatsList CFormatsDB::GetPrioritySortedInputFormats(EIODirection direction,
+                                                                  EFormatType type) const
 {
     FormatsList sorted;
     for (CFileFormatInfo const* format : Formats(direction))
     {
         if (!format->IsOfType(type))
             continue;
-        auto const lower = std::find_if(sorted.begin(), sorted.end(), [format](CFileFormatInfo const* other) {
-            return other->GetLoadingPriority() < format->GetLoadingPriority();
-        });
+        auto const lower = std::find_if(sorted.begin(), sorted.end(),
+                                        [format](CFileFormatInfo const* other) {
+                                            return other->GetLoadingPriority() < format->GetLoadingPriority();
+                                        });
         sorted.insert(lower, format);
     }
     return sorted;
@@ -207,8 +218,8 @@ EGeoreferenceFormat CFormatsDB::GetDefaultFormatID(EIODirection direction, EGeor
 }
 
 EGeoreferenceFormat CFormatsDB::FindMatchingFormat(CString const& file, CString const& documentFile,
-                                                   EGeoreferenceFormat documentFormat, EIODirection direction, int mask,
-                                                   CString* matchedPattern) const
+                                                   EGeoreferenceFormat documentFormat, EIODirection direction,
+                                                   int mask, CString* matchedPattern) const
 {
     if (CFilePathUtils::GetFileName(file) == CFilePathUtils::GetFileName(documentFile))
         return documentFormat;
@@ -221,8 +232,8 @@ EGeoreferenceFormat CFormatsDB::FindMatchingFormat(CString const& file, CString 
     return Common::Geo::eGeoreferenceFormatNone;
 }
 
-CString CFormatsDB::GetAllSupportedFilesFilter(EIODirection direction, EGeoreferenceFormat documentFormat, int mask,
-                                               bool firstPatternOnly) const
+CString CFormatsDB::GetAllSupportedFilesFilter(EIODirection direction, EGeoreferenceFormat documentFormat,
+                                               int mask, bool firstPatternOnly) const
 {
     QString filter = QString::fromLatin1(direction == eIODirectionInput ? kAllSupportedFormatsTitleInput
                                                                         : kAllSupportedFormatsTitleOutput) +
@@ -283,8 +294,8 @@ void CFormatsDB::GetFormatsFileNamesMap(std::map<EGeoreferenceFormat, CString>& 
     GetFormatsList(formats, direction, documentFormat, mask);
     CString const embeddedExtension = CFilePathUtils::GetFileExtension(documentPath);
     for (CFileFormatInfo const* format : formats)
-        out[format->GetID()] =
-            format->MakeFileName(path, direction, replaceExtension, format->IsSideCar() ? CString() : embeddedExtension);
+        out[format->GetID()] = format->MakeFileName(path, direction, replaceExtension,
+                                                    format->IsSideCar() ? CString() : embeddedExtension);
 }
 
 } // namespace ORV::Core

@@ -51,10 +51,10 @@ public:
     CFileFormatInfo const* GetFormatByName(Common::CString const& name) const;
 
     // Appends the selected formats in table order.
-    void GetFormatsList(FormatsList& out, EIODirection direction, Common::Geo::EGeoreferenceFormat documentFormat,
-                        int mask) const;
-    void GetFormatsNames(QStringList& out, EIODirection direction, Common::Geo::EGeoreferenceFormat documentFormat,
-                         int mask) const;
+    void GetFormatsList(FormatsList& out, EIODirection direction,
+                        Common::Geo::EGeoreferenceFormat documentFormat, int mask) const;
+    void GetFormatsNames(QStringList& out, EIODirection direction,
+                         Common::Geo::EGeoreferenceFormat documentFormat, int mask) const;
     // The formats of the type, highest loading priority first, table order among equals.
     FormatsList GetPrioritySortedInputFormats(EIODirection direction, EFormatType type) const;
     // Mask with 0x1: the first reference format by priority that may be offered and supports the
@@ -64,18 +64,21 @@ public:
                                                         int mask) const;
     // The document format when the file is the document's own file; else the first selected
     // format whose patterns the name matches; else 0.
-    Common::Geo::EGeoreferenceFormat FindMatchingFormat(Common::CString const& file, Common::CString const& documentFile,
+    Common::Geo::EGeoreferenceFormat FindMatchingFormat(Common::CString const& file,
+                                                        Common::CString const& documentFile,
                                                         Common::Geo::EGeoreferenceFormat documentFormat,
                                                         EIODirection direction, int mask,
                                                         Common::CString* matchedPattern) const;
     // "All supported formats (*.a *.b )" or "Output all formats (...)".
-    Common::CString GetAllSupportedFilesFilter(EIODirection direction, Common::Geo::EGeoreferenceFormat documentFormat,
-                                               int mask, bool firstPatternOnly) const;
+    Common::CString GetAllSupportedFilesFilter(EIODirection direction,
+                                               Common::Geo::EGeoreferenceFormat documentFormat, int mask,
+                                               bool firstPatternOnly) const;
     // The filter text of a file dialog, entries joined by ";;".
     QString GetJoinedFilter(EIODirection direction, Common::Geo::EGeoreferenceFormat documentFormat, int mask,
                             bool withAllSupported, bool withAllFiles) const;
     // -1 for the all-supported entry, the format whose preprocessed filter it is, or 0.
-    Common::Geo::EGeoreferenceFormat GetFormatIDByFilter(Common::CString const& filter, EIODirection direction,
+    Common::Geo::EGeoreferenceFormat GetFormatIDByFilter(Common::CString const& filter,
+                                                         EIODirection direction,
                                                          Common::Geo::EGeoreferenceFormat documentFormat,
                                                          int mask) const;
     // The reference-file name of each selected format for the image path.
@@ -85,7 +88,8 @@ public:
                                 Common::CString const& documentPath, bool replaceExtension) const;
 
 private:
-    static bool IsSelected(CFileFormatInfo const& format, Common::Geo::EGeoreferenceFormat documentFormat, int mask);
+    static bool IsSelected(CFileFormatInfo const& format, Common::Geo::EGeoreferenceFormat documentFormat,
+                           int mask);
     std::vector<CFileFormatInfo*> const& Formats(EIODirection direction) const;
     void ReadLoadingPriorities();
 

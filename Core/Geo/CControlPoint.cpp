@@ -17,8 +17,8 @@ CControlPoint::CControlPoint(RezIvur::BPointPair const& pair)
 
 RezIvur::BPointPair CControlPoint::ToBPointPair() const
 {
-    return RezIvur::BPointPair(m_page.GetX(), m_page.GetY(), m_world.GetX(), m_world.GetY(), 0.0, m_name.ToBString(),
-                               m_used);
+    return RezIvur::BPointPair(m_page.GetX(), m_page.GetY(), m_world.GetX(), m_world.GetY(), 0.0,
+                               m_name.ToBString(), m_used);
 }
 
 bool CControlPoint::operator==(CControlPoint const& other) const

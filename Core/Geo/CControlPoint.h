@@ -15,8 +15,8 @@ class CControlPoint
 public:
     CControlPoint() = default;
     // Page point first.
-    CControlPoint(Common::CVertex<double> const& page, Common::CVertex<double> const& world, Common::CString const& name,
-                  bool used);
+    CControlPoint(Common::CVertex<double> const& page, Common::CVertex<double> const& world,
+                  Common::CString const& name, bool used);
     CControlPoint(CControlPoint const&) = default;
     CControlPoint& operator=(CControlPoint const&) = default;
     // The pair's pixel position as it holds it, fractions included; z is dropped.

@@ -7,7 +7,8 @@ namespace ORV::Core::Geo
 
 int CControlPoints::GetUsedPointsCount() const
 {
-    return static_cast<int>(std::count_if(begin(), end(), [](CControlPoint const& point) { return point.IsUsed(); }));
+    return static_cast<int>(
+        std::count_if(begin(), end(), [](CControlPoint const& point) { return point.IsUsed(); }));
 }
 
 void CControlPoints::FromBPointPairVector(std::vector<RezIvur::BPointPair> const& pairs)

@@ -7,7 +7,8 @@ namespace ORV::Core
 
 // Translated at each throw, so that a change of language shows at the next error.
 CExceptionCoordinateSystemMissing::CExceptionCoordinateSystemMissing(Common::CString const& file, long line)
-    : Common::CException(QObject::tr("[Internal Error]: Document with a coordinate system is expected."), eNormal, file, line)
+    : Common::CException(QObject::tr("[Internal Error]: Document with a coordinate system is expected."),
+                         eNormal, file, line)
 {
 }
 

@@ -7,7 +7,8 @@ namespace ORV::Core
 
 // Translated at each throw, so that a change of language shows at the next error.
 CExceptionNonGeoreferenced::CExceptionNonGeoreferenced(Common::CString const& file, long line)
-    : Common::CException(QObject::tr("[Internal Error]: Georeferenced document is expected."), eNormal, file, line)
+    : Common::CException(QObject::tr("[Internal Error]: Georeferenced document is expected."), eNormal, file,
+                         line)
 {
 }
 

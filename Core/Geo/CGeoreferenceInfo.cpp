@@ -51,9 +51,7 @@ struct PixelSizes
 
 } // namespace
 
-CGeoreferenceInfo::CGeoreferenceInfo() : m_georeference(std::make_unique<BGeoReference>())
-{
-}
+CGeoreferenceInfo::CGeoreferenceInfo() : m_georeference(std::make_unique<BGeoReference>()) {}
 
 CGeoreferenceInfo::CGeoreferenceInfo(BGeoReference const& georeference)
     : m_georeference(std::make_unique<BGeoReference>(georeference))
@@ -122,7 +120,8 @@ void CGeoreferenceInfo::SetMathTransform(BMathTransform const& transform)
 
 bool CGeoreferenceInfo::IsValid() const
 {
-    return m_georeference && m_georeference->HasMathTransform() && m_georeference->GetMathTransform()->IsValid();
+    return m_georeference && m_georeference->HasMathTransform() &&
+           m_georeference->GetMathTransform()->IsValid();
 }
 
 Common::Geo::EGeoreferenceMaintenanceMode CGeoreferenceInfo::GetMaintenanceMode() const
@@ -131,7 +130,8 @@ Common::Geo::EGeoreferenceMaintenanceMode CGeoreferenceInfo::GetMaintenanceMode(
         return Common::Geo::eGeoreferenceMaintenanceModeNone;
     if (m_georeference->HasPointPairs())
         return Common::Geo::eGeoreferenceMaintenanceModePoints;
-    return IsValid() ? Common::Geo::eGeoreferenceMaintenanceModeTransform : Common::Geo::eGeoreferenceMaintenanceModeNone;
+    return IsValid() ? Common::Geo::eGeoreferenceMaintenanceModeTransform
+                     : Common::Geo::eGeoreferenceMaintenanceModeNone;
 }
 
 void CGeoreferenceInfo::SetMaintenanceMode(Common::Geo::EGeoreferenceMaintenanceMode mode)
@@ -189,7 +189,8 @@ void CGeoreferenceInfo::SetCoordinateSystemByDocument(int const& documentID)
     m_georeference->SetCoordSys(coordinateSystem);
 }
 
-Common::Geo::ECoordinateSystemSelectionMode CGeoreferenceInfo::GetCoordinateSystemSelectionMode(int* documentID) const
+Common::Geo::ECoordinateSystemSelectionMode
+CGeoreferenceInfo::GetCoordinateSystemSelectionMode(int* documentID) const
 {
     if (documentID)
         *documentID = m_referenceDocumentID;
@@ -223,8 +224,8 @@ int CGeoreferenceInfo::GetUsedControlPointsCount() const
     if (!m_georeference)
         return 0;
     auto const& pairs = m_georeference->GetPointPairVector();
-    return static_cast<int>(
-        std::count_if(pairs.begin(), pairs.end(), [](RezIvur::BPointPair const& pair) { return pair.IsEnabled(); }));
+    return static_cast<int>(std::count_if(pairs.begin(), pairs.end(),
+                                          [](RezIvur::BPointPair const& pair) { return pair.IsEnabled(); }));
 }
 
 CControlPoints CGeoreferenceInfo::GetControlPoints() const
@@ -279,8 +280,8 @@ CControlPoint CGeoreferenceInfo::GetCornerGCP(Common::Photoshop::ECornerLocation
 CControlPoints CGeoreferenceInfo::GetCornersGCPs(CDocumentGeometry const& geometry) const
 {
     CControlPoints corners;
-    for (auto const corner : {Common::Photoshop::eTopLeft, Common::Photoshop::eTopRight, Common::Photoshop::eBottomLeft,
-                              Common::Photoshop::eBottomRight})
+    for (auto const corner : {Common::Photoshop::eTopLeft, Common::Photoshop::eTopRight,
+                              Common::Photoshop::eBottomLeft, Common::Photoshop::eBottomRight})
         corners.push_back(GetCornerGCP(corner, geometry));
     return corners;
 }
@@ -313,7 +314,8 @@ void CGeoreferenceInfo::RotateAbout(double angle, double cx, double cy, CDocumen
     CMathTransformUtils::Translate(transform, cx, cy);
     CMathTransformUtils::Rotate(transform, angle);
     CMathTransformUtils::Translate(transform, -cx, -cy);
-    CMathTransformUtils::Translate(transform, (before.width - after.width) * 0.5, (before.height - after.height) * 0.5);
+    CMathTransformUtils::Translate(transform, (before.width - after.width) * 0.5,
+                                   (before.height - after.height) * 0.5);
     SetMathTransform(transform);
 }
 
@@ -339,7 +341,8 @@ void CGeoreferenceInfo::Translate(double tx, double ty)
     }
     CControlPoints points = GetControlPoints();
     for (CControlPoint& point : points)
-        point.SetPagePoint(CVertex<double>(point.GetPagePoint().GetX() - tx, point.GetPagePoint().GetY() - ty));
+        point.SetPagePoint(
+            CVertex<double>(point.GetPagePoint().GetX() - tx, point.GetPagePoint().GetY() - ty));
     SetControlPoints(points, GetModel());
 }
 

@@ -135,7 +135,8 @@ private:
     RezIvur::BMathTransform CopyTransform() const;
 
     std::unique_ptr<RezIvur::BGeoReference> m_georeference;
-    Common::Geo::ECoordinateSystemSelectionMode m_selectionMode = Common::Geo::eCoordinateSystemSelectionModeGiven;
+    Common::Geo::ECoordinateSystemSelectionMode m_selectionMode =
+        Common::Geo::eCoordinateSystemSelectionModeGiven;
     int m_referenceDocumentID = 0;
 };
 

@@ -120,7 +120,8 @@ double CMathTransformUtils::GetRotation(BMathTransform const& transform)
 {
     Affine const t = Read(transform);
     if (std::fabs(t.b - t.d) > std::fabs(kValidAngleTolerance))
-        throw Common::CException(kErrorNotNorthUpReferencedImage(), Common::CException::eNormal, CEXCEPTION_LOCATION);
+        throw Common::CException(kErrorNotNorthUpReferencedImage(), Common::CException::eNormal,
+                                 CEXCEPTION_LOCATION);
     if (std::fabs(t.a) <= Common::Utilities::kEpsilon)
         return t.b > 0 ? -90.0 : 90.0;
     double ratio = t.b / -t.a;
@@ -134,8 +135,6 @@ double CMathTransformUtils::GetRotation(BMathTransform const& transform)
     return t.b > 0 ? angle - 180.0 : angle + 180.0;
 }
 
-void CMathTransformUtils::Print(BMathTransform const&)
-{
-}
+void CMathTransformUtils::Print(BMathTransform const&) {}
 
 } // namespace ORV::Core::Geo

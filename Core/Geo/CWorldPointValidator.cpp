@@ -9,13 +9,15 @@ using Common::CString;
 
 CString const& CWorldPointValidator::kDmsPatternLatitude()
 {
-    static CString const pattern("-?[1]?[0-8]?[0-9][dD][0-5]?[0-9]['mM][0-5]?[0-9]([.][0-9][0-9]?)?[\"sS][EeWw]");
+    static CString const pattern(
+        "-?[1]?[0-8]?[0-9][dD][0-5]?[0-9]['mM][0-5]?[0-9]([.][0-9][0-9]?)?[\"sS][EeWw]");
     return pattern;
 }
 
 CString const& CWorldPointValidator::kDmsPatternLongitude()
 {
-    static CString const pattern("-?[1]?[0-8]?[0-9][dD][0-5]?[0-9]['mM][0-5]?[0-9]([.][0-9][0-9]?)?[\"sS][NnSs]");
+    static CString const pattern(
+        "-?[1]?[0-8]?[0-9][dD][0-5]?[0-9]['mM][0-5]?[0-9]([.][0-9][0-9]?)?[\"sS][NnSs]");
     return pattern;
 }
 

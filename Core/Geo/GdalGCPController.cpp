@@ -45,7 +45,8 @@ void GdalGCPController::Destroy(GDAL_GCP* record)
 
 bool GdalGCPController::Compare(GDAL_GCP const& a, GDAL_GCP const& b)
 {
-    return a.dfGCPPixel == b.dfGCPPixel && a.dfGCPLine == b.dfGCPLine && a.dfGCPX == b.dfGCPX && a.dfGCPY == b.dfGCPY;
+    return a.dfGCPPixel == b.dfGCPPixel && a.dfGCPLine == b.dfGCPLine && a.dfGCPX == b.dfGCPX &&
+           a.dfGCPY == b.dfGCPY;
 }
 
 void GdalGCPController::DeallocateStrings(GDAL_GCP& record)

@@ -29,7 +29,6 @@ public:
     // A (base path, custom path) pair of data-source files.
     using DataSourcePair = std::pair<CString, CString>;
 
-
     // "Data Source Files"
     static CString const& kInstallationDataSubfolder();
     // "Geodetic Data Source (*.xml)"

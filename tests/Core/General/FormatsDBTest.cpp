@@ -60,7 +60,8 @@ protected:
 
     std::vector<int> SortedReferenceFormats(CFormatsDB const& registry) const
     {
-        return Ids(registry.GetPrioritySortedInputFormats(eIODirectionInput, ORV::Core::eFormatTypeReference));
+        return Ids(
+            registry.GetPrioritySortedInputFormats(eIODirectionInput, ORV::Core::eFormatTypeReference));
     }
 
     Host::CHostEditor engine;
@@ -77,7 +78,8 @@ TEST_F(FormatsDBTest, LoadingPrioritiesFollowThePreferences)
 
     // Control-point formats are sorted by the same priorities.
     EXPECT_EQ((std::vector<int>{kTAB, kRSF, kGeoTIFF, kCSV, kText}),
-              Ids(CFormatsDB().GetPrioritySortedInputFormats(eIODirectionInput, ORV::Core::eFormatTypeControlPoints)));
+              Ids(CFormatsDB().GetPrioritySortedInputFormats(eIODirectionInput,
+                                                             ORV::Core::eFormatTypeControlPoints)));
 }
 
 TEST_F(FormatsDBTest, AStoredDefaultFormatThatNamesNoFormatCountsAsWorldFiles)
@@ -86,16 +88,19 @@ TEST_F(FormatsDBTest, AStoredDefaultFormatThatNamesNoFormatCountsAsWorldFiles)
     {
         CPreferences::SetInteger(Common::Preferences::kCommonPrefDefaultReferenceFormat, stored, Group());
         CFormatsDB const registry;
-        EXPECT_EQ(ORV::Core::eLoadingPriorityDefaultFormat, registry.GetFormatByID(kWorld)->GetLoadingPriority())
+        EXPECT_EQ(ORV::Core::eLoadingPriorityDefaultFormat,
+                  registry.GetFormatByID(kWorld)->GetLoadingPriority())
             << stored;
-        EXPECT_EQ((std::vector<int>{kGeoTIFF, kWorld, kRSF, kTAB, kERS}), SortedReferenceFormats(registry)) << stored;
+        EXPECT_EQ((std::vector<int>{kGeoTIFF, kWorld, kRSF, kTAB, kERS}), SortedReferenceFormats(registry))
+            << stored;
     }
 }
 
 TEST_F(FormatsDBTest, SetLoadingPriorityMovesAPriorityOrClearsIt)
 {
     CFormatsDB registry;
-    std::map<int, int> expected{{kWorld, 1}, {kRSF, 0}, {kGeoTIFF, 2}, {kTAB, 0}, {kERS, 0}, {kCSV, 0}, {kText, 0}};
+    std::map<int, int> expected{{kWorld, 1}, {kRSF, 0}, {kGeoTIFF, 2}, {kTAB, 0},
+                                {kERS, 0},   {kCSV, 0}, {kText, 0}};
     EXPECT_EQ(expected, Priorities(registry));
 
     registry.SetLoadingPriority(kRSF, ORV::Core::eLoadingPriorityDefaultFormat);
@@ -108,7 +113,8 @@ TEST_F(FormatsDBTest, SetLoadingPriorityMovesAPriorityOrClearsIt)
     EXPECT_EQ(expected, Priorities(registry)) << "format 0 matches none and clears priority 2 everywhere";
 
     registry.SetLoadingPriority(kAny, ORV::Core::eLoadingPriorityDefault);
-    EXPECT_EQ((std::map<int, int>{{kWorld, 0}, {kRSF, 0}, {kGeoTIFF, 0}, {kTAB, 0}, {kERS, 0}, {kCSV, 0}, {kText, 0}}),
+    EXPECT_EQ((std::map<int, int>{
+                  {kWorld, 0}, {kRSF, 0}, {kGeoTIFF, 0}, {kTAB, 0}, {kERS, 0}, {kCSV, 0}, {kText, 0}}),
               Priorities(registry));
 }
 
@@ -151,16 +157,18 @@ TEST_F(FormatsDBTest, DefaultFormatDependsOnTheMask)
     EXPECT_EQ(kText, registry.GetDefaultFormatID(eIODirectionOutput, kNone, 4));
     EXPECT_EQ(kGeoTIFF, registry.GetDefaultFormatID(eIODirectionOutput, kGeoTIFF, 0x45))
         << "GeoTIFF comes first for a TIFF document";
-    EXPECT_EQ(kNone, registry.GetDefaultFormatID(eIODirectionOutput, kNone, 0x81 | 0x4)) << "no format has these";
+    EXPECT_EQ(kNone, registry.GetDefaultFormatID(eIODirectionOutput, kNone, 0x81 | 0x4))
+        << "no format has these";
     EXPECT_THROW(registry.GetDefaultFormatID(eIODirectionOutput, kNone, 0x40), Common::CExceptionUnknownEnum);
 }
 
 TEST_F(FormatsDBTest, AllSupportedFiltersListEveryPatternWithABlankBeforeTheParenthesis)
 {
     CFormatsDB const registry;
-    EXPECT_EQ(CString("All supported formats (*.tfw *.tifw *.wld *.jgw *.pgw *.sdw *.eww *.blw *.dmw *.bpw *.rsf "
-                      "*.tab *.ers )"),
-              registry.GetAllSupportedFilesFilter(eIODirectionInput, kNone, 1, true));
+    EXPECT_EQ(
+        CString("All supported formats (*.tfw *.tifw *.wld *.jgw *.pgw *.sdw *.eww *.blw *.dmw *.bpw *.rsf "
+                "*.tab *.ers )"),
+        registry.GetAllSupportedFilesFilter(eIODirectionInput, kNone, 1, true));
     EXPECT_EQ(CString("Output all formats (*.tfw *.rsf *.tab *.ers )"),
               registry.GetAllSupportedFilesFilter(eIODirectionOutput, kNone, 1, true));
     EXPECT_EQ(CString("Output all formats (*.rsf *.tab *.tif *.tiff *.csv *.txt )"),
@@ -213,28 +221,33 @@ TEST_F(FormatsDBTest, FilterMatchingAndTheFormatOfAFile)
     EXPECT_TRUE(registry.GetFormatByID(kWorld)->IsMatchFilter("area.tfw.bak", eIODirectionInput, nullptr));
     EXPECT_FALSE(registry.GetFormatByID(kRSF)->IsMatchFilter("area.tfw", eIODirectionInput, nullptr));
 
-    EXPECT_EQ(kGeoTIFF, registry.FindMatchingFormat("/maps/area.tif", "/other/area.tif", kGeoTIFF, eIODirectionInput, 1,
-                                                    nullptr))
+    EXPECT_EQ(kGeoTIFF, registry.FindMatchingFormat("/maps/area.tif", "/other/area.tif", kGeoTIFF,
+                                                    eIODirectionInput, 1, nullptr))
         << "the document's own file takes the document format";
-    EXPECT_EQ(kTAB, registry.FindMatchingFormat("/maps/area.TAB", "/maps/area.tif", kNone, eIODirectionInput, 1,
-                                                &matched));
+    EXPECT_EQ(kTAB, registry.FindMatchingFormat("/maps/area.TAB", "/maps/area.tif", kNone, eIODirectionInput,
+                                                1, &matched));
     EXPECT_EQ(CString("*.tab"), matched);
-    EXPECT_EQ(kNone, registry.FindMatchingFormat("/maps/area.tif", "/maps/x.tif", kNone, eIODirectionInput, 1, nullptr));
+    EXPECT_EQ(kNone, registry.FindMatchingFormat("/maps/area.tif", "/maps/x.tif", kNone, eIODirectionInput, 1,
+                                                 nullptr));
 }
 
 TEST_F(FormatsDBTest, JoinedFiltersAndTheFormatOfAPickedFilter)
 {
     CFormatsDB const registry;
-    EXPECT_EQ(QString("Output all formats (*.tfw *.rsf *.tab *.ers );;World files(*.tfw *.TFW *.tifw *.TIFW *.wld *.WLD "
-                      "*.jgw *.JGW *.pgw *.PGW *.sdw *.SDW *.eww *.EWW *.blw *.BLW *.dmw *.DMW *.bpw *.BPW);;Blue Marble "
-                      "Reference files(*.rsf *.RSF);;MapInfo TAB files(*.tab *.TAB);;ER Mapper ERS files(*.ers "
-                      "*.ERS);;;;;;All Files (*.*)"),
-              registry.GetJoinedFilter(eIODirectionOutput, kNone, 1, true, true))
+    EXPECT_EQ(
+        QString("Output all formats (*.tfw *.rsf *.tab *.ers );;World files(*.tfw *.TFW *.tifw *.TIFW *.wld "
+                "*.WLD "
+                "*.jgw *.JGW *.pgw *.PGW *.sdw *.SDW *.eww *.EWW *.blw *.BLW *.dmw *.DMW *.bpw *.BPW);;Blue "
+                "Marble "
+                "Reference files(*.rsf *.RSF);;MapInfo TAB files(*.tab *.TAB);;ER Mapper ERS files(*.ers "
+                "*.ERS);;;;;;All Files (*.*)"),
+        registry.GetJoinedFilter(eIODirectionOutput, kNone, 1, true, true))
         << "GeoTIFF is left out but keeps its separator";
 
     CString const all = registry.GetAllSupportedFilesFilter(eIODirectionInput, kNone, 1, true);
     EXPECT_EQ(kAny, registry.GetFormatIDByFilter(all, eIODirectionInput, kNone, 1));
-    EXPECT_EQ(kTAB, registry.GetFormatIDByFilter("MapInfo TAB files(*.tab *.TAB)", eIODirectionInput, kNone, 1));
+    EXPECT_EQ(kTAB,
+              registry.GetFormatIDByFilter("MapInfo TAB files(*.tab *.TAB)", eIODirectionInput, kNone, 1));
     EXPECT_EQ(kNone, registry.GetFormatIDByFilter("MapInfo TAB files(*.tab)", eIODirectionInput, kNone, 1));
 }
 
@@ -259,13 +272,13 @@ TEST_F(FormatsDBTest, ReferenceFileNamesForAnImage)
         {kGeoTIFF, "/maps/area", true, "", "/maps/area"},
     };
     for (Case const& c : cases)
-        EXPECT_EQ(CString(c.expected),
-                  registry.GetFormatByID(c.format)->MakeFileName(c.path, eIODirectionOutput, c.replaceExtension,
-                                                                 c.embedded))
+        EXPECT_EQ(CString(c.expected), registry.GetFormatByID(c.format)->MakeFileName(
+                                           c.path, eIODirectionOutput, c.replaceExtension, c.embedded))
             << c.format << " " << c.path;
 
     std::map<EGeoreferenceFormat, CString> names;
-    registry.GetFormatsFileNamesMap(names, "/maps/area.tif", eIODirectionOutput, kGeoTIFF, 0x41, "/maps/area.tif", true);
+    registry.GetFormatsFileNamesMap(names, "/maps/area.tif", eIODirectionOutput, kGeoTIFF, 0x41,
+                                    "/maps/area.tif", true);
     EXPECT_EQ((std::map<EGeoreferenceFormat, CString>{{kWorld, "/maps/area.tfw"},
                                                       {kRSF, "/maps/area.rsf"},
                                                       {kTAB, "/maps/area.tab"},
@@ -286,8 +299,9 @@ TEST_F(FormatsDBTest, RecordsAndUnknownFormats)
     EXPECT_FALSE(registry.GetFormatByID(kERS)->IsOfType(ORV::Core::eFormatTypeControlPoints));
     EXPECT_THROW(geoTiff.IsOfType(static_cast<ORV::Core::EFormatType>(3)), Common::CExceptionUnknownEnum);
 
-    for (auto const& lookup : {std::function<void()>([&] { registry.GetFormatByID(static_cast<EGeoreferenceFormat>(3)); }),
-                               std::function<void()>([&] { registry.GetFormatByName("world files"); })})
+    for (auto const& lookup :
+         {std::function<void()>([&] { registry.GetFormatByID(static_cast<EGeoreferenceFormat>(3)); }),
+          std::function<void()>([&] { registry.GetFormatByName("world files"); })})
     {
         try
         {

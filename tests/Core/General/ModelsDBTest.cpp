@@ -14,8 +14,8 @@ TEST(ModelsDBTest, NamesAndMinimaInTypeOrder)
     CModelsDB const registry;
     QStringList names{"first", "second"};
     registry.GetModelsList(names);
-    EXPECT_EQ((QStringList{"first", "second", "Affine", "Linear Polynomial", "Quadratic Polynomial", "Cubic Polynomial",
-                           "Quartic Polynomial", "Quintic Polynomial"}),
+    EXPECT_EQ((QStringList{"first", "second", "Affine", "Linear Polynomial", "Quadratic Polynomial",
+                           "Cubic Polynomial", "Quartic Polynomial", "Quintic Polynomial"}),
               names);
 
     unsigned short const minima[] = {3, 3, 6, 10, 15, 21};

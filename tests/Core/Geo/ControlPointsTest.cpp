@@ -23,7 +23,8 @@ using ORV::Core::Geo::CGdalGCPPoint;
 using ORV::Core::Geo::CWorldPointValidator;
 using ORV::Core::Geo::GdalGCPController;
 
-CControlPoint Point(double column, double row, double x = 0, double y = 0, char const* name = "", bool used = true)
+CControlPoint Point(double column, double row, double x = 0, double y = 0, char const* name = "",
+                    bool used = true)
 {
     return CControlPoint(CVertex<double>(column, row), CVertex<double>(x, y), name, used);
 }
@@ -73,7 +74,8 @@ TEST(ControlPointTest, EqualityLooksAtPositionsOnly)
 
 TEST(ControlPointsTest, ListsKeepTheirOrderAndCountUsedPoints)
 {
-    CControlPoints const points{Point(0, 0, 1, 1, "a"), Point(5, 5, 2, 2, "b", false), Point(9, 1, 3, 3, "c")};
+    CControlPoints const points{Point(0, 0, 1, 1, "a"), Point(5, 5, 2, 2, "b", false),
+                                Point(9, 1, 3, 3, "c")};
     EXPECT_EQ(2, points.GetUsedPointsCount());
 
     CControlPoints back{Point(99, 99)};
@@ -106,7 +108,8 @@ TEST(ControlPointsTest, CornerPointsOfAnImage)
 
 TEST(WorldPointValidatorTest, NumbersFirstThenThePattern)
 {
-    CWorldPointValidator const validator(QRegularExpression(CWorldPointValidator::kDmsPatternLatitude()), nullptr);
+    CWorldPointValidator const validator(QRegularExpression(CWorldPointValidator::kDmsPatternLatitude()),
+                                         nullptr);
     struct Case
     {
         char const* text;
@@ -130,7 +133,8 @@ TEST(WorldPointValidatorTest, NumbersFirstThenThePattern)
         EXPECT_EQ(c.state, validator.validate(text, position)) << c.text;
     }
 
-    CWorldPointValidator const northSouth(QRegularExpression(CWorldPointValidator::kDmsPatternLongitude()), nullptr);
+    CWorldPointValidator const northSouth(QRegularExpression(CWorldPointValidator::kDmsPatternLongitude()),
+                                          nullptr);
     QString text = "45d30m15sN";
     int position = 0;
     EXPECT_EQ(QValidator::Acceptable, northSouth.validate(text, position));

@@ -10,8 +10,8 @@
 
 #include <array>
 #include <functional>
-#include <ostream>
 #include <memory>
+#include <ostream>
 #include <string>
 
 namespace
@@ -35,7 +35,8 @@ Affine const kRotated{1.8, 0.6, 1000.0, 0.5, -1.7, 2000.0};
 
 CGeoreferenceInfo Standard(Affine const& t)
 {
-    std::unique_ptr<BMathTransform> const transform(BMathTransform::CreateAffine(t[0], t[1], t[2], t[3], t[4], t[5]));
+    std::unique_ptr<BMathTransform> const transform(
+        BMathTransform::CreateAffine(t[0], t[1], t[2], t[3], t[4], t[5]));
     CGeoreferenceInfo info;
     info.SetMathTransform(*transform);
     return info;
@@ -48,7 +49,8 @@ CGeoreferenceInfo Points(Affine const& t, CDocumentGeometry const& geometry)
     CControlPoints points;
     double const w = geometry.width;
     double const h = geometry.height;
-    for (auto const& [x, y] : {std::pair{0.0, 0.0}, {w, 0.0}, {0.0, h}, {w * 0.3, h * 0.8}, {w * 0.75, h * 0.25}})
+    for (auto const& [x, y] :
+         {std::pair{0.0, 0.0}, {w, 0.0}, {0.0, h}, {w * 0.3, h * 0.8}, {w * 0.75, h * 0.25}})
         points.emplace_back(CVertex<double>(x, y), standard.Page2World(CVertex<double>(x, y)), "", true);
     points.emplace_back(CVertex<double>(1, 1), CVertex<double>(0, 0), "unused", false);
     CGeoreferenceInfo info;
@@ -96,7 +98,8 @@ void ExpectCornersFollow(CGeoreferenceInfo const& before, CGeoreferenceInfo cons
 void ExpectSameTransform(CGeoreferenceInfo const& expected, CGeoreferenceInfo const& actual,
                          CDocumentGeometry const& geometry, std::string const& what)
 {
-    for (auto const& [x, y] : {std::pair{0.0, 0.0}, {1.0 * geometry.width, 0.0}, {0.0, 1.0 * geometry.height}})
+    for (auto const& [x, y] :
+         {std::pair{0.0, 0.0}, {1.0 * geometry.width, 0.0}, {0.0, 1.0 * geometry.height}})
     {
         CVertex<double> const back = expected.World2Page(actual.Page2World(CVertex<double>(x, y)));
         EXPECT_NEAR(x, back.GetX(), kRefitTolerance) << what;
@@ -132,7 +135,8 @@ TEST_P(GeoreferenceGeometryTest, RotationsFollowTheEditorsQuarterAndHalfTurns)
         Permutation move;
         bool quarter;
     };
-    Case const cases[] = {{90, kEditorRotate90, true}, {-90, kEditorRotate270, true}, {180, kEditorRotate180, false}};
+    Case const cases[] = {
+        {90, kEditorRotate90, true}, {-90, kEditorRotate270, true}, {180, kEditorRotate180, false}};
     for (Case const& c : cases)
     {
         CGeoreferenceInfo const before = Standard(GetParam().transform);
@@ -173,8 +177,12 @@ TEST_P(GeoreferenceGeometryTest, TranslationMakesAnOldPixelTheNewOrigin)
     CGeoreferenceInfo const before = Standard(GetParam().transform);
     CGeoreferenceInfo standard = before;
     standard.Translate(10, 5);
-    ExpectCornersFollow(before, standard, Geometry(),
-                        [](Pixel p, int, int) { return Pixel{p.x - 10, p.y - 5}; }, kPixelTolerance, What("translate"));
+    ExpectCornersFollow(
+        before, standard, Geometry(),
+        [](Pixel p, int, int) {
+            return Pixel{p.x - 10, p.y - 5};
+        },
+        kPixelTolerance, What("translate"));
 
     CGeoreferenceInfo points = Points(GetParam().transform, Geometry());
     points.Translate(10, 5);
@@ -201,11 +209,12 @@ TEST_P(GeoreferenceGeometryTest, ResizeScalesAboutTheOrigin)
     EXPECT_EQ(unchanged, points);
 }
 
-INSTANTIATE_TEST_SUITE_P(Transforms, GeoreferenceGeometryTest,
-                         ::testing::Values(Setting{"north-up 101x57", kNorthUp, CDocumentGeometry(101, 57, 72)},
-                                           Setting{"north-up 64x48", kNorthUp, CDocumentGeometry(64, 48, 72)},
-                                           Setting{"rotated 101x57", kRotated, CDocumentGeometry(101, 57, 72)},
-                                           Setting{"rotated 64x48", kRotated, CDocumentGeometry(64, 48, 72)}));
+INSTANTIATE_TEST_SUITE_P(
+    Transforms, GeoreferenceGeometryTest,
+    ::testing::Values(Setting{"north-up 101x57", kNorthUp, CDocumentGeometry(101, 57, 72)},
+                      Setting{"north-up 64x48", kNorthUp, CDocumentGeometry(64, 48, 72)},
+                      Setting{"rotated 101x57", kRotated, CDocumentGeometry(101, 57, 72)},
+                      Setting{"rotated 64x48", kRotated, CDocumentGeometry(64, 48, 72)}));
 
 TEST(GeoreferenceGeometryEdgeTest, AHalfTurnOfAnOddImageKeepsEveryPixelOnItsPlace)
 {
@@ -262,7 +271,8 @@ TEST(GeoreferenceGeometryEdgeTest, TranslateMovesControlPointsAndNeedsAValidGeor
     unfitted.SetControlPoints(two, RezIvur::kNoTransform);
     EXPECT_EQ(Common::Geo::eGeoreferenceMaintenanceModePoints, unfitted.GetMaintenanceMode());
     EXPECT_THROW(unfitted.Translate(1, 1), ORV::Core::CExceptionGeoreferenceInvalid);
-    EXPECT_THROW(unfitted.Flip(CGeoreferenceInfo::kFlipVertical, geometry), ORV::Core::CExceptionGeoreferenceInvalid);
+    EXPECT_THROW(unfitted.Flip(CGeoreferenceInfo::kFlipVertical, geometry),
+                 ORV::Core::CExceptionGeoreferenceInvalid);
     EXPECT_EQ(two, unfitted.GetControlPoints());
 }
 

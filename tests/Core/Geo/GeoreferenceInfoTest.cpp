@@ -40,7 +40,8 @@ using Affine = std::array<double, 6>; // a, b, c, d, e, f
 
 CGeoreferenceInfo Standard(Affine const& t)
 {
-    std::unique_ptr<BMathTransform> const transform(BMathTransform::CreateAffine(t[0], t[1], t[2], t[3], t[4], t[5]));
+    std::unique_ptr<BMathTransform> const transform(
+        BMathTransform::CreateAffine(t[0], t[1], t[2], t[3], t[4], t[5]));
     CGeoreferenceInfo info;
     info.SetMathTransform(*transform);
     return info;
@@ -58,8 +59,8 @@ CGeoreferenceInfo Quadratic()
     CGeoreferenceInfo info;
     CControlPoints points;
     for (auto const& [x, y] : {std::pair{0, 0}, {100, 0}, {0, 100}, {100, 100}, {50, 20}, {20, 70}, {80, 40}})
-        points.emplace_back(CVertex<double>(x, y), CVertex<double>(2.0 * x + 0.001 * x * y, -2.0 * y + 0.002 * x * x),
-                            "", true);
+        points.emplace_back(CVertex<double>(x, y),
+                            CVertex<double>(2.0 * x + 0.001 * x * y, -2.0 * y + 0.002 * x * x), "", true);
     info.SetControlPoints(points, RezIvur::kQuadraticPolynomialTransform);
     return info;
 }
@@ -78,7 +79,8 @@ TEST(GeoreferenceInfoTest, ADefaultObjectHoldsNothing)
     EXPECT_EQ(0, info.GetControlPointsCount());
     EXPECT_FALSE(info.HasCoordinateSystem());
     int document = -1;
-    EXPECT_EQ(Common::Geo::eCoordinateSystemSelectionModeGiven, info.GetCoordinateSystemSelectionMode(&document));
+    EXPECT_EQ(Common::Geo::eCoordinateSystemSelectionModeGiven,
+              info.GetCoordinateSystemSelectionMode(&document));
     EXPECT_EQ(0, document);
     EXPECT_THROW(info.GetModel(), ORV::Core::CExceptionGeoreferenceInvalid);
     EXPECT_THROW(info.Page2World(CVertex<double>(0, 0)), ORV::Core::CExceptionGeoreferenceInvalid);
@@ -101,7 +103,8 @@ TEST(GeoreferenceInfoTest, MaintenanceModesAndTheirSwitches)
     EXPECT_EQ(Common::Geo::eGeoreferenceMaintenanceModePoints, info.GetMaintenanceMode())
         << "pairs without a valid transform are GCP mode";
     EXPECT_EQ(2, info.GetUsedControlPointsCount());
-    EXPECT_THROW(info.SetMaintenanceMode(Common::Geo::eGeoreferenceMaintenanceModeTransform), Common::CException)
+    EXPECT_THROW(info.SetMaintenanceMode(Common::Geo::eGeoreferenceMaintenanceModeTransform),
+                 Common::CException)
         << "the transform is not valid";
     EXPECT_EQ(3, info.GetControlPointsCount()) << "the points are kept";
 
@@ -138,11 +141,8 @@ TEST(GeoreferenceInfoTest, RotationAngles)
         double degrees;
     };
     Case const cases[] = {
-        {{2, 0, 0, 0, -2, 0}, 0},
-        {{-2, 0, 0, 0, -2, 0}, 180},
-        {{0, 3, 0, 3, 0, 0}, -90},
-        {{0, -3, 0, -3, 0, 0}, 90},
-        {{2, 2e-10, 0, 2e-10, -2, 0}, 0},
+        {{2, 0, 0, 0, -2, 0}, 0},   {{-2, 0, 0, 0, -2, 0}, 180},      {{0, 3, 0, 3, 0, 0}, -90},
+        {{0, -3, 0, -3, 0, 0}, 90}, {{2, 2e-10, 0, 2e-10, -2, 0}, 0},
     };
     for (Case const& c : cases)
     {
@@ -192,11 +192,12 @@ TEST(GeoreferenceInfoTest, PixelSizesInRange)
         bool inRange;
     };
     Case const cases[] = {
-        {0, 0, 1, true}, {0, 1e-9, 1, false}, {10, 10.05, 1, true}, {-10, -10.2, 1, false}, {-10, -10.05, 1, true},
-        {2, 2, 0, true}, {-2, 2, 1, false},
+        {0, 0, 1, true},        {0, 1e-9, 1, false}, {10, 10.05, 1, true}, {-10, -10.2, 1, false},
+        {-10, -10.05, 1, true}, {2, 2, 0, true},     {-2, 2, 1, false},
     };
     for (Case const& c : cases)
-        EXPECT_EQ(c.inRange, ORV::Core::Geo::ArePixelCoeficientsInRange(c.p, c.q, c.percent)) << c.p << " " << c.q;
+        EXPECT_EQ(c.inRange, ORV::Core::Geo::ArePixelCoeficientsInRange(c.p, c.q, c.percent))
+            << c.p << " " << c.q;
 }
 
 TEST(GeoreferenceInfoTest, MosaickingCompatibility)
@@ -218,7 +219,8 @@ TEST(GeoreferenceInfoTest, MosaickingCompatibility)
     EXPECT_EQ(0x400 | 0x20, northUp.IsMosaicingCompatible(withSystem, 1));
     EXPECT_EQ(0x40, northUp.IsMosaicingCompatible(Standard({2.1, 0, 0, 0, -2, 0}), 1));
     EXPECT_EQ(0, northUp.IsMosaicingCompatible(Standard({2.01, 0, 7, 0, -2.01, 9}), 1));
-    EXPECT_THROW(CGeoreferenceInfo().IsMosaicingCompatible(northUp, 1), ORV::Core::CExceptionGeoreferenceInvalid);
+    EXPECT_THROW(CGeoreferenceInfo().IsMosaicingCompatible(northUp, 1),
+                 ORV::Core::CExceptionGeoreferenceInvalid);
 }
 
 // The open documents of a test.
@@ -253,7 +255,8 @@ TEST(GeoreferenceInfoTest, TheCoordinateSystemOfAnotherDocument)
 
     info.SetCoordinateSystemByDocument(7);
     int document = 0;
-    EXPECT_EQ(Common::Geo::eCoordinateSystemSelectionModeSameAsDocument, info.GetCoordinateSystemSelectionMode(&document));
+    EXPECT_EQ(Common::Geo::eCoordinateSystemSelectionModeSameAsDocument,
+              info.GetCoordinateSystemSelectionMode(&document));
     EXPECT_EQ(7, document);
     EXPECT_EQ(system, info.GetCoordinateSystem()) << "the same shared system";
     EXPECT_TRUE(info.VerifyCoordinateSystemSelection(true));
@@ -272,9 +275,11 @@ TEST(GeoreferenceInfoTest, TheCoordinateSystemOfAnotherDocument)
     info.SetCoordinateSystemByDocument(7);
     documents.m_documents.erase(7);
     EXPECT_FALSE(info.VerifyCoordinateSystemSelection(false));
-    EXPECT_EQ(Common::Geo::eCoordinateSystemSelectionModeSameAsDocument, info.GetCoordinateSystemSelectionMode(nullptr));
+    EXPECT_EQ(Common::Geo::eCoordinateSystemSelectionModeSameAsDocument,
+              info.GetCoordinateSystemSelectionMode(nullptr));
     EXPECT_FALSE(info.VerifyCoordinateSystemSelection(true));
-    EXPECT_EQ(Common::Geo::eCoordinateSystemSelectionModeGiven, info.GetCoordinateSystemSelectionMode(&document));
+    EXPECT_EQ(Common::Geo::eCoordinateSystemSelectionModeGiven,
+              info.GetCoordinateSystemSelectionMode(&document));
     EXPECT_EQ(0, document);
 }
 
@@ -360,7 +365,8 @@ TEST(DocumentModelErrorsTest, MessagesSeverityAndThrowSite)
         char const* message;
     };
     Case const cases[] = {
-        {ORV::Core::CExceptionNonGeoreferenced("a.cpp", 1), "[Internal Error]: Georeferenced document is expected."},
+        {ORV::Core::CExceptionNonGeoreferenced("a.cpp", 1),
+         "[Internal Error]: Georeferenced document is expected."},
         {ORV::Core::CExceptionCoordinateSystemMissing("a.cpp", 1),
          "[Internal Error]: Document with a coordinate system is expected."},
         {ORV::Core::CExceptionNonGeodeticCooordinateSystem("a.cpp", 1),
@@ -368,7 +374,8 @@ TEST(DocumentModelErrorsTest, MessagesSeverityAndThrowSite)
         {ORV::Core::CExceptionInformationRetrievalFailed("a.cpp", 1),
          "[Internal Error]: Function cannot retrieve the required information."},
         {ORV::Core::CExceptionUnexpectedClassID("a.cpp", 1), "[Internal Error]: Unexpected class ID."},
-        {ORV::Core::CExceptionGeoreferenceInvalid("a.cpp", 1), "[Internal Error]: Valid georeferencing is expected."},
+        {ORV::Core::CExceptionGeoreferenceInvalid("a.cpp", 1),
+         "[Internal Error]: Valid georeferencing is expected."},
     };
     for (Case const& c : cases)
     {
