@@ -29,8 +29,6 @@ public:
     // A (base path, custom path) pair of data-source files.
     using DataSourcePair = std::pair<CString, CString>;
 
-    CGeoBaseCommon() = delete;
-
     // "Data Source Files"
     static CString const& kInstallationDataSubfolder();
     // "Geodetic Data Source (*.xml)"
@@ -104,6 +102,10 @@ public:
     static CString GetCoordinateSystemsImportFilter();
 
     static RezIvur::BSharedPtr<RezIvur::BCoordSys> s_pLatLong;
+
+protected:
+    // Static only; the product's geographic classes derive from it.
+    CGeoBaseCommon() = default;
 
 private:
     static bool s_dontShowNoShiftNotice;
