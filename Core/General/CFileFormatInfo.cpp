@@ -134,12 +134,13 @@ bool CFileFormatInfo::IsMatchFilter(CString const& fileName, EIODirection direct
 {
     std::list<CString> patterns;
     GetExtensionsList(patterns, direction, false);
+    // A pattern matches the whole name, not a part of it: "area.tfw.bak" is no world file.
+    QString const name = fileName.mid(fileName.lastIndexOf(QLatin1Char('/')) + 1);
     for (CString const& pattern : patterns)
     {
-        QRegularExpression const expression(QRegularExpression::wildcardToRegularExpression(
-                                                pattern, QRegularExpression::UnanchoredWildcardConversion),
+        QRegularExpression const expression(QRegularExpression::wildcardToRegularExpression(pattern),
                                             QRegularExpression::CaseInsensitiveOption);
-        if (!expression.match(fileName).hasMatch())
+        if (!expression.match(name).hasMatch())
             continue;
         if (matchedPattern)
             *matchedPattern = pattern;

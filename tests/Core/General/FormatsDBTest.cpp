@@ -218,7 +218,12 @@ TEST_F(FormatsDBTest, FilterMatchingAndTheFormatOfAFile)
     CString matched;
     EXPECT_TRUE(registry.GetFormatByID(kWorld)->IsMatchFilter("area.TFW", eIODirectionInput, &matched));
     EXPECT_EQ(CString("*.tfw"), matched);
-    EXPECT_TRUE(registry.GetFormatByID(kWorld)->IsMatchFilter("area.tfw.bak", eIODirectionInput, nullptr));
+    // A pattern matches the end of the name, never a part of it.
+    EXPECT_FALSE(registry.GetFormatByID(kWorld)->IsMatchFilter("area.tfw.bak", eIODirectionInput, nullptr));
+    EXPECT_FALSE(registry.GetFormatByID(kTAB)->IsMatchFilter("x.tab.old", eIODirectionInput, nullptr));
+    EXPECT_FALSE(registry.GetFormatByID(kTAB)->IsMatchFilter("x.tablet", eIODirectionInput, nullptr));
+    EXPECT_TRUE(registry.GetFormatByID(kTAB)->IsMatchFilter("/maps/my.tab.files/x.TAB", eIODirectionInput, nullptr));
+    EXPECT_EQ(kNone, registry.FindMatchingFormat("/maps/area.tfw.bak", "/maps/area.tif", kNone, eIODirectionInput, 1, nullptr));
     EXPECT_FALSE(registry.GetFormatByID(kRSF)->IsMatchFilter("area.tfw", eIODirectionInput, nullptr));
 
     EXPECT_EQ(kGeoTIFF, registry.FindMatchingFormat("/maps/area.tif", "/other/area.tif", kGeoTIFF,
