@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "tests/Platform/Kozavir/QtWidgetsEnvironment.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -18,22 +20,7 @@ using Kozavir::QtDialogs::CDialogRunner;
 
 namespace
 {
-class ApplicationEnvironment : public ::testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        static int argc = 1;
-        static char name[] = "KozavirDialogTests";
-        static char* argv[] = {name, nullptr};
-        m_application = std::make_unique<QApplication>(argc, argv);
-    }
-    void TearDown() override { m_application.reset(); }
-
-private:
-    std::unique_ptr<QApplication> m_application;
-};
-::testing::Environment* const g_environment = ::testing::AddGlobalTestEnvironment(new ApplicationEnvironment);
+::testing::Environment* const g_environment = ::testing::AddGlobalTestEnvironment(new KozavirTest::QtWidgetsEnvironment);
 
 class CDialogRunnerTest : public ::testing::Test
 {

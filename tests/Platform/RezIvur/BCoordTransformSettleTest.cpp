@@ -8,6 +8,8 @@
 #include <QDialog>
 #include <QListWidget>
 
+#include "tests/Platform/Kozavir/QtWidgetsEnvironment.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -18,22 +20,7 @@ using namespace RezIvur;
 
 namespace
 {
-class ApplicationEnvironment : public ::testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        static int argc = 1;
-        static char name[] = "RezIvurDatumShiftTests";
-        static char* argv[] = {name, nullptr};
-        m_application = std::make_unique<QApplication>(argc, argv);
-    }
-    void TearDown() override { m_application.reset(); }
-
-private:
-    std::unique_ptr<QApplication> m_application;
-};
-::testing::Environment* const g_environment = ::testing::AddGlobalTestEnvironment(new ApplicationEnvironment);
+::testing::Environment* const g_environment = ::testing::AddGlobalTestEnvironment(new KozavirTest::QtWidgetsEnvironment);
 
 BSharedPtr<BCoordSys> Epsg(wchar_t const* code)
 {
