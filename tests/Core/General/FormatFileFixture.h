@@ -28,6 +28,10 @@ private:
     std::unique_ptr<Common::GUI::CApplication> m_application;
 };
 
+// Registered once for the program, however many test files include this header.
+inline testing::Environment* const g_formatFileApplication =
+    testing::AddGlobalTestEnvironment(new FormatFileApplicationEnvironment);
+
 // A fresh editor (empty preferences), a fresh formats registry, a scripted responder with an empty
 // log, a parent widget for boxes and a folder of its own for the files of each test.
 class FormatFileFixture : public testing::Test

@@ -33,7 +33,6 @@ constexpr auto kGeoTIFF = Common::Geo::eGeoreferenceFormatGeoTIFF;
 constexpr auto kTAB = Common::Geo::eGeoreferenceFormatMapInfoTAB;
 constexpr auto kERS = Common::Geo::eGeoreferenceFormatERMapperERS;
 
-testing::Environment* const g_application = testing::AddGlobalTestEnvironment(new FormatFileApplicationEnvironment);
 
 CDocumentGeometry const kGeometry(100, 50, 72);
 

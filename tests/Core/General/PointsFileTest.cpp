@@ -30,7 +30,6 @@ using ORV::Core::Geo::CGeoreferenceFile;
 constexpr auto kCSV = Common::Geo::eGeoreferenceFormatCommaDelimitedPoints;
 constexpr auto kText = Common::Geo::eGeoreferenceFormatWhitespaceDelimitedPoints;
 
-testing::Environment* const g_application = testing::AddGlobalTestEnvironment(new FormatFileApplicationEnvironment);
 
 struct Point
 {
