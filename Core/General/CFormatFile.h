@@ -4,6 +4,10 @@
 #include "Common/Code/Geo/EGeoreferenceFormat.h"
 #include "Common/Code/Utilities/SFileTimeData.h"
 
+#include <map>
+
+class QWidget;
+
 namespace ORV::Core::Geo
 {
 
@@ -42,6 +46,21 @@ public:
     // A georeference file for reference formats, else a delimited control-point file for
     // control-point formats; other formats throw CExceptionUnknownEnum. Owned by the caller.
     static CFormatFile* Create(Common::Geo::EGeoreferenceFormat format, Common::CString const& path);
+
+    // The open dialog. startPath: a file (preselected) or folder to open at, else the last
+    // folder, else the plug-in's folder. selectedFormat in: the format to preselect (0: the last
+    // one); out: the chosen file's format, 0 when cancelled. Returns the path, empty when
+    // cancelled. documentFormat is the format the document's own file can carry (GeoTIFF for a
+    // TIFF, else 0); mask the capabilities the formats must have.
+    static Common::CString GetInputFileSelection(Common::CString const& startPath, Common::CString const& documentName,
+                                                 QWidget& parent, Common::Geo::EGeoreferenceFormat documentFormat,
+                                                 bool withAllSupported, bool withAllFiles,
+                                                 Common::Geo::EGeoreferenceFormat& selectedFormat, int mask);
+    // The save dialog: one path per format to write, empty when cancelled.
+    static std::map<Common::Geo::EGeoreferenceFormat, Common::CString>
+    GetOutputFileSelection(Common::CString const& documentName, QWidget& parent,
+                           Common::Geo::EGeoreferenceFormat documentFormat, bool withAllSupported, bool withAllFiles,
+                           int mask, Common::CString const& suggestedName, Common::CString const& initialFolder);
 
 private:
     Common::CString m_path;
