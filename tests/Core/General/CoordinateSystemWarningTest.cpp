@@ -10,6 +10,9 @@
 #include "Platform/RezIvur/BMathTransform.h"
 #include "tests/georeference/support/TextRefPlatformSupport.h"
 
+#include <gdal_priv.h>
+#include <ogr_spatialref.h>
+
 #include <QCheckBox>
 #include <QDialog>
 #include <QFile>
@@ -114,6 +117,42 @@ TEST_F(CoordinateSystemWarningTest, SystemsAFormatCannotHoldAreLeftOutWithAWarni
     ASSERT_TRUE(store.Store(Path(folder.File("area.tif")), kGeometry, Common::Photoshop::CDocumentColorInfo(), *parent,
                             true));
     EXPECT_TRUE(BoxesShown(TakeLog()).isEmpty());
+}
+
+TEST_F(CoordinateSystemWarningTest, AGeoTiffStoreReadsBackInGdalWithTheSameSystem)
+{
+    std::string const tiff = folder.File("utm.tif");
+    GDALAllRegister();
+    GDALClose(GetGDALDriverManager()->GetDriverByName("GTiff")->Create(tiff.c_str(), 100, 50, 1, GDT_Byte, nullptr));
+    RezIvur::BSharedPtr<RezIvur::BCoordSys> const utm(
+        RezIvur::BCoordSysRepository::Instance()->GetCoordSys(RezIvur::BIdentifier(L"EPSG", L"32611")));
+    ASSERT_TRUE(utm);
+    RezIvur::BGeoReference record;
+    std::unique_ptr<RezIvur::BMathTransform> const transform(
+        RezIvur::BMathTransform::CreateAffine(30, 0, 500000, 0, -30, 4000000));
+    record.SetMathTransform(*transform);
+    record.SetCoordSys(utm);
+    CGeoreferenceFile const store(CGeoreferenceInfo(record), Common::Geo::eGeoreferenceFormatGeoTIFF, Path(tiff));
+    EXPECT_EQ(0, store.ValidateDataFormat("TIFF", Path(tiff)));
+    ASSERT_TRUE(store.Store(Path(tiff), kGeometry, Common::Photoshop::CDocumentColorInfo(), *parent, true));
+    EXPECT_TRUE(BoxesShown(TakeLog()).isEmpty());
+
+    GDALDataset* const dataset = static_cast<GDALDataset*>(GDALOpen(tiff.c_str(), GA_ReadOnly));
+    ASSERT_NE(nullptr, dataset);
+    double gt[6];
+    ASSERT_EQ(CE_None, dataset->GetGeoTransform(gt));
+    for (double const column : {0.0, 100.0})
+        for (double const row : {0.0, 50.0})
+        {
+            EXPECT_NEAR(0.0, (gt[0] + gt[1] * column + gt[2] * row - (500000 + 30 * column)) / 30, 1e-9);
+            EXPECT_NEAR(0.0, (gt[3] + gt[4] * column + gt[5] * row - (4000000 - 30 * row)) / 30, 1e-9);
+        }
+    OGRSpatialReference const* const read = dataset->GetSpatialRef();
+    ASSERT_NE(nullptr, read);
+    OGRSpatialReference expected;
+    ASSERT_EQ(OGRERR_NONE, expected.importFromEPSG(32611));
+    EXPECT_TRUE(read->IsSame(&expected));
+    GDALClose(dataset);
 }
 
 } // namespace
