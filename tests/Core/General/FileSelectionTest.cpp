@@ -1,7 +1,10 @@
+#include "Common/Code/Photoshop/CPSPlugin.h"
 #include "Common/Code/Photoshop/CPreferences.h"
 #include "Core/General/CFormatFile.h"
 #include "Core/General/CFormatsDB.h"
 #include "FormatFileFixture.h"
+
+#include <QDir>
 
 #include <map>
 
@@ -98,6 +101,36 @@ TEST_F(FileSelectionTest, FirstUseStartsWithTheDefaultFormatAndRemembersTheFolde
     EXPECT_EQ(InputFilter(kGeoTIFF), StartedWith(TakeLog()));
     EXPECT_EQ(kNone, selected) << "cancelled";
     EXPECT_EQ(-100, Integer(kInFormat));
+}
+
+// The product's plug-in, current while the dialogs run.
+class CBundlePlugin : public Common::Photoshop::CPSPlugin
+{
+public:
+    explicit CBundlePlugin(SPPlugin* reference) : CPSPlugin('Main', "Main"), m_reference(reference) {}
+    SPPlugin* GetPluginRef() const override { return m_reference; }
+
+private:
+    SPPlugin* m_reference;
+};
+
+TEST_F(FileSelectionTest, FirstUseStartsInTheFolderThatHoldsTheBundle)
+{
+    std::string const plugins = folder.File("Plug-ins");
+    std::string const bundle = plugins + "/Orvella.plugin";
+    QDir().mkpath(QString::fromStdString(bundle + "/Contents/Resources"));
+    CBundlePlugin plugin(engine.AddPlugin("Orvella", bundle));
+    plugin.SetPluginCurrent(true);
+    CResponder::Get().PushFileName("");
+    EGeoreferenceFormat selected = kNone;
+    Open("", kNone, selected, 1);
+    CResponder::Get().PushFileName("");
+    Save(kNone, "");
+    plugin.SetPluginCurrent(false);
+    QStringList const opened = TakeLog().filter(QStringLiteral("| selected: "));
+    ASSERT_EQ(2, opened.size());
+    EXPECT_TRUE(opened[0].contains(QString::fromStdString(": " + plugins + " |"))) << opened[0].toStdString();
+    EXPECT_TRUE(opened[1].contains(QString::fromStdString(": " + plugins + "/area |"))) << opened[1].toStdString();
 }
 
 TEST_F(FileSelectionTest, AStoredFormatTheDocumentCannotCarrySelectsNothing)
