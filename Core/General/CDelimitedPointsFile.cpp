@@ -1,7 +1,7 @@
 #include "Core/General/CDelimitedPointsFile.h"
 
-#include "Common/Code/General/CExceptionUnknownEnum.h"
 #include "Common/Code/GUI/CMessageBox.h"
+#include "Common/Code/General/CExceptionUnknownEnum.h"
 #include "Common/Code/Utilities/CMiscUtils.h"
 #include "Common/Code/Utilities/CommonConstants.h"
 #include "Core/Geo/CDelimitedPointsReader.h"
@@ -72,9 +72,10 @@ bool CDelimitedPointsFile::Load(Common::Photoshop::CDocumentGeometry const& /*ge
         Close();
         if (throwErrors)
             throw;
-        CMessageBox::critical(&parent, Common::kProductName(),
-                              Common::Utilities::CMiscUtils::FormatMessage(kErrorFileLoadFailed(), error.GetString()),
-                              CMessageBox::Ok);
+        CMessageBox::critical(
+            &parent, Common::kProductName(),
+            Common::Utilities::CMiscUtils::FormatMessage(kErrorFileLoadFailed(), error.GetString()),
+            CMessageBox::Ok);
         return false;
     }
     if (!m_controlPoints.empty() && m_ignoredLines > 0)
@@ -105,8 +106,8 @@ void CDelimitedPointsFile::Open()
     if (!m_file.open(QIODevice::ReadOnly))
         throw Common::CException(kErrorCannotOpenFile(), Common::CException::eNormal, CEXCEPTION_LOCATION);
     bool const commas = GetFormat() == Common::Geo::eGeoreferenceFormatCommaDelimitedPoints;
-    m_reader = std::make_unique<CDelimitedPointsReader>(commas ? CDelimitedPointsReader::CommaSeparator()
-                                                               : CDelimitedPointsReader::WhitespaceSeparator());
+    m_reader = std::make_unique<CDelimitedPointsReader>(
+        commas ? CDelimitedPointsReader::CommaSeparator() : CDelimitedPointsReader::WhitespaceSeparator());
 }
 
 void CDelimitedPointsFile::ReadData()
@@ -125,8 +126,8 @@ void CDelimitedPointsFile::Close()
 
 void CDelimitedPointsFile::ReportIgnoredLines(QWidget& parent) const
 {
-    CString const text =
-        m_ignoredLines == 1 ? kWarningIgnoredLine1() : CString(kWarningIgnoredLinesMultiple().arg(m_ignoredLines));
+    CString const text = m_ignoredLines == 1 ? kWarningIgnoredLine1()
+                                             : CString(kWarningIgnoredLinesMultiple().arg(m_ignoredLines));
     CMessageBox::warning(&parent, Common::kProductName(), text, CMessageBox::Ok);
 }
 

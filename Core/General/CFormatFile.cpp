@@ -1,26 +1,26 @@
 #include "Core/General/CFormatFile.h"
 
+#include "Common/Code/GUI/CResponder.h"
 #include "Common/Code/General/CExceptionUnknownEnum.h"
+#include "Common/Code/Photoshop/CAdobePlugin.h"
+#include "Common/Code/Photoshop/CPreferences.h"
 #include "Common/Code/Utilities/CFilePathUtils.h"
 #include "Common/Code/Utilities/CFileUtils.h"
+#include "Common/Code/Utilities/FileConstants.h"
 #include "Core/General/CDelimitedPointsFile.h"
 #include "Core/General/CFormatsDB.h"
 #include "Core/General/CGeoreferenceFile.h"
-#include "Common/Code/GUI/CResponder.h"
-#include "Common/Code/Photoshop/CAdobePlugin.h"
-#include "Common/Code/Photoshop/CPreferences.h"
-#include "Common/Code/Utilities/FileConstants.h"
 
 #include <QCoreApplication>
 
 namespace ORV::Core::Geo
 {
 
-using Common::Utilities::CFilePathUtils;
-using Common::Utilities::CFileUtils;
 using Common::CString;
 using Common::Geo::EGeoreferenceFormat;
 using Common::Preferences::CPreferences;
+using Common::Utilities::CFilePathUtils;
+using Common::Utilities::CFileUtils;
 
 namespace
 {
@@ -66,7 +66,8 @@ CString StoredFolder(Common::Preferences::ECommonPreferenceKey key)
     return PluginFolder();
 }
 
-EGeoreferenceFormat StoredFormat(Common::Preferences::ECommonPreferenceKey key, EGeoreferenceFormat defaultFormat)
+EGeoreferenceFormat StoredFormat(Common::Preferences::ECommonPreferenceKey key,
+                                 EGeoreferenceFormat defaultFormat)
 {
     return static_cast<EGeoreferenceFormat>(
         CPreferences::GetEnum(key, kFirstStoredFormat, kLastStoredFormat, defaultFormat, PreferenceGroup()));
@@ -91,7 +92,8 @@ CString StartFilter(EIODirection direction, EGeoreferenceFormat documentFormat, 
     return record->GetFilter(direction, true);
 }
 
-void StoreFolderIfChanged(Common::Preferences::ECommonPreferenceKey key, CString const& chosen, CString const& start)
+void StoreFolderIfChanged(Common::Preferences::ECommonPreferenceKey key, CString const& chosen,
+                          CString const& start)
 {
     CString const folder = CFilePathUtils::GetFolder(chosen);
     if (folder != start)
@@ -137,13 +139,15 @@ CFormatFile* CFormatFile::Create(Common::Geo::EGeoreferenceFormat format, Common
     throw Common::CExceptionUnknownEnum(CEXCEPTION_LOCATION);
 }
 
-CString CFormatFile::GetInputFileSelection(CString const& startPath, CString const& documentName, QWidget& parent,
-                                           EGeoreferenceFormat documentFormat, bool withAllSupported,
-                                           bool withAllFiles, EGeoreferenceFormat& selectedFormat, int mask)
+CString CFormatFile::GetInputFileSelection(CString const& startPath, CString const& documentName,
+                                           QWidget& parent, EGeoreferenceFormat documentFormat,
+                                           bool withAllSupported, bool withAllFiles,
+                                           EGeoreferenceFormat& selectedFormat, int mask)
 {
     CFormatsDB const& registry = *CFormatsDB::Get();
-    CString const start =
-        startPath.isEmpty() ? StoredFolder(Common::Preferences::kCommonPrefLastInputReferenceFolder) : startPath;
+    CString const start = startPath.isEmpty()
+                              ? StoredFolder(Common::Preferences::kCommonPrefLastInputReferenceFolder)
+                              : startPath;
     EGeoreferenceFormat startFormat =
         selectedFormat != Common::Geo::eGeoreferenceFormatNone
             ? selectedFormat
@@ -164,10 +168,11 @@ CString CFormatFile::GetInputFileSelection(CString const& startPath, CString con
     if (selectedFormat != startFormat)
         CPreferences::SetInteger(Common::Preferences::kCommonPrefLastInputReferenceFilter, selectedFormat,
                                  PreferenceGroup());
-    if (selectedFormat == Common::Geo::eGeoreferenceFormatUnset || selectedFormat == Common::Geo::eGeoreferenceFormatNone)
+    if (selectedFormat == Common::Geo::eGeoreferenceFormatUnset ||
+        selectedFormat == Common::Geo::eGeoreferenceFormatNone)
     {
-        selectedFormat =
-            registry.FindMatchingFormat(chosen, documentName, documentFormat, eIODirectionInput, mask, nullptr);
+        selectedFormat = registry.FindMatchingFormat(chosen, documentName, documentFormat, eIODirectionInput,
+                                                     mask, nullptr);
         // The default of what was asked for: a control-point import of "points.dat" is text
         // points, not a world file.
         if (selectedFormat == Common::Geo::eGeoreferenceFormatNone)
@@ -176,15 +181,15 @@ CString CFormatFile::GetInputFileSelection(CString const& startPath, CString con
     return chosen;
 }
 
-std::map<EGeoreferenceFormat, CString>
-CFormatFile::GetOutputFileSelection(CString const& documentName, QWidget& parent, EGeoreferenceFormat documentFormat,
-                                    bool withAllSupported, bool withAllFiles, int mask, CString const& suggestedName,
-                                    CString const& initialFolder)
+std::map<EGeoreferenceFormat, CString> CFormatFile::GetOutputFileSelection(
+    CString const& documentName, QWidget& parent, EGeoreferenceFormat documentFormat, bool withAllSupported,
+    bool withAllFiles, int mask, CString const& suggestedName, CString const& initialFolder)
 {
     static CString const kAsteriskPeriodPrefix("*.");
     CFormatsDB const& registry = *CFormatsDB::Get();
-    CString const folder =
-        initialFolder.isEmpty() ? StoredFolder(Common::Preferences::kCommonPrefLastOutputReferenceFolder) : initialFolder;
+    CString const folder = initialFolder.isEmpty()
+                               ? StoredFolder(Common::Preferences::kCommonPrefLastOutputReferenceFolder)
+                               : initialFolder;
     EGeoreferenceFormat startFormat =
         StoredFormat(Common::Preferences::kCommonPrefLastOutputReferenceFilter,
                      registry.GetDefaultFormatID(eIODirectionOutput, documentFormat, mask));
@@ -199,14 +204,17 @@ CFormatFile::GetOutputFileSelection(CString const& documentName, QWidget& parent
     if (chosen.isEmpty())
         return result;
     StoreFolderIfChanged(Common::Preferences::kCommonPrefLastOutputReferenceFolder, chosen, folder);
-    EGeoreferenceFormat id = registry.GetFormatIDByFilter(selectedFilter, eIODirectionOutput, documentFormat, mask);
+    EGeoreferenceFormat id =
+        registry.GetFormatIDByFilter(selectedFilter, eIODirectionOutput, documentFormat, mask);
     if (id == Common::Geo::eGeoreferenceFormatNone)
         id = registry.GetDefaultFormatID(eIODirectionOutput, documentFormat, 1);
     else if (id != startFormat)
-        CPreferences::SetInteger(Common::Preferences::kCommonPrefLastOutputReferenceFilter, id, PreferenceGroup());
+        CPreferences::SetInteger(Common::Preferences::kCommonPrefLastOutputReferenceFilter, id,
+                                 PreferenceGroup());
     if (id == Common::Geo::eGeoreferenceFormatUnset)
     {
-        registry.GetFormatsFileNamesMap(result, chosen, eIODirectionOutput, documentFormat, mask, documentName, true);
+        registry.GetFormatsFileNamesMap(result, chosen, eIODirectionOutput, documentFormat, mask,
+                                        documentName, true);
         return result;
     }
     if (!CFilePathUtils::GetFileExtension(chosen).isEmpty())

@@ -52,15 +52,17 @@ public:
     // one); out: the chosen file's format, 0 when cancelled. Returns the path, empty when
     // cancelled. documentFormat is the format the document's own file can carry (GeoTIFF for a
     // TIFF, else 0); mask the capabilities the formats must have.
-    static Common::CString GetInputFileSelection(Common::CString const& startPath, Common::CString const& documentName,
-                                                 QWidget& parent, Common::Geo::EGeoreferenceFormat documentFormat,
+    static Common::CString GetInputFileSelection(Common::CString const& startPath,
+                                                 Common::CString const& documentName, QWidget& parent,
+                                                 Common::Geo::EGeoreferenceFormat documentFormat,
                                                  bool withAllSupported, bool withAllFiles,
                                                  Common::Geo::EGeoreferenceFormat& selectedFormat, int mask);
     // The save dialog: one path per format to write, empty when cancelled.
     static std::map<Common::Geo::EGeoreferenceFormat, Common::CString>
     GetOutputFileSelection(Common::CString const& documentName, QWidget& parent,
-                           Common::Geo::EGeoreferenceFormat documentFormat, bool withAllSupported, bool withAllFiles,
-                           int mask, Common::CString const& suggestedName, Common::CString const& initialFolder);
+                           Common::Geo::EGeoreferenceFormat documentFormat, bool withAllSupported,
+                           bool withAllFiles, int mask, Common::CString const& suggestedName,
+                           Common::CString const& initialFolder);
 
 private:
     Common::CString m_path;

@@ -5,19 +5,19 @@
 #include "Common/Code/GUI/CPSSafeMessageBox.h"
 #include "Common/Code/GUI/CSafeMessageBox.h"
 #include "Common/Code/GUI/CShowPreferenceStore.h"
+#include "Common/Code/General/CExceptionUnknownEnum.h"
 #include "Common/Code/Photoshop/CPSPreferences.h"
 #include "Common/Code/Utilities/CFilePathUtils.h"
 #include "Common/Code/Utilities/CFileUtils.h"
 #include "Common/Code/Utilities/CMiscUtils.h"
 #include "Common/Code/Utilities/CommonConstants.h"
 #include "Common/Code/Utilities/ComparisonConstants.h"
-#include "Common/Code/General/CExceptionUnknownEnum.h"
 #include "Core/General/CFormatsDB.h"
 #include "Core/General/FormatCapabilities.h"
-#include "georeference/BGeoReferenceManager.h"
 #include "Platform/RezIvur/BCoordSys.h"
 #include "Platform/RezIvur/BGeoReference.h"
 #include "Platform/RezIvur/BGeoReferenceInvalidCoordSysException.h"
+#include "georeference/BGeoReferenceManager.h"
 
 #include <QCoreApplication>
 
@@ -46,7 +46,8 @@ using GeoReferenceManager::BGeoReferenceManager;
 // The host's name of the TIFF file format.
 constexpr char const* kFormatTiff = "TIFF";
 
-constexpr unsigned int kStrict = BGeoReferenceManager::kThrowTransformErrors | BGeoReferenceManager::kThrowCoordSysErrors;
+constexpr unsigned int kStrict =
+    BGeoReferenceManager::kThrowTransformErrors | BGeoReferenceManager::kThrowCoordSysErrors;
 constexpr unsigned int kWithoutCoordinateSystem = BGeoReferenceManager::kThrowTransformErrors;
 
 CString Tr(char const* text)
@@ -64,97 +65,95 @@ CFileFormatInfo const& RecordOf(EGeoreferenceFormat format)
     return *CFormatsDB::Get()->GetFormatByID(format);
 }
 
-CString Text(char const* text)
-{
-    return QCoreApplication::translate("ORV::Core::Geo", text);
-}
-
 // The texts of the store warnings.
 CString const& kWarningFileSpecificPrefix()
 {
-    static CString const text = Text("File ");
+    static CString const text = Tr("File ");
     return text;
 }
 
 CString const& kWarningCannotUseTIFF()
 {
     static CString const text =
-        Text("The saved document is not in TIFF format. Please specify a different reference file format.");
+        Tr("The saved document is not in TIFF format. Please specify a different reference file format.");
     return text;
 }
 
 CString const& kWarningCannotUseTIFFMass()
 {
     static CString const text =
-        Text("Referencing was not exported to GeoTIFF format since the current document is not a TIFF file.");
+        Tr("Referencing was not exported to GeoTIFF format since the current document is not a TIFF file.");
     return text;
 }
 
 CString const& kWarningFileWasNotOutput()
 {
-    static CString const text = Text("Cannot write referencing to the image file. Please specify a compatible "
-                                     "image to write the referencing information.");
+    static CString const text = Tr("Cannot write referencing to the image file. Please specify a compatible "
+                                   "image to write the referencing information.");
     return text;
 }
 
 CString const& kWarningFileWasNotOutputMass()
 {
-    static CString const text = Text(
-        "Referencing was not exported to GeoTIFF as the target file does not exist in the specified directory.");
+    static CString const text = Tr("Referencing was not exported to GeoTIFF as the target file does not "
+                                   "exist in the specified directory.");
     return text;
 }
 
 CString const& kWarningFormatDoesntSupportRotationMassTemplate()
 {
-    static CString const text = Text("Cannot store referencing in format %1 as it does not support image rotation.");
+    static CString const text =
+        Tr("Cannot store referencing in format %1 as it does not support image rotation.");
     return text;
 }
 
 CString const& kWarningFormatDoesntSupportRotationTemplate()
 {
-    static CString const text =
-        kWarningFormatDoesntSupportRotationMassTemplate() + Text(" Please specify a different reference format.");
+    static CString const text = kWarningFormatDoesntSupportRotationMassTemplate() +
+                                Tr(" Please specify a different reference format.");
     return text;
 }
 
 CString const& kWarningMismatchFormatFileOverwrite()
 {
     static CString const text =
-        Text("The specified file name doesn't seem to match the selected format. All the existing data in this file "
-             "will be lost as the result of this operation. Do you still want to proceed?");
+        Tr("The specified file name doesn't seem to match the selected format. All the existing data in this "
+           "file "
+           "will be lost as the result of this operation. Do you still want to proceed?");
     return text;
 }
 
 CString const& kWarningInternalFileMismatch()
 {
-    static CString const text = Text("The specified file does not match the current image file. Do you still want "
-                                     "to store the georeferencing information in it?");
+    static CString const text =
+        Tr("The specified file does not match the current image file. Do you still want "
+           "to store the georeferencing information in it?");
     return text;
 }
 
 CString const& kWarningPointsNotSupported()
 {
-    static CString const text =
-        Text("The selected reference format does not support the storage of point data. Click 'Yes' to proceed "
-             "with the selected reference format and save only the affine transformation. Click 'No' to select an "
-             "alternate reference format which does support the storage of point data.");
+    static CString const text = Tr(
+        "The selected reference format does not support the storage of point data. Click 'Yes' to proceed "
+        "with the selected reference format and save only the affine transformation. Click 'No' to select an "
+        "alternate reference format which does support the storage of point data.");
     return text;
 }
 
 CString const& kWarningPointsNotSupportedMass()
 {
-    static CString const text =
-        Text("Note that some reference formats, such as World files, do not support the storage of point data and "
-             "will only store the transformation information.");
+    static CString const text = Tr(
+        "Note that some reference formats, such as World files, do not support the storage of point data and "
+        "will only store the transformation information.");
     return text;
 }
 
 CString const& kWarningCannotStoreERSCoordinateSystemMass()
 {
-    static CString const text =
-        Text("Cannot store current coordinate system information in the ERS format because it cannot be mapped to "
-             "any standard ERMapper coordinate system (the system does not have 'ERMapper' code in the list of "
-             "identifiers).");
+    static CString const text = Tr(
+        "Cannot store current coordinate system information in the ERS format because it cannot be mapped to "
+        "any standard ERMapper coordinate system (the system does not have 'ERMapper' code in the list of "
+        "identifiers).");
     return text;
 }
 
@@ -166,17 +165,18 @@ CString const& kWarningCannotStoreERSCoordinateSystem()
 CString const& kWarningLegacyIncompatibleGeoTiffMass()
 {
     static CString const text =
-        Text("The saved image may not be correctly opened by some legacy GeoTIFF readers due to one or more of the "
-             "following:\n* The image is not in 'Standard' mode.\n* The image is not north-oriented.\n* The "
-             "coordinate system direction is reversed.\n\n");
+        Tr("The saved image may not be correctly opened by some legacy GeoTIFF readers due to one or more of "
+           "the "
+           "following:\n* The image is not in 'Standard' mode.\n* The image is not north-oriented.\n* The "
+           "coordinate system direction is reversed.\n\n");
     return text;
 }
 
 CString const& kWarningLegacyIncompatibleGeoTiff()
 {
     static CString const text =
-        kWarningLegacyIncompatibleGeoTiffMass() +
-        Text("Click 'Yes' to proceed and save as a GeoTIFF. Click 'No' to select an alternate reference format.");
+        kWarningLegacyIncompatibleGeoTiffMass() + Tr("Click 'Yes' to proceed and save as a GeoTIFF. Click "
+                                                     "'No' to select an alternate reference format.");
     return text;
 }
 
@@ -197,8 +197,8 @@ bool Ask(CString const& text, bool noByDefault = false)
 // An information box the user can silence for good under the key; without a key it always shows.
 void Inform(CString const& text, EPSPreferenceKey key)
 {
-    CPSSafeMessageBox box(Common::kProductName(), text, CMessageBoxBase::Information, CMessageBox::Ok, 0, 0, key,
-                          CMessageBox::kDontShowDefaultMessage());
+    CPSSafeMessageBox box(Common::kProductName(), text, CMessageBoxBase::Information, CMessageBox::Ok, 0, 0,
+                          key, CMessageBox::kDontShowDefaultMessage());
     box.exec();
 }
 
@@ -214,7 +214,8 @@ CGeoreferenceFile::CGeoreferenceFile(EGeoreferenceFormat format, CString const& 
 {
 }
 
-CGeoreferenceFile::CGeoreferenceFile(CGeoreferenceInfo const& info, EGeoreferenceFormat format, CString const& path)
+CGeoreferenceFile::CGeoreferenceFile(CGeoreferenceInfo const& info, EGeoreferenceFormat format,
+                                     CString const& path)
     : CGeoreferenceInfo(info), CPointsFile(format, path)
 {
 }
@@ -255,8 +256,8 @@ bool CGeoreferenceFile::IsReadByReferenceLibrary() const
     return RecordOf(GetFormat()).GetIOProvider() == eIOProviderReferenceLibrary;
 }
 
-bool CGeoreferenceFile::Load(Common::Photoshop::CDocumentGeometry const& geometry, QWidget& parent, bool throwErrors,
-                             bool pointsOnly)
+bool CGeoreferenceFile::Load(Common::Photoshop::CDocumentGeometry const& geometry, QWidget& parent,
+                             bool throwErrors, bool pointsOnly)
 {
     static CString const kErrorMessageCannotLoadReference = Tr("Failed to load reference file");
     try
@@ -268,9 +269,10 @@ bool CGeoreferenceFile::Load(Common::Photoshop::CDocumentGeometry const& geometr
     {
         if (throwErrors)
             throw;
-        CMessageBox::critical(&parent, Common::kProductName(),
-                              CMiscUtils::FormatMessage(kErrorMessageCannotLoadReference, CString(error.what())),
-                              CMessageBox::Ok);
+        CMessageBox::critical(
+            &parent, Common::kProductName(),
+            CMiscUtils::FormatMessage(kErrorMessageCannotLoadReference, CString(error.what())),
+            CMessageBox::Ok);
         return false;
     }
     SetSynchronized(true);
@@ -288,14 +290,16 @@ void CGeoreferenceFile::Load_RUV(Common::Photoshop::CDocumentGeometry const& geo
         try
         {
             RezIvur::BGeoReference record;
-            BGeoReferenceManager::Read(ToEReferenceType(GetFormat()), GetPath().ToBString(), record, geometry.width,
-                                       geometry.height, RezIvur::EMathTransformType(0), flags);
+            BGeoReferenceManager::Read(ToEReferenceType(GetFormat()), GetPath().ToBString(), record,
+                                       geometry.width, geometry.height, RezIvur::EMathTransformType(0),
+                                       flags);
             SetBGeoreference(record);
             if (!pointsOnly)
             {
                 if (!record.HasMathTransform())
                     throw Common::CException(kErrorMessage, Common::CException::eNormal, CEXCEPTION_LOCATION);
-                bool const points = record.HasPointPairs() && !VerifyStandardMode(record.GetPointPairVector(), geometry);
+                bool const points =
+                    record.HasPointPairs() && !VerifyStandardMode(record.GetPointPairVector(), geometry);
                 SetMaintenanceMode(points ? Common::Geo::eGeoreferenceMaintenanceModePoints
                                           : Common::Geo::eGeoreferenceMaintenanceModeTransform);
             }
@@ -312,7 +316,8 @@ void CGeoreferenceFile::Load_RUV(Common::Photoshop::CDocumentGeometry const& geo
     ShowCoordinateSystemWarning(details, parent, s_loadDontShow);
 }
 
-bool CGeoreferenceFile::Store(CString const& documentPath, Common::Photoshop::CDocumentGeometry const& geometry,
+bool CGeoreferenceFile::Store(CString const& documentPath,
+                              Common::Photoshop::CDocumentGeometry const& geometry,
                               Common::Photoshop::CDocumentColorInfo const& /*colorInfo*/, QWidget& parent,
                               bool throwErrors) const
 {
@@ -326,29 +331,32 @@ bool CGeoreferenceFile::Store(CString const& documentPath, Common::Photoshop::CD
     {
         if (throwErrors)
             throw;
-        CMessageBox::critical(&parent, Common::kProductName(),
-                              CMiscUtils::FormatMessage(kErrorMessageCannotStoreReference, CString(error.what())),
-                              CMessageBox::Ok);
+        CMessageBox::critical(
+            &parent, Common::kProductName(),
+            CMiscUtils::FormatMessage(kErrorMessageCannotStoreReference, CString(error.what())),
+            CMessageBox::Ok);
         return false;
     }
     SetSynchronized(true);
     return true;
 }
 
-void CGeoreferenceFile::Store_RUV(CString const& documentPath, Common::Photoshop::CDocumentGeometry const& geometry,
-                                  QWidget& parent) const
+void CGeoreferenceFile::Store_RUV(CString const& documentPath,
+                                  Common::Photoshop::CDocumentGeometry const& geometry, QWidget& parent) const
 {
-    static CString const kWarningUnsupportedCoordinateSystem =
-        Tr("The coordinate system information cannot be stored in the reference file.\n\nWe recommend exporting "
-           "coordinate system information into a separate external file (e.g. WKT) for future reference or "
-           "changing the georeference file format. Please refer to the manual for the list of coordinate systems "
-           "types supported by various formats.");
+    static CString const kWarningUnsupportedCoordinateSystem = Tr(
+        "The coordinate system information cannot be stored in the reference file.\n\nWe recommend exporting "
+        "coordinate system information into a separate external file (e.g. WKT) for future reference or "
+        "changing the georeference file format. Please refer to the manual for the list of coordinate "
+        "systems "
+        "types supported by various formats.");
     unsigned int flags = HasCoordinateSystem() ? kStrict : kWithoutCoordinateSystem;
     CString message;
     RezIvur::BGeoReference const empty;
     RezIvur::BGeoReference const& record = HasBGeoreference() ? *GetBGeoreference() : empty;
     std::optional<SFileTimeData> times;
-    auto const restoreTimes = [&] {
+    auto const restoreTimes = [&]
+    {
         if (times)
             SetTimeInfo(*times);
     };
@@ -360,8 +368,9 @@ void CGeoreferenceFile::Store_RUV(CString const& documentPath, Common::Photoshop
             times = read;
         try
         {
-            BGeoReferenceManager::Save(ToEReferenceType(GetFormat()), GetPath().ToBString(), record, geometry.width,
-                                       geometry.height, CFilePathUtils::GetFileName(documentPath).ToBString(), flags);
+            BGeoReferenceManager::Save(ToEReferenceType(GetFormat()), GetPath().ToBString(), record,
+                                       geometry.width, geometry.height,
+                                       CFilePathUtils::GetFileName(documentPath).ToBString(), flags);
             break;
         }
         catch (RezIvur::BGeoReferenceInvalidCoordSysException const&)
@@ -377,30 +386,33 @@ void CGeoreferenceFile::Store_RUV(CString const& documentPath, Common::Photoshop
     ShowCoordinateSystemWarning(message, parent, s_storeDontShow);
 }
 
-void CGeoreferenceFile::ShowCoordinateSystemWarning(CString const& details, QWidget& parent, bool& dontShow) const
+void CGeoreferenceFile::ShowCoordinateSystemWarning(CString const& details, QWidget& parent,
+                                                    bool& dontShow) const
 {
     if (dontShow || details.isEmpty())
         return;
-    CPSMessageBox box(Common::kProductName(), CMiscUtils::FormatMessage(GetPath(), details), CMessageBoxBase::Warning,
-                      CMessageBox::Ok, 0, 0, Common::Photoshop::kPSPrefDontShowReferenceFileMessage,
+    CPSMessageBox box(Common::kProductName(), CMiscUtils::FormatMessage(GetPath(), details),
+                      CMessageBoxBase::Warning, CMessageBox::Ok, 0, 0,
+                      Common::Photoshop::kPSPrefDontShowReferenceFileMessage,
                       CMessageBox::kDontShowThisSessionMessage(), &parent);
     box.exec();
     // The check box silences the warning for this session only.
     CString const& group = Common::GUI::CShowPreferenceStore::kDontShowPreferenceGroup();
     bool silenced = false;
-    Common::Photoshop::CPSPreferences::GetBoolean(Common::Photoshop::kPSPrefDontShowReferenceFileMessage, silenced,
-                                                  group);
+    Common::Photoshop::CPSPreferences::GetBoolean(Common::Photoshop::kPSPrefDontShowReferenceFileMessage,
+                                                  silenced, group);
     dontShow = silenced;
     if (silenced)
-        Common::Photoshop::CPSPreferences::SetBoolean(Common::Photoshop::kPSPrefDontShowReferenceFileMessage, false,
-                                                      group);
+        Common::Photoshop::CPSPreferences::SetBoolean(Common::Photoshop::kPSPrefDontShowReferenceFileMessage,
+                                                      false, group);
 }
 
 CString CGeoreferenceFile::GetDefaultReferenceName(EGeoreferenceFormat format, CString const& documentPath)
 {
     if (format == Common::Geo::eGeoreferenceFormatGeoTIFF)
         return documentPath;
-    CString name = CFilePathUtils::GetFolder(documentPath) + "/" + CFilePathUtils::GetBaseFileName(documentPath);
+    CString name =
+        CFilePathUtils::GetFolder(documentPath) + "/" + CFilePathUtils::GetBaseFileName(documentPath);
     CString const extension = RecordOf(format).GetFirstExtension(eIODirectionInput, true);
     if (!extension.isEmpty())
         name += "." + extension;
@@ -434,7 +446,8 @@ bool CGeoreferenceFile::IsGeoTiffLegacyComaptible() const
     double a = 0, b = 0, c = 0, d = 0, e = 0, f = 0;
     GetMathTransform().GetAffineParameters(a, b, c, d, e, f);
     // Written this way a not-a-number counts as too large.
-    bool const northUp = std::fabs(b) <= Common::Utilities::kEpsilon && std::fabs(d) <= Common::Utilities::kEpsilon;
+    bool const northUp =
+        std::fabs(b) <= Common::Utilities::kEpsilon && std::fabs(d) <= Common::Utilities::kEpsilon;
     return northUp && e < 0;
 }
 
@@ -455,8 +468,9 @@ EFormatWarningsFlags CGeoreferenceFile::ValidateDataFormat(CString const& docume
     if (CFileUtils::Exists(GetPath()))
     {
         if (record.IsSideCar())
-            flags |= record.IsMatchFilter(GetPath(), eIODirectionInput, nullptr) ? eFormatWarningOverwrite
-                                                                                   : eFormatWarningMismatchOverwrite;
+            flags |= record.IsMatchFilter(GetPath(), eIODirectionInput, nullptr)
+                         ? eFormatWarningOverwrite
+                         : eFormatWarningMismatchOverwrite;
         else if (!CFilePathUtils::ArePathsEqual(GetPath(), documentPath))
             flags |= eFormatWarningInternalFileMismatch;
     }
@@ -478,16 +492,17 @@ EFormatWarningsFlags CGeoreferenceFile::ValidateDataFormat(CString const& docume
     return static_cast<EFormatWarningsFlags>(flags);
 }
 
-int CGeoreferenceFile::GetUserResponse(EFormatWarningsFlags flags, EWarningPolicy policy, CString const& fileName,
-                                       EFormatWarningsFlags* decisive) const
+int CGeoreferenceFile::GetUserResponse(EFormatWarningsFlags flags, EWarningPolicy policy,
+                                       CString const& fileName, EFormatWarningsFlags* decisive) const
 {
     EFormatWarningsFlags ignored = eFormatWarningNone;
     EFormatWarningsFlags& decided = decisive ? *decisive : ignored;
     decided = eFormatWarningNone;
     CString const prefix =
-        fileName.isEmpty() ? CString()
-                           : CString(kWarningFileSpecificPrefix() +
-                                     fileName.GetClipped(kNameClippedLength, CString::eClipMiddle, "...") + ":\n");
+        fileName.isEmpty()
+            ? CString()
+            : CString(kWarningFileSpecificPrefix() +
+                      fileName.GetClipped(kNameClippedLength, CString::eClipMiddle, "...") + ":\n");
     bool const single = policy == eWarningPolicySingle;
     bool const quiet = policy == eWarningPolicySeriesNext;
     auto const has = [flags](EFormatWarningsFlags bit) { return (flags & bit) != 0; };
@@ -547,13 +562,15 @@ int CGeoreferenceFile::GetUserResponse(EFormatWarningsFlags flags, EWarningPolic
         }
         else if (!quiet)
         {
-            Inform(kWarningPointsNotSupportedMass(), Common::Photoshop::kPSPrefDontShowReferenceFormatWarning1);
+            Inform(kWarningPointsNotSupportedMass(),
+                   Common::Photoshop::kPSPrefDontShowReferenceFormatWarning1);
         }
     }
     if (has(eFormatWarningErsCoordinateSystem) && !quiet)
     {
         if (single)
-            Inform(kWarningCannotStoreERSCoordinateSystem(), Common::Photoshop::kPSPrefDontShowReferenceFormatWarning5);
+            Inform(kWarningCannotStoreERSCoordinateSystem(),
+                   Common::Photoshop::kPSPrefDontShowReferenceFormatWarning5);
         else
             Inform(kWarningCannotStoreERSCoordinateSystemMass(),
                    Common::Photoshop::kPSPrefDontShowReferenceFormatWarning6);

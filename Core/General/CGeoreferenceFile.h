@@ -29,7 +29,8 @@ public:
     CControlPoints GetControlPoints() const override;
 
     bool Store(Common::CString const& documentPath, Common::Photoshop::CDocumentGeometry const& geometry,
-               Common::Photoshop::CDocumentColorInfo const& colorInfo, QWidget& parent, bool throwErrors) const;
+               Common::Photoshop::CDocumentColorInfo const& colorInfo, QWidget& parent,
+               bool throwErrors) const;
 
     // The problems of storing here for a document of that host file format and path.
     EFormatWarningsFlags ValidateDataFormat(Common::CString const& documentFileFormat,
@@ -44,7 +45,8 @@ public:
     static Common::CString GetDefaultReferenceName(Common::Geo::EGeoreferenceFormat format,
                                                    Common::CString const& documentPath);
     // An empty reference file of the highest loading priority the document can carry.
-    static CFormatFile* Create(Common::CString const& documentFileFormat, Common::CString const& documentPath);
+    static CFormatFile* Create(Common::CString const& documentFileFormat,
+                               Common::CString const& documentPath);
 
     void OnDocumentPathChange(Common::CString const& newDocumentPath);
 

@@ -36,7 +36,8 @@ QRegularExpression CDelimitedPointsReader::WhitespaceSeparator()
     return QRegularExpression(QStringLiteral("\\s"));
 }
 
-CDelimitedPointsReader::CDelimitedPointsReader(QRegularExpression separator) : m_separator(std::move(separator))
+CDelimitedPointsReader::CDelimitedPointsReader(QRegularExpression separator)
+    : m_separator(std::move(separator))
 {
 }
 
@@ -94,7 +95,8 @@ void CDelimitedPointsReader::ReadLine(QByteArray const& bytes)
     CControlPoint point;
     point.SetUsed(true);
     qsizetype field = 0;
-    for (CDelimitedPointsSchemaEntity const* entity = m_schema.GetFirst(); entity; entity = m_schema.GetNext())
+    for (CDelimitedPointsSchemaEntity const* entity = m_schema.GetFirst(); entity;
+         entity = m_schema.GetNext())
     {
         double value = 0.0;
         if (field == fields.size() || !ParseToken(*entity, fields[field], value))
@@ -122,7 +124,8 @@ bool CDelimitedPointsReader::ParseToken(CDelimitedPointsSchemaEntity const& enti
     return true;
 }
 
-void CDelimitedPointsReader::Apply(CDelimitedPointsSchemaEntity const& entity, double value, CControlPoint& point)
+void CDelimitedPointsReader::Apply(CDelimitedPointsSchemaEntity const& entity, double value,
+                                   CControlPoint& point)
 {
     Common::CVertex<double> page = point.GetPagePoint();
     Common::CVertex<double> world = point.GetWorldPoint();

@@ -206,11 +206,13 @@ QString CResponder::GetSaveFileName(QWidget* parent, QString const& caption, QSt
     return AnswerFileDialog(EFileDialog::eSave, parent, caption, start, filter, selectedFilter, objectName);
 }
 
-QString CResponder::AnswerFileDialog(EFileDialog kind, QWidget* parent, QString const& caption, QString const& start,
-                                     QString const& filter, QString& selectedFilter, QString const& objectName)
+QString CResponder::AnswerFileDialog(EFileDialog kind, QWidget* parent, QString const& caption,
+                                     QString const& start, QString const& filter, QString& selectedFilter,
+                                     QString const& objectName)
 {
     QString const kindName = FileDialogKindName(static_cast<int>(kind));
-    Write(QStringLiteral("%1 \"%2\": %3 | %4 | selected: %5").arg(kindName, caption, start, filter, selectedFilter));
+    Write(QStringLiteral("%1 \"%2\": %3 | %4 | selected: %5")
+              .arg(kindName, caption, start, filter, selectedFilter));
     QString answer;
     if (m_mode == EMode::eInteractive)
     {

@@ -59,10 +59,10 @@ public:
     // File dialogs with a selected filter in and out (the filter shown selected at the start, the
     // one the user picked at the end); filter is the ";;"-joined list. The interactive dialog
     // carries the object name, so that it can be told apart.
-    QString GetOpenFileName(QWidget* parent, QString const& caption, QString const& start, QString const& filter,
-                            QString& selectedFilter, QString const& objectName);
-    QString GetSaveFileName(QWidget* parent, QString const& caption, QString const& start, QString const& filter,
-                            QString& selectedFilter, QString const& objectName);
+    QString GetOpenFileName(QWidget* parent, QString const& caption, QString const& start,
+                            QString const& filter, QString& selectedFilter, QString const& objectName);
+    QString GetSaveFileName(QWidget* parent, QString const& caption, QString const& start,
+                            QString const& filter, QString& selectedFilter, QString const& objectName);
 
     // Adds a line to the log (a box that answered without showing, for example).
     void Note(QString const& line) { Write(line); }

@@ -1,7 +1,7 @@
+#include "Common/Code/GUI/CShowPreferenceStore.h"
 #include "Common/Code/Photoshop/CDocumentColorInfo.h"
 #include "Common/Code/Photoshop/CDocumentGeometry.h"
 #include "Common/Code/Photoshop/CPSPreferences.h"
-#include "Common/Code/GUI/CShowPreferenceStore.h"
 #include "Core/General/CGeoreferenceFile.h"
 #include "FormatFileFixture.h"
 #include "Platform/RezIvur/BCoordSys.h"
@@ -40,8 +40,9 @@ CString Path(std::string const& path)
 bool PreferenceSilenced()
 {
     bool value = true;
-    Common::Photoshop::CPSPreferences::GetBoolean(Common::Photoshop::kPSPrefDontShowReferenceFileMessage, value,
-                                                  Common::GUI::CShowPreferenceStore::kDontShowPreferenceGroup());
+    Common::Photoshop::CPSPreferences::GetBoolean(
+        Common::Photoshop::kPSPrefDontShowReferenceFileMessage, value,
+        Common::GUI::CShowPreferenceStore::kDontShowPreferenceGroup());
     return value;
 }
 
@@ -65,9 +66,10 @@ protected:
 TEST_F(CoordinateSystemWarningTest, SystemsAFormatCannotHoldAreLeftOutWithAWarningUntilSilenced)
 {
     // An RSF whose system the platform does not know: transform and points without the system.
-    std::string const rsf = Write("area.rsf", "4 3\n\"NW\" 0 0 0 1000.0 5000.0 0.0 1\n\"NE\" 0 99 0 1198.0 5000.0 0.0 1\n"
-                                              "\"SW\" 49 0 0 1000.0 4902.0 0.0 1\nNONE\nNONE\nNONE\nNONE\n0\n"
-                                              "NOWHERE[\"No such system\"]\n");
+    std::string const rsf =
+        Write("area.rsf", "4 3\n\"NW\" 0 0 0 1000.0 5000.0 0.0 1\n\"NE\" 0 99 0 1198.0 5000.0 0.0 1\n"
+                          "\"SW\" 49 0 0 1000.0 4902.0 0.0 1\nNONE\nNONE\nNONE\nNONE\n0\n"
+                          "NOWHERE[\"No such system\"]\n");
     CGeoreferenceFile read(kRSF, Path(rsf));
     ASSERT_TRUE(read.Load(kGeometry, *parent, true, false));
     EXPECT_TRUE(read.IsValid());
@@ -98,24 +100,25 @@ TEST_F(CoordinateSystemWarningTest, SystemsAFormatCannotHoldAreLeftOutWithAWarni
     std::string const ers = folder.File("area.ers");
     CGeoreferenceFile const store(CGeoreferenceInfo(record), kERS, Path(ers));
     EXPECT_EQ(0x8, store.ValidateDataFormat("TIFF", Path(folder.File("area.tif"))));
-    ASSERT_TRUE(store.Store(Path(folder.File("area.tif")), kGeometry, Common::Photoshop::CDocumentColorInfo(), *parent,
-                            true));
+    ASSERT_TRUE(store.Store(Path(folder.File("area.tif")), kGeometry, Common::Photoshop::CDocumentColorInfo(),
+                            *parent, true));
     QFile written(QString::fromStdString(ers));
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_TRUE(written.readAll().contains("\t\tProjection\t= \"RAW\"\n"));
     boxes = BoxesShown(TakeLog());
     ASSERT_EQ(1, boxes.size());
     EXPECT_TRUE(boxes.front().simplified().contains(
-        QString::fromStdString(ers) + ": The coordinate system information cannot be stored in the reference file."))
+        QString::fromStdString(ers) +
+        ": The coordinate system information cannot be stored in the reference file."))
         << boxes.front().toStdString();
 
     Common::GUI::CResponder::Get().PushAction(TickAndClose);
-    ASSERT_TRUE(store.Store(Path(folder.File("area.tif")), kGeometry, Common::Photoshop::CDocumentColorInfo(), *parent,
-                            true));
+    ASSERT_TRUE(store.Store(Path(folder.File("area.tif")), kGeometry, Common::Photoshop::CDocumentColorInfo(),
+                            *parent, true));
     EXPECT_EQ(1, BoxesShown(TakeLog()).size());
     EXPECT_FALSE(PreferenceSilenced());
-    ASSERT_TRUE(store.Store(Path(folder.File("area.tif")), kGeometry, Common::Photoshop::CDocumentColorInfo(), *parent,
-                            true));
+    ASSERT_TRUE(store.Store(Path(folder.File("area.tif")), kGeometry, Common::Photoshop::CDocumentColorInfo(),
+                            *parent, true));
     EXPECT_TRUE(BoxesShown(TakeLog()).isEmpty());
 }
 
@@ -123,7 +126,8 @@ TEST_F(CoordinateSystemWarningTest, AGeoTiffStoreReadsBackInGdalWithTheSameSyste
 {
     std::string const tiff = folder.File("utm.tif");
     GDALAllRegister();
-    GDALClose(GetGDALDriverManager()->GetDriverByName("GTiff")->Create(tiff.c_str(), 100, 50, 1, GDT_Byte, nullptr));
+    GDALClose(GetGDALDriverManager()->GetDriverByName("GTiff")->Create(tiff.c_str(), 100, 50, 1, GDT_Byte,
+                                                                       nullptr));
     RezIvur::BSharedPtr<RezIvur::BCoordSys> const utm(
         RezIvur::BCoordSysRepository::Instance()->GetCoordSys(RezIvur::BIdentifier(L"EPSG", L"32611")));
     ASSERT_TRUE(utm);
@@ -132,7 +136,8 @@ TEST_F(CoordinateSystemWarningTest, AGeoTiffStoreReadsBackInGdalWithTheSameSyste
         RezIvur::BMathTransform::CreateAffine(30, 0, 500000, 0, -30, 4000000));
     record.SetMathTransform(*transform);
     record.SetCoordSys(utm);
-    CGeoreferenceFile const store(CGeoreferenceInfo(record), Common::Geo::eGeoreferenceFormatGeoTIFF, Path(tiff));
+    CGeoreferenceFile const store(CGeoreferenceInfo(record), Common::Geo::eGeoreferenceFormatGeoTIFF,
+                                  Path(tiff));
     EXPECT_EQ(0, store.ValidateDataFormat("TIFF", Path(tiff)));
     ASSERT_TRUE(store.Store(Path(tiff), kGeometry, Common::Photoshop::CDocumentColorInfo(), *parent, true));
     EXPECT_TRUE(BoxesShown(TakeLog()).isEmpty());

@@ -60,16 +60,18 @@ protected:
         return value;
     }
 
-    CString Open(CString const& start, EGeoreferenceFormat documentFormat, EGeoreferenceFormat& selected, int mask)
+    CString Open(CString const& start, EGeoreferenceFormat documentFormat, EGeoreferenceFormat& selected,
+                 int mask)
     {
-        return CFormatFile::GetInputFileSelection(start, "area.jpg", *parent, documentFormat, true, true, selected,
-                                                  mask);
+        return CFormatFile::GetInputFileSelection(start, "area.jpg", *parent, documentFormat, true, true,
+                                                  selected, mask);
     }
 
-    std::map<EGeoreferenceFormat, CString> Save(EGeoreferenceFormat documentFormat, CString const& folder, int mask = 1)
+    std::map<EGeoreferenceFormat, CString> Save(EGeoreferenceFormat documentFormat, CString const& folder,
+                                                int mask = 1)
     {
-        return CFormatFile::GetOutputFileSelection("area.tif", *parent, documentFormat, true, true, mask, "area.tif",
-                                                   folder);
+        return CFormatFile::GetOutputFileSelection("area.tif", *parent, documentFormat, true, true, mask,
+                                                   "area.tif", folder);
     }
 
     // The selected filter the last file dialog started with.
@@ -87,7 +89,8 @@ TEST_F(FileSelectionTest, FirstUseStartsWithTheDefaultFormatAndRemembersTheFolde
     EXPECT_EQ(QStringLiteral("/maps/area.tfw"), Open("", kNone, selected, 1));
     QStringList const log = TakeLog();
     EXPECT_EQ(InputFilter(kWorld), StartedWith(log)) << log.join('\n').toStdString();
-    EXPECT_TRUE(log.filter("OpenReferenceFileDialog").isEmpty()) << "the object name is for the interactive dialog";
+    EXPECT_TRUE(log.filter("OpenReferenceFileDialog").isEmpty())
+        << "the object name is for the interactive dialog";
     EXPECT_EQ(kWorld, selected);
     CString folder;
     ASSERT_TRUE(HasString(kInFolder, folder));
@@ -130,7 +133,8 @@ TEST_F(FileSelectionTest, FirstUseStartsInTheFolderThatHoldsTheBundle)
     QStringList const opened = TakeLog().filter(QStringLiteral("| selected: "));
     ASSERT_EQ(2, opened.size());
     EXPECT_TRUE(opened[0].contains(QString::fromStdString(": " + plugins + " |"))) << opened[0].toStdString();
-    EXPECT_TRUE(opened[1].contains(QString::fromStdString(": " + plugins + "/area |"))) << opened[1].toStdString();
+    EXPECT_TRUE(opened[1].contains(QString::fromStdString(": " + plugins + "/area |")))
+        << opened[1].toStdString();
 }
 
 TEST_F(FileSelectionTest, AStoredFormatTheDocumentCannotCarrySelectsNothing)
@@ -148,7 +152,8 @@ TEST_F(FileSelectionTest, AStoredFormatTheDocumentCannotCarrySelectsNothing)
 
 TEST_F(FileSelectionTest, TheAllSupportedEntryDecidesByTheFileAndTheMask)
 {
-    CString const allSupported = CFormatsDB::Get()->GetAllSupportedFilesFilter(eIODirectionInput, kNone, 1, true);
+    CString const allSupported =
+        CFormatsDB::Get()->GetAllSupportedFilesFilter(eIODirectionInput, kNone, 1, true);
     CString const allFiles("All Files (*.*)");
     struct Case
     {
@@ -179,11 +184,14 @@ TEST_F(FileSelectionTest, TheAllSupportedEntryDecidesByTheFileAndTheMask)
 
 TEST_F(FileSelectionTest, SaveAllFormatsGivesEveryReferenceFile)
 {
-    CString const everything = CFormatsDB::Get()->GetAllSupportedFilesFilter(eIODirectionOutput, kNone, 1, true);
+    CString const everything =
+        CFormatsDB::Get()->GetAllSupportedFilesFilter(eIODirectionOutput, kNone, 1, true);
     CResponder::Get().PushFileName("/maps/area", everything);
     std::map<EGeoreferenceFormat, CString> const files = Save(kNone, "/maps");
-    std::map<EGeoreferenceFormat, CString> const expected = {
-        {kWorld, "/maps/area.tfw"}, {kRSF, "/maps/area.rsf"}, {kTAB, "/maps/area.tab"}, {kERS, "/maps/area.ers"}};
+    std::map<EGeoreferenceFormat, CString> const expected = {{kWorld, "/maps/area.tfw"},
+                                                             {kRSF, "/maps/area.rsf"},
+                                                             {kTAB, "/maps/area.tab"},
+                                                             {kERS, "/maps/area.ers"}};
     EXPECT_EQ(expected, files);
     EXPECT_EQ(-1, Integer(kOutFormat));
     CString folder;

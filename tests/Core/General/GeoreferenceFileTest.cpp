@@ -5,9 +5,9 @@
 #include "Common/Code/Utilities/CFileUtils.h"
 #include "Core/General/CGeoreferenceFile.h"
 #include "FormatFileFixture.h"
-#include "georeference/BGeoReferenceManager.h"
 #include "Platform/RezIvur/BGeoReference.h"
 #include "Platform/RezIvur/BMathTransform.h"
+#include "georeference/BGeoReferenceManager.h"
 
 #include <gdal_priv.h>
 
@@ -33,13 +33,13 @@ constexpr auto kGeoTIFF = Common::Geo::eGeoreferenceFormatGeoTIFF;
 constexpr auto kTAB = Common::Geo::eGeoreferenceFormatMapInfoTAB;
 constexpr auto kERS = Common::Geo::eGeoreferenceFormatERMapperERS;
 
-
 CDocumentGeometry const kGeometry(100, 50, 72);
 
 RezIvur::BGeoReference Affine(double a, double b, double c, double d, double e, double f)
 {
     RezIvur::BGeoReference record;
-    std::unique_ptr<RezIvur::BMathTransform> const transform(RezIvur::BMathTransform::CreateAffine(a, b, c, d, e, f));
+    std::unique_ptr<RezIvur::BMathTransform> const transform(
+        RezIvur::BMathTransform::CreateAffine(a, b, c, d, e, f));
     record.SetMathTransform(*transform);
     return record;
 }
@@ -49,8 +49,8 @@ RezIvur::BGeoReference FivePoints()
 {
     std::vector<RezIvur::BPointPair> pairs;
     for (int i = 0; i < 5; ++i)
-        pairs.emplace_back(10 + i * 7, 5 + i * i, 1000.0 + 2.0 * (10 + i * 7), 5000.0 - 2.0 * (5 + i * i), 0.0,
-                           RezIvur::BString(""), true);
+        pairs.emplace_back(10 + i * 7, 5 + i * i, 1000.0 + 2.0 * (10 + i * 7), 5000.0 - 2.0 * (5 + i * i),
+                           0.0, RezIvur::BString(""), true);
     RezIvur::BGeoReference record;
     record.SetPointPairVector(pairs, RezIvur::EMathTransformType(0), 100, 50);
     return record;
@@ -86,10 +86,14 @@ protected:
 
 TEST_F(GeoreferenceFileTest, DefaultReferenceNamesAndCreation)
 {
-    EXPECT_EQ(QStringLiteral("/maps/area.tif"), CGeoreferenceFile::GetDefaultReferenceName(kGeoTIFF, "/maps/area.tif"));
-    EXPECT_EQ(QStringLiteral("/maps/area.ers"), CGeoreferenceFile::GetDefaultReferenceName(kERS, "/maps/area.tif"));
-    EXPECT_EQ(QStringLiteral("/maps/area.tfw"), CGeoreferenceFile::GetDefaultReferenceName(kWorld, "/maps/area.tif"));
-    EXPECT_EQ(QStringLiteral("/maps/area.rsf"), CGeoreferenceFile::GetDefaultReferenceName(kRSF, "/maps/area.tif"));
+    EXPECT_EQ(QStringLiteral("/maps/area.tif"),
+              CGeoreferenceFile::GetDefaultReferenceName(kGeoTIFF, "/maps/area.tif"));
+    EXPECT_EQ(QStringLiteral("/maps/area.ers"),
+              CGeoreferenceFile::GetDefaultReferenceName(kERS, "/maps/area.tif"));
+    EXPECT_EQ(QStringLiteral("/maps/area.tfw"),
+              CGeoreferenceFile::GetDefaultReferenceName(kWorld, "/maps/area.tif"));
+    EXPECT_EQ(QStringLiteral("/maps/area.rsf"),
+              CGeoreferenceFile::GetDefaultReferenceName(kRSF, "/maps/area.tif"));
 
     std::unique_ptr<CFormatFile> const jpeg(CGeoreferenceFile::Create("JPEG", "/maps/area.jpg"));
     ASSERT_NE(nullptr, dynamic_cast<CGeoreferenceFile*>(jpeg.get()));
@@ -111,11 +115,13 @@ TEST_F(GeoreferenceFileTest, LegacyGeoTiffCompatibility)
     };
     for (Case const c : {Case{0, -2, true}, Case{0, 2, false}, Case{0.001, -2, false}})
     {
-        CGeoreferenceFile const file(CGeoreferenceInfo(Affine(2, c.b, 1000, 0, c.e, 5000)), kGeoTIFF, "/maps/a.tif");
+        CGeoreferenceFile const file(CGeoreferenceInfo(Affine(2, c.b, 1000, 0, c.e, 5000)), kGeoTIFF,
+                                     "/maps/a.tif");
         EXPECT_EQ(c.compatible, file.IsGeoTiffLegacyComaptible()) << c.b << " " << c.e;
     }
     EXPECT_FALSE(CGeoreferenceFile(kGeoTIFF, "/maps/a.tif").IsGeoTiffLegacyComaptible()) << "no georeference";
-    EXPECT_FALSE(CGeoreferenceFile(CGeoreferenceInfo(FivePoints()), kGeoTIFF, "/maps/a.tif").IsGeoTiffLegacyComaptible());
+    EXPECT_FALSE(CGeoreferenceFile(CGeoreferenceInfo(FivePoints()), kGeoTIFF, "/maps/a.tif")
+                     .IsGeoTiffLegacyComaptible());
 }
 
 TEST_F(GeoreferenceFileTest, AWorldFileTheLibraryWroteLoadsInStandardMode)
@@ -151,13 +157,14 @@ TEST_F(GeoreferenceFileTest, TabCornersGiveStandardAndFivePointsGcp)
         RezIvur::BGeoReference record;
         Common::Geo::EGeoreferenceMaintenanceMode mode;
     };
-    std::vector<Case> const cases = {{"corners.tab", cornerRecord, Common::Geo::eGeoreferenceMaintenanceModeTransform},
-                                     {"points.tab", FivePoints(), Common::Geo::eGeoreferenceMaintenanceModePoints}};
+    std::vector<Case> const cases = {
+        {"corners.tab", cornerRecord, Common::Geo::eGeoreferenceMaintenanceModeTransform},
+        {"points.tab", FivePoints(), Common::Geo::eGeoreferenceMaintenanceModePoints}};
     for (Case const& c : cases)
     {
         std::string const path = folder.File(c.name);
-        GeoReferenceManager::BGeoReferenceManager::Save(RezIvur::EReferenceType(2), Path(path).ToBString(), c.record,
-                                                        100, 50, RezIvur::BString("area.tif"), 3);
+        GeoReferenceManager::BGeoReferenceManager::Save(RezIvur::EReferenceType(2), Path(path).ToBString(),
+                                                        c.record, 100, 50, RezIvur::BString("area.tif"), 3);
         CGeoreferenceFile file(kTAB, Path(path));
         ASSERT_TRUE(file.Load(kGeometry, *parent, true, false)) << c.name;
         EXPECT_EQ(c.mode, file.GetMaintenanceMode()) << c.name;
@@ -175,7 +182,8 @@ TEST_F(GeoreferenceFileTest, AFileWithoutATransformFailsAsAsked)
     EXPECT_FALSE(file.Load(kGeometry, *parent, false, false));
     QStringList const boxes = BoxesShown(TakeLog());
     ASSERT_EQ(1, boxes.size());
-    EXPECT_TRUE(boxes.front().contains(QStringLiteral("Failed to load reference file"))) << boxes.front().toStdString();
+    EXPECT_TRUE(boxes.front().contains(QStringLiteral("Failed to load reference file")))
+        << boxes.front().toStdString();
     EXPECT_THROW(file.Load(kGeometry, *parent, true, false), std::exception);
 }
 
@@ -185,7 +193,8 @@ TEST_F(GeoreferenceFileTest, AGeoTiffStoreKeepsTheImagesTimesAndGdalReadsTheTran
     SFileTimeData const before{1600000000, 123456, 1600000100, 654321};
     ASSERT_TRUE(Common::Utilities::CFileUtils::SetTimeInfo(Path(tiff), before));
 
-    CGeoreferenceFile const file(CGeoreferenceInfo(Affine(2.5, 0, 1000.25, 0, -2.5, 5000.75)), kGeoTIFF, Path(tiff));
+    CGeoreferenceFile const file(CGeoreferenceInfo(Affine(2.5, 0, 1000.25, 0, -2.5, 5000.75)), kGeoTIFF,
+                                 Path(tiff));
     file.SetSynchronized(false);
     ASSERT_TRUE(file.Store(Path(tiff), kGeometry, Common::Photoshop::CDocumentColorInfo(), *parent, true));
     EXPECT_TRUE(file.IsSynchronized());
@@ -246,10 +255,14 @@ TEST_F(GeoreferenceFileTest, ValidateDataFormatForSideCarFiles)
         int flags;
     };
     Case const cases[] = {
-        {standard, kWorld, "area.tfw", 0x20},        {standard, kWorld, "area.txt", 0x40},
-        {standard, kWorld, "new.tfw", 0},            {gcp, kWorld, "new.tfw", 0x2},
-        {gcp, kRSF, "new.rsf", 0},                   {rotated, kERS, "new.ers", 0x200},
-        {rotated, kWorld, "new.tfw", 0},             {standard, kERS, "new.ers", 0},
+        {standard, kWorld, "area.tfw", 0x20},
+        {standard, kWorld, "area.txt", 0x40},
+        {standard, kWorld, "new.tfw", 0},
+        {gcp, kWorld, "new.tfw", 0x2},
+        {gcp, kRSF, "new.rsf", 0},
+        {rotated, kERS, "new.ers", 0x200},
+        {rotated, kWorld, "new.tfw", 0},
+        {standard, kERS, "new.ers", 0},
     };
     for (Case const& c : cases)
     {
@@ -274,32 +287,108 @@ TEST_F(GeoreferenceFileTest, UserResponsesByFlagsPolicyAndAnswer)
     };
     QString const file = QStringLiteral("File area.tfw:\n");
     std::vector<Case> const cases = {
-        {"points question, No", kWorld, 0x2, 0, {CMessageBox::No}, 2, 0x2,
+        {"points question, No",
+         kWorld,
+         0x2,
+         0,
+         {CMessageBox::No},
+         2,
+         0x2,
          {file + "The selected reference format does not support the storage of point data."}},
-        {"ERS rotated, policy 0", kERS, 0x200, 0, {}, 2, 0x200,
-         {file + "Cannot store referencing in format ER Mapper ERS Files as it does not support image rotation. "
-                 "Please specify a different reference format."}},
-        {"ERS rotated, policy 1", kERS, 0x200, 1, {}, 1, 0,
-         {file + "Cannot store referencing in format ER Mapper ERS Files as it does not support image rotation."}},
+        {"ERS rotated, policy 0",
+         kERS,
+         0x200,
+         0,
+         {},
+         2,
+         0x200,
+         {file +
+          "Cannot store referencing in format ER Mapper ERS Files as it does not support image rotation. "
+          "Please specify a different reference format."}},
+        {"ERS rotated, policy 1",
+         kERS,
+         0x200,
+         1,
+         {},
+         1,
+         0,
+         {file +
+          "Cannot store referencing in format ER Mapper ERS Files as it does not support image rotation."}},
         {"GeoTIFF for a non-TIFF, policy 3", kGeoTIFF, 0x1, 3, {}, 1, 0x1, {}},
-        {"GeoTIFF for a non-TIFF, policy 0", kGeoTIFF, 0x1, 0, {}, 2, 0x1,
+        {"GeoTIFF for a non-TIFF, policy 0",
+         kGeoTIFF,
+         0x1,
+         0,
+         {},
+         2,
+         0x1,
          {file + "The saved document is not in TIFF format."}},
-        {"GeoTIFF for a non-TIFF, policy 1", kGeoTIFF, 0x1, 1, {}, 1, 0x1,
+        {"GeoTIFF for a non-TIFF, policy 1",
+         kGeoTIFF,
+         0x1,
+         1,
+         {},
+         1,
+         0x1,
          {"Referencing was not exported to GeoTIFF format since the current document is not a TIFF file."}},
-        {"no image, policy 2", kGeoTIFF, 0x80, 2, {}, 1, 0x80,
+        {"no image, policy 2",
+         kGeoTIFF,
+         0x80,
+         2,
+         {},
+         1,
+         0x80,
          {"Referencing was not exported to GeoTIFF as the target file does not exist"}},
-        {"mismatch, Return gives No", kWorld, 0x40, 0, {}, 1, 0x40,
+        {"mismatch, Return gives No",
+         kWorld,
+         0x40,
+         0,
+         {},
+         1,
+         0x40,
          {file + "The specified file name doesn't seem to match the selected format."}},
         {"mismatch, Yes", kWorld, 0x40, 3, {CMessageBox::Yes}, 0, 0, {"doesn't seem to match"}},
-        {"overwrite, Yes", kWorld, 0x20, 0, {CMessageBox::Yes}, 0, 0,
+        {"overwrite, Yes",
+         kWorld,
+         0x20,
+         0,
+         {CMessageBox::Yes},
+         0,
+         0,
          {file + "The specified file already exists, do you want to replace it?"}},
         {"overwrite, No", kWorld, 0x20, 3, {CMessageBox::No}, 1, 0x20, {"already exists"}},
-        {"internal mismatch, No", kGeoTIFF, 0x100, 0, {CMessageBox::No}, 1, 0x100,
+        {"internal mismatch, No",
+         kGeoTIFF,
+         0x100,
+         0,
+         {CMessageBox::No},
+         1,
+         0x100,
          {"does not match the current image file"}},
         {"legacy GeoTIFF, No", kGeoTIFF, 0x10, 0, {CMessageBox::No}, 2, 0x10, {"legacy GeoTIFF readers"}},
-        {"legacy GeoTIFF, policy 1", kGeoTIFF, 0x10, 1, {}, 0, 0, {file + "The saved image may not be correctly"}},
-        {"ERS coordinate system, policy 0", kERS, 0x8, 0, {}, 0, 0, {"cannot be mapped to any standard ERMapper"}},
-        {"points, policy 1, then overwrite", kWorld, 0x22, 1, {CMessageBox::Ok, CMessageBox::Yes}, 0, 0,
+        {"legacy GeoTIFF, policy 1",
+         kGeoTIFF,
+         0x10,
+         1,
+         {},
+         0,
+         0,
+         {file + "The saved image may not be correctly"}},
+        {"ERS coordinate system, policy 0",
+         kERS,
+         0x8,
+         0,
+         {},
+         0,
+         0,
+         {"cannot be mapped to any standard ERMapper"}},
+        {"points, policy 1, then overwrite",
+         kWorld,
+         0x22,
+         1,
+         {CMessageBox::Ok, CMessageBox::Yes},
+         0,
+         0,
          {"Note that some reference formats", "already exists"}},
         {"nothing", kWorld, 0, 0, {}, 0, 0, {}},
         {"nothing, policy 3", kWorld, 0, 3, {}, 0, 0, {}},
@@ -311,13 +400,15 @@ TEST_F(GeoreferenceFileTest, UserResponsesByFlagsPolicyAndAnswer)
         for (int const answer : c.answers)
             Common::GUI::CResponder::Get().PushResult(answer);
         EFormatWarningsFlags decisive = static_cast<EFormatWarningsFlags>(0x4);
-        EXPECT_EQ(c.result, target.GetUserResponse(static_cast<EFormatWarningsFlags>(c.flags),
-                                                   static_cast<EWarningPolicy>(c.policy), "area.tfw", &decisive));
+        EXPECT_EQ(c.result,
+                  target.GetUserResponse(static_cast<EFormatWarningsFlags>(c.flags),
+                                         static_cast<EWarningPolicy>(c.policy), "area.tfw", &decisive));
         EXPECT_EQ(c.decisive, decisive);
         QStringList const boxes = BoxesShown(TakeLog());
         ASSERT_EQ(c.shown.size(), static_cast<std::size_t>(boxes.size())) << boxes.join('\n').toStdString();
         for (std::size_t i = 0; i < c.shown.size(); ++i)
-            EXPECT_TRUE(Shows({boxes[static_cast<int>(i)]}, c.shown[i])) << boxes[static_cast<int>(i)].toStdString();
+            EXPECT_TRUE(Shows({boxes[static_cast<int>(i)]}, c.shown[i]))
+                << boxes[static_cast<int>(i)].toStdString();
         Common::GUI::CResponder::Get().ClearScript();
     }
 }
@@ -326,17 +417,17 @@ TEST_F(GeoreferenceFileTest, AYesIsRememberedAndLongNamesAreClipped)
 {
     CGeoreferenceFile const target(kWorld, "/maps/area.tfw");
     Common::GUI::CResponder::Get().PushResult(CMessageBox::Yes);
-    EXPECT_EQ(0, target.GetUserResponse(static_cast<EFormatWarningsFlags>(0x2), ORV::Core::Geo::eWarningPolicySingle,
-                                        "area.tfw", nullptr));
+    EXPECT_EQ(0, target.GetUserResponse(static_cast<EFormatWarningsFlags>(0x2),
+                                        ORV::Core::Geo::eWarningPolicySingle, "area.tfw", nullptr));
     EXPECT_TRUE(target.IsPointsLossAccepted());
     TakeLog();
-    EXPECT_EQ(0, target.GetUserResponse(static_cast<EFormatWarningsFlags>(0x2), ORV::Core::Geo::eWarningPolicySingle,
-                                        "area.tfw", nullptr));
+    EXPECT_EQ(0, target.GetUserResponse(static_cast<EFormatWarningsFlags>(0x2),
+                                        ORV::Core::Geo::eWarningPolicySingle, "area.tfw", nullptr));
     EXPECT_TRUE(BoxesShown(TakeLog()).isEmpty()) << "the answer is remembered";
 
     QString const longName = QString(40, 'a') + QString(30, 'b');
-    target.GetUserResponse(static_cast<EFormatWarningsFlags>(0x1), ORV::Core::Geo::eWarningPolicySingle, longName,
-                           nullptr);
+    target.GetUserResponse(static_cast<EFormatWarningsFlags>(0x1), ORV::Core::Geo::eWarningPolicySingle,
+                           longName, nullptr);
     QStringList const boxes = BoxesShown(TakeLog());
     ASSERT_EQ(1, boxes.size());
     QString const clipped = QString(30, 'a') + "..." + QString(30, 'b');

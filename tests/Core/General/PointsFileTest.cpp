@@ -30,7 +30,6 @@ using ORV::Core::Geo::CGeoreferenceFile;
 constexpr auto kCSV = Common::Geo::eGeoreferenceFormatCommaDelimitedPoints;
 constexpr auto kText = Common::Geo::eGeoreferenceFormatWhitespaceDelimitedPoints;
 
-
 struct Point
 {
     double column, row, x, y;
@@ -77,26 +76,55 @@ TEST_F(DelimitedPointsFileTest, LinesGivePointsOrAreCounted)
     };
     std::vector<Case> const cases = {
         {"plain csv", kCSV, "10,20,500.5,410.25\n", {{10, 20, 500.5, 410.25}}, 0, nullptr},
-        {"tabs and spaces", kText, "10\t20   500.5 \t 410.25 bridge north\n", {{10, 20, 500.5, 410.25}}, 0, nullptr},
+        {"tabs and spaces",
+         kText,
+         "10\t20   500.5 \t 410.25 bridge north\n",
+         {{10, 20, 500.5, 410.25}},
+         0,
+         nullptr},
         {"empty field dropped", kCSV, "10,,20,500,410\n", {{10, 20, 500, 410}}, 0, nullptr},
-        {"header and two points", kCSV, "x,y,east,north\n1,2,3,4\n5,6,7,8\n", {{1, 2, 3, 4}, {5, 6, 7, 8}}, 1,
+        {"header and two points",
+         kCSV,
+         "x,y,east,north\n1,2,3,4\n5,6,7,8\n",
+         {{1, 2, 3, 4}, {5, 6, 7, 8}},
+         1,
          "One non-empty line was ignored."},
-        {"semicolons and three numbers", kCSV, "1;2;3;4\n1,2,3\n9,8,7,6\n", {{9, 8, 7, 6}}, 2,
+        {"semicolons and three numbers",
+         kCSV,
+         "1;2;3;4\n1,2,3\n9,8,7,6\n",
+         {{9, 8, 7, 6}},
+         2,
          "2 non-empty lines were ignored."},
         {"five numbers", kCSV, "1,2,3,4,5\n", {{1, 2, 3, 4}}, 0, nullptr},
         {"blank and comment lines", kText, "   \n  # remark\n\n1 2 3 4\n", {{1, 2, 3, 4}}, 0, nullptr},
         {"only ignored lines", kCSV, "a,b,c,d\n1,2\n", {}, 2, nullptr},
         // Whole lines, whatever ends them: one point per line.
-        {"carriage returns alone", kCSV, "1,2,3,4\r5,6,7,8\r9,10,11,12", {{1, 2, 3, 4}, {5, 6, 7, 8}, {9, 10, 11, 12}}, 0,
+        {"carriage returns alone",
+         kCSV,
+         "1,2,3,4\r5,6,7,8\r9,10,11,12",
+         {{1, 2, 3, 4}, {5, 6, 7, 8}, {9, 10, 11, 12}},
+         0,
          nullptr},
         {"CRLF", kText, "1 2 3 4\r\n5 6 7 8\r\n\r\n", {{1, 2, 3, 4}, {5, 6, 7, 8}}, 0, nullptr},
         // A line too long to be a point is ignored whole, never cut into points.
-        {"100 kB line", kCSV, "1,2,3,4\n" + longLine + "5,6,7,8\n", {{1, 2, 3, 4}, {5, 6, 7, 8}}, 1,
+        {"100 kB line",
+         kCSV,
+         "1,2,3,4\n" + longLine + "5,6,7,8\n",
+         {{1, 2, 3, 4}, {5, 6, 7, 8}},
+         1,
          "One non-empty line was ignored."},
-        {"number at a 1023-byte boundary", kText, std::string(1019, ' ') + "12345 6 7 8\n", {{12345, 6, 7, 8}}, 0,
+        {"number at a 1023-byte boundary",
+         kText,
+         std::string(1019, ' ') + "12345 6 7 8\n",
+         {{12345, 6, 7, 8}},
+         0,
          nullptr},
         // Not a place: such a point would spread into every fitted transform.
-        {"nan and inf", kCSV, "nan,2,3,4\n1,inf,3,4\n1,2,3,-inf\n5,6,7,8\n", {{5, 6, 7, 8}}, 3,
+        {"nan and inf",
+         kCSV,
+         "nan,2,3,4\n1,inf,3,4\n1,2,3,-inf\n5,6,7,8\n",
+         {{5, 6, 7, 8}},
+         3,
          "3 non-empty lines were ignored."},
     };
     for (Case const& c : cases)
@@ -146,7 +174,8 @@ TEST_F(DelimitedPointsFileTest, AMissingFileFailsOnceAsAsked)
     EXPECT_FALSE(file.Load(CDocumentGeometry(10, 10, 72), *parent, false, false));
     QStringList const boxes = BoxesShown(TakeLog());
     ASSERT_EQ(1, boxes.size());
-    EXPECT_TRUE(boxes.front().contains(QStringLiteral("Cannot load points from the file:\nCannot open file.")))
+    EXPECT_TRUE(
+        boxes.front().contains(QStringLiteral("Cannot load points from the file:\nCannot open file.")))
         << boxes.front().toStdString();
 
     try
@@ -176,9 +205,10 @@ TEST_F(DelimitedPointsFileTest, CreateMakesTheKindTheFormatNeeds)
         Common::Geo::EGeoreferenceFormat format;
         bool georeference;
     };
-    for (Case const c : {Case{Common::Geo::eGeoreferenceFormatWorldFile, true},
-                         Case{Common::Geo::eGeoreferenceFormatRSF, true},
-                         Case{Common::Geo::eGeoreferenceFormatGeoTIFF, true}, Case{kCSV, false}, Case{kText, false}})
+    for (Case const c :
+         {Case{Common::Geo::eGeoreferenceFormatWorldFile, true},
+          Case{Common::Geo::eGeoreferenceFormatRSF, true},
+          Case{Common::Geo::eGeoreferenceFormatGeoTIFF, true}, Case{kCSV, false}, Case{kText, false}})
     {
         std::unique_ptr<CFormatFile> const file(CFormatFile::Create(c.format, "/maps/a"));
         EXPECT_EQ(c.georeference, dynamic_cast<CGeoreferenceFile*>(file.get()) != nullptr) << c.format;
@@ -186,7 +216,8 @@ TEST_F(DelimitedPointsFileTest, CreateMakesTheKindTheFormatNeeds)
         EXPECT_EQ(c.format, file->GetFormat());
         EXPECT_TRUE(file->IsSynchronized());
     }
-    EXPECT_THROW(CFormatFile::Create(static_cast<Common::Geo::EGeoreferenceFormat>(3), "/maps/a"), Common::CException);
+    EXPECT_THROW(CFormatFile::Create(static_cast<Common::Geo::EGeoreferenceFormat>(3), "/maps/a"),
+                 Common::CException);
 }
 
 TEST(SchemaTest, IteratesTheFourColumnsInOrder)
@@ -208,8 +239,8 @@ TEST(FileParserExceptionTest, NamesTheLineWhenKnown)
 {
     CFileParserException const known("Bad value.", 12, Common::CException::eNormal, CEXCEPTION_LOCATION);
     EXPECT_EQ(QStringLiteral("At line 12:\nBad value."), known.GetString());
-    CFileParserException const unknown("Bad value.", CFileParserException::kUnknownLine, Common::CException::eNormal,
-                                       CEXCEPTION_LOCATION);
+    CFileParserException const unknown("Bad value.", CFileParserException::kUnknownLine,
+                                       Common::CException::eNormal, CEXCEPTION_LOCATION);
     EXPECT_EQ(QStringLiteral("Bad value."), unknown.GetString());
 }
 

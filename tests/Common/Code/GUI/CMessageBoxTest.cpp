@@ -3,11 +3,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFileDialog>
-#include <QTimer>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 
 #include <stdexcept>
 
@@ -382,10 +382,13 @@ TEST_F(MessageBoxTest, FileDialogsWithASelectedFilterInAndOut)
               CResponder::Get().GetOpenFileName(nullptr, "Open", "/maps", filters, selected, "OpenDialog"));
     EXPECT_EQ(QStringLiteral("MapInfo files (*.tab)"), selected);
     selected = QStringLiteral("World files (*.tfw)");
-    EXPECT_EQ(QStringLiteral("/maps/area.tfw"),
-              CResponder::Get().GetSaveFileName(nullptr, "Save", "/maps/area", filters, selected, "SaveDialog"));
+    EXPECT_EQ(
+        QStringLiteral("/maps/area.tfw"),
+        CResponder::Get().GetSaveFileName(nullptr, "Save", "/maps/area", filters, selected, "SaveDialog"));
     EXPECT_EQ(QStringLiteral("World files (*.tfw)"), selected);
-    EXPECT_TRUE(CResponder::Get().GetOpenFileName(nullptr, "Open", "/maps", filters, selected, "OpenDialog").isEmpty());
+    EXPECT_TRUE(CResponder::Get()
+                    .GetOpenFileName(nullptr, "Open", "/maps", filters, selected, "OpenDialog")
+                    .isEmpty());
     EXPECT_EQ(QStringLiteral("World files (*.tfw)"), selected) << "a cancel keeps the filter";
     EXPECT_EQ(QStringLiteral("open file \"Open\": /maps | %1 | selected: World files (*.tfw)").arg(filters),
               Log().at(0));
@@ -396,33 +399,39 @@ TEST_F(MessageBoxTest, FileDialogsWithASelectedFilterInAndOut)
     QString seenFilter;
     auto const answer = [&](bool accept)
     {
-        QTimer::singleShot(0, [&, accept] {
-            for (QWidget* widget : QApplication::topLevelWidgets())
-                if (auto* dialog = qobject_cast<QFileDialog*>(widget); dialog && dialog->isVisible())
-                {
-                    seenName = dialog->objectName();
-                    seenFilter = dialog->selectedNameFilter();
-                    if (!accept)
-                    {
-                        dialog->reject();
-                        return;
-                    }
-                    dialog->selectNameFilter(QStringLiteral("All Files (*.*)"));
-                    dialog->selectFile(QStringLiteral("/tmp/orvella-never-written.tab"));
-                    QMetaObject::invokeMethod(dialog, "accept");
-                }
-        });
+        QTimer::singleShot(0,
+                           [&, accept]
+                           {
+                               for (QWidget* widget : QApplication::topLevelWidgets())
+                                   if (auto* dialog = qobject_cast<QFileDialog*>(widget);
+                                       dialog && dialog->isVisible())
+                                   {
+                                       seenName = dialog->objectName();
+                                       seenFilter = dialog->selectedNameFilter();
+                                       if (!accept)
+                                       {
+                                           dialog->reject();
+                                           return;
+                                       }
+                                       dialog->selectNameFilter(QStringLiteral("All Files (*.*)"));
+                                       dialog->selectFile(QStringLiteral("/tmp/orvella-never-written.tab"));
+                                       QMetaObject::invokeMethod(dialog, "accept");
+                                   }
+                           });
     };
     answer(false);
     selected = QStringLiteral("MapInfo files (*.tab)");
-    EXPECT_TRUE(CResponder::Get().GetOpenFileName(nullptr, "Open", "/tmp", filters, selected, "OpenDialog").isEmpty());
+    EXPECT_TRUE(CResponder::Get()
+                    .GetOpenFileName(nullptr, "Open", "/tmp", filters, selected, "OpenDialog")
+                    .isEmpty());
     EXPECT_EQ(QStringLiteral("OpenDialog"), seenName);
     EXPECT_EQ(QStringLiteral("MapInfo files (*.tab)"), seenFilter);
     EXPECT_EQ(QStringLiteral("MapInfo files (*.tab)"), selected);
 
     answer(true);
-    EXPECT_EQ(QStringLiteral("/tmp/orvella-never-written.tab"),
-              CResponder::Get().GetSaveFileName(nullptr, "Save", "/tmp/area", filters, selected, "SaveDialog"));
+    EXPECT_EQ(
+        QStringLiteral("/tmp/orvella-never-written.tab"),
+        CResponder::Get().GetSaveFileName(nullptr, "Save", "/tmp/area", filters, selected, "SaveDialog"));
     EXPECT_EQ(QStringLiteral("SaveDialog"), seenName);
     EXPECT_EQ(QStringLiteral("All Files (*.*)"), selected);
     CResponder::Get().SetMode(CResponder::EMode::eScripted);
