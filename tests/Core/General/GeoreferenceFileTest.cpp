@@ -106,6 +106,31 @@ TEST_F(GeoreferenceFileTest, DefaultReferenceNamesAndCreation)
     EXPECT_EQ(QStringLiteral("/maps/area.tif"), tiff->GetPath());
 }
 
+TEST_F(GeoreferenceFileTest, CopiesKeepTheirOwnAnswersAndNewContentsAreNotOnDisk)
+{
+    CGeoreferenceFile const asked(kWorld, "/maps/area.tfw");
+    Common::GUI::CResponder::Get().PushResult(CMessageBox::Yes);
+    asked.GetUserResponse(static_cast<EFormatWarningsFlags>(0x2), ORV::Core::Geo::eWarningPolicySingle, "",
+                          nullptr);
+    ASSERT_TRUE(asked.IsPointsLossAccepted());
+
+    CGeoreferenceFile const copy(asked);
+    EXPECT_TRUE(copy.IsPointsLossAccepted()) << "the copy constructor copies the answers";
+    CGeoreferenceFile assigned(kRSF, "/maps/other.rsf");
+    assigned = asked;
+    EXPECT_FALSE(assigned.IsPointsLossAccepted()) << "assignment leaves the target's answers";
+    EXPECT_EQ(kWorld, assigned.GetFormat());
+    EXPECT_EQ(QStringLiteral("/maps/area.tfw"), assigned.GetPath());
+    EXPECT_TRUE(assigned.IsSynchronized());
+
+    assigned = CGeoreferenceInfo(Affine(2, 0, 1000, 0, -2, 5000));
+    EXPECT_FALSE(assigned.IsSynchronized());
+    assigned.SetSynchronized(true);
+    assigned.OnDocumentPathChange("/new/place.jpg");
+    EXPECT_EQ(QStringLiteral("/new/place.tfw"), assigned.GetPath());
+    EXPECT_FALSE(assigned.IsSynchronized());
+}
+
 TEST_F(GeoreferenceFileTest, LegacyGeoTiffCompatibility)
 {
     struct Case
