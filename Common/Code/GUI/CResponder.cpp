@@ -49,9 +49,9 @@ void CResponder::PushAction(Action action)
     m_actions.push_back(std::move(action));
 }
 
-void CResponder::PushFileName(QString const& path)
+void CResponder::PushFileName(QString const& path, QString const& filter)
 {
-    m_fileNames.push_back(path);
+    m_fileNames.push_back({path, filter});
 }
 
 void CResponder::ClearScript()
@@ -186,12 +186,73 @@ QString CResponder::AnswerFileDialog(EFileDialog kind, QWidget* parent, QString 
             break;
         }
     }
-    else if (!m_fileNames.empty())
+    else
     {
-        answer = m_fileNames.front();
-        m_fileNames.pop_front();
+        answer = TakeFileAnswer().path;
     }
     Write(QStringLiteral("%1 \"%2\" -> \"%3\"").arg(kindName, caption, answer));
+    return answer;
+}
+
+QString CResponder::GetOpenFileName(QWidget* parent, QString const& caption, QString const& start,
+                                    QString const& filter, QString& selectedFilter, QString const& objectName)
+{
+    return AnswerFileDialog(EFileDialog::eOpen, parent, caption, start, filter, selectedFilter, objectName);
+}
+
+QString CResponder::GetSaveFileName(QWidget* parent, QString const& caption, QString const& start,
+                                    QString const& filter, QString& selectedFilter, QString const& objectName)
+{
+    return AnswerFileDialog(EFileDialog::eSave, parent, caption, start, filter, selectedFilter, objectName);
+}
+
+QString CResponder::AnswerFileDialog(EFileDialog kind, QWidget* parent, QString const& caption,
+                                     QString const& start, QString const& filter, QString& selectedFilter,
+                                     QString const& objectName)
+{
+    QString const kindName = FileDialogKindName(static_cast<int>(kind));
+    Write(QStringLiteral("%1 \"%2\": %3 | %4 | selected: %5")
+              .arg(kindName, caption, start, filter, selectedFilter));
+    QString answer;
+    if (m_mode == EMode::eInteractive)
+    {
+        QFileDialog dialog(parent, caption, start);
+        dialog.setObjectName(objectName);
+        dialog.setNameFilters(filter.split(QStringLiteral(";;")));
+        if (!selectedFilter.isEmpty())
+            dialog.selectNameFilter(selectedFilter);
+        if (kind == EFileDialog::eSave)
+        {
+            dialog.setAcceptMode(QFileDialog::AcceptSave);
+            dialog.setFileMode(QFileDialog::AnyFile);
+        }
+        else
+        {
+            dialog.setFileMode(QFileDialog::ExistingFile);
+        }
+        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+        {
+            answer = dialog.selectedFiles().front();
+            selectedFilter = dialog.selectedNameFilter();
+        }
+    }
+    else
+    {
+        SFileAnswer const scripted = TakeFileAnswer();
+        answer = scripted.path;
+        if (!answer.isEmpty() && !scripted.filter.isEmpty())
+            selectedFilter = scripted.filter;
+    }
+    Write(QStringLiteral("%1 \"%2\" -> \"%3\" | %4").arg(kindName, caption, answer, selectedFilter));
+    return answer;
+}
+
+CResponder::SFileAnswer CResponder::TakeFileAnswer()
+{
+    if (m_fileNames.empty())
+        return {};
+    SFileAnswer answer = m_fileNames.front();
+    m_fileNames.pop_front();
     return answer;
 }
 

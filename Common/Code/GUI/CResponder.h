@@ -39,8 +39,9 @@ public:
     // Scripted answers, taken in order by the dialog runs that follow.
     void PushResult(int result);
     void PushAction(Action action);
-    // The next file dialog's answer; an empty path answers as a cancel.
-    void PushFileName(QString const& path);
+    // The next file dialog's answer; an empty path answers as a cancel. A non-empty filter is the
+    // filter the user picked; without one the dialog's selected filter stands.
+    void PushFileName(QString const& path, QString const& filter = QString());
     void ClearScript();
     bool HasPendingAnswers() const { return !m_actions.empty() || !m_fileNames.empty(); }
 
@@ -55,6 +56,13 @@ public:
     QString GetSaveFileName(QWidget* parent, QString const& caption, QString const& folder,
                             QString const& filter);
     QString GetExistingDirectory(QWidget* parent, QString const& caption, QString const& folder);
+    // File dialogs with a selected filter in and out (the filter shown selected at the start, the
+    // one the user picked at the end); filter is the ";;"-joined list. The interactive dialog
+    // carries the object name, so that it can be told apart.
+    QString GetOpenFileName(QWidget* parent, QString const& caption, QString const& start,
+                            QString const& filter, QString& selectedFilter, QString const& objectName);
+    QString GetSaveFileName(QWidget* parent, QString const& caption, QString const& start,
+                            QString const& filter, QString& selectedFilter, QString const& objectName);
 
     // Adds a line to the log (a box that answered without showing, for example).
     void Note(QString const& line) { Write(line); }
@@ -83,13 +91,22 @@ private:
 
     int DefaultResultOf(QDialog const& dialog) const;
     int RunScripted(QDialog& dialog);
+    struct SFileAnswer
+    {
+        QString path;
+        QString filter;
+    };
+
     QString AnswerFileDialog(EFileDialog kind, QWidget* parent, QString const& caption, QString const& folder,
                              QString const& filter);
+    QString AnswerFileDialog(EFileDialog kind, QWidget* parent, QString const& caption, QString const& start,
+                             QString const& filter, QString& selectedFilter, QString const& objectName);
+    SFileAnswer TakeFileAnswer();
     void Write(QString const& line);
 
     EMode m_mode = EMode::eScripted;
     std::deque<Action> m_actions;
-    std::deque<QString> m_fileNames;
+    std::deque<SFileAnswer> m_fileNames;
     int m_defaultDialogResult = 0;
     QStringList m_log;
     Sink m_sink;

@@ -2,10 +2,12 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 
 #include <stdexcept>
 
@@ -366,6 +368,73 @@ TEST_F(MessageBoxTest, FileDialogsTakeScriptedNamesAndOtherwiseCancel)
     EXPECT_EQ(Log(), sunk);
     EXPECT_EQ(QStringLiteral("open file \"Open reference\": /tmp | TIFF (*.tif)"), Log().at(0));
     EXPECT_EQ(QStringLiteral("open file \"Open reference\" -> \"/tmp/map.tif\""), Log().at(1));
+}
+
+TEST_F(MessageBoxTest, FileDialogsWithASelectedFilterInAndOut)
+{
+    QString const filters = QStringLiteral("World files (*.tfw);;MapInfo files (*.tab);;All Files (*.*)");
+    // Scripted: a filter the user picked comes back; without one the start filter stands.
+    CResponder::Get().PushFileName("/maps/area.tab", "MapInfo files (*.tab)");
+    CResponder::Get().PushFileName("/maps/area.tfw");
+    CResponder::Get().PushFileName("", "MapInfo files (*.tab)");
+    QString selected = QStringLiteral("World files (*.tfw)");
+    EXPECT_EQ(QStringLiteral("/maps/area.tab"),
+              CResponder::Get().GetOpenFileName(nullptr, "Open", "/maps", filters, selected, "OpenDialog"));
+    EXPECT_EQ(QStringLiteral("MapInfo files (*.tab)"), selected);
+    selected = QStringLiteral("World files (*.tfw)");
+    EXPECT_EQ(
+        QStringLiteral("/maps/area.tfw"),
+        CResponder::Get().GetSaveFileName(nullptr, "Save", "/maps/area", filters, selected, "SaveDialog"));
+    EXPECT_EQ(QStringLiteral("World files (*.tfw)"), selected);
+    EXPECT_TRUE(CResponder::Get()
+                    .GetOpenFileName(nullptr, "Open", "/maps", filters, selected, "OpenDialog")
+                    .isEmpty());
+    EXPECT_EQ(QStringLiteral("World files (*.tfw)"), selected) << "a cancel keeps the filter";
+    EXPECT_EQ(QStringLiteral("open file \"Open\": /maps | %1 | selected: World files (*.tfw)").arg(filters),
+              Log().at(0));
+
+    // Interactive: a dialog instance that carries the object name and starts on the filter.
+    CResponder::Get().SetMode(CResponder::EMode::eInteractive);
+    QString seenName;
+    QString seenFilter;
+    auto const answer = [&](bool accept)
+    {
+        QTimer::singleShot(0,
+                           [&, accept]
+                           {
+                               for (QWidget* widget : QApplication::topLevelWidgets())
+                                   if (auto* dialog = qobject_cast<QFileDialog*>(widget);
+                                       dialog && dialog->isVisible())
+                                   {
+                                       seenName = dialog->objectName();
+                                       seenFilter = dialog->selectedNameFilter();
+                                       if (!accept)
+                                       {
+                                           dialog->reject();
+                                           return;
+                                       }
+                                       dialog->selectNameFilter(QStringLiteral("All Files (*.*)"));
+                                       dialog->selectFile(QStringLiteral("/tmp/orvella-never-written.tab"));
+                                       QMetaObject::invokeMethod(dialog, "accept");
+                                   }
+                           });
+    };
+    answer(false);
+    selected = QStringLiteral("MapInfo files (*.tab)");
+    EXPECT_TRUE(CResponder::Get()
+                    .GetOpenFileName(nullptr, "Open", "/tmp", filters, selected, "OpenDialog")
+                    .isEmpty());
+    EXPECT_EQ(QStringLiteral("OpenDialog"), seenName);
+    EXPECT_EQ(QStringLiteral("MapInfo files (*.tab)"), seenFilter);
+    EXPECT_EQ(QStringLiteral("MapInfo files (*.tab)"), selected);
+
+    answer(true);
+    EXPECT_EQ(
+        QStringLiteral("/tmp/orvella-never-written.tab"),
+        CResponder::Get().GetSaveFileName(nullptr, "Save", "/tmp/area", filters, selected, "SaveDialog"));
+    EXPECT_EQ(QStringLiteral("SaveDialog"), seenName);
+    EXPECT_EQ(QStringLiteral("All Files (*.*)"), selected);
+    CResponder::Get().SetMode(CResponder::EMode::eScripted);
 }
 
 TEST_F(MessageBoxTest, ActionThatLeavesTheDialogOpenOrThrowsStillEndsTheRun)
