@@ -88,7 +88,9 @@ EPSEventID ParseMake(CPIActionDesc const& descriptor)
     uint32_t const nw = FourCharCode("Nw  ");
     if (Holds([&] { return descriptor.HasKey(nw) && Reader::ReadObjectClass(descriptor, nw) == FourCharCode("Dcmn"); }))
         return eNewDocumentEvent;
-    if (ReferencesDocument(descriptor))
+    // A document made from a history state names the document class too; it is the History
+    // palette's event, not a document from a layer.
+    if (ReferencesDocument(descriptor) && !Holds([&] { return Reader::ReadDesiredClass(descriptor, usng) == FourCharCode("HstS"); }))
         return eDocumentFromLayerEvent;
     return eUnknownEvent;
 }
