@@ -15,6 +15,14 @@ CDocument* CDocumentList::FindDocument(int const& documentID) const
     return found == m_documents.end() ? nullptr : found->second.get();
 }
 
+std::vector<int> CDocumentList::GetDocumentIDs() const
+{
+    std::vector<int> ids;
+    for (auto const& entry : m_documents)
+        ids.push_back(entry.first);
+    return ids;
+}
+
 void CDocumentList::AddDocument(std::unique_ptr<CDocument> document)
 {
     int const id = document->GetDocumentID();

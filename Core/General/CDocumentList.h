@@ -7,6 +7,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace ORV::Core
 {
@@ -24,6 +25,8 @@ public:
     CDocument* GetCurrentDocument() const { return m_current; }
     bool IsOpenDocument() const { return m_current != nullptr; }
     CDocument* FindDocument(int const& documentID) const;
+    // The host document IDs of every product document, in ID order.
+    std::vector<int> GetDocumentIDs() const;
     // Takes the document over and makes it current.
     void AddDocument(std::unique_ptr<CDocument> document);
 

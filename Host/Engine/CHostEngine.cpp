@@ -243,9 +243,9 @@ PIResult CHostEngine::Play(PIFourCC event, CDescriptor const* descriptor, int32_
     return kPINoError;
 }
 
-void CHostEngine::Notify(PIFourCC event, CDescriptor const& descriptor, int32_t options)
+void CHostEngine::Notify(PIFourCC event, CDescriptor const& descriptor, int32_t options, bool toAll)
 {
-    for (CNotifierList::Entry const& entry : m_notifiers.Matching(event))
+    for (CNotifierList::Entry const& entry : m_notifiers.Matching(event, toAll))
     {
         if (!m_notifiers.IsRegistered(entry.id) || entry.notifier == nullptr)
             continue;
@@ -313,7 +313,7 @@ PIResult CHostEngine::SuspendHistory(CReference const& document, PIHistoryWorkPr
 void CHostEngine::RunIdle()
 {
     PIFourCC const idle = m_stringIds.Add("idle");
-    Notify(idle, CDescriptor{}, kPIDialogSilent);
+    Notify(idle, CDescriptor{}, kPIDialogSilent, false);
 }
 
 SPPlugin* CHostEngine::AddPlugin(std::string name, std::string path)

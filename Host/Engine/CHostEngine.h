@@ -186,7 +186,8 @@ protected:
     virtual PIResult ReportOutOfMemory() = 0;
 
 private:
-    void Notify(PIFourCC event, CDescriptor const& descriptor, int32_t options);
+    // An idle call is no event: it reaches only the notifiers of the idle event, not those of 'All '.
+    void Notify(PIFourCC event, CDescriptor const& descriptor, int32_t options, bool toAll = true);
 
     static CHostEngine* s_current;
 

@@ -19,11 +19,11 @@ std::size_t CNotifierList::Remove(SPPlugin* plugin, PIFourCC event)
     return before - m_entries.size();
 }
 
-std::vector<CNotifierList::Entry> CNotifierList::Matching(PIFourCC event) const
+std::vector<CNotifierList::Entry> CNotifierList::Matching(PIFourCC event, bool withAll) const
 {
     std::vector<Entry> matching;
     for (Entry const& e : m_entries)
-        if (e.event == event || e.event == kPIEventAll)
+        if (e.event == event || (withAll && e.event == kPIEventAll))
             matching.push_back(e);
     return matching;
 }

@@ -24,8 +24,8 @@ public:
     void Add(SPPlugin* plugin, PIFourCC event, PINotifierProc notifier, void* data);
     // Removes every entry of the plug-in for the event; answers how many went.
     std::size_t Remove(SPPlugin* plugin, PIFourCC event);
-    // Entries for the event or for 'All ', in registration order.
-    std::vector<Entry> Matching(PIFourCC event) const;
+    // Entries for the event or (unless withAll is false) for 'All ', in registration order.
+    std::vector<Entry> Matching(PIFourCC event, bool withAll = true) const;
     // False once the entry was removed (a notifier may remove others while they are being called).
     bool IsRegistered(uint64_t id) const;
     std::size_t Count(PIFourCC event) const;
