@@ -247,7 +247,7 @@ void CHostEngine::Notify(PIFourCC event, CDescriptor const& descriptor, int32_t 
 {
     for (CNotifierList::Entry const& entry : m_notifiers.Matching(event, toAll))
     {
-        if (!m_notifiers.IsRegistered(entry.id) || entry.notifier == nullptr)
+        if (!m_notifiers.IsRegistered(entry.id) || entry.notifier == nullptr || entry.depth != m_playDepth)
             continue;
         // Each notifier gets its own copy, which stays the editor's.
         _ADsc* const handle = NewDescriptor(descriptor);
@@ -308,6 +308,11 @@ PIResult CHostEngine::SuspendHistory(CReference const& document, PIHistoryWorkPr
 
     CValue const* found = properties.Find('DocI');
     return RunSuspended(found != nullptr ? found->GetInteger() : 0, work, data, name);
+}
+
+void CHostEngine::Announce(PIFourCC event, CDescriptor const& descriptor)
+{
+    Notify(event, descriptor, kPIDialogSilent);
 }
 
 void CHostEngine::RunIdle()

@@ -7,9 +7,9 @@
 namespace Host
 {
 
-void CNotifierList::Add(SPPlugin* plugin, PIFourCC event, PINotifierProc notifier, void* data)
+void CNotifierList::Add(SPPlugin* plugin, PIFourCC event, PINotifierProc notifier, void* data, int depth)
 {
-    m_entries.push_back(Entry{m_nextId++, plugin, event, notifier, data});
+    m_entries.push_back(Entry{m_nextId++, plugin, event, notifier, data, depth});
 }
 
 std::size_t CNotifierList::Remove(SPPlugin* plugin, PIFourCC event)
