@@ -23,6 +23,12 @@
 #include "Core/Events/DocumentEvents/CDocumentEvent.h"
 #include "Core/Events/DocumentEvents/CUnprocessingEvent.h"
 #include "Core/Events/CDocumentFromSmartObject.h"
+#include "Core/Events/CRequestEventHandler.h"
+#include "Core/Events/Requests/CConvertToGeoTiffRequestEvent.h"
+#include "Core/Events/Requests/CGeoCropRequestEvent.h"
+#include "Core/Events/Requests/CSpecifyCoordinateSystemRequestEvent.h"
+#include "Core/Events/Requests/CSpecifyReferenceFileRequestEvent.h"
+#include "Core/Events/Requests/CTransformRequestEvent.h"
 
 #include <string>
 #include <vector>
@@ -63,6 +69,19 @@ public:
     void OnIdleEvent() override { g_heard.push_back("idle"); }
     void OnDocumentCreated(int const& documentID) override { g_heard.push_back("created " + std::to_string(documentID)); }
     void OnDocumentSaved(int const& documentID) override { g_heard.push_back("saved " + std::to_string(documentID)); }
+};
+
+class DocumentLike : public CRequestEventHandler
+{
+public:
+    void OnGeoCropRequest(CGeoCropRequestEvent const& event) override { Note(event, event.GetData().upperLeft.GetX()); }
+    void OnConvertToGeoTiffRequest(CConvertToGeoTiffRequestEvent const& event) override { Note(event, 0); }
+    void OnSpecifyCoordinateSystemRequest(CSpecifyCoordinateSystemRequestEvent const& event) override { Note(event, event.GetData().selectionMode); }
+    void OnSpecifyReferenceFileRequest(CSpecifyReferenceFileRequestEvent const& event) override { Note(event, 0); }
+    void OnReprojectionRequest(CTransformRequestEvent const& event) override { Note(event, 0); }
+
+private:
+    void Note(CRequestEvent const& event, double value) { g_heard.push_back(event.GetName().ToString() + " " + std::to_string(static_cast<int>(value))); }
 };
 
 class EventDispatchTest : public EventsFixture
@@ -126,6 +145,26 @@ TEST_F(EventDispatchTest, QueuedIdleEventsMergeAndANewDocumentJumpsTheQueue)
     EXPECT_FALSE(waiting.Merge(nullptr));
     CDocumentSavedEvent other(1);
     EXPECT_FALSE(waiting.Merge(&other));
+}
+
+TEST_F(EventDispatchTest, RequestEventsCarryTheirOwnCopyToRequestHandlersOnly)
+{
+    DocumentLike document;
+    PaletteLike palette;
+    ORV::CGeoCropData crop;
+    crop.upperLeft.SetX(3);
+    CGeoCropRequestEvent request(crop);
+    crop.upperLeft.SetX(9); // the caller's record stays the caller's
+    request.Dispatch(document);
+    request.Dispatch(static_cast<CMainPaletteEventHandler&>(palette));
+    ORV::CSpecifyCoordinateSystemData system(RezIvur::BSharedPtr<RezIvur::BCoordSys>{});
+    EXPECT_TRUE(system.unknownAccepted);
+    CSpecifyCoordinateSystemRequestEvent(system).Dispatch(document);
+    CConvertToGeoTiffRequestEvent(ORV::CConvertToGeoTiffData{}).Dispatch(document);
+    CSpecifyReferenceFileRequestEvent(ORV::CSpecifyReferenceFileData{}).Dispatch(document);
+    CTransformRequestEvent(ORV::CTransformationData{}).Dispatch(document);
+    EXPECT_EQ(g_heard, (std::vector<std::string>{"GeoCrop 3", "Specify Coordinate System 0", "Convert To GeoTIFF 0", "Specify Reference File 0",
+                           "Transform 0"}));
 }
 
 TEST_F(EventDispatchTest, EventsThatNameNoDocumentSayZero)
