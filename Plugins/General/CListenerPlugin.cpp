@@ -11,6 +11,7 @@
 #include "Core/Events/CDocumentSelectedEvent.h"
 #include "Core/Events/CEventFactory.h"
 #include "Core/Events/CFrontDocumentChangedEvent.h"
+#include "Core/Events/CLowLevelEventsHooks.h"
 #include "Core/Events/CMenuSelectedEvent.h"
 #include "Core/Events/FourCharCode.h"
 #include "Core/General/CDocumentList.h"
@@ -65,6 +66,7 @@ bool CListenerPlugin::OnStartup(SPBasicSuite* basic)
         return false;
     AddNotifiers();
     CEventDispatcher::RegisterEventHandler(static_cast<Core::Events::CApplicationEventHandler*>(this), false);
+    Core::Events::CLowLevelEventsHooks::Install();
     try
     {
         // Every start of the editor begins with the reference-file chooser on.
@@ -144,6 +146,7 @@ void CListenerPlugin::OnShutdown(SPBasicSuite* basic)
     {
         failure = std::current_exception();
     }
+    Core::Events::CLowLevelEventsHooks::Remove();
     CloseAllDocuments();
     Core::CPSAutoPlugin::OnShutdown(basic);
     if (failure)
