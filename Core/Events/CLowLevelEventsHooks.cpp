@@ -3,6 +3,10 @@
 #include "Common/Code/Events/CEventDispatcher.h"
 #include "Common/Code/General/CException.h"
 #include "Common/Code/Photoshop/CDocumentDesc.h"
+#include "Common/Code/Photoshop/CHistoryPalette.h"
+#include "Core/Events/CEventFactory.h"
+#include "Core/Events/CKeyDownEvent.h"
+#include "Core/Events/CKeyUpEvent.h"
 #include "Core/Events/CDocumentNewEvent.h"
 #include "Core/Events/CDocumentOpenedEvent.h"
 
@@ -66,7 +70,63 @@ void AnnounceCurrentDocument()
     Common::Events::CEventDispatcher::SendEvent(new CDocumentOpenedEvent(id));
 }
 
+// An idle event first, so that what waits is done before the document state manager looks.
+void SendIdleThen(Common::Events::CEvent* event)
+{
+    if (Common::Events::CEvent* const idle = CEventFactory::Create(0, nullptr, eIdleEvent))
+        Common::Events::CEventDispatcher::SendEvent(idle);
+    Common::Events::CEventDispatcher::SendEvent(event);
+}
+
 } // namespace
+
+bool CLowLevelEventsHooks::IsKeyStrokeSynchronization(EventRef event)
+{
+    EventRecord record{};
+    if (!ConvertEventRefToEventRecord(event, &record))
+        return false;
+    auto const character = static_cast<char>(record.message & 0xFFu);
+    bool const command = (record.modifiers & cmdKey) != 0;
+    if (character == 0x1b || character == 0x0d)
+        return false;
+    if (character >= '0' && character <= '9' && record.modifiers == 0)
+        return false;
+    if (command && (character == 'c' || character == 'C' || character == 'v' || character == 'V'))
+        return false;
+    return true;
+}
+
+bool CLowLevelEventsHooks::IsTABKeyStroke(EventRef event)
+{
+    EventRecord record{};
+    return ConvertEventRefToEventRecord(event, &record) && (record.message & 0xFFu) == 9;
+}
+
+OSStatus CLowLevelEventsHooks::OnRawKeyDownEventHandler(EventHandlerCallRef, EventRef event, void* data)
+{
+    auto* const keyState = static_cast<DocumentWindowKeyState*>(data);
+    keyState->synchronizing = IsKeyStrokeSynchronization(event);
+    if (keyState->synchronizing)
+        SendIdleThen(new CKeyDownEvent(0));
+    return eventNotHandledErr;
+}
+
+OSStatus CLowLevelEventsHooks::OnRawKeyUpEventHandler(EventHandlerCallRef, EventRef, void* data)
+{
+    try
+    {
+        char title[Common::Photoshop::CHistoryPalette::kTitleBufferSize] = {};
+        Common::Photoshop::CHistoryPalette::FindEntryTitleByID(Common::Photoshop::CHistoryPalette::GetTopHistoryStateID(), title, sizeof title);
+    }
+    catch (Common::CException const&)
+    {
+        // No history to follow.
+        return eventNotHandledErr;
+    }
+    if (static_cast<DocumentWindowKeyState*>(data)->synchronizing)
+        SendIdleThen(new CKeyUpEvent(0));
+    return eventNotHandledErr;
+}
 
 void CLowLevelEventsHooks::Install()
 {
@@ -107,6 +167,10 @@ OSStatus CLowLevelEventsHooks::OnWindowShownEventHandler(EventHandlerCallRef cal
     WindowEntry& entry = PSDocumentWindowsMap()[window] = WindowEntry{0, keyState};
     EventTypeSpec const closed{kEventClassWindow, kEventWindowClosed};
     InstallEventHandler(GetWindowEventTarget(window), OnWindowClosedEventHandler, 1, &closed, keyState, &keyState->closedHandler);
+    EventTypeSpec const down{kEventClassKeyboard, kEventRawKeyDown};
+    EventTypeSpec const up{kEventClassKeyboard, kEventRawKeyUp};
+    InstallEventHandler(GetWindowEventTarget(window), OnRawKeyDownEventHandler, 1, &down, keyState, nullptr);
+    InstallEventHandler(GetWindowEventTarget(window), OnRawKeyUpEventHandler, 1, &up, keyState, nullptr);
     try
     {
         if (Common::Photoshop::CDocumentDesc::GetDocumentsCount() > 0)

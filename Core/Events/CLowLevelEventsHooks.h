@@ -19,8 +19,15 @@ public:
     // The document ID of a document window the hooks have seen; 0 for any other window.
     static int GetDocumentID(WindowRef window);
 
+    // True for a keystroke that may change the document: not a bare digit, not Copy or Paste,
+    // not Escape or Return.
+    static bool IsKeyStrokeSynchronization(EventRef event);
+    static bool IsTABKeyStroke(EventRef event);
+
     static OSStatus OnWindowShownEventHandler(EventHandlerCallRef call, EventRef event, void* data);
-    // The user data is the window's own key state.
+    // The user data of these is the window's own key state.
+    static OSStatus OnRawKeyDownEventHandler(EventHandlerCallRef call, EventRef event, void* data);
+    static OSStatus OnRawKeyUpEventHandler(EventHandlerCallRef call, EventRef event, void* data);
     static OSStatus OnWindowClosedEventHandler(EventHandlerCallRef call, EventRef event, void* data);
 };
 
