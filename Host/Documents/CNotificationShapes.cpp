@@ -17,14 +17,14 @@ constexpr PIFourCC kAny = 0;
 
 using Key = CNotificationShapes::Key;
 
-Key Required(char const* key, PIFourCC type, char const* detail = nullptr)
+Key Required(char const* key, PIFourCC type, char const* detail = nullptr, char const* form = nullptr)
 {
-    return Key{key, type, detail, true};
+    return Key{key, type, detail, true, form};
 }
 
-Key Optional(char const* key, PIFourCC type, char const* detail = nullptr)
+Key Optional(char const* key, PIFourCC type, char const* detail = nullptr, char const* form = nullptr)
 {
-    return Key{key, type, detail, false};
+    return Key{key, type, detail, false, form};
 }
 
 std::vector<CNotificationShapes::Shape> MakeTable()
@@ -38,8 +38,9 @@ std::vector<CNotificationShapes::Shape> MakeTable()
     return {
         {"Opn ", "open", {Required("null", kPITypeAlias)}},
         {"Mk  ", "new document", {Required("Nw  ", object, "Dcmn")}},
-        {"Mk  ", "new document from history state", {Required("null", reference, "Dcmn"), Required("Usng", reference, "HstS"), Optional("Nm  ", text)}},
-        {"Mk  ", "new snapshot", {Required("null", reference, "SnpS"), Required("From", reference, "HstS"), Optional("Nm  ", text)}},
+        {"Mk  ", "new document from history state",
+         {Required("null", reference, "Dcmn", "class"), Required("Usng", reference, "HstS", "prop:CrnH"), Optional("Nm  ", text)}},
+        {"Mk  ", "new snapshot", {Required("null", reference, "SnpS", "class"), Required("From", reference, "HstS", "prop:CrnH"), Optional("Nm  ", text)}},
         {"Mk  ", "new channel", {Required("Nw  ", object, "Chnl"), Optional("null", reference, "Lyr ")}},
         {"Dplc", "duplicate document", {Required("null", reference, "Dcmn"), Optional("Nm  ", text)}},
         {"Dplc", "save selection to channel", {Required("null", reference, "Chnl"), Optional("Nm  ", text)}},
@@ -66,10 +67,10 @@ std::vector<CNotificationShapes::Shape> MakeTable()
          {Optional("trimBasedOn", enumerated, "trimBasedOn"), Optional("Top ", boolean), Optional("Btom", boolean), Optional("Left", boolean),
           Optional("Rght", boolean)}},
         {"RvlA", "reveal all", {}},
-        {"Rtte", "rotate canvas", {Required("null", reference, "Dcmn"), Required("Angl", unitFloat, "#Ang")}},
-        {"Flip", "flip canvas", {Optional("null", reference, "Dcmn"), Required("Axis", enumerated, "Ornt")}},
+        {"Rtte", "rotate canvas", {Required("null", reference, "Dcmn", "enum:Frst"), Required("Angl", unitFloat, "#Ang")}},
+        {"Flip", "flip canvas", {Optional("null", reference, "Dcmn", "enum:Frst"), Required("Axis", enumerated, "Ornt")}},
         {"CnvM", "mode change", {Optional("T   ", kAny), Optional("Dpth", kPITypeInteger), Optional("With", object, "hdrOptions")}},
-        {"setd", "set selection", {Required("null", reference, "Chnl"), Required("T   ", kAny), Optional("Fthr", unitFloat, "#Pxl")}},
+        {"setd", "set selection", {Required("null", reference, "Chnl", "prop:fsel"), Required("T   ", kAny), Optional("Fthr", unitFloat, "#Pxl")}},
         {"Invs", "inverse selection", {}},
         {"Dlt ", "delete channel", {Required("null", reference, "Chnl")}},
         {"Dlt ", "delete history state", {Required("null", reference, "HstS")}},
@@ -88,7 +89,7 @@ std::vector<CNotificationShapes::Shape> MakeTable()
         {"Hd  ", "hide", {Required("null", kAny)}},
         {"setd", "set layer", {Required("null", reference, "Lyr "), Required("T   ", object, "Lyr ")}},
         {"Dplc", "duplicate layer", {Required("null", reference, "Lyr "), Optional("T   ", reference, "Dcmn"), Optional("Nm  ", text)}},
-        {"move", "move layer", {Required("null", reference, "Lyr "), Required("T   ", kAny), Optional("Adjs", boolean)}},
+        {"move", "move layer", {Required("null", reference, "Lyr ", "enum:Trgt"), Required("T   ", kAny), Optional("Adjs", boolean)}},
         {"Trnf", "transform layer",
          {Required("null", reference, "Lyr "), Optional("FTcs", enumerated, "QCSt"), Optional("Pstn", object, "Pnt "), Optional("Ofst", object, "Ofst"),
           Optional("Wdth", unitFloat, "#Prc"), Optional("Hght", unitFloat, "#Prc"), Optional("Angl", unitFloat, "#Ang")}},
@@ -105,7 +106,54 @@ std::vector<CNotificationShapes::Shape> MakeTable()
           Optional("layerSection", enumerated, "layerSectionType"), Optional("layerLocking", object, "layerLocking"), Optional("bounds", object),
           Optional("Txt ", object), Optional("Adjs", kPITypeValueList), Optional("videoLayer", object), Optional("layer3D", object),
           Optional("Lefx", object), Optional("lfxv", boolean)}},
+        // Notifications the executors do not send yet: the product's parsers read them.
+        {"Ply ", "play action", {Required("null", reference, "Actn")}},
+        {"Btch", "batch", {Optional("T   ", kPITypeAlias)}},
+        {"Impr", "import anti-aliased PICT", {Required("Usng", text, nullptr, "Anti-aliased PICT")}},
+        {"Impr", "import PICT resource", {Required("Usng", text, nullptr, "PICT Resource")}},
+        {"SplC", "split channels", {}},
+        {"Cler", "clear history", {}},
+        {"Prge", "purge histories", {Required("null", enumerated, "PrgI", "Hsty")}},
+        {"Prge", "purge all", {Required("null", enumerated, "PrgI", "Al  ")}},
+        {"Rvrt", "revert", {}},
+        {"Mk  ", "new document from selection", {Required("Usng", reference, "Chnl", "prop:fsel")}},
+        {"Mk  ", "new document from channel", {Required("Usng", reference, "Chnl", "enum:Trgt")}},
+        {"Mk  ", "new document from calculations", {Required("Usng", object, "Clcl")}},
+        {"setd", "select all", {Required("null", reference, "Chnl", "prop:fsel"), Required("T   ", enumerated, "Ordn", "Al  ")}},
+        {"setd", "deselect", {Required("null", reference, "Chnl", "prop:fsel"), Required("T   ", enumerated, "Ordn", "None")}},
+        {"setd", "load selection", {Required("null", reference, "Chnl", "prop:fsel"), Required("T   ", reference, "Chnl", "name")}},
+        {"Add ", "add channel to selection", {Required("null", reference, "Chnl", "name"), Required("T   ", reference, "Chnl", "prop:fsel")}},
+        {"Sbtr", "subtract channel from selection", {Required("null", reference, "Chnl", "name"), Required("From", reference, "Chnl", "prop:fsel")}},
+        {"Intr", "intersect channel with selection", {Required("null", reference, "Chnl", "name"), Required("With", reference, "Chnl", "prop:fsel")}},
+        {"Grow", "grow selection", {Required("null", reference, "Chnl", "prop:fsel"), Optional("Tlrn", kPITypeInteger)}},
+        {"Smlr", "similar selection", {Required("null", reference, "Chnl", "prop:fsel"), Optional("Tlrn", kPITypeInteger)}},
+        {"Fthr", "feather selection", {Optional("Rds ", unitFloat, "#Pxl")}},
+        {"Expn", "expand selection", {Optional("By  ", unitFloat, "#Pxl")}},
+        {"Cntc", "contract selection", {Optional("By  ", unitFloat, "#Pxl")}},
+        {"Brdr", "border selection", {Optional("Wdth", unitFloat, "#Pxl")}},
+        {"Smth", "smooth selection", {Optional("Rds ", unitFloat, "#Pxl")}},
+        {"move", "move selection", {Required("null", reference, "Chnl", "prop:fsel"), Required("T   ", object, "Ofst")}},
+        {"Trnf", "transform selection",
+         {Required("null", reference, "Chnl", "prop:fsel"), Optional("FTcs", enumerated, "QCSt"), Optional("Ofst", object, "Ofst"),
+          Optional("Wdth", unitFloat, "#Prc"), Optional("Hght", unitFloat, "#Prc"), Optional("Angl", unitFloat, "#Ang")}},
+        {"Flip", "flip layer", {Required("null", reference, "Lyr ", "enum:Trgt"), Required("Axis", enumerated, "Ornt")}},
+        {"Rtte", "rotate layer", {Required("null", reference, "Lyr ", "enum:Trgt"), Required("Angl", unitFloat, "#Ang")}},
+        {"setd", "pixel aspect ratio", {Required("null", reference, "Dcmn", "prop:pixelScaleFactor"), Required("T   ", object, "pixelScaleFactor")}},
+        {"3caa3434-cb67-11d1-bc43-0060b0a13dc4", "fit image", {Optional("Wdth", unitFloat, "#Pxl"), Optional("Hght", unitFloat, "#Pxl")}},
+        {"8cba8cd6-cb66-11d1-bc43-0060b0a13dc4", "conditional mode change", {Optional("T   ", kAny)}},
+        {"Ntfy", "notify", {Required("What", enumerated, "Ntfy", "FrId")}},
+        {"editInImageReady", "edit in image ready", {}},
+        {"0B71D221-F8CE-11d2-B21B-0008C75B322C", "contact sheet", {}},
+        {"CropPhotosAuto0001", "crop and straighten photos", {}},
+        {"4C1ABF40-DD82-11d2-B20F-0008C75B322C", "picture package", {}},
+        {"AdobeScriptAutomation Scripts", "script", {Optional("jsCt", text)}},
+        {"placedLayerEditContents", "edit smart object contents", {}},
     };
+}
+
+bool HasPrefix(char const* text, char const* prefix)
+{
+    return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
 }
 
 bool IsFourCharacters(char const* text)
@@ -140,6 +188,23 @@ bool SameType(PIFourCC expected, PIFourCC actual)
         return true;
     // Objects are read through both object calls.
     return expected == kPITypeObject && actual == kPITypeGlobalObject;
+}
+
+// The first part of an example reference in the key's form.
+CReference ExampleReference(PIFourCC cls, char const* form, CStringIdTable& ids)
+{
+    CReference reference;
+    if (form == nullptr)
+        reference.Append(CReference::Part::Enumerated(cls, kPIEnumOrdinal, kPIEnumTarget));
+    else if (HasPrefix(form, "enum:"))
+        reference.Append(CReference::Part::Enumerated(cls, kPIEnumOrdinal, CNotificationShapes::Code(form + 5, ids)));
+    else if (HasPrefix(form, "prop:"))
+        reference.Append(CReference::Part::Property(cls, CNotificationShapes::Code(form + 5, ids)));
+    else if (std::strcmp(form, "class") == 0)
+        reference.Append(CReference::Part::Class(cls));
+    else
+        reference.Append(CReference::Part::Name(cls, "Example"));
+    return reference;
 }
 
 } // namespace
@@ -221,12 +286,8 @@ CDescriptor CNotificationShapes::Example(Shape const& shape, CStringIdTable& ids
             value = CValue::Alias("/tmp/example.tif");
             break;
         case kPITypeObjectReference:
-        {
-            CReference reference;
-            reference.Append(CReference::Part::Enumerated(detail != 0 ? detail : PIFourCC(kPIClassDocument), kPIEnumOrdinal, kPIEnumTarget));
-            value = CValue::Reference(reference);
+            value = CValue::Reference(ExampleReference(detail != 0 ? detail : PIFourCC(kPIClassDocument), key.form, ids));
             break;
-        }
         case kPITypeObject:
             value = CValue::Object(detail != 0 ? detail : 'Objc', CDescriptor{});
             break;
@@ -234,7 +295,7 @@ CDescriptor CNotificationShapes::Example(Shape const& shape, CStringIdTable& ids
             value = CValue::UnitFloat(detail != 0 ? detail : PIFourCC(kPIUnitPixels), 10.0);
             break;
         case kPITypeEnumerated:
-            value = CValue::Enumerated(detail, 'Vl  ');
+            value = CValue::Enumerated(detail, key.form != nullptr ? Code(key.form, ids) : PIFourCC('Vl  '));
             break;
         case kPITypeBoolean:
             value = CValue::Boolean(true);
@@ -243,7 +304,7 @@ CDescriptor CNotificationShapes::Example(Shape const& shape, CStringIdTable& ids
             value = CValue::Integer(8);
             break;
         case kPITypeText:
-            value = CValue::Text("Example");
+            value = CValue::Text(key.form != nullptr ? key.form : "Example");
             break;
         case kPITypeValueList:
             value = CValue::List(CList{});

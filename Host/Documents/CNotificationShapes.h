@@ -25,6 +25,11 @@ public:
         char const* detail; // class of an object or class value, unit of a unit float, enumeration
                             // type of an enumerated value, class of a reference's first part; null: any
         bool required;
+        // What Example() puts for a reference: "enum:XXXX" the enumerated value XXXX of 'Ordn'
+        // (null: 'Trgt'), "prop:XXXX" the property XXXX (four characters or a string ID), "class"
+        // the class itself, "name" an object by name; for an enumerated value its value (null:
+        // 'Vl  '); for a text the text (null: "Example").
+        char const* form = nullptr;
     };
 
     struct Shape

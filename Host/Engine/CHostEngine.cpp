@@ -243,11 +243,11 @@ PIResult CHostEngine::Play(PIFourCC event, CDescriptor const* descriptor, int32_
     return kPINoError;
 }
 
-void CHostEngine::Notify(PIFourCC event, CDescriptor const& descriptor, int32_t options)
+void CHostEngine::Notify(PIFourCC event, CDescriptor const& descriptor, int32_t options, bool toAll)
 {
-    for (CNotifierList::Entry const& entry : m_notifiers.Matching(event))
+    for (CNotifierList::Entry const& entry : m_notifiers.Matching(event, toAll))
     {
-        if (!m_notifiers.IsRegistered(entry.id) || entry.notifier == nullptr)
+        if (!m_notifiers.IsRegistered(entry.id) || entry.notifier == nullptr || entry.depth != m_playDepth)
             continue;
         // Each notifier gets its own copy, which stays the editor's.
         _ADsc* const handle = NewDescriptor(descriptor);
@@ -310,10 +310,15 @@ PIResult CHostEngine::SuspendHistory(CReference const& document, PIHistoryWorkPr
     return RunSuspended(found != nullptr ? found->GetInteger() : 0, work, data, name);
 }
 
+void CHostEngine::Announce(PIFourCC event, CDescriptor const& descriptor)
+{
+    Notify(event, descriptor, kPIDialogSilent);
+}
+
 void CHostEngine::RunIdle()
 {
     PIFourCC const idle = m_stringIds.Add("idle");
-    Notify(idle, CDescriptor{}, kPIDialogSilent);
+    Notify(idle, CDescriptor{}, kPIDialogSilent, false);
 }
 
 SPPlugin* CHostEngine::AddPlugin(std::string name, std::string path)

@@ -136,6 +136,11 @@ public:
     // Calls the notifiers of the "idle" event, as the editor's idle loop does.
     void RunIdle();
     bool IsPlaying() const { return m_playDepth > 0; }
+    // The notifiers hear the event as after a play of it, though nothing was performed: for
+    // notifications of what the editor's model cannot do (a batch, for one).
+    void Announce(PIFourCC event, CDescriptor const& descriptor);
+    // 0 outside any play; one more inside each play's executor.
+    int PlayDepth() const { return m_playDepth; }
     std::vector<PlayRecord> const& Plays() const { return m_plays; }
 
     CNotifierList& Notifiers() { return m_notifiers; }
@@ -186,7 +191,8 @@ protected:
     virtual PIResult ReportOutOfMemory() = 0;
 
 private:
-    void Notify(PIFourCC event, CDescriptor const& descriptor, int32_t options);
+    // An idle call is no event: it reaches only the notifiers of the idle event, not those of 'All '.
+    void Notify(PIFourCC event, CDescriptor const& descriptor, int32_t options, bool toAll = true);
 
     static CHostEngine* s_current;
 

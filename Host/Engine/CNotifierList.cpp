@@ -7,9 +7,9 @@
 namespace Host
 {
 
-void CNotifierList::Add(SPPlugin* plugin, PIFourCC event, PINotifierProc notifier, void* data)
+void CNotifierList::Add(SPPlugin* plugin, PIFourCC event, PINotifierProc notifier, void* data, int depth)
 {
-    m_entries.push_back(Entry{m_nextId++, plugin, event, notifier, data});
+    m_entries.push_back(Entry{m_nextId++, plugin, event, notifier, data, depth});
 }
 
 std::size_t CNotifierList::Remove(SPPlugin* plugin, PIFourCC event)
@@ -19,11 +19,11 @@ std::size_t CNotifierList::Remove(SPPlugin* plugin, PIFourCC event)
     return before - m_entries.size();
 }
 
-std::vector<CNotifierList::Entry> CNotifierList::Matching(PIFourCC event) const
+std::vector<CNotifierList::Entry> CNotifierList::Matching(PIFourCC event, bool withAll) const
 {
     std::vector<Entry> matching;
     for (Entry const& e : m_entries)
-        if (e.event == event || e.event == kPIEventAll)
+        if (e.event == event || (withAll && e.event == kPIEventAll))
             matching.push_back(e);
     return matching;
 }

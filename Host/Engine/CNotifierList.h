@@ -19,13 +19,16 @@ public:
         PIFourCC event;
         PINotifierProc notifier;
         void* data;
+        // The play depth the notifier was registered at: it hears only the plays of that depth, so
+        // a plug-in is not told of the plays it makes itself while it is played.
+        int depth;
     };
 
-    void Add(SPPlugin* plugin, PIFourCC event, PINotifierProc notifier, void* data);
+    void Add(SPPlugin* plugin, PIFourCC event, PINotifierProc notifier, void* data, int depth = 0);
     // Removes every entry of the plug-in for the event; answers how many went.
     std::size_t Remove(SPPlugin* plugin, PIFourCC event);
-    // Entries for the event or for 'All ', in registration order.
-    std::vector<Entry> Matching(PIFourCC event) const;
+    // Entries for the event or (unless withAll is false) for 'All ', in registration order.
+    std::vector<Entry> Matching(PIFourCC event, bool withAll = true) const;
     // False once the entry was removed (a notifier may remove others while they are being called).
     bool IsRegistered(uint64_t id) const;
     std::size_t Count(PIFourCC event) const;

@@ -9,8 +9,9 @@
 namespace Host
 {
 
-// The editor's string IDs and the type IDs it gives them. Type IDs of string IDs have a zero top byte,
-// so they never equal a code of four printable characters.
+// The editor's string IDs and the type IDs it gives them. Type IDs of new string IDs have a zero top
+// byte, so they never equal a code of four printable characters; a string ID that names one of the
+// editor's own four-character events (such as "revealAll" for 'RvlA') has that code as its type ID.
 class CStringIdTable
 {
 public:
@@ -23,6 +24,8 @@ public:
     std::optional<std::string> StringId(PIFourCC typeId) const;
 
 private:
+    void AddCharacterId(std::string const& stringId, PIFourCC code);
+
     std::map<std::string, PIFourCC> m_types;
     std::map<PIFourCC, std::string> m_strings;
     PIFourCC m_next = 0x00010000;

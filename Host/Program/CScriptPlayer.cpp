@@ -159,6 +159,11 @@ bool CScriptPlayer::PlayStep(QJsonObject const& step, std::string const& number)
         if (!PlayEvent(step, number, description, code, expected))
             return false;
     }
+    else if (step.contains("notify"))
+    {
+        if (!PlayNotification(step, number, description))
+            return false;
+    }
     else if (step.contains("open"))
     {
         std::string const path = Resolve(step.value("open").toString().toStdString());
@@ -217,6 +222,20 @@ bool CScriptPlayer::PlayEvent(QJsonObject const& step, std::string const& number
         expected = step.value("expect").toInt();
     description = CodeText(event) + " " + descriptor.ToText();
     code = m_engine.Play(event, step.contains("descriptor") ? &descriptor : nullptr, kPIDialogSilent);
+    return true;
+}
+
+bool CScriptPlayer::PlayNotification(QJsonObject const& step, std::string const& number, std::string& description)
+{
+    std::string error;
+    PIFourCC event = 0;
+    if (!m_values.ToCode(step.value("notify"), event, error))
+        return Fail(number, "\"notify\": " + error);
+    CDescriptor descriptor;
+    if (step.contains("descriptor") && !m_values.ToDescriptor(step.value("descriptor").toObject(), descriptor, error))
+        return Fail(number, "\"descriptor\" of " + CodeText(event) + ": " + error);
+    description = "notify " + CodeText(event) + " " + descriptor.ToText();
+    m_engine.Announce(event, descriptor);
     return true;
 }
 

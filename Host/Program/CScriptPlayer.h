@@ -56,6 +56,8 @@ private:
     bool PlaySteps(QJsonArray const& steps, std::string const& prefix);
     bool PlayStep(QJsonObject const& step, std::string const& number);
     bool PlayEvent(QJsonObject const& step, std::string const& number, std::string& description, PIResult& code, PIResult& expected);
+    // Only the notifiers hear it: the editor performs nothing.
+    bool PlayNotification(QJsonObject const& step, std::string const& number, std::string& description);
     bool PlaySave(QJsonObject const& step, std::string const& number, std::string& description, PIResult& code);
     bool CopyFile(QJsonObject const& step, std::string& description);
     bool Suspend(QJsonObject const& step, std::string const& number);

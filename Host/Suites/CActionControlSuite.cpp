@@ -84,7 +84,7 @@ PIResult AddNotify(SPPlugin* plugin, PIFourCC event, PINotifierProc notifier, vo
         return fault;
     if (notifier == nullptr)
         return kPIParameterMissing;
-    Engine().Notifiers().Add(plugin, event, notifier, data);
+    Engine().Notifiers().Add(plugin, event, notifier, data, Engine().PlayDepth());
     return kPINoError;
 }
 

@@ -80,6 +80,23 @@ extern "C"
         return noErr;
     }
 
+    Boolean ConvertEventRefToEventRecord(EventRef event, EventRecord* record)
+    {
+        if (record == nullptr || !CEventModel::Instance().IsEvent(event) || event->eventClass != kEventClassKeyboard
+            || (event->eventKind != kEventRawKeyDown && event->eventKind != kEventRawKeyUp))
+            return 0;
+        char character = 0;
+        if (GetEventParameter(event, kEventParamKeyMacCharCodes, typeChar, nullptr, sizeof character, nullptr, &character) != noErr)
+            return 0;
+        UInt32 modifiers = 0;
+        GetEventParameter(event, kEventParamKeyModifiers, typeUInt32, nullptr, sizeof modifiers, nullptr, &modifiers);
+        *record = EventRecord{};
+        record->what = event->eventKind == kEventRawKeyDown ? keyDown : keyUp;
+        record->message = static_cast<unsigned char>(character);
+        record->modifiers = static_cast<UInt16>(modifiers);
+        return 1;
+    }
+
     OSStatus CreateEvent(void const*, UInt32 eventClass, UInt32 eventKind, EventTime, UInt32,
                          EventRef* outEvent)
     {

@@ -70,6 +70,48 @@ extern "C"
 
     enum
     {
+        kEventRawKeyDown = 1,
+        kEventRawKeyUp = 3
+    };
+
+    enum
+    {
+        kEventParamKeyMacCharCodes = 'kchr',
+        kEventParamKeyModifiers = 'kmod',
+        typeChar = 'TEXT'
+    };
+
+    // Modifier bits of a key event.
+    enum
+    {
+        cmdKey = 1 << 8,
+        shiftKey = 1 << 9,
+        optionKey = 1 << 11,
+        controlKey = 1 << 12
+    };
+
+    enum
+    {
+        nullEvent = 0,
+        keyDown = 3,
+        keyUp = 4
+    };
+
+    // A classic event: for a key, the character code in the low byte of the message.
+    typedef struct EventRecord
+    {
+        UInt16 what;
+        UInt32 message;
+        UInt32 when;
+        Point where;
+        UInt16 modifiers;
+    } EventRecord;
+
+    // True when the event is a raw key event whose character code can be read.
+    Boolean ConvertEventRefToEventRecord(EventRef event, EventRecord* record);
+
+    enum
+    {
         kEventMouseDown = 1,
         kEventMouseUp = 2,
         kEventMouseMoved = 5,

@@ -1,7 +1,55 @@
 #include "Plugins/General/CListenerPlugin.h"
 
+#include "Common/Code/Events/CEvent.h"
+#include "Common/Code/Events/CEventDispatcher.h"
+#include "Common/Code/General/CException.h"
+#include "Common/Code/Photoshop/CDocumentDesc.h"
+#include "Common/Code/Photoshop/CPSActionControl.h"
+#include "Common/Code/Photoshop/CPSPreferences.h"
+#include "Common/Code/Photoshop/EPSPreferenceKey.h"
+#include "Core/Events/CDocumentClosedEvent.h"
+#include "Core/Events/CDocumentSelectedEvent.h"
+#include "Core/Events/CEventFactory.h"
+#include "Core/Events/CFrontDocumentChangedEvent.h"
+#include "Core/Events/CLowLevelEventsHooks.h"
+#include "Core/Events/CMenuSelectedEvent.h"
+#include "Core/Events/FourCharCode.h"
+#include "Core/General/CDocumentList.h"
+#include "Plugins/General/CPluginEntry.h"
+
+#include <exception>
+#include <memory>
+
 namespace ORV
 {
+
+using Common::Events::CEventDispatcher;
+using Common::Photoshop::CPSActionControl;
+using Core::Events::CEventFactory;
+using Core::Events::FourCharCode;
+
+namespace
+{
+
+constexpr uint32_t kAllEvents = FourCharCode("All ");
+constexpr uint32_t kNotify = FourCharCode("Ntfy");
+constexpr char const kIdle[] = "idle";
+
+// Sends the event; one that requires a result stays the sender's and is deleted here.
+void Send(Common::Events::CEvent* made)
+{
+    if (made == nullptr)
+        return;
+    if (!made->RequiresResult())
+    {
+        CEventDispatcher::SendEvent(made);
+        return;
+    }
+    std::unique_ptr<Common::Events::CEvent> const event(made);
+    CEventDispatcher::SendEvent(event.get());
+}
+
+} // namespace
 
 CListenerPlugin::CListenerPlugin() : Core::CPSAutoPlugin('HLal', Common::CString("Listener")) {}
 
@@ -10,6 +58,164 @@ CListenerPlugin::~CListenerPlugin() = default;
 int32_t CListenerPlugin::HandleUserAction(PIActionParameters*)
 {
     return -128;
+}
+
+bool CListenerPlugin::OnStartup(SPBasicSuite* basic)
+{
+    if (!Core::CPSAutoPlugin::OnStartup(basic))
+        return false;
+    AddNotifiers();
+    CEventDispatcher::RegisterEventHandler(static_cast<Core::Events::CApplicationEventHandler*>(this), false);
+    Core::Events::CLowLevelEventsHooks::Install();
+    try
+    {
+        // Every start of the editor begins with the reference-file chooser on.
+        Common::Photoshop::CPSPreferences::SetBoolean(Common::Photoshop::kPSPrefAlwaysUseDefaultReferenceFormat, true,
+            Common::CString(Common::Photoshop::CPSPreferences::kDefaultPreferenceGroup));
+    }
+    catch (Common::CException const&)
+    {
+        // The editor's registry refused: the preference stays as it was.
+    }
+    return true;
+}
+
+void CListenerPlugin::AddNotifiers()
+{
+    try
+    {
+        CPSActionControl::AddNotify(GetPluginRef(), kAllEvents, HandleEvent, nullptr);
+        m_allNotifierAdded = true;
+        CPSActionControl::AddNotify(GetPluginRef(), CPSActionControl::StringIDToTypeID(kIdle), HandleIdleEvent, nullptr);
+        m_idleNotifierAdded = true;
+    }
+    catch (...)
+    {
+        // A half-registered Listener would have the editor call a bundle that did not start.
+        try
+        {
+            RemoveNotifiers();
+        }
+        catch (...)
+        {
+        }
+        throw;
+    }
+}
+
+void CListenerPlugin::RemoveNotifiers()
+{
+    std::exception_ptr failure;
+    if (m_allNotifierAdded)
+    {
+        m_allNotifierAdded = false;
+        try
+        {
+            CPSActionControl::RemoveNotify(GetPluginRef(), kAllEvents);
+        }
+        catch (...)
+        {
+            failure = std::current_exception();
+        }
+    }
+    if (m_idleNotifierAdded)
+    {
+        m_idleNotifierAdded = false;
+        try
+        {
+            CPSActionControl::RemoveNotify(GetPluginRef(), CPSActionControl::StringIDToTypeID(kIdle));
+        }
+        catch (...)
+        {
+            if (!failure)
+                failure = std::current_exception();
+        }
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+void CListenerPlugin::OnShutdown(SPBasicSuite* basic)
+{
+    std::exception_ptr failure;
+    try
+    {
+        RemoveNotifiers();
+    }
+    catch (...)
+    {
+        failure = std::current_exception();
+    }
+    Core::Events::CLowLevelEventsHooks::Remove();
+    CloseAllDocuments();
+    Core::CPSAutoPlugin::OnShutdown(basic);
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+void CListenerPlugin::CloseAllDocuments()
+{
+    if (!Core::CDocumentList::Exists())
+        return;
+    Core::CDocumentList* const list = Core::CDocumentList::Get();
+    for (int const id : list->GetDocumentIDs())
+        list->OnDocumentClosed(id, Common::CString(), Common::CString(), true);
+}
+
+void CListenerPlugin::HandleEvent(uint32_t eventID, _ADsc* descriptor, int32_t, void*)
+{
+    CPluginEntry<CListenerPlugin>::Notify([&](CListenerPlugin& listener) {
+        listener.OnHostEvent(eventID, descriptor);
+        return 0;
+    });
+}
+
+void CListenerPlugin::HandleIdleEvent(uint32_t eventID, _ADsc* descriptor, int32_t, void*)
+{
+    CPluginEntry<CListenerPlugin>::Notify([&](CListenerPlugin&) {
+        Send(CEventFactory::Create(eventID, descriptor, Core::Events::eUnknownEvent));
+        return 0;
+    });
+}
+
+void CListenerPlugin::OnHostEvent(uint32_t eventID, _ADsc* descriptor)
+{
+    if (eventID == kNotify)
+    {
+        OnNotifyEvent(descriptor);
+        return;
+    }
+    std::unique_ptr<Common::Events::CEvent> event(CEventFactory::Create(eventID, descriptor, Core::Events::eUnknownEvent));
+    if (!event)
+        return;
+    bool const changesTheList = dynamic_cast<Core::Events::CDocumentClosedEvent*>(event.get()) != nullptr
+                             || dynamic_cast<Core::Events::CFrontDocumentChangedEvent*>(event.get()) != nullptr;
+    if (!changesTheList)
+        Core::CDocumentList::Get()->ConditionalSynchronizeDocumentList();
+    m_menuSelectedPending = false;
+    Send(event.release());
+}
+
+void CListenerPlugin::OnNotifyEvent(_ADsc* descriptor)
+{
+    Send(CEventFactory::Create(kNotify, descriptor, Core::Events::eUnknownEvent));
+    m_isNotifyEventProcessed = true;
+}
+
+void CListenerPlugin::OnIdleEvent()
+{
+    if (CEventFactory::IsDocumentSelectedPending())
+    {
+        CEventFactory::SetDocumentSelectedPending(false);
+        CEventDispatcher::SendEvent(new Core::Events::CDocumentSelectedEvent(Common::Photoshop::CDocumentDesc::GetCurrentDocumentID()));
+        return;
+    }
+    Core::CDocumentList::Get()->ConditionalSynchronizeDocumentList();
+    if (m_menuSelectedPending)
+    {
+        m_menuSelectedPending = false;
+        CEventDispatcher::SendEvent(new Core::Events::CMenuSelectedEvent(0));
+    }
 }
 
 } // namespace ORV

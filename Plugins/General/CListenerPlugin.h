@@ -1,23 +1,55 @@
 #pragma once
 
 #include "Common/Code/General/CSingleton.h"
+#include "Core/Events/CApplicationEventHandler.h"
 #include "Core/General/CPSAutoPlugin.h"
+
+#include <cstdint>
+
+struct _ADsc;
 
 namespace ORV
 {
 
 // The Listener ('HLal', "Listener"), the automation plug-in the editor starts with itself: its
-// start-up sets the product up and its shut-down cleans it up. Its own event asks nothing of it.
-class CListenerPlugin : public Core::CPSAutoPlugin, public Common::CSingleton<CListenerPlugin>
+// start-up sets the product up and registers the notifiers through which the product hears every
+// editor event and the editor's idle calls; its shut-down removes them and cleans up.
+class CListenerPlugin : public Core::CPSAutoPlugin, public Common::CSingleton<CListenerPlugin>, public Core::Events::CApplicationEventHandler
 {
 public:
     CListenerPlugin();
     ~CListenerPlugin() override;
 
+    bool OnStartup(SPBasicSuite* basic) override;
+    void OnShutdown(SPBasicSuite* basic) override;
     // -128: the Listener has no user action.
     int32_t HandleUserAction(PIActionParameters* parameters) override;
 
+    // The notifier of every editor event, and the notifier of the editor's idle calls. Nothing they
+    // throw reaches the editor.
+    static void HandleEvent(uint32_t eventID, _ADsc* descriptor, int32_t playOptions, void* data);
+    static void HandleIdleEvent(uint32_t eventID, _ADsc* descriptor, int32_t playOptions, void* data);
+
+    void OnIdleEvent() override;
+
+    // Both notifiers are registered.
+    bool AreNotifiersRegistered() const { return m_allNotifierAdded && m_idleNotifierAdded; }
+    // A menu command of the editor was chosen and no editor event has followed yet.
+    void SetMenuSelectedPending() { m_menuSelectedPending = true; }
+
     static inline bool m_isNotifyEventProcessed = false;
+
+private:
+    void AddNotifiers();
+    // Removes each notifier that was added, also when removing another one fails.
+    void RemoveNotifiers();
+    void OnHostEvent(uint32_t eventID, _ADsc* descriptor);
+    void OnNotifyEvent(_ADsc* descriptor);
+    void CloseAllDocuments();
+
+    bool m_allNotifierAdded = false;
+    bool m_idleNotifierAdded = false;
+    bool m_menuSelectedPending = false;
 };
 
 } // namespace ORV

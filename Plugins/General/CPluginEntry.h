@@ -24,24 +24,65 @@ public:
     // `basic`: the editor's basic suite the call came with (may be null).
     template <class Dispatch> static int32_t Call(SPBasicSuite const* basic, Dispatch&& dispatch) noexcept
     {
-        int32_t result = 1;
-        Plugin* plugin = nullptr;
-        try
-        {
+        int32_t const result = Guarded(true, [&] {
             RegisterPluginSingletons();
             Core::CScriptSuiteBridge::EnterCall(basic);
-            plugin = Plugin::Create();
-            plugin->SetPluginCurrent(true);
-            result = dispatch(*plugin);
+            return AsCurrent(dispatch);
+        });
+        try
+        {
+            Core::CScriptSuiteBridge::LeaveCall(Core::CPSAutoPlugin::IsSetUp());
+        }
+        catch (...)
+        {
+        }
+        return result;
+    }
+
+    // One call of a notifier the plug-in registered: the same clauses, except that a platform
+    // error shows its message without the details; the editor's own operation then goes on.
+    template <class Dispatch> static void Notify(Dispatch&& dispatch) noexcept
+    {
+        Guarded(false, [&] { return AsCurrent(dispatch); });
+    }
+
+private:
+    template <class Dispatch> static int32_t AsCurrent(Dispatch& dispatch)
+    {
+        Plugin* const plugin = Plugin::Create();
+        plugin->SetPluginCurrent(true);
+        struct Leave
+        {
+            Plugin* plugin;
+            ~Leave()
+            {
+                try
+                {
+                    plugin->SetPluginCurrent(false);
+                }
+                catch (...)
+                {
+                }
+            }
+        } const leave{plugin};
+        return dispatch(*plugin);
+    }
+
+    // Every error that leaves the call is shown in a warning box and turned into a result.
+    template <class Body> static int32_t Guarded(bool detailedPlatformErrors, Body&& body) noexcept
+    {
+        try
+        {
+            return body();
         }
         catch (Common::CAdobeException const& error)
         {
             Report(error.GetString());
-            result = error.GetErrorCode() != 0 ? error.GetErrorCode() : 1;
+            return error.GetErrorCode() != 0 ? error.GetErrorCode() : 1;
         }
         catch (RezIvur::BException const& error)
         {
-            Report(Common::CString(static_cast<std::wstring const&>(error.GetDetailedMessage())));
+            Report(Common::CString(static_cast<std::wstring const&>(detailedPlatformErrors ? error.GetDetailedMessage() : error.GetMessage())));
         }
         catch (Common::CException const& error)
         {
@@ -55,19 +96,9 @@ public:
         {
             Report(Common::CString(Common::kProductName() + QStringLiteral(": ") + Common::CException::kUnknownError()));
         }
-        if (plugin)
-            plugin->SetPluginCurrent(false);
-        try
-        {
-            Core::CScriptSuiteBridge::LeaveCall(Core::CPSAutoPlugin::IsSetUp());
-        }
-        catch (...)
-        {
-        }
-        return result;
+        return 1;
     }
 
-private:
     static void Report(Common::CString const& text) noexcept
     {
         try

@@ -163,6 +163,36 @@ TEST_F(HostEngineEventsTest, StringIdsRoundTripAndUnknownOnesFail)
     EXPECT_EQ(control->TypeIDToStringID('Crop', back, sizeof back), kPIParameterMissing);
 }
 
+// A plug-in played by the script hears the script's plays, not the plays it makes itself; a notifier
+// registered while a play runs hears the plays of that depth.
+TEST_F(HostEngineEventsTest, NotifiersHearThePlaysOfTheDepthTheyWereRegisteredAt)
+{
+    Listener inner{"inner", &heard};
+    engine.RegisterExecutor('Plug', [&](Host::CPlayContext&) {
+        if (engine.Notifiers().Count('All ') < 2)
+            control->AddNotify(plugin, 'All ', Record, &inner);
+        CDescriptor nothing;
+        control->Play(nullptr, 'Crop', engine.NewDescriptor(nothing), kPIDialogSilent);
+        return kPINoError;
+    });
+    ASSERT_EQ(control->AddNotify(plugin, 'All ', Record, &all), 0);
+    ASSERT_EQ(engine.Play('Plug', nullptr, kPIDialogSilent), 0);
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_EQ(heard[0].listener, "inner");
+    EXPECT_EQ(heard[0].event, PIFourCC('Crop'));
+    EXPECT_EQ(heard[1].listener, "all");
+    EXPECT_EQ(heard[1].event, PIFourCC('Plug'));
+}
+
+TEST_F(HostEngineEventsTest, IdleHeardOnlyByIdleNotifiers)
+{
+    PIFourCC idle = 0;
+    control->StringIDToTypeID("idle", &idle);
+    ASSERT_EQ(control->AddNotify(plugin, 'All ', Record, &all), 0);
+    engine.RunIdle();
+    EXPECT_TRUE(heard.empty());
+}
+
 TEST_F(HostEngineEventsTest, IdleCallsTheNotifiersOfTheIdleEvent)
 {
     PIFourCC idle = 0;

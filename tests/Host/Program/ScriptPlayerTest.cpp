@@ -59,6 +59,23 @@ TEST_F(ScriptPlayerTest, StepsPrintTheirNotificationsAndTheHistory)
     EXPECT_TRUE(err.str().empty());
 }
 
+// A notification the editor's model cannot perform reaches the notifiers and changes nothing.
+TEST_F(ScriptPlayerTest, ANotifyStepOnlyNotifies)
+{
+    ASSERT_EQ(Run(R"([
+        {"notify": "Btch", "descriptor": {"T   ": {"alis": "${output}"}}},
+        {"notify": "Ntfy", "descriptor": {"What": {"enum": ["Ntfy", "FrId"]}}}
+    ])"),
+              CScriptPlayer::eDone)
+        << err.str();
+    std::string const printed = out.str();
+    EXPECT_NE(printed.find("step 1: notify 'Btch'"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("notified 'Btch' as \"batch\""), std::string::npos) << printed;
+    EXPECT_NE(printed.find("notified 'Ntfy' as \"notify\""), std::string::npos) << printed;
+    EXPECT_TRUE(engine.Plays().empty());
+    EXPECT_NE(Run(R"([{"notify": 5}])"), CScriptPlayer::eDone);
+}
+
 TEST_F(ScriptPlayerTest, FailuresSayWhichStepAndWhy)
 {
     struct Case

@@ -1,0 +1,213 @@
+#include "Core/Events/CLowLevelEventsHooks.h"
+
+#include "Common/Code/Events/CEventDispatcher.h"
+#include "Common/Code/General/CException.h"
+#include "Common/Code/Photoshop/CDocumentDesc.h"
+#include "Common/Code/Photoshop/CHistoryPalette.h"
+#include "Core/Events/CEventFactory.h"
+#include "Core/Events/CKeyDownEvent.h"
+#include "Core/Events/CKeyUpEvent.h"
+#include "Core/Events/CDocumentNewEvent.h"
+#include "Core/Events/CDocumentOpenedEvent.h"
+
+#include <map>
+
+namespace ORV::Core::Events
+{
+
+namespace
+{
+
+// Per document window: set when its last key-down was a keystroke that may change the document.
+struct DocumentWindowKeyState
+{
+    bool synchronizing = false;
+    // The window-closed hook that owns this state; it removes itself when it has run.
+    EventHandlerRef closedHandler = nullptr;
+};
+
+struct WindowEntry
+{
+    int documentID;
+    DocumentWindowKeyState* keyState;
+};
+
+std::map<WindowRef, WindowEntry>& PSDocumentWindowsMap()
+{
+    static std::map<WindowRef, WindowEntry> map;
+    return map;
+}
+
+EventHandlerRef s_windowShownHandler = nullptr;
+
+constexpr WindowAttributes kDocumentWindowAttributes = kWindowCloseBoxAttribute | kWindowHorizontalZoomAttribute | kWindowVerticalZoomAttribute
+                                                     | kWindowCollapseBoxAttribute | kWindowResizableAttribute;
+
+bool ReadWindow(EventRef event, WindowRef& window)
+{
+    return GetEventParameter(event, kEventParamDirectObject, typeWindowRef, nullptr, sizeof window, nullptr, &window) == noErr;
+}
+
+bool IsDocumentWindow(WindowRef window)
+{
+    WindowClass windowClass = 0;
+    WindowAttributes attributes = 0;
+    return GetWindowClass(window, &windowClass) == noErr && windowClass == kDocumentWindowClass
+        && GetWindowAttributes(window, &attributes) == noErr && (attributes & kDocumentWindowAttributes) == kDocumentWindowAttributes;
+}
+
+void AnnounceCurrentDocument()
+{
+    using Common::Photoshop::CDocumentDesc;
+    int const id = CDocumentDesc::GetCurrentDocumentID();
+    if (CDocumentDesc::GetDocumentPathByID(id).isEmpty())
+    {
+        // A document that was never saved is a new one; its event stays here.
+        CDocumentNewEvent created(id);
+        Common::Events::CEventDispatcher::SendEvent(&created);
+        return;
+    }
+    Common::Events::CEventDispatcher::SendEvent(new CDocumentOpenedEvent(id));
+}
+
+// An idle event first, so that what waits is done before the document state manager looks.
+void SendIdleThen(Common::Events::CEvent* event)
+{
+    if (Common::Events::CEvent* const idle = CEventFactory::Create(0, nullptr, eIdleEvent))
+        Common::Events::CEventDispatcher::SendEvent(idle);
+    Common::Events::CEventDispatcher::SendEvent(event);
+}
+
+} // namespace
+
+bool CLowLevelEventsHooks::IsKeyStrokeSynchronization(EventRef event)
+{
+    EventRecord record{};
+    if (!ConvertEventRefToEventRecord(event, &record))
+        return false;
+    auto const character = static_cast<char>(record.message & 0xFFu);
+    bool const command = (record.modifiers & cmdKey) != 0;
+    if (character == 0x1b || character == 0x0d)
+        return false;
+    if (character >= '0' && character <= '9' && record.modifiers == 0)
+        return false;
+    if (command && (character == 'c' || character == 'C' || character == 'v' || character == 'V'))
+        return false;
+    return true;
+}
+
+bool CLowLevelEventsHooks::IsTABKeyStroke(EventRef event)
+{
+    EventRecord record{};
+    return ConvertEventRefToEventRecord(event, &record) && (record.message & 0xFFu) == 9;
+}
+
+OSStatus CLowLevelEventsHooks::OnRawKeyDownEventHandler(EventHandlerCallRef, EventRef event, void* data)
+{
+    auto* const keyState = static_cast<DocumentWindowKeyState*>(data);
+    keyState->synchronizing = IsKeyStrokeSynchronization(event);
+    if (keyState->synchronizing)
+        SendIdleThen(new CKeyDownEvent(0));
+    return eventNotHandledErr;
+}
+
+OSStatus CLowLevelEventsHooks::OnRawKeyUpEventHandler(EventHandlerCallRef, EventRef, void* data)
+{
+    try
+    {
+        char title[Common::Photoshop::CHistoryPalette::kTitleBufferSize] = {};
+        Common::Photoshop::CHistoryPalette::FindEntryTitleByID(Common::Photoshop::CHistoryPalette::GetTopHistoryStateID(), title, sizeof title);
+    }
+    catch (Common::CException const&)
+    {
+        // No history to follow.
+        return eventNotHandledErr;
+    }
+    if (static_cast<DocumentWindowKeyState*>(data)->synchronizing)
+        SendIdleThen(new CKeyUpEvent(0));
+    return eventNotHandledErr;
+}
+
+void CLowLevelEventsHooks::Install()
+{
+    if (s_windowShownHandler != nullptr)
+        return;
+    EventTypeSpec const shown{kEventClassWindow, kEventWindowShown};
+    InstallEventHandler(GetApplicationEventTarget(), OnWindowShownEventHandler, 1, &shown, nullptr, &s_windowShownHandler);
+}
+
+void CLowLevelEventsHooks::Remove()
+{
+    if (s_windowShownHandler != nullptr)
+        RemoveEventHandler(s_windowShownHandler);
+    s_windowShownHandler = nullptr;
+    // The windows outlive the product: none may keep a hook into it.
+    for (auto const& [window, entry] : PSDocumentWindowsMap())
+    {
+        if (entry.keyState->closedHandler != nullptr)
+            RemoveEventHandler(entry.keyState->closedHandler);
+        delete entry.keyState;
+    }
+    PSDocumentWindowsMap().clear();
+}
+
+int CLowLevelEventsHooks::GetDocumentID(WindowRef window)
+{
+    auto const found = PSDocumentWindowsMap().find(window);
+    return found == PSDocumentWindowsMap().end() ? 0 : found->second.documentID;
+}
+
+OSStatus CLowLevelEventsHooks::OnWindowShownEventHandler(EventHandlerCallRef call, EventRef event, void*)
+{
+    WindowRef window = nullptr;
+    if (!ReadWindow(event, window) || !IsDocumentWindow(window) || PSDocumentWindowsMap().count(window) != 0)
+        return CallNextEventHandler(call, event);
+    // The map owns the key state from here on; the window-closed hook deletes it.
+    auto* const keyState = new DocumentWindowKeyState();
+    WindowEntry& entry = PSDocumentWindowsMap()[window] = WindowEntry{0, keyState};
+    EventTypeSpec const closed{kEventClassWindow, kEventWindowClosed};
+    InstallEventHandler(GetWindowEventTarget(window), OnWindowClosedEventHandler, 1, &closed, keyState, &keyState->closedHandler);
+    EventTypeSpec const down{kEventClassKeyboard, kEventRawKeyDown};
+    EventTypeSpec const up{kEventClassKeyboard, kEventRawKeyUp};
+    InstallEventHandler(GetWindowEventTarget(window), OnRawKeyDownEventHandler, 1, &down, keyState, nullptr);
+    InstallEventHandler(GetWindowEventTarget(window), OnRawKeyUpEventHandler, 1, &up, keyState, nullptr);
+    try
+    {
+        if (Common::Photoshop::CDocumentDesc::GetDocumentsCount() > 0)
+        {
+            entry.documentID = Common::Photoshop::CDocumentDesc::GetCurrentDocumentID();
+            AnnounceCurrentDocument();
+        }
+    }
+    catch (Common::CException const&)
+    {
+        // The editor could not say which document the window shows: it stays mapped to 0.
+    }
+    return CallNextEventHandler(call, event);
+}
+
+OSStatus CLowLevelEventsHooks::OnWindowClosedEventHandler(EventHandlerCallRef call, EventRef event, void* data)
+{
+    auto* const keyState = static_cast<DocumentWindowKeyState*>(data);
+    auto& map = PSDocumentWindowsMap();
+    WindowRef window = nullptr;
+    if (ReadWindow(event, window) && map.count(window) != 0)
+        map.erase(window);
+    else
+    {
+        // The window cannot be read: its entry is the one whose key state is ours, so that a
+        // later window at the same address gets its hooks and its announcement.
+        for (auto entry = map.begin(); entry != map.end(); ++entry)
+            if (entry->second.keyState == keyState)
+            {
+                map.erase(entry);
+                break;
+            }
+    }
+    if (keyState->closedHandler != nullptr)
+        RemoveEventHandler(keyState->closedHandler);
+    delete keyState;
+    return CallNextEventHandler(call, event);
+}
+
+} // namespace ORV::Core::Events

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "Common/Code/Events/CEvent.h"
+#include "Common/Code/General/CString.h"
+
+namespace ORV::Core::Events
+{
+
+// A command's request to the current document, named after the command.
+class CRequestEvent : public Common::Events::CEvent
+{
+public:
+    explicit CRequestEvent(Common::CString const& name) : m_name(name) {}
+
+    Common::CString const& GetName() const { return m_name; }
+
+private:
+    Common::CString m_name;
+};
+
+} // namespace ORV::Core::Events
