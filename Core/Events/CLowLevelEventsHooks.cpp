@@ -9,8 +9,17 @@
 #include "Core/Events/CKeyUpEvent.h"
 #include "Core/Events/CDocumentNewEvent.h"
 #include "Core/Events/CDocumentOpenedEvent.h"
+#include "Core/General/CDocument.h"
+#include "Core/General/CDocumentList.h"
+#include "Common/Code/Photoshop/CAdobeException.h"
+#include "Common/Code/Utilities/CommonConstants.h"
+#include "Platform/Carbon/CoreFoundation.h"
+#include "Platform/RezIvur/BException.h"
 
+#include <exception>
+#include <initializer_list>
 #include <map>
+#include <vector>
 
 namespace ORV::Core::Events
 {
@@ -39,6 +48,10 @@ std::map<WindowRef, WindowEntry>& PSDocumentWindowsMap()
 }
 
 EventHandlerRef s_windowShownHandler = nullptr;
+EventHandlerRef s_commandHandler = nullptr;
+EventHandlerRef s_tabHandler = nullptr;
+CLowLevelEventsHooks::MenuCommandListener s_menuCommandListener = nullptr;
+CLowLevelEventsHooks::PaletteMenuPicker s_paletteMenuPicker = nullptr;
 
 constexpr WindowAttributes kDocumentWindowAttributes = kWindowCloseBoxAttribute | kWindowHorizontalZoomAttribute | kWindowVerticalZoomAttribute
                                                      | kWindowCollapseBoxAttribute | kWindowResizableAttribute;
@@ -78,7 +91,124 @@ void SendIdleThen(Common::Events::CEvent* event)
     Common::Events::CEventDispatcher::SendEvent(event);
 }
 
+bool IsWindowOfClass(WindowRef window, std::initializer_list<WindowClass> classes)
+{
+    WindowClass windowClass = 0;
+    if (window == nullptr || GetWindowClass(window, &windowClass) != noErr)
+        return false;
+    for (WindowClass const wanted : classes)
+        if (windowClass == wanted)
+            return true;
+    return false;
+}
+
+void ShowHookError(Common::CString const& text) noexcept
+{
+    try
+    {
+        Common::CException::ErrorMsg(Common::CString(text + Common::kCriticalErrorMessagePostix()), Common::CString(Common::kProductName()),
+                                     Common::CException::eNormal);
+    }
+    catch (...)
+    {
+        // Nothing may leave a hook into the editor's event loop.
+    }
+}
+
+// Runs a hook's work; an error it raises is shown in a warning box and the hook goes on as if
+// the work had succeeded.
+template <class Work> void RunReportingErrors(Work&& work) noexcept
+{
+    try
+    {
+        work();
+    }
+    catch (Common::CAdobeException const& error)
+    {
+        ShowHookError(error.GetString());
+    }
+    catch (RezIvur::BException const& error)
+    {
+        ShowHookError(Common::CString(static_cast<std::wstring const&>(error.GetMessage())));
+    }
+    catch (Common::CException const& error)
+    {
+        ShowHookError(error.GetString());
+    }
+    catch (std::exception const& error)
+    {
+        ShowHookError(Common::CString(QString::fromUtf8(error.what())));
+    }
+    catch (...)
+    {
+        ShowHookError(Common::CString(Common::kProductName() + QStringLiteral(": ") + Common::CException::kUnknownError()));
+    }
+}
+
+void FollowMenuCommand()
+{
+    if (!ORV::Core::CDocumentList::Exists())
+        return;
+    ORV::Core::CDocumentList* const list = ORV::Core::CDocumentList::Get();
+    list->ConditionalSynchronizeDocumentList();
+    ORV::Core::CDocument const* const current = list->GetCurrentDocument();
+    if (current != nullptr && current->IsGeoreferenced() && s_menuCommandListener != nullptr)
+        s_menuCommandListener();
+}
+
+void OfferToPalette(HICommand const& command)
+{
+    CFStringRef text = nullptr;
+    if (s_paletteMenuPicker == nullptr
+        || CopyMenuItemTextAsCFString(command.menu.menuRef, command.menu.menuItemIndex, &text) != noErr || text == nullptr)
+        return;
+    std::vector<UniChar> units(static_cast<std::size_t>(CFStringGetLength(text)));
+    CFStringGetCharacters(text, CFRange{0, static_cast<CFIndex>(units.size())}, units.data());
+    CFRelease(text);
+    s_paletteMenuPicker(command.menu.menuItemIndex, QString(reinterpret_cast<QChar const*>(units.data()), static_cast<qsizetype>(units.size())));
+}
+
 } // namespace
+
+void CLowLevelEventsHooks::SetMenuCommandListener(MenuCommandListener listener)
+{
+    s_menuCommandListener = listener;
+}
+
+void CLowLevelEventsHooks::SetPaletteMenuPicker(PaletteMenuPicker picker)
+{
+    s_paletteMenuPicker = picker;
+}
+
+OSStatus CLowLevelEventsHooks::OnCommandEventHandler(EventHandlerCallRef call, EventRef event, void*)
+{
+    HICommand command{};
+    if (GetEventParameter(event, kEventParamDirectObject, typeHICommand, nullptr, sizeof command, nullptr, &command) != noErr
+        || (command.attributes & kHICommandFromMenu) == 0 || command.commandID == kHICommandSelectWindow)
+        return CallNextEventHandler(call, event);
+    WindowRef const front = FrontWindow();
+    WindowClass frontClass = 0;
+    if (front == nullptr || GetWindowClass(front, &frontClass) != noErr || frontClass == kModalWindowClass
+        || frontClass == kMovableModalWindowClass)
+        return CallNextEventHandler(call, event);
+    RunReportingErrors([&] {
+        FollowMenuCommand();
+        OfferToPalette(command);
+    });
+    return CallNextEventHandler(call, event);
+}
+
+OSStatus CLowLevelEventsHooks::OnRawKeyTABDownEventHandler(EventHandlerCallRef, EventRef event, void*)
+{
+    if (!IsTABKeyStroke(event) || IsWindowOfClass(FrontWindow(), {kModalWindowClass, kMovableModalWindowClass})
+        || IsWindowOfClass(GetUserFocusWindow(), {kFloatingWindowClass, kToolbarWindowClass}))
+        return eventNotHandledErr;
+    RunReportingErrors([] {
+        if (Common::Events::CEvent* const tab = CEventFactory::Create(0, nullptr, ePaletteTabEvent))
+            Common::Events::CEventDispatcher::SendEvent(tab);
+    });
+    return eventNotHandledErr;
+}
 
 bool CLowLevelEventsHooks::IsKeyStrokeSynchronization(EventRef event)
 {
@@ -134,13 +264,20 @@ void CLowLevelEventsHooks::Install()
         return;
     EventTypeSpec const shown{kEventClassWindow, kEventWindowShown};
     InstallEventHandler(GetApplicationEventTarget(), OnWindowShownEventHandler, 1, &shown, nullptr, &s_windowShownHandler);
+    EventTypeSpec const command{kEventClassCommand, kEventCommandProcess};
+    InstallEventHandler(GetApplicationEventTarget(), OnCommandEventHandler, 1, &command, nullptr, &s_commandHandler);
+    EventTypeSpec const keyUp{kEventClassKeyboard, kEventRawKeyUp};
+    InstallEventHandler(GetApplicationEventTarget(), OnRawKeyTABDownEventHandler, 1, &keyUp, nullptr, &s_tabHandler);
 }
 
 void CLowLevelEventsHooks::Remove()
 {
-    if (s_windowShownHandler != nullptr)
-        RemoveEventHandler(s_windowShownHandler);
-    s_windowShownHandler = nullptr;
+    for (EventHandlerRef* handler : {&s_windowShownHandler, &s_commandHandler, &s_tabHandler})
+    {
+        if (*handler != nullptr)
+            RemoveEventHandler(*handler);
+        *handler = nullptr;
+    }
     // The windows outlive the product: none may keep a hook into it.
     for (auto const& [window, entry] : PSDocumentWindowsMap())
     {

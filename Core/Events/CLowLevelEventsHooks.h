@@ -3,6 +3,8 @@
 #include "Platform/CarbonUI/CarbonEvents.h"
 #include "Platform/CarbonUI/CarbonWindows.h"
 
+#include <QString>
+
 namespace ORV::Core::Events
 {
 
@@ -12,8 +14,17 @@ namespace ORV::Core::Events
 class CLowLevelEventsHooks
 {
 public:
-    // Installs the window-shown hook on the application once; Remove takes it and the hooks of
-    // every window away again.
+    // Told when a menu command of the editor is picked while the current product document is
+    // georeferenced (the Listener reports it at its next idle call).
+    using MenuCommandListener = void (*)();
+    // Offered each menu pick with its item index and text; true when it was one of the main
+    // palette's own entries and the palette took it.
+    using PaletteMenuPicker = bool (*)(MenuItemIndex item, QString const& text);
+    static void SetMenuCommandListener(MenuCommandListener listener);
+    static void SetPaletteMenuPicker(PaletteMenuPicker picker);
+
+    // Installs the window-shown, menu-command and TAB hooks on the application once; Remove takes
+    // them and the hooks of every window away again.
     static void Install();
     static void Remove();
     // The document ID of a document window the hooks have seen; 0 for any other window.
@@ -24,6 +35,11 @@ public:
     static bool IsKeyStrokeSynchronization(EventRef event);
     static bool IsTABKeyStroke(EventRef event);
 
+    // Picks in the editor's menus (not the Window menu) while no modal window is in front.
+    static OSStatus OnCommandEventHandler(EventHandlerCallRef call, EventRef event, void* data);
+    // TAB released outside modal dialogs and floating palettes: the editor hides or shows its
+    // palettes, which the palette-tab event tells.
+    static OSStatus OnRawKeyTABDownEventHandler(EventHandlerCallRef call, EventRef event, void* data);
     static OSStatus OnWindowShownEventHandler(EventHandlerCallRef call, EventRef event, void* data);
     // The user data of these is the window's own key state.
     static OSStatus OnRawKeyDownEventHandler(EventHandlerCallRef call, EventRef event, void* data);

@@ -117,6 +117,50 @@ OSStatus CMenuModel::Submenu(MenuRef menu, MenuItemIndex item, MenuRef* submenu)
     return noErr;
 }
 
+MenuID CMenuModel::Id(MenuRef menu) const
+{
+    return Owns(menu) ? menu->id : 0;
+}
+
+OSStatus CMenuModel::ItemText(MenuRef menu, MenuItemIndex item, std::string& text) const
+{
+    if (!Owns(menu))
+        return menuInvalidErr;
+    if (item < 1 || item > menu->items.size())
+        return menuItemNotFoundErr;
+    text = menu->items[item - 1u].text;
+    return noErr;
+}
+
+OSStatus CMenuModel::Title(MenuRef menu, std::string& title) const
+{
+    if (!Owns(menu))
+        return menuInvalidErr;
+    title = menu->title;
+    return noErr;
+}
+
+MenuItemIndex CMenuModel::FindItem(std::string const& menuTitle, std::string const& itemText, MenuRef* menu) const
+{
+    if (menu)
+        *menu = nullptr;
+    if (!Owns(m_root))
+        return 0;
+    for (auto const& bar : m_root->items)
+    {
+        if (!Owns(bar.submenu) || bar.submenu->title != menuTitle)
+            continue;
+        for (std::size_t index = 0; index < bar.submenu->items.size(); ++index)
+            if (bar.submenu->items[index].text == itemText)
+            {
+                if (menu)
+                    *menu = bar.submenu;
+                return static_cast<MenuItemIndex>(index + 1);
+            }
+    }
+    return 0;
+}
+
 bool CMenuModel::IsItemEnabled(MenuRef menu, MenuItemIndex item) const
 {
     if (!Owns(menu))

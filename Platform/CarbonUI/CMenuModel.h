@@ -54,6 +54,12 @@ public:
     OSStatus Release(MenuRef menu);
     UInt16 CountItems(MenuRef menu) const;
     OSStatus Submenu(MenuRef menu, MenuItemIndex item, MenuRef* submenu) const;
+    MenuID Id(MenuRef menu) const;
+    OSStatus ItemText(MenuRef menu, MenuItemIndex item, std::string& text) const;
+    OSStatus Title(MenuRef menu, std::string& title) const;
+    // The menu and item (0 when none) of the first item with the text in the titled menu of the
+    // menu bar.
+    MenuItemIndex FindItem(std::string const& menuTitle, std::string const& itemText, MenuRef* menu) const;
     bool IsItemEnabled(MenuRef menu, MenuItemIndex item) const;
     void SetItemEnabled(MenuRef menu, MenuItemIndex item, bool enabled);
     void SetCommandEnabled(MenuRef menu, MenuCommand command, bool enabled);

@@ -31,6 +31,7 @@ void CWindowModel::Reset()
         CEventModel::Instance().ForgetWindow(window.get());
     m_windows.clear();
     m_active = nullptr;
+    m_focus = nullptr;
     m_screen.gdRect = kDefaultScreen;
 }
 
@@ -117,6 +118,8 @@ void CWindowModel::Dispose(WindowRef window)
         return;
     if (m_active == window)
         m_active = nullptr;
+    if (m_focus == window)
+        m_focus = nullptr;
     CEventModel::Instance().ForgetWindow(window);
     m_windows.erase(found);
 }
@@ -148,6 +151,31 @@ WindowRef CWindowModel::FrontNonFloating() const
         if (window->visible && !IsFloating(window->windowClass))
             return window.get();
     return nullptr;
+}
+
+WindowRef CWindowModel::FrontOfClass(WindowClass windowClass, bool mustBeVisible) const
+{
+    for (auto const& window : m_windows)
+        if (window->windowClass == windowClass && (window->visible || !mustBeVisible))
+            return window.get();
+    return nullptr;
+}
+
+WindowRef CWindowModel::Focus() const
+{
+    if (Owns(m_focus) && m_focus->visible)
+        return m_focus;
+    if (Owns(m_active) && m_active->visible)
+        return m_active;
+    return FrontNonFloating();
+}
+
+OSStatus CWindowModel::SetFocus(WindowRef window)
+{
+    if (window != nullptr && !Owns(window))
+        return errInvalidWindowRef;
+    m_focus = window;
+    return noErr;
 }
 
 OSStatus CWindowModel::GetClass(WindowRef window, WindowClass* windowClass) const

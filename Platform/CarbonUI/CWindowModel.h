@@ -49,6 +49,9 @@ public:
     WindowRef Next(WindowRef window) const;
     WindowRef Front() const;
     WindowRef FrontNonFloating() const;
+    WindowRef FrontOfClass(WindowClass windowClass, bool mustBeVisible) const;
+    WindowRef Focus() const;
+    OSStatus SetFocus(WindowRef window);
     OSStatus GetClass(WindowRef window, WindowClass* windowClass) const;
     OSStatus GetAttributes(WindowRef window, WindowAttributes* attributes) const;
     bool IsVisible(WindowRef window) const;
@@ -63,6 +66,7 @@ private:
 
     std::vector<std::unique_ptr<OpaqueWindowPtr>> m_windows;
     WindowRef m_active = nullptr;
+    WindowRef m_focus = nullptr;
     GDevice m_screen;
     GDPtr m_screenPointer = &m_screen;
 };

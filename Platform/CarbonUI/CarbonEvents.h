@@ -11,6 +11,7 @@
 // the rest of the chain at once and answers its result, and nothing runs after that chain again.
 
 #include "Platform/CarbonUI/CarbonWindows.h"
+#include "Platform/CarbonUI/Menus.h"
 
 #ifdef __cplusplus
 extern "C"
@@ -109,6 +110,29 @@ extern "C"
 
     // True when the event is a raw key event whose character code can be read.
     Boolean ConvertEventRefToEventRecord(EventRef event, EventRecord* record);
+
+    // A command: what the user picked, with the menu item it came from when there is one.
+    enum
+    {
+        kEventCommandProcess = 1,
+        kEventMenuBarShown = 2000,
+        typeHICommand = 'hcmd',
+        kHICommandFromMenu = 1u << 0,
+        kHICommandSelectWindow = 'swin',
+        kHICommandUndo = 'undo',
+        kHICommandRedo = 'redo'
+    };
+
+    typedef struct HICommand
+    {
+        UInt32 attributes;
+        UInt32 commandID;
+        struct
+        {
+            MenuRef menuRef;
+            MenuItemIndex menuItemIndex;
+        } menu;
+    } HICommand;
 
     enum
     {

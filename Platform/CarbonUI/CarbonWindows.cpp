@@ -59,6 +59,21 @@ extern "C"
         return CWindowModel::Instance().FrontNonFloating();
     }
 
+    WindowRef GetFrontWindowOfClass(WindowClass windowClass, Boolean mustBeVisible)
+    {
+        return CWindowModel::Instance().FrontOfClass(windowClass, mustBeVisible != 0);
+    }
+
+    WindowRef GetUserFocusWindow(void)
+    {
+        return CWindowModel::Instance().Focus();
+    }
+
+    OSStatus SetUserFocusWindow(WindowRef window)
+    {
+        return CWindowModel::Instance().SetFocus(window);
+    }
+
     WindowRef GetWindowFromPort(GrafPtr port)
     {
         return CWindowModel::Instance().Owns(port) ? port : nullptr;

@@ -93,6 +93,13 @@ extern "C"
     // The frontmost visible window, and the frontmost visible window that does not float.
     WindowRef FrontWindow(void);
     WindowRef FrontNonFloatingWindow(void);
+    // The frontmost window of the class (visible only when mustBeVisible), or null.
+    WindowRef GetFrontWindowOfClass(WindowClass windowClass, Boolean mustBeVisible);
+    // The window keystrokes go to: the one given the focus while it is visible, else the active
+    // window, else the frontmost visible window that does not float; null when there is none.
+    WindowRef GetUserFocusWindow(void);
+    // Null gives the focus back to the active window.
+    OSStatus SetUserFocusWindow(WindowRef window);
     WindowRef GetWindowFromPort(GrafPtr port);
     GrafPtr GetWindowPort(WindowRef window);
 

@@ -31,6 +31,35 @@ OSStatus GetMenuItemHierarchicalMenu(MenuRef menu, MenuItemIndex item, MenuRef* 
     return CMenuModel::Instance().Submenu(menu, item, outHierMenu);
 }
 
+MenuID GetMenuID(MenuRef menu)
+{
+    return CMenuModel::Instance().Id(menu);
+}
+
+OSStatus CopyMenuItemTextAsCFString(MenuRef menu, MenuItemIndex item, CFStringRef* outString)
+{
+    if (outString == nullptr)
+        return paramErr;
+    std::string text;
+    OSStatus const status = CMenuModel::Instance().ItemText(menu, item, text);
+    if (status != noErr)
+        return status;
+    *outString = CFStringCreateWithCString(nullptr, text.c_str(), kCFStringEncodingUTF8);
+    return noErr;
+}
+
+OSStatus CopyMenuTitleAsCFString(MenuRef menu, CFStringRef* outString)
+{
+    if (outString == nullptr)
+        return paramErr;
+    std::string title;
+    OSStatus const status = CMenuModel::Instance().Title(menu, title);
+    if (status != noErr)
+        return status;
+    *outString = CFStringCreateWithCString(nullptr, title.c_str(), kCFStringEncodingUTF8);
+    return noErr;
+}
+
 Boolean IsMenuItemEnabled(MenuRef menu, MenuItemIndex item)
 {
     return CMenuModel::Instance().IsItemEnabled(menu, item) ? 1 : 0;

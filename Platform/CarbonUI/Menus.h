@@ -5,6 +5,7 @@
 // menu. The menus live in an in-memory model (CarbonUI::CMenuModel) that the stand-in editor and
 // the tests fill. Item numbers start at 1; item 0 stands for the whole menu.
 
+#include "Platform/Carbon/CoreFoundation.h"
 #include "Platform/Carbon/MacTypes.h"
 
 #ifdef __cplusplus
@@ -30,6 +31,13 @@ OSStatus ReleaseMenu(MenuRef menu);
 UInt16 CountMenuItems(MenuRef menu);
 // The submenu attached to an item, or null in *outHierMenu when the item has none.
 OSStatus GetMenuItemHierarchicalMenu(MenuRef menu, MenuItemIndex item, MenuRef* outHierMenu);
+
+// The menu's ID (0 for a reference that is not a menu).
+MenuID GetMenuID(MenuRef menu);
+// A new string (released by the caller) with the item's text; menuItemNotFoundErr for an item
+// the menu does not have.
+OSStatus CopyMenuItemTextAsCFString(MenuRef menu, MenuItemIndex item, CFStringRef* outString);
+OSStatus CopyMenuTitleAsCFString(MenuRef menu, CFStringRef* outString);
 
 // Item 0: the menu as a whole.
 Boolean IsMenuItemEnabled(MenuRef menu, MenuItemIndex item);

@@ -66,6 +66,8 @@ bool CListenerPlugin::OnStartup(SPBasicSuite* basic)
         return false;
     AddNotifiers();
     CEventDispatcher::RegisterEventHandler(static_cast<Core::Events::CApplicationEventHandler*>(this), false);
+    // A menu command on a georeferenced document is reported at the next idle call.
+    Core::Events::CLowLevelEventsHooks::SetMenuCommandListener([] { CListenerPlugin::Get()->SetMenuSelectedPending(); });
     Core::Events::CLowLevelEventsHooks::Install();
     try
     {
@@ -147,6 +149,7 @@ void CListenerPlugin::OnShutdown(SPBasicSuite* basic)
         failure = std::current_exception();
     }
     Core::Events::CLowLevelEventsHooks::Remove();
+    Core::Events::CLowLevelEventsHooks::SetMenuCommandListener(nullptr);
     CloseAllDocuments();
     Core::CPSAutoPlugin::OnShutdown(basic);
     if (failure)

@@ -3,6 +3,8 @@
 #include "Core/Events/CApplicationEventHandler.h"
 #include "Core/Events/CLowLevelEventHandler.h"
 #include "Core/Events/CLowLevelEventsHooks.h"
+#include "Core/Events/CMainPaletteEventHandler.h"
+#include "Platform/CarbonUI/CMenuModel.h"
 #include "Host/Documents/CHostDocumentWindows.h"
 
 #include <QFile>
@@ -16,9 +18,10 @@ namespace
 
 using namespace ORV::Core::Events;
 
-class Announcements : public CApplicationEventHandler, public CLowLevelEventHandler
+class Announcements : public CApplicationEventHandler, public CLowLevelEventHandler, public CMainPaletteEventHandler
 {
 public:
+    void OnPalettesToggled() override { heard.push_back("palettes toggled"); }
     void OnIdleEvent() override { heard.push_back("idle"); }
     void OnKeyDown(int const& code) override { heard.push_back("key down " + std::to_string(code)); }
     void OnKeyUp(int const& code) override { heard.push_back("key up " + std::to_string(code)); }
@@ -143,6 +146,153 @@ TEST_F(WindowHooksTest, KeysInADocumentWindowBecomeLowLevelEvents)
         }
     // A bare digit (an opacity shortcut) changes no history: nothing for it.
     EXPECT_EQ(announcements.heard, (std::vector<std::string>{"idle", "key down 0", "idle", "key up 0"}));
+}
+
+// A window of another kind in front of the document windows; disposed with the fixture.
+class OtherWindow
+{
+public:
+    explicit OtherWindow(WindowClass windowClass)
+    {
+        Rect const bounds{0, 0, 100, 100};
+        CreateNewWindow(windowClass, kWindowCloseBoxAttribute, &bounds, &window);
+        ShowWindow(window);
+    }
+    ~OtherWindow() { DisposeWindow(window); }
+    OtherWindow(OtherWindow const&) = delete;
+    OtherWindow& operator=(OtherWindow const&) = delete;
+
+    WindowRef window = nullptr;
+};
+
+OSStatus SendCommand(HICommand const& command)
+{
+    EventRef event = nullptr;
+    CreateEvent(nullptr, kEventClassCommand, kEventCommandProcess, 0, 0, &event);
+    SetEventParameter(event, kEventParamDirectObject, typeHICommand, sizeof command, &command);
+    OSStatus const result = SendEventToEventTarget(event, GetApplicationEventTarget());
+    ReleaseEvent(event);
+    return result;
+}
+
+int s_menuCommands = 0;
+std::vector<std::pair<int, QString>> s_palettePicks;
+
+class MenuCommandHookTest : public WindowHooksTest
+{
+protected:
+    void SetUp() override
+    {
+        WindowHooksTest::SetUp();
+        s_menuCommands = 0;
+        s_palettePicks.clear();
+        CLowLevelEventsHooks::SetMenuCommandListener([] { ++s_menuCommands; });
+        CLowLevelEventsHooks::SetPaletteMenuPicker([](MenuItemIndex item, QString const& text) {
+            s_palettePicks.emplace_back(item, text);
+            return true;
+        });
+        CarbonUI::CMenuModel& menus = CarbonUI::CMenuModel::Instance();
+        menus.Reset();
+        MenuRef const bar = menus.NewMenu("", 0);
+        edit = menus.NewMenu("Edit", 3);
+        menus.AppendItem(edit, "Undo", kHICommandUndo);
+        menus.AppendItem(edit, "Redo", kHICommandRedo);
+        windowMenu = menus.NewMenu("Window", 9);
+        menus.AppendItem(windowMenu, "map.tif", kHICommandSelectWindow);
+        menus.SetSubmenu(bar, menus.AppendItem(bar, "Edit"), edit);
+        menus.SetSubmenu(bar, menus.AppendItem(bar, "Window"), windowMenu);
+        menus.SetRootMenu(bar);
+    }
+
+    void TearDown() override
+    {
+        CLowLevelEventsHooks::SetMenuCommandListener(nullptr);
+        CLowLevelEventsHooks::SetPaletteMenuPicker(nullptr);
+        CarbonUI::CMenuModel::Instance().Reset();
+        WindowHooksTest::TearDown();
+    }
+
+    HICommand Pick(MenuRef menu, MenuItemIndex item, UInt32 commandID)
+    {
+        HICommand command{};
+        command.attributes = kHICommandFromMenu;
+        command.commandID = commandID;
+        command.menu.menuRef = menu;
+        command.menu.menuItemIndex = item;
+        return command;
+    }
+
+    MenuRef edit = nullptr;
+    MenuRef windowMenu = nullptr;
+};
+
+TEST_F(MenuCommandHookTest, AMenuPickOnAGeoreferencedDocumentIsReportedAndOfferedToThePalette)
+{
+    OpenDocument(true);
+    EXPECT_EQ(SendCommand(Pick(edit, 2, kHICommandRedo)), eventNotHandledErr);
+    EXPECT_EQ(s_menuCommands, 1);
+    EXPECT_EQ(s_palettePicks, (std::vector<std::pair<int, QString>>{{2, QStringLiteral("Redo")}}));
+}
+
+TEST_F(MenuCommandHookTest, APlainDocumentIsNotReported)
+{
+    OpenDocument(false);
+    SendCommand(Pick(edit, 1, kHICommandUndo));
+    EXPECT_EQ(s_menuCommands, 0);
+    EXPECT_EQ(s_palettePicks.size(), 1u);
+}
+
+TEST_F(MenuCommandHookTest, CommandsTheHookLeavesAlone)
+{
+    OpenDocument(true);
+    HICommand noMenu = Pick(nullptr, 0, kHICommandUndo);
+    noMenu.attributes = 0;
+    SendCommand(noMenu);
+    SendCommand(Pick(windowMenu, 1, kHICommandSelectWindow));
+    {
+        OtherWindow const modal(kModalWindowClass);
+        SendCommand(Pick(edit, 1, kHICommandUndo));
+    }
+    {
+        OtherWindow const movableModal(kMovableModalWindowClass);
+        SendCommand(Pick(edit, 1, kHICommandUndo));
+    }
+    EXPECT_EQ(s_menuCommands, 0);
+    EXPECT_TRUE(s_palettePicks.empty());
+    // An item the menu does not have offers nothing to the palette.
+    SendCommand(Pick(edit, 7, kHICommandUndo));
+    EXPECT_EQ(s_menuCommands, 1);
+    EXPECT_TRUE(s_palettePicks.empty());
+}
+
+TEST_F(WindowHooksTest, ReleasingTABTogglesThePalettesOutsideDialogsAndFloatingPalettes)
+{
+    int32_t const id = Open("");
+    auto releaseTab = [&](WindowRef target) {
+        EventRef const event = KeyEvent(kEventRawKeyUp, '\t', 0);
+        SendEventToEventTarget(event, target == nullptr ? GetApplicationEventTarget() : GetWindowEventTarget(target));
+        ReleaseEvent(event);
+    };
+    announcements.heard.clear();
+    releaseTab(windows.WindowOf(id));
+    releaseTab(nullptr);
+    EventRef const other = KeyEvent(kEventRawKeyUp, 'a', 0);
+    SendEventToEventTarget(other, GetApplicationEventTarget());
+    ReleaseEvent(other);
+    EXPECT_EQ(announcements.heard, (std::vector<std::string>{"palettes toggled", "palettes toggled"}));
+    announcements.heard.clear();
+    {
+        OtherWindow const modal(kModalWindowClass);
+        releaseTab(nullptr);
+    }
+    {
+        OtherWindow const palette(kFloatingWindowClass);
+        ASSERT_EQ(SetUserFocusWindow(palette.window), noErr);
+        EXPECT_EQ(GetUserFocusWindow(), palette.window);
+        releaseTab(nullptr);
+    }
+    EXPECT_TRUE(announcements.heard.empty());
+    EXPECT_EQ(GetUserFocusWindow(), windows.WindowOf(id));
 }
 
 } // namespace
