@@ -11,6 +11,7 @@
 #include "Core/Events/CDocumentOpenedEvent.h"
 #include "Core/General/CDocument.h"
 #include "Core/General/CDocumentList.h"
+#include "Core/General/CScriptSuiteBridge.h"
 #include "Common/Code/Photoshop/CAdobeException.h"
 #include "Common/Code/Utilities/CommonConstants.h"
 #include "Platform/Carbon/CoreFoundation.h"
@@ -237,7 +238,10 @@ OSStatus CLowLevelEventsHooks::OnRawKeyDownEventHandler(EventHandlerCallRef, Eve
     auto* const keyState = static_cast<DocumentWindowKeyState*>(data);
     keyState->synchronizing = IsKeyStrokeSynchronization(event);
     if (keyState->synchronizing)
+    {
+        ORV::Core::CScriptSuiteBridge::Trace("key down made the product event key down");
         SendIdleThen(new CKeyDownEvent(0));
+    }
     return eventNotHandledErr;
 }
 
@@ -254,7 +258,10 @@ OSStatus CLowLevelEventsHooks::OnRawKeyUpEventHandler(EventHandlerCallRef, Event
         return eventNotHandledErr;
     }
     if (static_cast<DocumentWindowKeyState*>(data)->synchronizing)
+    {
+        ORV::Core::CScriptSuiteBridge::Trace("key up made the product event key up");
         SendIdleThen(new CKeyUpEvent(0));
+    }
     return eventNotHandledErr;
 }
 

@@ -1,5 +1,7 @@
 #include "Core/Events/EPSEventID.h"
 
+#include <cstdio>
+
 namespace ORV::Core::Events
 {
 
@@ -95,5 +97,30 @@ PSEventIDDescription const PSEventIDDescriptionArray[kPSEventIDCount + 1] = {
     {"ePurgeAllEvent", ePurgeAllEvent},
     {nullptr, static_cast<EPSEventID>(0)},
 };
+
+std::string QuotedCode(uint32_t code)
+{
+    std::string text = "'";
+    for (int shift = 24; shift >= 0; shift -= 8)
+    {
+        auto const character = static_cast<char>((code >> shift) & 0xFFu);
+        if (character < 0x20 || character > 0x7e)
+        {
+            char hex[16] = {};
+            std::snprintf(hex, sizeof hex, "0x%08x", static_cast<unsigned>(code));
+            return hex;
+        }
+        text += character;
+    }
+    return text + "'";
+}
+
+std::string EventIDText(EPSEventID id)
+{
+    for (PSEventIDDescription const* row = PSEventIDDescriptionArray; row->name != nullptr; ++row)
+        if (row->value == id)
+            return QuotedCode(id) + " " + row->name;
+    return QuotedCode(id);
+}
 
 } // namespace ORV::Core::Events

@@ -3,6 +3,7 @@
 #include "Core/Events/FourCharCode.h"
 
 #include <cstdint>
+#include <string>
 
 namespace ORV::Core::Events
 {
@@ -111,5 +112,11 @@ struct PSEventIDDescription
 constexpr int kPSEventIDCount = 89;
 // Every code with its enumerator name, in declaration order, then {null, 0}.
 extern PSEventIDDescription const PSEventIDDescriptionArray[kPSEventIDCount + 1];
+
+// A code as the editor writes it between quotes ('Crop'), or in hexadecimal when it is not four
+// printable characters (an editor's run-time string ID).
+std::string QuotedCode(uint32_t code);
+// The code and its enumerator name, as in 'Unpr' eUnproceccedEvent.
+std::string EventIDText(EPSEventID id);
 
 } // namespace ORV::Core::Events

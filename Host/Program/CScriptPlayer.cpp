@@ -4,6 +4,7 @@
 #include "Host/Documents/CHostDocuments.h"
 #include "Host/Documents/CNotificationShapes.h"
 #include "Host/Program/CScriptStepFields.h"
+#include "Platform/CarbonUI/CarbonEvents.h"
 #include "Platform/Photoshop/PICodes.h"
 #include "Platform/RezIvur/BRegularFile.h"
 
@@ -164,6 +165,16 @@ bool CScriptPlayer::PlayStep(QJsonObject const& step, std::string const& number)
         if (!PlayNotification(step, number, description))
             return false;
     }
+    else if (step.contains("key"))
+    {
+        if (!PlayKey(step, description, code))
+            return Fail(number, description);
+    }
+    else if (step.contains("menu"))
+    {
+        if (!PlayMenu(step, description, code))
+            return Fail(number, description);
+    }
     else if (step.contains("open"))
     {
         std::string const path = Resolve(step.value("open").toString().toStdString());
@@ -264,6 +275,117 @@ bool CScriptPlayer::PlaySave(QJsonObject const& step, std::string const& number,
         descriptor.Put('Cpy ', CValue::Boolean(true));
     description = "save as " + format + " " + path;
     code = m_engine.Play('save', &descriptor, kPIDialogSilent);
+    return true;
+}
+
+namespace
+{
+
+struct Modifier
+{
+    char const* name;
+    UInt32 bit;
+    char const* shown;
+};
+
+constexpr Modifier kModifiers[] = {
+    {"control", controlKey, "Ctrl+"}, {"option", optionKey, "Opt+"}, {"shift", shiftKey, "Shift+"}, {"command", cmdKey, "Cmd+"}};
+
+OSStatus SendKey(WindowRef window, UInt32 kind, char character, UInt32 modifiers)
+{
+    EventRef event = nullptr;
+    CreateEvent(nullptr, kEventClassKeyboard, kind, 0, 0, &event);
+    SetEventParameter(event, kEventParamKeyMacCharCodes, typeChar, sizeof character, &character);
+    SetEventParameter(event, kEventParamKeyModifiers, typeUInt32, sizeof modifiers, &modifiers);
+    OSStatus const result = SendEventToEventTarget(event, GetWindowEventTarget(window));
+    ReleaseEvent(event);
+    return result;
+}
+
+} // namespace
+
+CEditorCommands& CScriptPlayer::Commands()
+{
+    if (m_commands == nullptr)
+    {
+        m_ownCommands = std::make_unique<CEditorCommands>(m_engine);
+        m_commands = m_ownCommands.get();
+    }
+    return *m_commands;
+}
+
+bool CScriptPlayer::PlayKey(QJsonObject const& step, std::string& description, PIResult& code)
+{
+    QString const key = step.value("key").toString();
+    if (key.size() != 1 || key.at(0).unicode() > 0x7f)
+    {
+        description = "\"key\" must be one plain character, not \"" + key.toStdString() + "\"";
+        return false;
+    }
+    UInt32 modifiers = 0;
+    std::string shown;
+    for (QJsonValue const& name : step.value("modifiers").toArray())
+    {
+        Modifier const* found = nullptr;
+        for (Modifier const& modifier : kModifiers)
+            if (name.toString() == QLatin1String(modifier.name))
+                found = &modifier;
+        if (found == nullptr)
+        {
+            QByteArray const listed = QJsonDocument(QJsonArray{name}).toJson(QJsonDocument::Compact);
+            description = "\"modifiers\" are \"command\", \"shift\", \"option\" or \"control\", not " +
+                          listed.mid(1, listed.size() - 2).toStdString();
+            return false;
+        }
+        modifiers |= found->bit;
+    }
+    for (Modifier const& modifier : kModifiers)
+        if ((modifiers & modifier.bit) != 0)
+            shown += modifier.shown;
+    char const character = static_cast<char>(key.at(0).unicode());
+    shown += character;
+    WindowRef const window = GetFrontWindowOfClass(kDocumentWindowClass, true);
+    if (window == nullptr)
+    {
+        description = "key " + shown + ": no document window is open";
+        return false;
+    }
+    CEditorCommands& commands = Commands();
+    // Which command the keystroke stands for is decided before the key reaches the window.
+    std::string const item = commands.ItemForKey(character, modifiers);
+    description = "key " + shown;
+    SendKey(window, kEventRawKeyDown, character, modifiers);
+    if (!item.empty())
+    {
+        description += " (Edit > " + item + ")";
+        std::string error;
+        if (!commands.Pick("Edit", item, code, error))
+        {
+            description += ": " + error;
+            return false;
+        }
+    }
+    SendKey(window, kEventRawKeyUp, character, modifiers);
+    return true;
+}
+
+bool CScriptPlayer::PlayMenu(QJsonObject const& step, std::string& description, PIResult& code)
+{
+    QJsonArray const path = step.value("menu").toArray();
+    if (path.size() != 2 || !path.at(0).isString() || !path.at(1).isString())
+    {
+        description = "\"menu\" must be a menu title and an item text, as in [\"Edit\", \"Undo\"]";
+        return false;
+    }
+    std::string const menu = path.at(0).toString().toStdString();
+    std::string const item = path.at(1).toString().toStdString();
+    description = "menu " + menu + " > " + item;
+    std::string error;
+    if (!Commands().Pick(menu, item, code, error))
+    {
+        description += ": " + error;
+        return false;
+    }
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Host/Editor/CEditorCommands.h"
 #include "Host/Engine/CHostEngine.h"
 #include "Host/Program/CScriptValues.h"
 #include "Host/Program/IScriptSteps.h"
@@ -20,6 +21,9 @@ namespace Host::Program
 //   {"save": PATH, "as": "TIFF"|"PNG"|"JPEG", "lzw": bool}  'save' as the format ("copy": true for a copy)
 //   {"suspend": NAME, "steps": [...]}                       the steps as one History state
 //   {"copy": PATH, "to": PATH}                              a file copied (sample data next to its world file)
+//   {"key": "z", "modifiers": ["command"]}                  a keystroke in the front document window: key
+//                                                           down, the editor's command it stands for, key up
+//   {"menu": ["Edit", "Undo"]}                              a pick in the menu bar
 // with an optional "title" printed in place of the step's own description. Each field has one type
 // (CScriptStepFields); a step written otherwise ends the run with a message naming it. Paths may begin with
 // "${output}/" (the output folder); other relative paths are taken from the script's folder.
@@ -42,6 +46,9 @@ public:
     EResult Run(std::string const& scriptPath, std::string const& outputFolder);
     // Steps beyond the editor's own, and the call after each step (may be null).
     void SetSteps(IScriptSteps* steps) { m_steps = steps; }
+    // The editor's menus and commands, made before any plug-in's hooks so that its handler is the
+    // last one; without them the player makes its own at the first key or menu step.
+    void SetEditorCommands(CEditorCommands* commands) { m_commands = commands; }
 
     struct Heard
     {
@@ -60,6 +67,9 @@ private:
     bool PlayNotification(QJsonObject const& step, std::string const& number, std::string& description);
     bool PlaySave(QJsonObject const& step, std::string const& number, std::string& description, PIResult& code);
     bool CopyFile(QJsonObject const& step, std::string& description);
+    bool PlayKey(QJsonObject const& step, std::string& description, PIResult& code);
+    bool PlayMenu(QJsonObject const& step, std::string& description, PIResult& code);
+    CEditorCommands& Commands();
     bool Suspend(QJsonObject const& step, std::string const& number);
     std::string Resolve(std::string const& path) const;
     std::string CodeText(PIFourCC code) const;
@@ -76,6 +86,8 @@ private:
     std::string m_outputFolder;
     std::vector<Heard> m_heard;
     IScriptSteps* m_steps = nullptr;
+    CEditorCommands* m_commands = nullptr;
+    std::unique_ptr<CEditorCommands> m_ownCommands;
 };
 
 } // namespace Host::Program

@@ -52,6 +52,10 @@ std::vector<Kind> const& Kinds()
         {"notify",
          "a notify step",
          {{"notify", EType::eText, true}, {"descriptor", EType::eObject, false}, {"title", EType::eText, false}}},
+        {"key",
+         "a key step",
+         {{"key", EType::eText, true}, {"modifiers", EType::eList, false}, {"title", EType::eText, false}}},
+        {"menu", "a menu step", {{"menu", EType::eList, true}, {"title", EType::eText, false}}},
         {"open", "an open step", {{"open", EType::ePath, true}, {"title", EType::eText, false}}},
         {"save",
          "a save step",
@@ -144,7 +148,8 @@ bool CScriptStepFields::Check(QJsonObject const& step, std::string& error)
         }
     if (kind == nullptr)
     {
-        error = "a step needs one of \"event\", \"open\", \"save\", \"suspend\", \"copy\", \"about\" or \"answer\"";
+        error = "a step needs one of \"event\", \"notify\", \"key\", \"menu\", \"open\", \"save\", \"suspend\", \"copy\", "
+                "\"about\" or \"answer\"";
         return false;
     }
     for (auto it = step.begin(); it != step.end(); ++it)

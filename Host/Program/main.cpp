@@ -1,6 +1,8 @@
 // orvella-host: the stand-in editor as a program. "orvella-host run SCRIPT" plays a script of
 // editor events over real image files and prints what happened.
 
+#include "Host/Documents/CHostDocumentWindows.h"
+#include "Host/Editor/CEditorCommands.h"
 #include "Host/Editor/CHostEditor.h"
 #include "Host/Documents/CHostApplication.h"
 #include "Host/Program/CEditorSession.h"
@@ -115,6 +117,10 @@ int main(int argc, char** argv)
     if (!engine.UseSettingsFolder(settings.toStdString()))
         std::cerr << "orvella-host: the settings in " << settings.toStdString() << " could not be read; starting without them\n";
     engine.Application().SetVersion(hostVersion, 0);
+    // The editor's windows and menus exist before any plug-in starts: its command handler is the
+    // last one a command reaches, after the hooks the plug-ins install.
+    Host::CHostDocumentWindows windows(engine.Documents());
+    Host::CEditorCommands commands(engine);
     Host::Program::CEditorSession session(engine, std::cout, std::cerr);
     if (!session.Open(bundle))
     {
@@ -124,6 +130,7 @@ int main(int argc, char** argv)
     }
     Host::Program::CScriptPlayer player(engine, std::cout, std::cerr);
     player.SetSteps(session.Steps());
+    player.SetEditorCommands(&commands);
     Host::Program::CScriptPlayer::EResult const result = player.Run(script.toStdString(), QDir(output).absolutePath().toStdString());
     // At quit, also after a failed step.
     session.Close();

@@ -10,6 +10,7 @@
 #include "Core/Events/CDocumentClosedEvent.h"
 #include "Core/Events/CDocumentSelectedEvent.h"
 #include "Core/Events/CEventFactory.h"
+#include "Core/Events/CEventsTypeParser.h"
 #include "Core/Events/CFrontDocumentChangedEvent.h"
 #include "Core/Events/CLowLevelEventsHooks.h"
 #include "Core/Events/CMenuSelectedEvent.h"
@@ -188,7 +189,10 @@ void CListenerPlugin::OnHostEvent(uint32_t eventID, _ADsc* descriptor)
         OnNotifyEvent(descriptor);
         return;
     }
-    std::unique_ptr<Common::Events::CEvent> event(CEventFactory::Create(eventID, descriptor, Core::Events::eUnknownEvent));
+    Core::Events::EPSEventID const code = Core::Events::CEventsTypeParser::GetEventID(eventID, descriptor);
+    Core::CScriptSuiteBridge::Trace(
+        ("notification " + Core::Events::QuotedCode(eventID) + " made the product event " + Core::Events::EventIDText(code)).c_str());
+    std::unique_ptr<Common::Events::CEvent> event(CEventFactory::Create(0, descriptor, code));
     if (!event)
         return;
     bool const changesTheList = dynamic_cast<Core::Events::CDocumentClosedEvent*>(event.get()) != nullptr

@@ -1,3 +1,4 @@
+#include "Host/Documents/CHostDocumentWindows.h"
 #include "Host/Documents/CHostDocuments.h"
 #include "Host/Editor/CHostEditor.h"
 #include "Host/Program/CScriptPlayer.h"
@@ -94,6 +95,12 @@ TEST_F(ScriptPlayerTest, FailuresSayWhichStepAndWhy)
          "step 2: the editor answered -25920, not the awaited -128"},
         {R"([{"event": "setd", "descriptor": {"T   ": {"UntF": ["#Pxl"]}}}])", CScriptPlayer::eStepFailed, "key \"T   \": the value of type \"UntF\""},
         {R"([{"copy": "nothing.jpg", "to": "${output}/a.jpg"}])", CScriptPlayer::eStepFailed, "there is no such file"},
+        {R"([{"key": "z", "modifiers": ["command"]}])", CScriptPlayer::eStepFailed, "step 1: key Cmd+z: no document window is open"},
+        {R"([{"key": "zz"}])", CScriptPlayer::eStepFailed, "\"key\" must be one plain character"},
+        {R"([{"key": "z", "modifiers": ["hyper"]}])", CScriptPlayer::eStepFailed, "not \"hyper\""},
+        {R"([{"key": "z", "modifiers": "command"}])", CScriptPlayer::eStepFailed, "\"modifiers\" must be a JSON list"},
+        {R"([{"menu": ["Edit"]}])", CScriptPlayer::eStepFailed, "a menu title and an item text"},
+        {R"([{"menu": ["Edit", "Paste"]}])", CScriptPlayer::eStepFailed, "the menu bar has no item \"Paste\" in a menu \"Edit\""},
     };
     for (Case const& c : cases)
     {
@@ -101,6 +108,45 @@ TEST_F(ScriptPlayerTest, FailuresSayWhichStepAndWhy)
         EXPECT_EQ(Run(c.script), c.result) << c.script;
         EXPECT_NE(err.str().find(c.message), std::string::npos) << c.script << "\n" << err.str();
     }
+}
+
+// Cmd+Z undoes the last state and, pressed again, redoes it; the Edit menu steps through the History.
+TEST_F(ScriptPlayerTest, KeysAndMenusWalkTheHistory)
+{
+    Host::CHostDocumentWindows const windows(engine.Documents());
+    ASSERT_EQ(Run(R"([
+        {"event": "Mk  ", "descriptor": {"Nw  ": {"Objc": ["Dcmn", {"Wdth": {"UntF": ["#Pxl", 40]}, "Hght": {"UntF": ["#Pxl", 20]}}]}}},
+        {"event": "CnvS", "descriptor": {"Wdth": {"UntF": ["#Pxl", 50]}, "Hght": {"UntF": ["#Pxl", 30]}}},
+        {"key": "z", "modifiers": ["command"]},
+        {"key": "Z", "modifiers": ["command"]},
+        {"menu": ["Edit", "Step Backward"]},
+        {"key": "z", "modifiers": ["shift", "command"]},
+        {"key": "5"}
+    ])"),
+              CScriptPlayer::eDone)
+        << err.str() << out.str();
+    std::string const printed = out.str();
+    auto const at = [&](std::string const& text, std::size_t from) {
+        std::size_t const found = printed.find(text, from);
+        EXPECT_NE(found, std::string::npos) << text << "\n" << printed;
+        return found == std::string::npos ? from : found;
+    };
+    std::size_t from = at("step 3: key Cmd+z (Edit > Undo)", 0);
+    from = at("notified 'slct' as \"select history state\": {'null': 'obj ' ['HstS' 'Enmr' 'Ordn' 'Prvs']}", from);
+    from = at("40 x 20 pixels", from);
+    from = at("step 4: key Cmd+Z (Edit > Redo)", from);
+    from = at("'Ordn' 'Nxt ']}", from);
+    from = at("50 x 30 pixels", from);
+    from = at("step 5: menu Edit > Step Backward", from);
+    from = at("40 x 20 pixels", from);
+    from = at("step 6: key Shift+Cmd+z (Edit > Step Forward)", from);
+    from = at("50 x 30 pixels", from);
+    // A key that stands for no command reaches the window only.
+    from = at("step 7: key 5\n  document", from);
+    // Nothing to redo: the editor refuses, as its History palette would.
+    err.str("");
+    EXPECT_EQ(Run(R"([{"menu": ["Edit", "Redo"]}])"), CScriptPlayer::eStepFailed);
+    EXPECT_NE(err.str().find("step 1: the editor answered"), std::string::npos) << err.str();
 }
 
 TEST_F(ScriptPlayerTest, ValuesAndReferencesOfAScript)
