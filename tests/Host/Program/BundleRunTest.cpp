@@ -167,3 +167,71 @@ TEST(BundleRunTest, TheBundleFindsItsInstallationFromWhereItWasLoaded)
     ASSERT_EQ(named.exitCode, 0) << named.errors.toStdString();
     EXPECT_FALSE(named.printed.contains(warning)) << named.printed.toStdString();
 }
+
+// Every notification of a session over a plain document becomes one product event, which the
+// trace names: edits while nothing is georeferenced are unprocessed, History steps change the
+// front document's state; a keystroke gives key down, the editor's command, key up, in that order.
+TEST(BundleRunTest, EachNotificationOfASessionMakesOneProductEvent)
+{
+    QTemporaryDir folder;
+    QString const script = folder.filePath("session.json");
+    QFile file(script);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"([
+        {"title": "make", "event": "Mk  ", "descriptor": {"Nw  ": {"Objc": ["Dcmn", {
+            "Wdth": {"UntF": ["#Pxl", 60]}, "Hght": {"UntF": ["#Pxl", 40]}}]}}},
+        {"title": "keep", "save": "${output}/plain.png", "as": "PNG"},
+        {"title": "put away", "event": "Cls "},
+        {"title": "open", "open": "${output}/plain.png"},
+        {"title": "select", "event": "setd", "descriptor": {
+            "null": {"obj ": [{"prop": ["Chnl", "fsel"]}]},
+            "T   ": {"Objc": ["Rctn", {"Left": {"UntF": ["#Pxl", 5]}, "Top ": {"UntF": ["#Pxl", 5]},
+                                       "Rght": {"UntF": ["#Pxl", 45]}, "Btom": {"UntF": ["#Pxl", 35]}}]}}},
+        {"title": "crop", "event": "Crop", "descriptor": {}},
+        {"title": "image size", "event": "ImgS", "descriptor": {"Wdth": {"UntF": ["#Prc", 200]}, "CnsP": true}},
+        {"title": "undo", "key": "z", "modifiers": ["command"]},
+        {"title": "redo", "menu": ["Edit", "Redo"]},
+        {"title": "History click", "event": "slct", "descriptor": {"null": {"obj ": [{"indx": ["HstS", 2]}]}}},
+        {"title": "save", "save": "${output}/plain.tif", "as": "TIFF"},
+        {"title": "close", "event": "Cls "}
+    ])");
+    file.close();
+    SRun const run = RunHost({"--bundle", ORVELLA_STAGED_BUNDLE, "--trace"}, script);
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString() << run.printed.toStdString();
+    QString const made = QStringLiteral("product: trace: notification %1 made the product event %2");
+    QStringList const inOrder = {
+        made.arg("'Opn '", "'OpnD' eOpenDocumentEvent"),
+        "step 4: open",
+        made.arg("'setd'", "'Unpr' eUnproceccedEvent"),
+        "step 5: select",
+        made.arg("'Crop'", "'Unpr' eUnproceccedEvent"),
+        "step 6: crop",
+        made.arg("'ImgS'", "'Unpr' eUnproceccedEvent"),
+        "step 7: image size",
+        "product: trace: key down made the product event key down",
+        made.arg("'slct'", "'FDCh' eFrontDocumentChangedEvent"),
+        "product: trace: key up made the product event key up",
+        "step 8: undo (key Cmd+z (Edit > Undo))",
+        made.arg("'slct'", "'FDCh' eFrontDocumentChangedEvent"),
+        "step 9: redo (menu Edit > Redo)",
+        made.arg("'slct'", "'FDCh' eFrontDocumentChangedEvent"),
+        "step 10: History click",
+        made.arg("'save'", "'SAsD' eSaveAsDocumentEvent"),
+        "step 11: save",
+        made.arg("'Cls '", "'ClsD' eCloseDocumentEvent"),
+        "step 12: close",
+        "call Listener: SP Interface Shutdown -> 0",
+    };
+    qsizetype at = run.printed.indexOf("step 3: put away");
+    ASSERT_GE(at, 0) << run.printed.toStdString();
+    for (QString const& line : inOrder)
+    {
+        qsizetype const found = run.printed.indexOf(line, at);
+        EXPECT_GE(found, 0) << line.toStdString() << "\n" << run.printed.toStdString();
+        if (found >= 0)
+            at = found + line.size();
+    }
+    // One product event for each notification: as many traced as the editor sent from the open on.
+    QString const fromOpen = run.printed.mid(run.printed.indexOf(inOrder.front()));
+    EXPECT_EQ(fromOpen.count("  notified "), fromOpen.count("made the product event '")) << fromOpen.toStdString();
+}
