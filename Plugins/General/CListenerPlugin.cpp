@@ -17,6 +17,7 @@
 #include "Core/Events/FourCharCode.h"
 #include "Core/General/CDocumentList.h"
 #include "Plugins/General/CPluginEntry.h"
+#include "Platform/CarbonUI/CarbonWindows.h"
 
 #include <exception>
 #include <memory>
@@ -34,6 +35,7 @@ namespace
 
 constexpr uint32_t kAllEvents = FourCharCode("All ");
 constexpr uint32_t kNotify = FourCharCode("Ntfy");
+constexpr uint32_t kImageSize = FourCharCode("ImgS");
 constexpr char const kIdle[] = "idle";
 
 // Sends the event; one that requires a result stays the sender's and is deleted here.
@@ -182,6 +184,23 @@ void CListenerPlugin::HandleIdleEvent(uint32_t eventID, _ADsc* descriptor, int32
     });
 }
 
+bool CListenerPlugin::AcceptsWhileFocused(uint32_t eventID)
+{
+    WindowRef const focus = GetUserFocusWindow();
+    WindowClass focusClass = 0;
+    if (focus == nullptr || GetWindowClass(focus, &focusClass) != noErr)
+        return true;
+    // While a movable modal dialog has the focus, what the editor does is the dialog's business;
+    // only its image size is followed.
+    if (focusClass == kMovableModalWindowClass)
+        return eventID == kImageSize;
+    // Keystrokes go back from a floating palette to the front document.
+    if (focusClass == kFloatingWindowClass)
+        if (WindowRef const document = GetFrontWindowOfClass(kDocumentWindowClass, true))
+            SetUserFocusWindow(document);
+    return true;
+}
+
 void CListenerPlugin::OnHostEvent(uint32_t eventID, _ADsc* descriptor)
 {
     if (eventID == kNotify)
@@ -189,6 +208,8 @@ void CListenerPlugin::OnHostEvent(uint32_t eventID, _ADsc* descriptor)
         OnNotifyEvent(descriptor);
         return;
     }
+    if (!AcceptsWhileFocused(eventID))
+        return;
     Core::Events::EPSEventID const code = Core::Events::CEventsTypeParser::GetEventID(eventID, descriptor);
     Core::CScriptSuiteBridge::Trace(
         ("notification " + Core::Events::QuotedCode(eventID) + " made the product event " + Core::Events::EventIDText(code)).c_str());

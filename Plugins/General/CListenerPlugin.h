@@ -43,6 +43,9 @@ private:
     void AddNotifiers();
     // Removes each notifier that was added, also when removing another one fails.
     void RemoveNotifiers();
+    // False for an event that arrives while a movable modal window has the focus (image size
+    // excepted); a floating window's focus goes to the front document window.
+    static bool AcceptsWhileFocused(uint32_t eventID);
     void OnHostEvent(uint32_t eventID, _ADsc* descriptor);
     void OnNotifyEvent(_ADsc* descriptor);
     void CloseAllDocuments();

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include "Platform/CarbonUI/CarbonWindows.h"
+
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -150,6 +152,36 @@ TEST_F(ListenerPluginTest, EditorEventsBecomeProductEvents)
     Notify('Cls ', {});
     EXPECT_EQ(recorder.heard, (std::vector<std::string>{"set selection", "launched", "launched", "idle", "closed " + std::to_string(id)}));
     EXPECT_EQ(ORV::Core::CDocumentList::Get()->FindDocument(id), nullptr);
+    Common::Events::CEventDispatcher::UnregisterEventHandler(static_cast<ORV::Core::Events::CApplicationEventHandler*>(&recorder));
+}
+
+// A movable modal dialog with the focus hides the editor's events from the product; a floating palette with the focus gives it back to the front document window.
+TEST_F(ListenerPluginTest, TheFocusWindowDecidesWhatIsFollowed)
+{
+    ASSERT_EQ(Call(kSPInterfaceStartupSelector), 0);
+    Listen();
+    OpenGeoreferenced();
+    Rect const bounds{0, 0, 100, 100};
+    WindowRef document = nullptr;
+    CreateNewWindow(kDocumentWindowClass, kWindowStandardDocumentAttributes, &bounds, &document);
+    ShowWindow(document);
+    WindowRef dialog = nullptr;
+    CreateNewWindow(kMovableModalWindowClass, kWindowNoAttributes, &bounds, &dialog);
+    ShowWindow(dialog);
+    ASSERT_EQ(SetUserFocusWindow(dialog), noErr);
+    Notify('Invs', {});
+    EXPECT_TRUE(recorder.heard.empty());
+    DisposeWindow(dialog);
+
+    WindowRef palette = nullptr;
+    CreateNewWindow(kFloatingWindowClass, kWindowNoAttributes, &bounds, &palette);
+    ShowWindow(palette);
+    ASSERT_EQ(SetUserFocusWindow(palette), noErr);
+    Notify('Invs', {});
+    EXPECT_EQ(recorder.heard, (std::vector<std::string>{"set selection"}));
+    EXPECT_EQ(GetUserFocusWindow(), document);
+    DisposeWindow(palette);
+    DisposeWindow(document);
     Common::Events::CEventDispatcher::UnregisterEventHandler(static_cast<ORV::Core::Events::CApplicationEventHandler*>(&recorder));
 }
 
