@@ -11,13 +11,10 @@
 #include "Core/Events/CDocumentOpenedEvent.h"
 #include "Core/General/CDocument.h"
 #include "Core/General/CDocumentList.h"
+#include "Core/General/CErrorReport.h"
 #include "Core/General/CScriptSuiteBridge.h"
-#include "Common/Code/Photoshop/CAdobeException.h"
-#include "Common/Code/Utilities/CommonConstants.h"
 #include "Platform/Carbon/CoreFoundation.h"
-#include "Platform/RezIvur/BException.h"
 
-#include <exception>
 #include <initializer_list>
 #include <map>
 #include <vector>
@@ -103,19 +100,6 @@ bool IsWindowOfClass(WindowRef window, std::initializer_list<WindowClass> classe
     return false;
 }
 
-void ShowHookError(Common::CString const& text) noexcept
-{
-    try
-    {
-        Common::CException::ErrorMsg(Common::CString(text + Common::kCriticalErrorMessagePostix()), Common::CString(Common::kProductName()),
-                                     Common::CException::eNormal);
-    }
-    catch (...)
-    {
-        // Nothing may leave a hook into the editor's event loop.
-    }
-}
-
 // Runs a hook's work; an error it raises is shown in a warning box and the hook goes on as if
 // the work had succeeded.
 template <class Work> void RunReportingErrors(Work&& work) noexcept
@@ -124,25 +108,9 @@ template <class Work> void RunReportingErrors(Work&& work) noexcept
     {
         work();
     }
-    catch (Common::CAdobeException const& error)
-    {
-        ShowHookError(error.GetString());
-    }
-    catch (RezIvur::BException const& error)
-    {
-        ShowHookError(Common::CString(static_cast<std::wstring const&>(error.GetMessage())));
-    }
-    catch (Common::CException const& error)
-    {
-        ShowHookError(error.GetString());
-    }
-    catch (std::exception const& error)
-    {
-        ShowHookError(Common::CString(QString::fromUtf8(error.what())));
-    }
     catch (...)
     {
-        ShowHookError(Common::CString(Common::kProductName() + QStringLiteral(": ") + Common::CException::kUnknownError()));
+        ORV::Core::CErrorReport::ShowCurrent(false);
     }
 }
 

@@ -1,14 +1,10 @@
 #pragma once
 
-#include "Common/Code/General/CException.h"
-#include "Common/Code/Photoshop/CAdobeException.h"
-#include "Common/Code/Utilities/CommonConstants.h"
+#include "Core/General/CErrorReport.h"
 #include "Core/General/CPSAutoPlugin.h"
 #include "Core/General/CScriptSuiteBridge.h"
 #include "Plugins/General/PluginSingletons.h"
-#include "Platform/RezIvur/BException.h"
 
-#include <cstdio>
 #include <exception>
 
 namespace ORV
@@ -75,40 +71,9 @@ private:
         {
             return body();
         }
-        catch (Common::CAdobeException const& error)
-        {
-            Report(error.GetString());
-            return error.GetErrorCode() != 0 ? error.GetErrorCode() : 1;
-        }
-        catch (RezIvur::BException const& error)
-        {
-            Report(Common::CString(static_cast<std::wstring const&>(detailedPlatformErrors ? error.GetDetailedMessage() : error.GetMessage())));
-        }
-        catch (Common::CException const& error)
-        {
-            Report(error.GetString());
-        }
-        catch (std::exception const& error)
-        {
-            Report(Common::CString(QString::fromUtf8(error.what())));
-        }
         catch (...)
         {
-            Report(Common::CString(Common::kProductName() + QStringLiteral(": ") + Common::CException::kUnknownError()));
-        }
-        return 1;
-    }
-
-    static void Report(Common::CString const& text) noexcept
-    {
-        try
-        {
-            Common::CException::ErrorMsg(Common::CString(text + Common::kCriticalErrorMessagePostix()),
-                                         Common::kProductName(), Common::CException::eNormal);
-        }
-        catch (...)
-        {
-            std::fputs("Orvella: an error could not be shown\n", stderr);
+            return Core::CErrorReport::ShowCurrent(detailedPlatformErrors);
         }
     }
 };

@@ -4,12 +4,14 @@
 #include "Core/Events/CLowLevelEventHandler.h"
 #include "Core/Events/CLowLevelEventsHooks.h"
 #include "Core/Events/CMainPaletteEventHandler.h"
+#include "Common/Code/GUI/CResponder.h"
 #include "Platform/CarbonUI/CMenuModel.h"
 #include "Host/Documents/CHostDocumentWindows.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -263,6 +265,19 @@ TEST_F(MenuCommandHookTest, CommandsTheHookLeavesAlone)
     SendCommand(Pick(edit, 7, kHICommandUndo));
     EXPECT_EQ(s_menuCommands, 1);
     EXPECT_TRUE(s_palettePicks.empty());
+}
+
+// An error inside the hook is shown in a warning box; the editor still gets its command.
+TEST_F(MenuCommandHookTest, AnErrorIsShownAndTheCommandGoesOn)
+{
+    OpenDocument(true);
+    Common::GUI::CResponder::Get().Reset();
+    CLowLevelEventsHooks::SetMenuCommandListener([] { throw std::runtime_error("the palette is gone"); });
+    EXPECT_EQ(SendCommand(Pick(edit, 1, kHICommandUndo)), eventNotHandledErr);
+    QStringList const log = Common::GUI::CResponder::Get().TakeLog();
+    EXPECT_TRUE(log.join('\n').contains("the palette is gone")) << log.join('\n').toStdString();
+    EXPECT_TRUE(s_palettePicks.empty());
+    Common::GUI::CResponder::Get().Reset();
 }
 
 TEST_F(WindowHooksTest, ReleasingTABTogglesThePalettesOutsideDialogsAndFloatingPalettes)
