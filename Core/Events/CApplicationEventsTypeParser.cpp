@@ -1,6 +1,7 @@
 #include "Core/Events/CApplicationEventsTypeParser.h"
 
 #include "Common/Code/General/CException.h"
+#include "Core/Events/ParserTestHolds.h"
 #include "Common/Code/Photoshop/CPIActionDesc.h"
 #include "Common/Code/Photoshop/CPSActionControl.h"
 #include "Common/Code/Photoshop/CPSException.h"
@@ -20,19 +21,6 @@ namespace
 
 constexpr uint32_t kTextSize = 256;
 
-// Runs a read that may fail; a failure counts as the test not holding.
-template <typename TTest>
-bool Holds(TTest test)
-{
-    try
-    {
-        return test();
-    }
-    catch (Common::CException const&)
-    {
-        return false;
-    }
-}
 
 bool ReferencesDocument(CPIActionDesc const& descriptor)
 {

@@ -1,6 +1,7 @@
 #include "Core/Events/CHistoryPaletteEventsTypeParser.h"
 
 #include "Common/Code/General/CException.h"
+#include "Core/Events/ParserTestHolds.h"
 #include "Common/Code/Photoshop/CHistoryPalette.h"
 #include "Common/Code/Photoshop/CPIActionDesc.h"
 #include "Core/Events/CEventDescriptorReader.h"
@@ -18,19 +19,6 @@ constexpr uint32_t kNull = FourCharCode("null");
 constexpr uint32_t kHistoryState = FourCharCode("HstS");
 constexpr uint32_t kSnapshot = FourCharCode("SnpS");
 
-// A failing read counts as the test not holding.
-template <typename TTest>
-bool Holds(TTest test)
-{
-    try
-    {
-        return test();
-    }
-    catch (Common::CException const&)
-    {
-        return false;
-    }
-}
 
 bool IsClassReference(CPIActionDesc const& descriptor, uint32_t cls)
 {
