@@ -31,6 +31,7 @@
 #include "Core/Events/CEditImageReadyEvent.h"
 #include "Core/Events/CEventsTypeParser.h"
 #include "Core/Events/CFrontDocumentChangedEvent.h"
+#include "Core/Events/CGCPEvent.h"
 #include "Core/Events/CHistoriesClearEvent.h"
 #include "Core/Events/CHistoriesPurgedEvent.h"
 #include "Core/Events/CHistoryStateDeletedEvent.h"
@@ -38,6 +39,7 @@
 #include "Core/Events/CIdleEvent.h"
 #include "Core/Events/CImportAntiAliasedPICTEvent.h"
 #include "Core/Events/CImportPICTResourceEvent.h"
+#include "Core/Events/CMosaicEvent.h"
 #include "Core/Events/CNotifyEvent.h"
 #include "Core/Events/CPaletteTabEvent.h"
 #include "Core/Events/CPicturePackageEvent.h"
@@ -285,6 +287,10 @@ CEvent* MakeEvent(EPSEventID code, _ADsc* handle, CPIActionDesc& descriptor)
     {
     case eNotifyEvent:
         return MakeNotifyEvent(handle);
+    case eGCPEvent:
+        return new CGCPEvent();
+    case eMosaicEvent:
+        return new CMosaicEvent();
     case eFrontDocumentChangedEvent:
         return new CFrontDocumentChangedEvent();
     case ePaletteTabEvent:
@@ -430,8 +436,8 @@ CEvent* MakeEvent(EPSEventID code, _ADsc* handle, CPIActionDesc& descriptor)
     case ePurgeAllEvent:
         return new CAllPurgedEvent(CurrentEntryID());
     default:
-        // Unprocessed and unknown events, the commands' own codes, new layers, the geo events
-        // that their producers build themselves, and codes that are none of ours.
+        // Unprocessed and unknown events, the commands' own codes, new layers, and codes that
+        // are none of ours.
         return nullptr;
     }
 }

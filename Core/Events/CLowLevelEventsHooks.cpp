@@ -4,11 +4,13 @@
 #include "Common/Code/General/CException.h"
 #include "Common/Code/Photoshop/CDocumentDesc.h"
 #include "Common/Code/Photoshop/CHistoryPalette.h"
+#include "Common/Code/Utilities/MacWindowFunctions.h"
 #include "Core/Events/CEventFactory.h"
 #include "Core/Events/CKeyDownEvent.h"
 #include "Core/Events/CKeyUpEvent.h"
 #include "Core/Events/CDocumentNewEvent.h"
 #include "Core/Events/CDocumentOpenedEvent.h"
+#include "Core/Events/CUndoRedoEvent.h"
 #include "Core/General/CDocument.h"
 #include "Core/General/CDocumentList.h"
 #include "Core/General/CErrorReport.h"
@@ -17,6 +19,7 @@
 
 #include <initializer_list>
 #include <map>
+#include <string>
 #include <vector>
 
 namespace ORV::Core::Events
@@ -48,8 +51,17 @@ std::map<WindowRef, WindowEntry>& PSDocumentWindowsMap()
 EventHandlerRef s_windowShownHandler = nullptr;
 EventHandlerRef s_commandHandler = nullptr;
 EventHandlerRef s_tabHandler = nullptr;
+EventHandlerRef s_menuBarShowHandler = nullptr;
+EventHandlerRef s_editMenuHandler = nullptr;
+bool sMenuBarShowEventHandlerInstalled = false;
 CLowLevelEventsHooks::MenuCommandListener s_menuCommandListener = nullptr;
 CLowLevelEventsHooks::PaletteMenuPicker s_paletteMenuPicker = nullptr;
+
+constexpr MenuID kEditMenuID = 3;
+constexpr MenuItemIndex kUndoItem = 1;
+// Where the Edit-menu hook clicks after each pick: the screen's top left corner.
+constexpr short kMenuPickClickX = 5;
+constexpr short kMenuPickClickY = 5;
 
 constexpr WindowAttributes kDocumentWindowAttributes = kWindowCloseBoxAttribute | kWindowHorizontalZoomAttribute | kWindowVerticalZoomAttribute
                                                      | kWindowCollapseBoxAttribute | kWindowResizableAttribute;
@@ -135,6 +147,52 @@ void OfferToPalette(HICommand const& command)
     CFStringGetCharacters(text, CFRange{0, static_cast<CFIndex>(units.size())}, units.data());
     CFRelease(text);
     s_paletteMenuPicker(command.menu.menuItemIndex, QString(reinterpret_cast<QChar const*>(units.data()), static_cast<qsizetype>(units.size())));
+}
+
+// The editor answers for its current document: its History palette can be counted.
+bool IsCurrentDocumentAccessible()
+{
+    try
+    {
+        Common::Photoshop::CHistoryPalette::CountEntries();
+        return true;
+    }
+    catch (...)
+    {
+        return false;
+    }
+}
+
+// Exactly the title, case and all.
+bool IsMenuTitled(MenuRef menu, std::string const& title)
+{
+    CFStringRef text = nullptr;
+    if (CopyMenuTitleAsCFString(menu, &text) != noErr || text == nullptr)
+        return false;
+    std::vector<char> buffer(title.size() + 1);
+    // A longer title does not fit the buffer.
+    bool const same = CFStringGetCString(text, buffer.data(), static_cast<CFIndex>(buffer.size()), kCFStringEncodingUTF8)
+                   && title == buffer.data();
+    CFRelease(text);
+    return same;
+}
+
+// The first menu of the menu bar titled "Edit"; null when there is none.
+MenuRef FindEditMenu()
+{
+    MenuRef const bar = AcquireRootMenu();
+    if (bar == nullptr)
+        return nullptr;
+    MenuRef edit = nullptr;
+    UInt16 const count = CountMenuItems(bar);
+    for (MenuItemIndex item = 1; item <= count && edit == nullptr; ++item)
+    {
+        MenuRef submenu = nullptr;
+        if (GetMenuItemHierarchicalMenu(bar, item, &submenu) == noErr && submenu != nullptr && IsMenuTitled(submenu, "Edit"))
+            edit = submenu;
+    }
+    ReleaseMenu(bar);
+    return edit;
 }
 
 } // namespace
@@ -245,9 +303,55 @@ void CLowLevelEventsHooks::Install()
     InstallEventHandler(GetApplicationEventTarget(), OnRawKeyTABDownEventHandler, 1, &keyUp, nullptr, &s_tabHandler);
 }
 
+void CLowLevelEventsHooks::InstallMenuBarCommandEventHandler(bool install)
+{
+    if (!install || s_menuBarShowHandler != nullptr)
+        return;
+    EventHandlerUPP const procedure = NewEventHandlerUPP(MenuBarShowEventHandler);
+    EventTypeSpec const shown{kEventClassMenu, kEventMenuBarShown};
+    if (InstallEventHandler(GetApplicationEventTarget(), procedure, 1, &shown, nullptr, &s_menuBarShowHandler) != noErr)
+        DisposeEventHandlerUPP(procedure);
+}
+
+OSStatus CLowLevelEventsHooks::MenuBarShowEventHandler(EventHandlerCallRef call, EventRef event, void*)
+{
+    if (!sMenuBarShowEventHandlerInstalled)
+    {
+        sMenuBarShowEventHandlerInstalled = true;
+        if (MenuRef const edit = FindEditMenu())
+        {
+            EventHandlerUPP const procedure = NewEventHandlerUPP(MenuBarCommandEventHandler);
+            EventTypeSpec const command{kEventClassCommand, kEventCommandProcess};
+            if (InstallEventHandler(GetMenuEventTarget(edit), procedure, 1, &command, nullptr, &s_editMenuHandler) != noErr)
+                DisposeEventHandlerUPP(procedure);
+        }
+    }
+    return CallNextEventHandler(call, event);
+}
+
+OSStatus CLowLevelEventsHooks::MenuBarCommandEventHandler(EventHandlerCallRef call, EventRef event, void*)
+{
+    HICommand command{};
+    bool const read = GetEventParameter(event, kEventParamDirectObject, typeHICommand, nullptr, sizeof command, nullptr, &command) == noErr;
+    if (read && command.menu.menuItemIndex == kUndoItem && GetMenuID(command.menu.menuRef) == kEditMenuID
+        && IsWindowOfClass(GetUserFocusWindow(), {kDocumentWindowClass}))
+        RunReportingErrors([] {
+            if (IsCurrentDocumentAccessible())
+                Common::Events::CEventDispatcher::SendEvent(new CUndoRedoEvent());
+        });
+    FakeMouseClick(kMenuPickClickX, kMenuPickClickY);
+    return CallNextEventHandler(call, event);
+}
+
+OSStatus CLowLevelEventsHooks::MouseEventHandler(EventHandlerCallRef call, EventRef event, void*)
+{
+    return CallNextEventHandler(call, event);
+}
+
 void CLowLevelEventsHooks::Remove()
 {
-    for (EventHandlerRef* handler : {&s_windowShownHandler, &s_commandHandler, &s_tabHandler})
+    sMenuBarShowEventHandlerInstalled = false;
+    for (EventHandlerRef* handler : {&s_windowShownHandler, &s_commandHandler, &s_tabHandler, &s_menuBarShowHandler, &s_editMenuHandler})
     {
         if (*handler != nullptr)
             RemoveEventHandler(*handler);

@@ -45,6 +45,18 @@ public:
     static OSStatus OnRawKeyDownEventHandler(EventHandlerCallRef call, EventRef event, void* data);
     static OSStatus OnRawKeyUpEventHandler(EventHandlerCallRef call, EventRef event, void* data);
     static OSStatus OnWindowClosedEventHandler(EventHandlerCallRef call, EventRef event, void* data);
+
+    // The menu-bar hooks, which the Listener does not install: with true, a hook on the menu bar
+    // being shown, which the first time puts MenuBarCommandEventHandler on the editor's Edit menu.
+    // False does nothing. Remove takes them away too.
+    static void InstallMenuBarCommandEventHandler(bool install);
+    static OSStatus MenuBarShowEventHandler(EventHandlerCallRef call, EventRef event, void* data);
+    // The first item of the Edit menu (ID 3) picked while a document window has the focus: an
+    // undo or redo of the current document. Every pick then posts a click at the screen's corner
+    // (5, 5).
+    static OSStatus MenuBarCommandEventHandler(EventHandlerCallRef call, EventRef event, void* data);
+    // Passes every event on unchanged; installed by no part of the product.
+    static OSStatus MouseEventHandler(EventHandlerCallRef call, EventRef event, void* data);
 };
 
 } // namespace ORV::Core::Events

@@ -87,7 +87,8 @@ bool CEditorCommands::Pick(std::string const& menu, std::string const& item, PIR
     CreateEvent(nullptr, kEventClassCommand, kEventCommandProcess, 0, 0, &event);
     SetEventParameter(event, kEventParamDirectObject, typeHICommand, sizeof command, &command);
     m_lastResult = 0;
-    SendEventToEventTarget(event, GetApplicationEventTarget());
+    // As a pick in a menu: to the menu's target first, then on to the application.
+    SendEventToEventTarget(event, GetMenuEventTarget(found));
     ReleaseEvent(event);
     code = m_lastResult;
     return true;

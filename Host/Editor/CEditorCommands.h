@@ -12,7 +12,8 @@ namespace Host
 // "Redo", "Step Forward", "Step Backward"); the handler, installed on the application before any
 // plug-in's, is the last one a command event reaches, and it walks the active document's History
 // the way the History palette does ('slct' of the previous or next state). A menu pick is sent as
-// a command event to the application, so the handlers plug-ins installed see it first.
+// a command event to the picked menu, from where it goes on to the application, so the handlers
+// plug-ins installed on the menu or the application see it first.
 class CEditorCommands
 {
 public:

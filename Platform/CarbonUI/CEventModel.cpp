@@ -1,5 +1,7 @@
 #include "Platform/CarbonUI/CEventModel.h"
 
+#include "Platform/CarbonUI/CMenuModel.h"
+
 #include <algorithm>
 
 namespace CarbonUI
@@ -15,6 +17,7 @@ void CEventModel::Reset()
 {
     m_handlers.clear();
     m_windowTargets.clear();
+    m_menuTargets.clear();
 }
 
 std::size_t CEventModel::HandlerCount(EventTargetRef target) const
@@ -56,20 +59,44 @@ void CEventModel::ForgetWindow(WindowRef window)
     auto const found = m_windowTargets.find(window);
     if (found == m_windowTargets.end())
         return;
-    EventTargetRef const target = found->second.get();
+    DropHandlersOf(found->second.get());
+    m_windowTargets.erase(found);
+}
+
+EventTargetRef CEventModel::MenuTarget(MenuRef menu)
+{
+    if (!CMenuModel::Instance().IsMenu(menu))
+        return nullptr;
+    auto& target = m_menuTargets[menu];
+    if (!target)
+    {
+        target = std::make_unique<OpaqueEventTargetRef>();
+        target->menu = menu;
+    }
+    return target.get();
+}
+
+void CEventModel::ForgetMenus()
+{
+    for (auto const& [menu, target] : m_menuTargets)
+        DropHandlersOf(target.get());
+    m_menuTargets.clear();
+}
+
+void CEventModel::DropHandlersOf(EventTargetRef target)
+{
     m_handlers.erase(std::remove_if(m_handlers.begin(), m_handlers.end(),
                                     [target](auto const& h) { return h->target == target; }),
                      m_handlers.end());
-    m_windowTargets.erase(found);
 }
 
 bool CEventModel::IsTarget(EventTargetRef target) const
 {
     if (target == &m_application)
         return true;
-    return target != nullptr &&
-           std::any_of(m_windowTargets.begin(), m_windowTargets.end(),
-                       [target](auto const& entry) { return entry.second.get() == target; });
+    auto const isTarget = [target](auto const& entry) { return entry.second.get() == target; };
+    return target != nullptr && (std::any_of(m_windowTargets.begin(), m_windowTargets.end(), isTarget) ||
+                                 std::any_of(m_menuTargets.begin(), m_menuTargets.end(), isTarget));
 }
 
 OSStatus CEventModel::Install(EventTargetRef target, EventHandlerUPP procedure, ItemCount count,
@@ -173,6 +200,16 @@ OSStatus CEventModel::Send(EventRef event, EventTargetRef target)
         return paramErr;
     OpaqueEventHandlerCallRef call;
     AppendHandlers(target, event, call.chain);
+    // A menu's event goes on to the menus it hangs under, up to the menu bar.
+    if (target->menu != nullptr)
+    {
+        CMenuModel const& menus = CMenuModel::Instance();
+        int depth = 0;
+        for (MenuRef parent = menus.Parent(target->menu); parent != nullptr && depth < CMenuModel::kMaxSubmenuDepth;
+             parent = menus.Parent(parent), ++depth)
+            if (auto const found = m_menuTargets.find(parent); found != m_menuTargets.end())
+                AppendHandlers(found->second.get(), event, call.chain);
+    }
     if (target != &m_application)
         AppendHandlers(&m_application, event, call.chain);
     return RunChain(call, event);

@@ -23,7 +23,9 @@ struct OpaqueEventRef
 
 struct OpaqueEventTargetRef
 {
-    WindowRef window = nullptr; // null: the application's target
+    // Both null: the application's target.
+    WindowRef window = nullptr;
+    MenuRef menu = nullptr;
 };
 
 struct OpaqueEventHandlerRef
@@ -57,7 +59,7 @@ class CEventModel
 public:
     static CEventModel& Instance();
 
-    // Test API: removes every handler and window target.
+    // Test API: removes every handler, window target and menu target.
     void Reset();
     // How many handlers the target holds; 0 for an unknown target.
     std::size_t HandlerCount(EventTargetRef target) const;
@@ -68,6 +70,10 @@ public:
     EventTargetRef WindowTarget(WindowRef window);
     // Drops the window's target with its handlers (the window is going).
     void ForgetWindow(WindowRef window);
+    // Null for a reference the menu model does not hold.
+    EventTargetRef MenuTarget(MenuRef menu);
+    // Drops every menu's target with its handlers (the menus are going).
+    void ForgetMenus();
 
     OSStatus Install(EventTargetRef target, EventHandlerUPP procedure, ItemCount count,
                      EventTypeSpec const* types, void* userData, EventHandlerRef* outRef);
@@ -86,10 +92,12 @@ private:
     bool IsLive(OpaqueEventHandlerCallRef::Link const& link) const;
     void AppendHandlers(EventTargetRef target, EventRef event,
                         std::vector<OpaqueEventHandlerCallRef::Link>& chain) const;
+    void DropHandlersOf(EventTargetRef target);
     OSStatus RunChain(OpaqueEventHandlerCallRef& call, EventRef event);
 
     OpaqueEventTargetRef m_application;
     std::map<WindowRef, std::unique_ptr<OpaqueEventTargetRef>> m_windowTargets;
+    std::map<MenuRef, std::unique_ptr<OpaqueEventTargetRef>> m_menuTargets;
     // Installation order; dispatch walks each target's handlers from the newest.
     std::vector<std::unique_ptr<OpaqueEventHandlerRef>> m_handlers;
     std::set<EventRef> m_events;

@@ -1,14 +1,11 @@
 #include "Platform/CarbonUI/CMenuModel.h"
 
+#include "Platform/CarbonUI/CEventModel.h"
+
 #include <algorithm>
 
 namespace CarbonUI
 {
-namespace
-{
-// Menus may be attached to each other in a loop; searches stop this deep.
-constexpr int kMaxSubmenuDepth = 16;
-} // namespace
 
 CMenuModel& CMenuModel::Instance()
 {
@@ -18,10 +15,12 @@ CMenuModel& CMenuModel::Instance()
 
 void CMenuModel::Reset()
 {
+    CEventModel::Instance().ForgetMenus();
     m_menus.clear();
     m_root = nullptr;
     m_dock = nullptr;
     m_hilited = 0;
+    m_menuBarVisible = true;
 }
 
 MenuRef CMenuModel::NewMenu(std::string const& title, MenuID id)
@@ -74,6 +73,17 @@ MenuRef CMenuModel::BuildMenuBar(std::vector<std::string> const& titles, UInt16 
     }
     SetRootMenu(root);
     return root;
+}
+
+MenuRef CMenuModel::Parent(MenuRef menu) const
+{
+    if (!Owns(menu))
+        return nullptr;
+    for (auto const& candidate : m_menus)
+        for (OpaqueMenuRef::Item const& item : candidate->items)
+            if (item.submenu == menu)
+                return candidate.get();
+    return nullptr;
 }
 
 MenuRef CMenuModel::AcquireRoot()

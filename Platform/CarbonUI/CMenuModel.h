@@ -31,9 +31,12 @@ namespace CarbonUI
 class CMenuModel
 {
 public:
+    // Menus may be attached to each other in a loop; walks over submenus stop this deep.
+    static constexpr int kMaxSubmenuDepth = 16;
+
     static CMenuModel& Instance();
 
-    // Test API.
+    // Test API. Reset also drops the handlers installed on the menus.
     void Reset();
     MenuRef NewMenu(std::string const& title, MenuID id);
     // Returns the new item's number (from 1).
@@ -44,11 +47,16 @@ public:
     MenuRef RootMenu() const { return m_root; }
     MenuRef DockTileMenu() const { return m_dock; }
     MenuID HilitedMenu() const { return m_hilited; }
+    bool IsMenuBarVisible() const { return m_menuBarVisible; }
+    void SetMenuBarVisible(bool visible) { m_menuBarVisible = visible; }
     // A menu bar of the given titles, each title becoming a menu with the given number of items;
     // the first one is the application menu. Replaces the current menu bar.
     MenuRef BuildMenuBar(std::vector<std::string> const& titles, UInt16 itemsPerMenu);
 
     // Menu Manager operations.
+    bool IsMenu(MenuRef menu) const { return Owns(menu); }
+    // The first menu that has this one as an item's submenu; null for none.
+    MenuRef Parent(MenuRef menu) const;
     MenuRef AcquireRoot();
     OSStatus Retain(MenuRef menu);
     OSStatus Release(MenuRef menu);
@@ -76,6 +84,7 @@ private:
     MenuRef m_root = nullptr;
     MenuRef m_dock = nullptr;
     MenuID m_hilited = 0;
+    bool m_menuBarVisible = true;
 };
 
 } // namespace CarbonUI

@@ -29,6 +29,11 @@ extern "C"
         return CEventModel::Instance().WindowTarget(window);
     }
 
+    EventTargetRef GetMenuEventTarget(MenuRef menu)
+    {
+        return CEventModel::Instance().MenuTarget(menu);
+    }
+
     OSStatus InstallEventHandler(EventTargetRef target, EventHandlerUPP handler, ItemCount numTypes,
                                  EventTypeSpec const* list, void* userData, EventHandlerRef* outRef)
     {

@@ -6,8 +6,10 @@
 // CarbonUI::CEventModel); the window manager sends the window events itself.
 //
 // Dispatch: an event sent to a window's target goes to that window's handlers, newest first, then
-// to the application's handlers; an event sent to the application's target goes to its handlers
-// only. A handler that answers eventNotHandledErr passes the event on; CallNextEventHandler runs
+// to the application's handlers; an event sent to a menu's target goes to that menu's handlers,
+// then to those of the menus it hangs under (up to the menu bar), then to the application's; an
+// event sent to the application's target goes to its handlers only. A pick in a menu (by mouse or
+// by the item's key) is sent to that menu's target. A handler that answers eventNotHandledErr passes the event on; CallNextEventHandler runs
 // the rest of the chain at once and answers its result, and nothing runs after that chain again.
 
 #include "Platform/CarbonUI/CarbonWindows.h"
@@ -160,6 +162,8 @@ extern "C"
     EventTargetRef GetApplicationEventTarget(void);
     // Null for a reference that is not a live window.
     EventTargetRef GetWindowEventTarget(WindowRef window);
+    // Null for a reference that is not a menu.
+    EventTargetRef GetMenuEventTarget(MenuRef menu);
 
     // outRef may be null. The handler stays until it is removed or its window is disposed.
     OSStatus InstallEventHandler(EventTargetRef target, EventHandlerUPP handler, ItemCount numTypes,

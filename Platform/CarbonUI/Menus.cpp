@@ -1,6 +1,7 @@
 #include "Platform/CarbonUI/Menus.h"
 
 #include "Platform/CarbonUI/CMenuModel.h"
+#include "Platform/CarbonUI/CarbonEvents.h"
 
 using CarbonUI::CMenuModel;
 
@@ -93,6 +94,28 @@ Boolean IsMenuCommandEnabled(MenuRef menu, MenuCommand command)
 void HiliteMenu(MenuID menuID)
 {
     CMenuModel::Instance().Hilite(menuID);
+}
+
+void HideMenuBar(void)
+{
+    CMenuModel::Instance().SetMenuBarVisible(false);
+}
+
+void ShowMenuBar(void)
+{
+    if (CMenuModel::Instance().IsMenuBarVisible())
+        return;
+    CMenuModel::Instance().SetMenuBarVisible(true);
+    EventRef event = nullptr;
+    if (CreateEvent(nullptr, kEventClassMenu, kEventMenuBarShown, 0, 0, &event) != noErr)
+        return;
+    SendEventToEventTarget(event, GetApplicationEventTarget());
+    ReleaseEvent(event);
+}
+
+Boolean IsMenuBarVisible(void)
+{
+    return CMenuModel::Instance().IsMenuBarVisible() ? 1 : 0;
 }
 
 MenuRef GetApplicationDockTileMenu(void)

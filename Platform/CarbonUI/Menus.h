@@ -52,6 +52,12 @@ Boolean IsMenuCommandEnabled(MenuRef menu, MenuCommand command);
 // Highlights the title of the menu with this ID in the menu bar; 0 removes every highlight.
 void HiliteMenu(MenuID menuID);
 
+// Hiding and showing the menu bar (it starts shown). Showing a hidden menu bar sends the
+// application's target a 'menu' kEventMenuBarShown event.
+void HideMenuBar(void);
+void ShowMenuBar(void);
+Boolean IsMenuBarVisible(void);
+
 // The menu the application adds to its dock icon, or null.
 MenuRef GetApplicationDockTileMenu(void);
 

@@ -1,5 +1,6 @@
 #include "Plugins/General/PluginSingletons.h"
 
+#include "Core/Events/CMosaicEvent.h"
 #include "Core/General/CPSAutoPlugin.h"
 #include "Core/General/CProductSingletons.h"
 #include "Plugins/GCP/CGCPFilter.h"
@@ -30,6 +31,8 @@ void RegisterPluginSingletons()
     Core::CProductSingletons::Add(Singleton<Mosaic::CMosaicingFilter>("mosaicking filter"));
     Core::CProductSingletons::Add(Singleton<Reprojection::CReprojectionFilter>("reprojection filter"));
     Core::CPSAutoPlugin::SetAboutBox(&Core::CMenuLauncher::OnOpenAboutDialog);
+    // A mosaic event carries the offset of the last mosaicking run; the step is made when none ran yet.
+    Core::Events::CMosaicEvent::SetNWOffsetSource([] { return Mosaic::CMosaicingFilter::Get()->GetNWOffset(); });
 }
 
 } // namespace ORV

@@ -8,16 +8,22 @@
 #include "Core/Events/CDocumentSavedACopyEvent.h"
 #include "Core/Events/CEventFactory.h"
 #include "Core/Events/CEventsTypeParser.h"
+#include "Core/Events/CGCPEvent.h"
+#include "Core/Events/CGeoEventHandler.h"
+#include "Core/Events/CMainPaletteEventHandler.h"
+#include "Core/Events/CMosaicEvent.h"
 #include "Core/Events/DocumentEvents/CCropNonPerspectiveEvent.h"
 #include "Core/Events/DocumentEvents/CMoveLayerEvent.h"
 #include "Core/Events/DocumentEvents/CTrimEvent.h"
 #include "Host/Engine/CReference.h"
+#include "Platform/RezIvur/BMathTransform.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <cxxabi.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -84,7 +90,7 @@ TEST_F(EventFactoryTest, EveryCodeWithoutAHostEvent)
 {
     OpenDocument(true);
     std::map<std::string, std::string> const expected = {
-        {"Unpr", "none"}, {"Unkn", "none"}, {"Ntfy", "throws"}, {"GCP ", "none"}, {"Msic", "none"}, {"Rprj", "none"}, {"SpCS", "none"},
+        {"Unpr", "none"}, {"Unkn", "none"}, {"Ntfy", "throws"}, {"GCP ", "CGCPEvent"}, {"Msic", "CMosaicEvent"}, {"Rprj", "none"}, {"SpCS", "none"},
         {"SpRF", "none"}, {"FDCh", "CFrontDocumentChangedEvent"}, {"PTAB", "CPaletteTabEvent"}, {"Idle", "CIdleEvent"},
         {"AcPl", "CActionPlayedEvent"}, {"NewD", "CDocumentNewEvent"}, {"OpnD", "throws"}, {"EdIR", "CEditImageReadyEvent"},
         {"ClsD", "CDocumentClosedEvent"}, {"SavD", "CDocumentSavedEvent"}, {"SAsD", "CDocumentSavedAsEvent"}, {"SCpy", "throws"},
@@ -387,6 +393,104 @@ TEST_F(EventFactoryTest, MovesInPointsFollowTheResolution)
     ASSERT_NE(moved, nullptr);
     EXPECT_EQ(moved->GetDX(), 72);
     EXPECT_EQ(moved->GetDY(), -7);
+}
+
+// The offset the last mosaicking run left, as the mosaicking step reports it to the events.
+Common::CVertex<double> g_lastMosaicOffset(0.0, 0.0);
+
+class GeoEventsTest : public EventFactoryTest
+{
+protected:
+    void SetUp() override
+    {
+        EventFactoryTest::SetUp();
+        CMosaicEvent::SetNWOffsetSource([] { return g_lastMosaicOffset; });
+    }
+
+    void TearDown() override
+    {
+        CMosaicEvent::SetNWOffsetSource(nullptr);
+        g_lastMosaicOffset = Common::CVertex<double>(0.0, 0.0);
+        EventFactoryTest::TearDown();
+    }
+};
+
+TEST_F(GeoEventsTest, AMosaicEventCopiesTheOffsetOfTheLastRun)
+{
+    double const nan = std::nan("");
+    struct Case
+    {
+        double x, y;
+        bool hasOffset;
+    } const cases[] = {{0.0, 0.0, false}, {0.0, -3.0, true}, {-0.0, 0.0, false}, {-0.0, -0.0, false}, {2.5, 0.0, true}, {nan, 0.0, true}, {0.0, nan, true}};
+    for (Case const& test : cases)
+    {
+        g_lastMosaicOffset = Common::CVertex<double>(test.x, test.y);
+        std::unique_ptr<CEvent> const event(CEventFactory::Create(0, nullptr, eMosaicEvent));
+        auto const* mosaic = dynamic_cast<CMosaicEvent const*>(event.get());
+        ASSERT_NE(mosaic, nullptr);
+        EXPECT_EQ(mosaic->HasNWOffset(), test.hasOffset) << test.x << ", " << test.y;
+        EXPECT_EQ(std::isnan(mosaic->GetNWOffset().GetX()), std::isnan(test.x));
+        if (!std::isnan(test.x) && !std::isnan(test.y))
+        {
+            EXPECT_EQ(mosaic->GetNWOffset(), Common::CVertex<double>(test.x, test.y));
+        }
+    }
+    // A later run does not change an event already made.
+    g_lastMosaicOffset = Common::CVertex<double>(4.0, 5.0);
+    CMosaicEvent const early;
+    g_lastMosaicOffset = Common::CVertex<double>(0.0, 0.0);
+    EXPECT_TRUE(early.HasNWOffset());
+    // Without a mosaicking step there is no offset.
+    CMosaicEvent::SetNWOffsetSource(nullptr);
+    EXPECT_FALSE(CMosaicEvent().HasNWOffset());
+}
+
+class GeoHeard : public CGeoEventHandler
+{
+public:
+    void OnMosaic(CMosaicEvent const& event) override { heard.push_back("mosaic " + std::to_string(event.GetNWOffset().GetY())); }
+    void OnGCP(CGCPEvent& event) override
+    {
+        heard.push_back(std::string("GCP ") + (event.GetGeoreference().IsValid() ? "valid" : "none"));
+        // The handler may change what the event holds.
+        event.SetGeoreference(ORV::Core::Geo::CGeoreferenceInfo());
+    }
+
+    std::vector<std::string> heard;
+};
+
+class PaletteOnly : public CMainPaletteEventHandler
+{
+};
+
+TEST_F(GeoEventsTest, AGCPEventHandsItsOwnCopyToGeoHandlersOnly)
+{
+    std::unique_ptr<CEvent> const made(CEventFactory::Create(0, nullptr, eGCPEvent));
+    auto* const event = dynamic_cast<CGCPEvent*>(made.get());
+    ASSERT_NE(event, nullptr);
+    EXPECT_FALSE(event->GetGeoreference().IsValid());
+
+    std::unique_ptr<RezIvur::BMathTransform> const transform(RezIvur::BMathTransform::CreateAffine(2.0, 0.0, 100.0, 0.0, -2.0, 500.0));
+    ORV::Core::Geo::CGeoreferenceInfo accepted;
+    accepted.SetMathTransform(*transform);
+    event->SetGeoreference(accepted);
+    accepted.Clear();
+    ASSERT_TRUE(event->GetGeoreference().IsValid());
+    EXPECT_EQ(event->GetGeoreference().Page2World(Common::CVertex<double>(1.0, 1.0)), Common::CVertex<double>(102.0, 498.0));
+
+    PaletteOnly palette;
+    event->Dispatch(palette);
+    EXPECT_TRUE(event->GetGeoreference().IsValid());
+    GeoHeard document;
+    event->Dispatch(document);
+    EXPECT_FALSE(event->GetGeoreference().IsValid());
+
+    g_lastMosaicOffset = Common::CVertex<double>(0.0, -3.0);
+    CMosaicEvent mosaic;
+    mosaic.Dispatch(palette);
+    mosaic.Dispatch(document);
+    EXPECT_EQ(document.heard, (std::vector<std::string>{"GCP valid", "mosaic -3.000000"}));
 }
 
 } // namespace

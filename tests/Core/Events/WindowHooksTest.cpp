@@ -4,9 +4,13 @@
 #include "Core/Events/CLowLevelEventHandler.h"
 #include "Core/Events/CLowLevelEventsHooks.h"
 #include "Core/Events/CMainPaletteEventHandler.h"
+#include "Core/Events/CUndoRedoEventHandler.h"
 #include "Common/Code/GUI/CResponder.h"
+#include "Platform/CarbonUI/CEventModel.h"
 #include "Platform/CarbonUI/CMenuModel.h"
+#include "Platform/CarbonUI/CMouseEventLog.h"
 #include "Host/Documents/CHostDocumentWindows.h"
+#include "Host/Editor/CEditorCommands.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -20,9 +24,16 @@ namespace
 
 using namespace ORV::Core::Events;
 
-class Announcements : public CApplicationEventHandler, public CLowLevelEventHandler, public CMainPaletteEventHandler
+class Announcements : public CApplicationEventHandler, public CLowLevelEventHandler, public CMainPaletteEventHandler,
+                      public CUndoRedoEventHandler
 {
 public:
+    void OnUndoRedo() override
+    {
+        if (failUndoRedo)
+            throw std::runtime_error("the history is gone");
+        heard.push_back("undo or redo");
+    }
     void OnPalettesToggled() override { heard.push_back("palettes toggled"); }
     void OnIdleEvent() override { heard.push_back("idle"); }
     void OnKeyDown(int const& code) override { heard.push_back("key down " + std::to_string(code)); }
@@ -31,6 +42,7 @@ public:
     void OnDocumentOpened(int const& id) override { heard.push_back("opened " + std::to_string(id)); }
 
     std::vector<std::string> heard;
+    bool failUndoRedo = false;
 };
 
 class WindowHooksTest : public EventsFixture
@@ -308,6 +320,210 @@ TEST_F(WindowHooksTest, ReleasingTABTogglesThePalettesOutsideDialogsAndFloatingP
     }
     EXPECT_TRUE(announcements.heard.empty());
     EXPECT_EQ(GetUserFocusWindow(), windows.WindowOf(id));
+}
+
+// The Edit-menu hook over the editor's own Edit menu and its last command handler.
+class MenuBarHooksTest : public WindowHooksTest
+{
+protected:
+    void SetUp() override
+    {
+        CarbonUI::CMenuModel::Instance().Reset();
+        WindowHooksTest::SetUp();
+        commands = std::make_unique<Host::CEditorCommands>(engine);
+        edit = EditMenu();
+        CarbonUI::CMouseEventLog::Instance().Clear();
+    }
+
+    void TearDown() override
+    {
+        commands.reset();
+        CarbonUI::CMouseEventLog::Instance().Clear();
+        WindowHooksTest::TearDown();
+        CarbonUI::CMenuModel::Instance().Reset();
+    }
+
+    static MenuRef EditMenu()
+    {
+        MenuRef menu = nullptr;
+        CarbonUI::CMenuModel::Instance().FindItem("Edit", "Undo", &menu);
+        return menu;
+    }
+
+    static void ShowTheMenuBar()
+    {
+        HideMenuBar();
+        ShowMenuBar();
+    }
+
+    std::size_t HooksOn(MenuRef menu) const { return CarbonUI::CEventModel::Instance().HandlerCount(GetMenuEventTarget(menu)); }
+
+    // A document with two states after its opening, the second one current.
+    int32_t OpenEditedDocument()
+    {
+        Host::CHostDocument record;
+        record.title = "map.tif";
+        int32_t const id = Host::CDocumentEvents::OpenDocument(engine, record, Host::CDocumentContent::Blank(8, 8, 72, Host::CHostDocument::kModeRGB, 8), "Open");
+        engine.History().Add("Paint", nullptr);
+        return id;
+    }
+
+    std::size_t CurrentState() { return engine.Documents().Active()->history.CurrentIndex(); }
+
+    // The pick's result; the clicks it posted are in the mouse log.
+    PIResult Pick(std::string const& item)
+    {
+        PIResult code = -1;
+        std::string error;
+        EXPECT_TRUE(commands->Pick("Edit", item, code, error)) << error;
+        return code;
+    }
+
+    static std::vector<std::string> Clicks()
+    {
+        std::vector<std::string> clicks;
+        for (CarbonUI::CMouseEventLog::Record const& record : CarbonUI::CMouseEventLog::Instance().Records())
+            clicks.push_back(std::string(record.buttonDown ? "press " : "release ") + std::to_string(int(record.point.x)) + "," +
+                             std::to_string(int(record.point.y)) + (record.movesCursor ? " moving" : ""));
+        CarbonUI::CMouseEventLog::Instance().Clear();
+        return clicks;
+    }
+
+    std::unique_ptr<Host::CEditorCommands> commands;
+    MenuRef edit = nullptr;
+};
+
+TEST_F(MenuBarHooksTest, TheEditMenuGetsItsHookOnceTheMenuBarIsFirstShown)
+{
+    ASSERT_NE(edit, nullptr);
+    std::size_t const applicationHooks = CarbonUI::CEventModel::Instance().HandlerCount(GetApplicationEventTarget());
+    CLowLevelEventsHooks::InstallMenuBarCommandEventHandler(false);
+    EXPECT_EQ(CarbonUI::CEventModel::Instance().HandlerCount(GetApplicationEventTarget()), applicationHooks);
+    CLowLevelEventsHooks::InstallMenuBarCommandEventHandler(true);
+    EXPECT_EQ(CarbonUI::CEventModel::Instance().HandlerCount(GetApplicationEventTarget()), applicationHooks + 1);
+    EXPECT_EQ(HooksOn(edit), 0u);
+    ShowTheMenuBar();
+    EXPECT_EQ(HooksOn(edit), 1u);
+    ShowTheMenuBar();
+    EXPECT_EQ(HooksOn(edit), 1u);
+    // Nothing of it outlives the product.
+    CLowLevelEventsHooks::Remove();
+    EXPECT_EQ(HooksOn(edit), 0u);
+    EXPECT_EQ(CarbonUI::CEventModel::Instance().HandlerCount(GetApplicationEventTarget()), applicationHooks - 3);
+}
+
+TEST_F(MenuBarHooksTest, OnlyAMenuTitledExactlyEditIsHooked)
+{
+    CarbonUI::CMenuModel& menus = CarbonUI::CMenuModel::Instance();
+    // A menu bar whose edit menu is titled otherwise: the one look is spent on it, and a later
+    // menu bar is not looked at again.
+    MenuRef const bar = menus.NewMenu("", 0);
+    MenuRef const lower = menus.NewMenu("edit", 3);
+    menus.AppendItem(lower, "Undo", kHICommandUndo);
+    menus.AppendItem(bar, "no submenu");
+    menus.SetSubmenu(bar, menus.AppendItem(bar, "edit"), lower);
+    menus.SetRootMenu(bar);
+    CLowLevelEventsHooks::InstallMenuBarCommandEventHandler(true);
+    ShowTheMenuBar();
+    EXPECT_EQ(HooksOn(lower), 0u);
+    MenuRef const later = menus.NewMenu("", 0);
+    menus.SetSubmenu(later, menus.AppendItem(later, "Edit"), edit);
+    menus.SetRootMenu(later);
+    ShowTheMenuBar();
+    EXPECT_EQ(HooksOn(edit), 0u);
+}
+
+TEST_F(MenuBarHooksTest, UndoFromTheEditMenuOfADocumentIsAnUndoOrRedo)
+{
+    CLowLevelEventsHooks::InstallMenuBarCommandEventHandler(true);
+    ShowTheMenuBar();
+    int32_t const id = OpenEditedDocument();
+    ASSERT_EQ(GetUserFocusWindow(), windows.WindowOf(id));
+    std::size_t const edited = CurrentState();
+    std::vector<std::string> const click{"press 5,5", "release 5,5"};
+
+    announcements.heard.clear();
+    EXPECT_EQ(Pick("Undo"), 0);
+    EXPECT_EQ(announcements.heard, (std::vector<std::string>{"undo or redo"}));
+    EXPECT_EQ(Clicks(), click);
+    // The editor still performs the command.
+    EXPECT_EQ(CurrentState(), edited - 1);
+
+    announcements.heard.clear();
+    EXPECT_EQ(Pick("Redo"), 0);
+    EXPECT_EQ(Pick("Step Backward"), 0);
+    EXPECT_TRUE(announcements.heard.empty());
+    EXPECT_EQ(Clicks(), (std::vector<std::string>{"press 5,5", "release 5,5", "press 5,5", "release 5,5"}));
+    EXPECT_EQ(CurrentState(), edited - 1);
+
+    // Under a floating palette's focus the pick is no document's.
+    {
+        OtherWindow const palette(kFloatingWindowClass);
+        ASSERT_EQ(SetUserFocusWindow(palette.window), noErr);
+        Pick("Undo");
+        EXPECT_TRUE(announcements.heard.empty());
+        EXPECT_EQ(Clicks(), click);
+        SetUserFocusWindow(nullptr);
+    }
+}
+
+TEST_F(MenuBarHooksTest, WithoutADocumentTheEditorOnlyGetsItsCommand)
+{
+    CLowLevelEventsHooks::InstallMenuBarCommandEventHandler(true);
+    ShowTheMenuBar();
+    announcements.heard.clear();
+    Pick("Undo");
+    EXPECT_TRUE(announcements.heard.empty());
+    EXPECT_EQ(Clicks(), (std::vector<std::string>{"press 5,5", "release 5,5"}));
+}
+
+// An error of a handler of the event is shown in a warning box; the click and the editor's
+// command still follow.
+TEST_F(MenuBarHooksTest, AnErrorIsShownAndThePickGoesOn)
+{
+    CLowLevelEventsHooks::InstallMenuBarCommandEventHandler(true);
+    ShowTheMenuBar();
+    OpenEditedDocument();
+    std::size_t const edited = CurrentState();
+    Common::GUI::CResponder::Get().Reset();
+    announcements.failUndoRedo = true;
+    EXPECT_EQ(Pick("Undo"), 0);
+    QStringList const log = Common::GUI::CResponder::Get().TakeLog();
+    EXPECT_TRUE(log.join('\n').contains("the history is gone")) << log.join('\n').toStdString();
+    EXPECT_EQ(Clicks(), (std::vector<std::string>{"press 5,5", "release 5,5"}));
+    EXPECT_EQ(CurrentState(), edited - 1);
+    Common::GUI::CResponder::Get().Reset();
+}
+
+int s_mouseDowns = 0;
+
+OSStatus CountMouseDown(EventHandlerCallRef, EventRef event, void*)
+{
+    Point where{};
+    if (GetEventParameter(event, kEventParamMouseLocation, typeQDPoint, nullptr, sizeof where, nullptr, &where) == noErr && where.h == 7
+        && where.v == 9)
+        ++s_mouseDowns;
+    return noErr;
+}
+
+TEST(MouseEventHookTest, EveryMouseEventGoesOnUnchanged)
+{
+    s_mouseDowns = 0;
+    EventTypeSpec const down{kEventClassMouse, kEventMouseDown};
+    EventHandlerRef counter = nullptr;
+    EventHandlerRef hook = nullptr;
+    ASSERT_EQ(InstallEventHandler(GetApplicationEventTarget(), CountMouseDown, 1, &down, nullptr, &counter), noErr);
+    ASSERT_EQ(InstallEventHandler(GetApplicationEventTarget(), CLowLevelEventsHooks::MouseEventHandler, 1, &down, nullptr, &hook), noErr);
+    EventRef event = nullptr;
+    CreateEvent(nullptr, kEventClassMouse, kEventMouseDown, 0, 0, &event);
+    Point const where{9, 7};
+    SetEventParameter(event, kEventParamMouseLocation, typeQDPoint, sizeof where, &where);
+    // The older handler's answer is the hook's.
+    EXPECT_EQ(SendEventToEventTarget(event, GetApplicationEventTarget()), noErr);
+    ReleaseEvent(event);
+    EXPECT_EQ(s_mouseDowns, 1);
+    RemoveEventHandler(hook);
+    RemoveEventHandler(counter);
 }
 
 } // namespace

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "Platform/CarbonUI/CEventModel.h"
 #include "Platform/CarbonUI/CMenuModel.h"
+#include "Platform/CarbonUI/CarbonEvents.h"
 #include "Platform/CarbonUI/Menus.h"
+
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -94,6 +99,106 @@ TEST_F(MenuModelTest, HiliteAndDockMenuAreRecorded)
     MenuRef const dock = model.NewMenu("Dock", 300);
     model.SetDockTileMenu(dock);
     EXPECT_EQ(dock, GetApplicationDockTileMenu());
+}
+
+std::vector<std::string>& Heard()
+{
+    static std::vector<std::string> heard;
+    return heard;
+}
+
+// Records who heard the event; user data "stop:..." keeps it from the rest of the chain.
+OSStatus Record(EventHandlerCallRef, EventRef event, void* data)
+{
+    std::string const who = static_cast<char const*>(data);
+    Heard().push_back(who + " " + std::to_string(GetEventKind(event)));
+    return who.rfind("stop", 0) == 0 ? noErr : eventNotHandledErr;
+}
+
+class MenuTargetTest : public MenuModelTest
+{
+protected:
+    void SetUp() override
+    {
+        MenuModelTest::SetUp();
+        CarbonUI::CEventModel::Instance().Reset();
+        Heard().clear();
+    }
+    void TearDown() override
+    {
+        CarbonUI::CEventModel::Instance().Reset();
+        MenuModelTest::TearDown();
+    }
+
+    static void Install(EventTargetRef target, UInt32 eventClass, UInt32 kind, char const* who)
+    {
+        EventTypeSpec const spec = {eventClass, kind};
+        ASSERT_EQ(noErr, InstallEventHandler(target, Record, 1, &spec, const_cast<char*>(who), nullptr));
+    }
+
+    static OSStatus SendCommand(EventTargetRef target)
+    {
+        EventRef event = nullptr;
+        CreateEvent(nullptr, kEventClassCommand, kEventCommandProcess, 0, 0, &event);
+        OSStatus const result = SendEventToEventTarget(event, target);
+        ReleaseEvent(event);
+        return result;
+    }
+};
+
+TEST_F(MenuTargetTest, AMenuEventGoesUpThroughItsMenusToTheApplication)
+{
+    EXPECT_EQ(GetMenuEventTarget(nullptr), nullptr);
+    EXPECT_EQ(GetMenuEventTarget(reinterpret_cast<MenuRef>(&model)), nullptr);
+    ASSERT_NE(GetMenuEventTarget(nested), nullptr);
+    EXPECT_EQ(GetMenuEventTarget(nested), GetMenuEventTarget(nested));
+    EXPECT_NE(GetMenuEventTarget(nested), GetMenuEventTarget(editMenu));
+    EXPECT_EQ(model.Parent(nested), editMenu);
+    EXPECT_EQ(model.Parent(editMenu), root);
+    EXPECT_EQ(model.Parent(root), nullptr);
+
+    Install(GetApplicationEventTarget(), kEventClassCommand, kEventCommandProcess, "application");
+    Install(GetMenuEventTarget(root), kEventClassCommand, kEventCommandProcess, "bar");
+    Install(GetMenuEventTarget(editMenu), kEventClassCommand, kEventCommandProcess, "edit");
+    Install(GetMenuEventTarget(editMenu), kEventClassMenu, kEventMenuBarShown, "edit shown");
+    Install(GetMenuEventTarget(nested), kEventClassCommand, kEventCommandProcess, "recent");
+    EXPECT_EQ(SendCommand(GetMenuEventTarget(nested)), eventNotHandledErr);
+    EXPECT_EQ(Heard(), (std::vector<std::string>{"recent 1", "edit 1", "bar 1", "application 1"}));
+
+    // A sibling menu's handlers hear nothing of it, and a handled event stops where it is handled.
+    Heard().clear();
+    MenuRef file = nullptr;
+    GetMenuItemHierarchicalMenu(root, 2, &file);
+    Install(GetMenuEventTarget(file), kEventClassCommand, kEventCommandProcess, "stop:file");
+    EXPECT_EQ(SendCommand(GetMenuEventTarget(editMenu)), eventNotHandledErr);
+    EXPECT_EQ(SendCommand(GetMenuEventTarget(file)), noErr);
+    EXPECT_EQ(Heard(), (std::vector<std::string>{"edit 1", "bar 1", "application 1", "stop:file 1"}));
+}
+
+TEST_F(MenuTargetTest, AResetDropsTheHandlersOfTheMenus)
+{
+    Install(GetMenuEventTarget(editMenu), kEventClassCommand, kEventCommandProcess, "edit");
+    ASSERT_EQ(CarbonUI::CEventModel::Instance().HandlerCount(GetMenuEventTarget(editMenu)), 1u);
+    EventTargetRef const old = GetMenuEventTarget(editMenu);
+    model.Reset();
+    EXPECT_EQ(CarbonUI::CEventModel::Instance().HandlerCount(old), 0u);
+    // A menu made later, even at the same address, starts without handlers.
+    MenuRef const fresh = model.NewMenu("Edit", 3);
+    EXPECT_EQ(CarbonUI::CEventModel::Instance().HandlerCount(GetMenuEventTarget(fresh)), 0u);
+    EXPECT_EQ(SendCommand(GetMenuEventTarget(fresh)), eventNotHandledErr);
+    EXPECT_TRUE(Heard().empty());
+}
+
+TEST_F(MenuTargetTest, ShowingAHiddenMenuBarTellsTheApplication)
+{
+    Install(GetApplicationEventTarget(), kEventClassMenu, kEventMenuBarShown, "application");
+    EXPECT_TRUE(IsMenuBarVisible());
+    ShowMenuBar(); // already shown: nothing
+    HideMenuBar();
+    EXPECT_FALSE(IsMenuBarVisible());
+    ShowMenuBar();
+    EXPECT_TRUE(IsMenuBarVisible());
+    EXPECT_EQ(Heard(), (std::vector<std::string>{"application 2000"}));
 }
 
 } // namespace
