@@ -136,6 +136,45 @@ template <typename Change> PIResult EditActive(CPlayContext& context, bool onlyW
     return kPINoError;
 }
 
+// As EditActive, for a change that also gives the descriptor of what it applied: that is what the
+// notifiers hear.
+template <typename Change> PIResult EditActiveNotifyingApplied(CPlayContext& context, Change change)
+{
+    CDescriptor applied;
+    PIResult const code = EditActive(context, false, [&](CDocumentContent& c, std::string& s) { return change(c, s, applied); });
+    if (code == kPINoError)
+        context.SetNotifiedDescriptor(std::move(applied));
+    return code;
+}
+
+// 'setd' of the application's History options: 'null' is the property 'HstP' of 'capp', 'T   ' an
+// object whose 'SnpI' (a first snapshot for each document) and 'NnLn' (non-linear history) change
+// what they name.
+bool NamesHistoryOptions(CDescriptor const& descriptor)
+{
+    CReference const* named = ReferenceOf(descriptor, 'null');
+    return named != nullptr && named->Count() == 2 && named->First().form == kPIFormProperty && named->First().property == 'HstP'
+        && named->At(1).desiredClass == kPIClassApplication;
+}
+
+PIResult SetHistoryOptions(CHostApplication& application, CDescriptor const& descriptor)
+{
+    CValue const* to = descriptor.Find('T   ');
+    if (to == nullptr || !to->IsObject())
+        return Refuse(kPIInvalidEventParameters, "the History options need an object under 'T   '");
+    bool snapshotInitial = application.SnapshotInitial();
+    bool nonLinear = application.NonLinear();
+    for (auto [key, option] : {std::pair<PIFourCC, bool*>{'SnpI', &snapshotInitial}, std::pair<PIFourCC, bool*>{'NnLn', &nonLinear}})
+        if (CValue const* value = to->GetObject().Find(key))
+        {
+            if (value->Type() != kPITypeBoolean)
+                return Refuse(kPIInvalidEventParameters, "a History option is true or false");
+            *option = value->GetBoolean();
+        }
+    application.SetHistoryOptions(snapshotInitial, nonLinear);
+    return kPINoError;
+}
+
 // After a History move the document shows the content of its current entry.
 void ShowCurrentEntry(CHostDocument& document)
 {
@@ -248,10 +287,14 @@ void CDocumentEvents::Register(CHostEngine& engine)
     engine.RegisterExecutor('setd', Set);
     engine.RegisterExecutor('Prge', Purge);
     engine.RegisterExecutor('Crop', [](CPlayContext& context) {
-        return EditActive(context, false, [&](CDocumentContent& c, std::string& s) { return CImageEvents::Crop(c, context.Descriptor(), s); });
+        return EditActiveNotifyingApplied(context, [&](CDocumentContent& c, std::string& s, CDescriptor& applied) {
+            return CImageEvents::Crop(c, context.Descriptor(), s, &applied);
+        });
     });
     engine.RegisterExecutor('CnvS', [](CPlayContext& context) {
-        return EditActive(context, false, [&](CDocumentContent& c, std::string& s) { return CImageEvents::CanvasSize(c, context.Descriptor(), s); });
+        return EditActiveNotifyingApplied(context, [&](CDocumentContent& c, std::string& s, CDescriptor& applied) {
+            return CImageEvents::CanvasSize(c, context.Descriptor(), s, &applied);
+        });
     });
     engine.RegisterExecutor('ImgS', [](CPlayContext& context) {
         return EditActive(context, false, [&](CDocumentContent& c, std::string& s) { return CImageEvents::ImageSize(c, context.Descriptor(), s); });
@@ -263,8 +306,8 @@ void CDocumentEvents::Register(CHostEngine& engine)
         return EditActive(context, false, [&](CDocumentContent& c, std::string& s) { return CImageEvents::Flip(c, context.Descriptor(), s); });
     });
     engine.RegisterExecutor(engine.StringIds().Add("trim"), [](CPlayContext& context) {
-        return EditActive(context, false, [&](CDocumentContent& c, std::string& s) {
-            return CImageEvents::Trim(c, context.Descriptor(), context.Engine().StringIds(), s);
+        return EditActiveNotifyingApplied(context, [&](CDocumentContent& c, std::string& s, CDescriptor& applied) {
+            return CImageEvents::Trim(c, context.Descriptor(), context.Engine().StringIds(), s, &applied);
         });
     });
     engine.RegisterExecutor('RvlA', [](CPlayContext& context) {
@@ -564,6 +607,8 @@ PIResult CDocumentEvents::Set(CPlayContext& context)
     CDescriptor const& descriptor = context.Descriptor();
     if (CSelectionEvents::NamesSelection(descriptor))
         return EditActive(context, true, [&](CDocumentContent& c, std::string& s) { return CSelectionEvents::SetSelection(c, descriptor, s); });
+    if (NamesHistoryOptions(descriptor))
+        return SetHistoryOptions(context.Engine().Application(), descriptor);
     return Refuse(kPIReferenceNotFound, "nothing this editor sets");
 }
 

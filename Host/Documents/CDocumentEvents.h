@@ -18,8 +18,9 @@ class CPlayContext;
 // The editor's executors of the document events: files (open, save, save as, close), new and
 // duplicated documents, selection and channels, canvas and image (crop, canvas size, image size,
 // rotate, flip, trim, reveal all), mode changes and the History palette (select, delete, snapshot,
-// purge). Each executor works on the active document, adds its History state, and leaves the played
-// descriptor as the notification, in one of the shapes of CNotificationShapes.
+// purge) and the application's History options. Each executor works on the active document, adds
+// its History state, and notifies in one of the shapes of CNotificationShapes: the played
+// descriptor, or for crop, canvas size and trim what it applied, as the editor records it.
 class CDocumentEvents
 {
 public:

@@ -43,6 +43,12 @@ bool ReadAngle(CDescriptor const& descriptor, double& degrees)
     return std::isfinite(degrees);
 }
 
+// The anchor a canvas-size value names: its start, its end, or the centre for anything else.
+PIFourCC AnchorOf(PIFourCC anchor, PIFourCC start, PIFourCC end)
+{
+    return anchor == start || anchor == end ? anchor : PIFourCC('Cntr');
+}
+
 // The offset of the old canvas inside the new one along one axis.
 int32_t AnchorOffset(PIFourCC anchor, PIFourCC start, PIFourCC end, int32_t extra)
 {
@@ -51,6 +57,19 @@ int32_t AnchorOffset(PIFourCC anchor, PIFourCC start, PIFourCC end, int32_t extr
     if (anchor == end)
         return extra;
     return extra / 2;
+}
+
+CValue Pixels(double value)
+{
+    return CValue::UnitFloat(kPIUnitPixels, value);
+}
+
+// Whether a document reference, or nothing, names what a canvas event acts on.
+bool NamesCanvas(CDescriptor const& descriptor)
+{
+    CValue const* target = descriptor.Find('null');
+    return target == nullptr || (target->Type() == kPITypeObjectReference && !target->GetReference().IsEmpty()
+                                 && target->GetReference().First().desiredClass == kPIClassDocument);
 }
 
 bool ReadRectangle(CDescriptor const& rectangle, double resolution, CDocumentContent const& content, CPixelRect& area)
@@ -70,7 +89,7 @@ bool ReadRectangle(CDescriptor const& rectangle, double resolution, CDocumentCon
 
 } // namespace
 
-PIResult CImageEvents::Crop(CDocumentContent& content, CDescriptor const& descriptor, std::string& state)
+PIResult CImageEvents::Crop(CDocumentContent& content, CDescriptor const& descriptor, std::string& state, CDescriptor* applied)
 {
     CPixelRect area;
     CValue const* to = descriptor.Find('T   ');
@@ -110,6 +129,25 @@ PIResult CImageEvents::Crop(CDocumentContent& content, CDescriptor const& descri
                                              -int64_t{area.left}, -int64_t{area.top})))
         return kPIInvalidEventParameters;
 
+    if (applied != nullptr)
+    {
+        *applied = CDescriptor{};
+        if (to != nullptr)
+        {
+            CDescriptor rectangle;
+            rectangle.Put('Top ', Pixels(area.top));
+            rectangle.Put('Left', Pixels(area.left));
+            rectangle.Put('Btom', Pixels(area.bottom));
+            rectangle.Put('Rght', Pixels(area.right));
+            applied->Put('T   ', CValue::Object('Rctn', rectangle));
+            applied->Put('Angl', CValue::UnitFloat(kPIUnitAngle, 0.0));
+            // 0 stands for "not resampled".
+            applied->Put('Wdth', Pixels(resampled ? w : 0));
+            applied->Put('Hght', Pixels(resampled ? h : 0));
+            if (newResolution != nullptr)
+                applied->Put('Rslt', CValue::UnitFloat(kPIUnitDensity, resolution));
+        }
+    }
     content.Crop(area);
     content.Deselect();
     if (resampled)
@@ -119,7 +157,7 @@ PIResult CImageEvents::Crop(CDocumentContent& content, CDescriptor const& descri
     return kPINoError;
 }
 
-PIResult CImageEvents::CanvasSize(CDocumentContent& content, CDescriptor const& descriptor, std::string& state)
+PIResult CImageEvents::CanvasSize(CDocumentContent& content, CDescriptor const& descriptor, std::string& state, CDescriptor* applied)
 {
     bool const relative = BooleanOr(descriptor, 'Rltv', false);
     double width = relative ? 0.0 : content.Width();
@@ -137,10 +175,20 @@ PIResult CImageEvents::CanvasSize(CDocumentContent& content, CDescriptor const& 
 
     auto const extraX = static_cast<int32_t>(newWidth - content.Width());
     auto const extraY = static_cast<int32_t>(newHeight - content.Height());
-    int32_t const left = AnchorOffset(EnumValueOr(descriptor, 'Hrzn', 'Cntr'), 'Left', 'Rght', extraX);
-    int32_t const top = AnchorOffset(EnumValueOr(descriptor, 'Vrtc', 'Cntr'), 'Top ', 'Bttm', extraY);
+    PIFourCC const horizontal = AnchorOf(EnumValueOr(descriptor, 'Hrzn', 'Cntr'), 'Left', 'Rght');
+    PIFourCC const vertical = AnchorOf(EnumValueOr(descriptor, 'Vrtc', 'Cntr'), 'Top ', 'Bttm');
+    int32_t const left = AnchorOffset(horizontal, 'Left', 'Rght', extraX);
+    int32_t const top = AnchorOffset(vertical, 'Top ', 'Bttm', extraY);
     if (!CPixelLimits::CanShiftLayers(content.layers, left, top))
         return kPIInvalidEventParameters;
+    if (applied != nullptr)
+    {
+        *applied = CDescriptor{};
+        applied->Put('Wdth', Pixels(static_cast<double>(newWidth)));
+        applied->Put('Hght', Pixels(static_cast<double>(newHeight)));
+        applied->Put('Hrzn', CValue::Enumerated('HrzL', horizontal));
+        applied->Put('Vrtc', CValue::Enumerated('VrtL', vertical));
+    }
     content.Crop(CPixelRect{-left, -top, static_cast<int32_t>(newWidth) - left, static_cast<int32_t>(newHeight) - top});
     state = "Canvas Size";
     return kPINoError;
@@ -213,6 +261,8 @@ PIResult CImageEvents::Rotate(CDocumentContent& content, CDescriptor const& desc
 
 PIResult CImageEvents::Flip(CDocumentContent& content, CDescriptor const& descriptor, std::string& state)
 {
+    if (!NamesCanvas(descriptor))
+        return kPIServiceNotProvided;
     PIFourCC const axis = EnumValueOr(descriptor, 'Axis', 0);
     if (axis != 'Hrzn' && axis != 'Vrtc')
         return kPIInvalidEventParameters;
@@ -221,7 +271,8 @@ PIResult CImageEvents::Flip(CDocumentContent& content, CDescriptor const& descri
     return kPINoError;
 }
 
-PIResult CImageEvents::Trim(CDocumentContent& content, CDescriptor const& descriptor, CStringIdTable& ids, std::string& state)
+PIResult CImageEvents::Trim(CDocumentContent& content, CDescriptor const& descriptor, CStringIdTable& ids, std::string& state,
+                            CDescriptor* applied)
 {
     CValue const* basedOn = descriptor.Find(ids.Add("trimBasedOn"));
     PIFourCC const basis = basedOn != nullptr && basedOn->Type() == kPITypeEnumerated ? basedOn->GetEnumValue() : 'Trns';
@@ -255,11 +306,23 @@ PIResult CImageEvents::Trim(CDocumentContent& content, CDescriptor const& descri
             }
     if (kept.IsEmpty())
         return kPIInvalidEventParameters;
-    CPixelRect const area{BooleanOr(descriptor, 'Left', true) ? kept.left : 0, BooleanOr(descriptor, 'Top ', true) ? kept.top : 0,
-                          BooleanOr(descriptor, 'Rght', true) ? kept.right : content.Width(),
-                          BooleanOr(descriptor, 'Btom', true) ? kept.bottom : content.Height()};
+    bool const left = BooleanOr(descriptor, 'Left', true);
+    bool const top = BooleanOr(descriptor, 'Top ', true);
+    bool const right = BooleanOr(descriptor, 'Rght', true);
+    bool const bottom = BooleanOr(descriptor, 'Btom', true);
+    CPixelRect const area{left ? kept.left : 0, top ? kept.top : 0, right ? kept.right : content.Width(), bottom ? kept.bottom : content.Height()};
     if (!CPixelLimits::CanShiftLayers(content.layers, -int64_t{area.left}, -int64_t{area.top}))
         return kPIInvalidEventParameters;
+    if (applied != nullptr)
+    {
+        *applied = CDescriptor{};
+        PIFourCC const basedOnKey = ids.Add("trimBasedOn");
+        applied->Put(basedOnKey, CValue::Enumerated(basedOnKey, basis));
+        applied->Put('Top ', CValue::Boolean(top));
+        applied->Put('Btom', CValue::Boolean(bottom));
+        applied->Put('Left', CValue::Boolean(left));
+        applied->Put('Rght', CValue::Boolean(right));
+    }
     content.Crop(area);
     state = "Trim";
     return kPINoError;

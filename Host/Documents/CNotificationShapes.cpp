@@ -77,6 +77,7 @@ std::vector<CNotificationShapes::Shape> MakeTable()
         {"Dlt ", "delete snapshot", {Required("null", reference, "SnpS")}},
         {"Dlt ", "clear selected pixels", {}},
         {"Prge", "purge", {Required("null", enumerated, "PrgI")}},
+        {"setd", "history options", {Required("null", reference, "Prpr", "prop:HstP"), Required("T   ", object, "HstP")}},
         {"slct", "select layer",
          {Required("null", reference, "Lyr "), Optional("selectionModifier", enumerated, "selectionModifierType"), Optional("MkVs", boolean)}},
         {"slct", "select background layer",

@@ -62,6 +62,7 @@ std::map<std::string, Expected> const& GeoreferencedAnswers()
         {"delete snapshot", {"Unkn", "Unkn"}},
         {"clear selected pixels", {"Unkn", "Unkn"}},
         {"purge", {"Unkn", "Unkn"}},
+        {"history options", {"Unkn", "Unkn"}},
         {"select layer", {"Unkn", "Unkn"}},
         {"select background layer", {"Unkn", "Unkn"}},
         {"new layer", {"Unkn", "Unkn"}},
