@@ -375,4 +375,170 @@ TEST_F(HostDocumentEventsTest, RefusalsSayWhy)
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
 
+CValue Pixels(double value)
+{
+    return CValue::UnitFloat('#Pxl', value);
+}
+
+CDescriptor Rectangle(CValue top, CValue left, CValue bottom, CValue right)
+{
+    CDescriptor rectangle;
+    rectangle.Put('Top ', std::move(top));
+    rectangle.Put('Left', std::move(left));
+    rectangle.Put('Btom', std::move(bottom));
+    rectangle.Put('Rght', std::move(right));
+    return rectangle;
+}
+
+// What the editor records of a crop to a rectangle: the rectangle in whole pixels, no angle, and
+// the new size only when it resampled.
+CDescriptor AppliedCrop(CDescriptor rectangle, double width, double height)
+{
+    CDescriptor applied;
+    applied.Put('T   ', CValue::Object('Rctn', std::move(rectangle)));
+    applied.Put('Angl', CValue::UnitFloat('#Ang', 0));
+    applied.Put('Wdth', Pixels(width));
+    applied.Put('Hght', Pixels(height));
+    return applied;
+}
+
+CDescriptor AppliedCanvas(double width, double height, PIFourCC horizontal, PIFourCC vertical)
+{
+    CDescriptor applied;
+    applied.Put('Wdth', Pixels(width));
+    applied.Put('Hght', Pixels(height));
+    applied.Put('Hrzn', CValue::Enumerated('HrzL', horizontal));
+    applied.Put('Vrtc', CValue::Enumerated('VrtL', vertical));
+    return applied;
+}
+
+// Crops, canvas sizes and trims are notified as the editor applied them, whatever form they were
+// played in: the product reads the anchors, the sides and the rectangle from the notification.
+TEST_F(HostDocumentEventsTest, EditsAreNotifiedAsTheEditorAppliedThem)
+{
+    Host::CStringIdTable& ids = engine.StringIds();
+    PIFourCC const basedOn = ids.Add("trimBasedOn");
+    struct Case
+    {
+        char const* what;
+        PIFourCC event;
+        CDescriptor played;
+        char const* shape;
+        CDescriptor notified;
+        int32_t width, height;
+    };
+    auto with = [](std::initializer_list<std::pair<PIFourCC, CValue>> keys) {
+        CDescriptor descriptor;
+        for (auto const& [key, value] : keys)
+            descriptor.Put(key, value);
+        return descriptor;
+    };
+    CDescriptor topLeftTrim = with({{basedOn, CValue::Enumerated(basedOn, ids.Add("topLeftPixelColor"))}, {'Left', CValue::Boolean(false)}});
+    std::vector<Case> const cases = {
+        {"canvas anchored left, centred vertically by default", 'CnvS',
+         with({{'Wdth', Pixels(60)}, {'Hght', Pixels(41)}, {'Hrzn', CValue::Enumerated('HrzL', 'Left')}}), "canvas size",
+         AppliedCanvas(60, 41, 'Left', 'Cntr'), 60, 41},
+        {"canvas grown relatively in percent, anchored bottom right", 'CnvS',
+         with({{'Wdth', CValue::UnitFloat('#Prc', 50)}, {'Hght', Pixels(3)}, {'Rltv', CValue::Boolean(true)},
+               {'Hrzn', CValue::Enumerated('HrzL', 'Rght')}, {'Vrtc', CValue::Enumerated('VrtL', 'Bttm')}}),
+         "canvas size", AppliedCanvas(150, 53, 'Rght', 'Bttm'), 150, 53},
+        {"an anchor the editor does not know centres", 'CnvS',
+         with({{'Wdth', Pixels(99)}, {'Hrzn', CValue::Enumerated('HrzL', 'Bttm')}, {'Vrtc', CValue::Enumerated('VrtL', 'Top ')}}),
+         "canvas size", AppliedCanvas(99, 50, 'Cntr', 'Top '), 99, 50},
+        {"crop to a rectangle in fractions and points", 'Crop',
+         with({{'T   ', CValue::Object('Rctn', Rectangle(Pixels(5.6), Pixels(10.4), CValue::UnitFloat('#Rlt', 30), Pixels(50.2)))}}),
+         "crop to rectangle", AppliedCrop(Rectangle(Pixels(6), Pixels(10), Pixels(30), Pixels(50)), 0, 0), 40, 24},
+        {"crop that resamples", 'Crop',
+         with({{'T   ', CValue::Object('Rctn', Rectangle(Pixels(0), Pixels(0), Pixels(20), Pixels(40)))},
+               {'Angl', CValue::UnitFloat('#Ang', 0)}, {'Wdth', Pixels(20)}, {'Hght', Pixels(10)}}),
+         "crop to rectangle", AppliedCrop(Rectangle(Pixels(0), Pixels(0), Pixels(20), Pixels(40)), 20, 10), 20, 10},
+        {"trim of three sides by the top left colour", ids.Add("trim"), topLeftTrim, "trim",
+         with({{basedOn, CValue::Enumerated(basedOn, ids.Add("topLeftPixelColor"))}, {'Top ', CValue::Boolean(true)},
+               {'Btom', CValue::Boolean(true)}, {'Left', CValue::Boolean(false)}, {'Rght', CValue::Boolean(true)}}),
+         30, 6},
+        {"trim with the sides left to the editor", ids.Add("trim"), with({{basedOn, CValue::Enumerated(basedOn, ids.Add("topLeftPixelColor"))}}),
+         "trim",
+         with({{basedOn, CValue::Enumerated(basedOn, ids.Add("topLeftPixelColor"))}, {'Top ', CValue::Boolean(true)},
+               {'Btom', CValue::Boolean(true)}, {'Left', CValue::Boolean(true)}, {'Rght', CValue::Boolean(true)}}),
+         25, 6},
+    };
+    for (Case const& test : cases)
+    {
+        SCOPED_TRACE(test.what);
+        while (engine.Documents().Count() > 0)
+            engine.Documents().Close(engine.Documents().Active()->id);
+        ASSERT_EQ(NewDocument(100, 50, 72), 0);
+        // A dark patch for the trims: columns 5 to 29, rows 4 to 9.
+        Host::CDocumentContent content = *Active().content;
+        for (int32_t y = 4; y < 10; ++y)
+            for (int32_t x = 5; x < 30; ++x)
+                content.pixels.Set(1, x, y, 0.0);
+        Host::CDocumentEvents::SetContent(Active(), std::make_shared<Host::CDocumentContent const>(content));
+        heard.clear();
+        ASSERT_EQ(engine.Play(test.event, &test.played, kPIDialogSilent), 0);
+        ASSERT_EQ(heard.size(), 1u);
+        EXPECT_EQ(heard[0].shape, test.shape);
+        EXPECT_EQ(heard[0].descriptor, test.notified.ToText());
+        EXPECT_EQ(Active().width, test.width);
+        EXPECT_EQ(Active().height, test.height);
+    }
+    // A crop to the selection stays one without a rectangle.
+    ASSERT_EQ(SelectRectangle(1, 1, 3, 3), 0);
+    heard.clear();
+    ASSERT_EQ(Play('Crop', CDescriptor{}), 0);
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].shape, "crop to selection");
+    EXPECT_EQ(heard[0].descriptor, "{}");
+}
+
+TEST_F(HostDocumentEventsTest, TheFirstSnapshotOptionCanBeSet)
+{
+    CReference options;
+    options.Append(CReference::Part::Property('Prpr', 'HstP'));
+    options.Append(CReference::Part::Enumerated('capp', 'Ordn', 'Trgt'));
+    auto setOptions = [&](CValue snapshot) {
+        CDescriptor values;
+        values.Put('SnpI', std::move(snapshot));
+        CDescriptor set;
+        set.Put('null', CValue::Reference(options));
+        set.Put('T   ', CValue::Object('HstP', values));
+        return Play('setd', set);
+    };
+    ASSERT_EQ(setOptions(CValue::Boolean(false)), 0);
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].shape, "history options");
+    EXPECT_FALSE(engine.Application().SnapshotInitial());
+    EXPECT_FALSE(GetOf(CReference::Part::Enumerated('capp', 'Ordn', 'Trgt'), 'HstP').Find('HstP')->GetObject().Find('SnpI')->GetBoolean());
+    ASSERT_EQ(NewDocument(10, 10, 72), 0);
+    EXPECT_TRUE(Active().history.Snapshots().empty());
+    EXPECT_EQ(Active().history.Count(), 1u);
+
+    // The other option stays as it was; a value of another type changes nothing.
+    EXPECT_FALSE(engine.Application().NonLinear());
+    EXPECT_EQ(setOptions(CValue::Integer(1)), kPIInvalidEventParameters);
+    EXPECT_FALSE(engine.Application().SnapshotInitial());
+    ASSERT_EQ(setOptions(CValue::Boolean(true)), 0);
+    ASSERT_EQ(NewDocument(10, 10, 72), 0);
+    EXPECT_EQ(Active().history.Snapshots().size(), 1u);
+}
+
+// A flip of a layer is none of the canvas: the editor does not flip the whole image for it, so no
+// one hears of a canvas flip.
+TEST_F(HostDocumentEventsTest, AFlipOfALayerLeavesTheCanvasAlone)
+{
+    ASSERT_EQ(NewDocument(10, 6, 72), 0);
+    auto const before = Active().content;
+    heard.clear();
+    CDescriptor flip;
+    flip.Put('null', Reference(CReference::Part::Enumerated('Lyr ', 'Ordn', 'Trgt')));
+    flip.Put('Axis', CValue::Enumerated('Ornt', 'Hrzn'));
+    EXPECT_EQ(Play('Flip', flip), kPIServiceNotProvided);
+    EXPECT_EQ(Active().content, before);
+    EXPECT_TRUE(heard.empty());
+    flip.Put('null', Reference(CReference::Part::Enumerated('Dcmn', 'Ordn', 'Frst')));
+    EXPECT_EQ(Play('Flip', flip), 0);
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].shape, "flip canvas");
+}
+
 } // namespace
