@@ -235,3 +235,45 @@ TEST(BundleRunTest, EachNotificationOfASessionMakesOneProductEvent)
     QString const fromOpen = run.printed.mid(run.printed.indexOf(inOrder.front()));
     EXPECT_EQ(fromOpen.count("  notified "), fromOpen.count("made the product event '")) << fromOpen.toStdString();
 }
+
+// The editor notifies a canvas size with both anchors and a crop with its rectangle in whole
+// pixels, as it applied them; the History options it was given hold for the documents it makes.
+TEST(BundleRunTest, EditsAreNotifiedAsTheEditorAppliedThem)
+{
+    QTemporaryDir folder;
+    QString const script = folder.filePath("applied.json");
+    QFile file(script);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"([
+        {"title": "no first snapshot", "event": "setd", "descriptor": {
+            "null": {"obj ": [{"prop": ["Prpr", "HstP"]}, {"Enmr": ["capp", "Ordn", "Trgt"]}]},
+            "T   ": {"Objc": ["HstP", {"SnpI": false}]}}},
+        {"title": "make", "event": "Mk  ", "descriptor": {"Nw  ": {"Objc": ["Dcmn", {
+            "Wdth": {"UntF": ["#Pxl", 60]}, "Hght": {"UntF": ["#Pxl", 40]}}]}}},
+        {"title": "canvas", "event": "CnvS", "descriptor": {"Wdth": {"UntF": ["#Pxl", 71]}, "Hrzn": {"enum": ["HrzL", "Left"]}}},
+        {"title": "crop", "event": "Crop", "descriptor": {"T   ": {"Objc": ["Rctn", {
+            "Left": {"UntF": ["#Pxl", 2.4]}, "Top ": {"UntF": ["#Pxl", 3.6]},
+            "Rght": {"UntF": ["#Pxl", 50]}, "Btom": {"UntF": ["#Pxl", 30]}}]}}}
+    ])");
+    file.close();
+    SRun const run = RunHost({"--bundle", ORVELLA_STAGED_BUNDLE, "--trace"}, script);
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString() << run.printed.toStdString();
+    QStringList const inOrder = {
+        "notified 'setd' as \"history options\"",
+        "History: 1 \"New\" #",
+        "product: trace: notification 'CnvS' made the product event 'Unpr' eUnproceccedEvent",
+        "notified 'CnvS' as \"canvas size\": {'Wdth': 'UntF' '#Pxl' 71, 'Hght': 'UntF' '#Pxl' 40, 'Hrzn': 'enum' 'HrzL' 'Left', "
+        "'Vrtc': 'enum' 'VrtL' 'Cntr'}",
+        "product: trace: notification 'Crop' made the product event 'Unpr' eUnproceccedEvent",
+        "notified 'Crop' as \"crop to rectangle\": {'T   ': 'Objc' 'Rctn' {'Top ': 'UntF' '#Pxl' 4, 'Left': 'UntF' '#Pxl' 2, 'Btom': 'UntF' "
+        "'#Pxl' 30, 'Rght': 'UntF' '#Pxl' 50}, 'Angl': 'UntF' '#Ang' 0, 'Wdth': 'UntF' '#Pxl' 0, 'Hght': 'UntF' '#Pxl' 0}",
+    };
+    qsizetype at = 0;
+    for (QString const& line : inOrder)
+    {
+        qsizetype const found = run.printed.indexOf(line, at);
+        EXPECT_GE(found, 0) << line.toStdString() << "\n" << run.printed.toStdString();
+        if (found >= 0)
+            at = found + line.size();
+    }
+}
