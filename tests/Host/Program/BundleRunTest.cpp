@@ -20,6 +20,18 @@ struct SRun
     QString errors;
 };
 
+// Each line is printed after the one before it, from the given place on.
+void ExpectInOrder(QString const& printed, QStringList const& lines, qsizetype at = 0)
+{
+    for (QString const& line : lines)
+    {
+        qsizetype const found = printed.indexOf(line, at);
+        EXPECT_GE(found, 0) << line.toStdString() << "\n" << printed.toStdString();
+        if (found >= 0)
+            at = found + line.size();
+    }
+}
+
 SRun RunHost(QStringList const& extra, QString const& script, QString const& installPrefix = ORVELLA_STAGE_PREFIX)
 {
     QTemporaryDir output;
@@ -222,15 +234,9 @@ TEST(BundleRunTest, EachNotificationOfASessionMakesOneProductEvent)
         "step 12: close",
         "call Listener: SP Interface Shutdown -> 0",
     };
-    qsizetype at = run.printed.indexOf("step 3: put away");
+    qsizetype const at = run.printed.indexOf("step 3: put away");
     ASSERT_GE(at, 0) << run.printed.toStdString();
-    for (QString const& line : inOrder)
-    {
-        qsizetype const found = run.printed.indexOf(line, at);
-        EXPECT_GE(found, 0) << line.toStdString() << "\n" << run.printed.toStdString();
-        if (found >= 0)
-            at = found + line.size();
-    }
+    ExpectInOrder(run.printed, inOrder, at);
     // One product event for each notification: as many traced as the editor sent from the open on.
     QString const fromOpen = run.printed.mid(run.printed.indexOf(inOrder.front()));
     EXPECT_EQ(fromOpen.count("  notified "), fromOpen.count("made the product event '")) << fromOpen.toStdString();
@@ -268,12 +274,5 @@ TEST(BundleRunTest, EditsAreNotifiedAsTheEditorAppliedThem)
         "notified 'Crop' as \"crop to rectangle\": {'T   ': 'Objc' 'Rctn' {'Top ': 'UntF' '#Pxl' 4, 'Left': 'UntF' '#Pxl' 2, 'Btom': 'UntF' "
         "'#Pxl' 30, 'Rght': 'UntF' '#Pxl' 50}, 'Angl': 'UntF' '#Ang' 0, 'Wdth': 'UntF' '#Pxl' 0, 'Hght': 'UntF' '#Pxl' 0}",
     };
-    qsizetype at = 0;
-    for (QString const& line : inOrder)
-    {
-        qsizetype const found = run.printed.indexOf(line, at);
-        EXPECT_GE(found, 0) << line.toStdString() << "\n" << run.printed.toStdString();
-        if (found >= 0)
-            at = found + line.size();
-    }
+    ExpectInOrder(run.printed, inOrder);
 }
