@@ -107,7 +107,11 @@ std::vector<CNotificationShapes::Shape> MakeTable()
           Optional("layerSection", enumerated, "layerSectionType"), Optional("layerLocking", object, "layerLocking"), Optional("bounds", object),
           Optional("Txt ", object), Optional("Adjs", kPITypeValueList), Optional("videoLayer", object), Optional("layer3D", object),
           Optional("Lefx", object), Optional("lfxv", boolean)}},
-        // Notifications the executors do not send yet: the product's parsers read them.
+        // Shapes the product's parsers tell apart by their values. The executors send the purges of
+        // the histories or of everything, select all, deselect and loading a channel as the
+        // selection (each also matches a broader shape above, which Classify names first), and the
+        // launch's 'Ntfy'; the others stand for commands the editor's model does not perform and
+        // reach the notifiers through the notify step of a script.
         {"Ply ", "play action", {Required("null", reference, "Actn")}},
         {"Btch", "batch", {Optional("T   ", kPITypeAlias)}},
         {"Impr", "import anti-aliased PICT", {Required("Usng", text, nullptr, "Anti-aliased PICT")}},

@@ -19,6 +19,7 @@ namespace
 {
 
 using Host::CDescriptor;
+using Host::CNotificationShapes;
 using Host::CReference;
 using Host::CValue;
 
@@ -539,6 +540,49 @@ TEST_F(HostDocumentEventsTest, AFlipOfALayerLeavesTheCanvasAlone)
     EXPECT_EQ(Play('Flip', flip), 0);
     ASSERT_EQ(heard.size(), 1u);
     EXPECT_EQ(heard[0].shape, "flip canvas");
+}
+
+// The executors send the specific forms the product's parsers tell apart by their values.
+TEST_F(HostDocumentEventsTest, PurgesAndWholeSelectionsAreSentInTheirOwnShapes)
+{
+    ASSERT_EQ(NewDocument(20, 10, 72), 0);
+    ASSERT_EQ(SelectRectangle(1, 1, 5, 5), 0);
+    CDescriptor saveSelection;
+    saveSelection.Put('null', SelectionTarget());
+    ASSERT_EQ(Play('Dplc', saveSelection), 0);
+    auto selection = [](CValue to) {
+        CDescriptor set;
+        set.Put('null', SelectionTarget());
+        set.Put('T   ', std::move(to));
+        return set;
+    };
+    auto purge = [](PIFourCC what) {
+        CDescriptor descriptor;
+        descriptor.Put('null', CValue::Enumerated('PrgI', what));
+        return descriptor;
+    };
+    struct Case
+    {
+        PIFourCC event;
+        CDescriptor played;
+        char const* shape;
+    } const cases[] = {
+        {'setd', selection(CValue::Enumerated('Ordn', 'Al  ')), "select all"},
+        {'setd', selection(CValue::Enumerated('Ordn', 'None')), "deselect"},
+        {'setd', selection(Reference(CReference::Part::Index('Chnl', 4))), "load selection"},
+        {'Prge', purge('Hsty'), "purge histories"},
+        {'Prge', purge('Al  '), "purge all"},
+    };
+    for (Case const& test : cases)
+    {
+        heard.clear();
+        ASSERT_EQ(Play(test.event, test.played), 0) << test.shape;
+        ASSERT_EQ(heard.size(), 1u) << test.shape;
+        CNotificationShapes::Shape const* const shape = CNotificationShapes::Find(test.shape);
+        ASSERT_NE(shape, nullptr);
+        EXPECT_TRUE(CNotificationShapes::Matches(*shape, test.event, test.played, engine.StringIds())) << test.shape;
+        EXPECT_EQ(heard[0].descriptor, test.played.ToText()) << test.shape;
+    }
 }
 
 } // namespace
