@@ -7,6 +7,24 @@
 namespace CarbonUI
 {
 
+namespace
+{
+
+// The target of a window or a menu, made on first use.
+template <class Key>
+EventTargetRef TargetOf(std::map<Key, std::unique_ptr<OpaqueEventTargetRef>>& targets, Key key, Key OpaqueEventTargetRef::*field)
+{
+    auto& target = targets[key];
+    if (!target)
+    {
+        target = std::make_unique<OpaqueEventTargetRef>();
+        (*target).*field = key;
+    }
+    return target.get();
+}
+
+} // namespace
+
 CEventModel& CEventModel::Instance()
 {
     static CEventModel model;
@@ -45,13 +63,7 @@ EventTargetRef CEventModel::WindowTarget(WindowRef window)
 {
     if (window == nullptr)
         return nullptr;
-    auto& target = m_windowTargets[window];
-    if (!target)
-    {
-        target = std::make_unique<OpaqueEventTargetRef>();
-        target->window = window;
-    }
-    return target.get();
+    return TargetOf(m_windowTargets, window, &OpaqueEventTargetRef::window);
 }
 
 void CEventModel::ForgetWindow(WindowRef window)
@@ -67,13 +79,7 @@ EventTargetRef CEventModel::MenuTarget(MenuRef menu)
 {
     if (!CMenuModel::Instance().IsMenu(menu))
         return nullptr;
-    auto& target = m_menuTargets[menu];
-    if (!target)
-    {
-        target = std::make_unique<OpaqueEventTargetRef>();
-        target->menu = menu;
-    }
-    return target.get();
+    return TargetOf(m_menuTargets, menu, &OpaqueEventTargetRef::menu);
 }
 
 void CEventModel::ForgetMenus()
