@@ -9,6 +9,7 @@
 #include "Core/General/CDocumentList.h"
 #include "Host/Documents/CDocumentEvents.h"
 #include "Host/Documents/CHostDocuments.h"
+#include "Host/Editor/CEditorCommands.h"
 #include "Host/Editor/CHostEditor.h"
 #include "Host/Engine/CDescriptor.h"
 #include "Platform/Photoshop/PICodes.h"
@@ -20,6 +21,9 @@
 
 #include <gtest/gtest.h>
 
+#include "Platform/CarbonUI/CEventModel.h"
+#include "Platform/CarbonUI/CMenuModel.h"
+#include "Platform/CarbonUI/CMouseEventLog.h"
 #include "Platform/CarbonUI/CarbonWindows.h"
 
 #include <cstdlib>
@@ -116,6 +120,105 @@ protected:
     Recorder recorder;
 };
 
+} // namespace
+
+TEST_F(ListenerPluginTest, StartUpRegistersBothNotifiersAndShutDownRemovesThem)
+{
+    ASSERT_EQ(Call(kSPInterfaceStartupSelector), 0);
+    PIFourCC const idle = engine.StringIds().Add("idle");
+    EXPECT_EQ(Registered(), (std::vector<PIFourCC>{'All ', idle}));
+    EXPECT_TRUE(CListenerPlugin::Get()->AreNotifiersRegistered());
+    ASSERT_EQ(Call(kSPInterfaceShutdownSelector), 0);
+    EXPECT_TRUE(Registered().empty());
+    EXPECT_FALSE(CListenerPlugin::Get()->AreNotifiersRegistered());
+}
+
+TEST_F(ListenerPluginTest, AFailedIdleNotifierLeavesNoNotifierBehind)
+{
+    engine.Faults().Fail("ActionControl.AddNotify", kPIParameterMissing, 1, 1);
+    EXPECT_NE(Call(kSPInterfaceStartupSelector), 0);
+    EXPECT_TRUE(Registered().empty());
+    EXPECT_FALSE(CListenerPlugin::Get()->AreNotifiersRegistered());
+    EXPECT_FALSE(Common::GUI::CResponder::Get().TakeLog().isEmpty());
+}
+
+TEST_F(ListenerPluginTest, EditorEventsBecomeProductEvents)
+{
+    ASSERT_EQ(Call(kSPInterfaceStartupSelector), 0);
+    Listen();
+    int32_t const id = OpenGeoreferenced();
+
+    Notify('Invs', {});
+    Host::CDescriptor notify;
+    notify.Put('What', Host::CValue::Enumerated('Ntfy', 'FrId'));
+    Notify('Ntfy', notify);
+    EXPECT_TRUE(CListenerPlugin::m_isNotifyEventProcessed);
+    engine.RunIdle();
+    // A result-requiring event stays the Listener's, which deletes it after delivery.
+    engine.Documents().Close(id);
+    Notify('Cls ', {});
+    EXPECT_EQ(recorder.heard, (std::vector<std::string>{"set selection", "launched", "launched", "idle", "closed " + std::to_string(id)}));
+    EXPECT_EQ(ORV::Core::CDocumentList::Get()->FindDocument(id), nullptr);
+    Common::Events::CEventDispatcher::UnregisterEventHandler(static_cast<ORV::Core::Events::CApplicationEventHandler*>(&recorder));
+}
+
+// A movable modal dialog with the focus hides the editor's events from the product; a floating palette with the focus gives it back to the front document window.
+TEST_F(ListenerPluginTest, TheFocusWindowDecidesWhatIsFollowed)
+{
+    ASSERT_EQ(Call(kSPInterfaceStartupSelector), 0);
+    Listen();
+    OpenGeoreferenced();
+    Rect const bounds{0, 0, 100, 100};
+    WindowRef document = nullptr;
+    CreateNewWindow(kDocumentWindowClass, kWindowStandardDocumentAttributes, &bounds, &document);
+    ShowWindow(document);
+    WindowRef dialog = nullptr;
+    CreateNewWindow(kMovableModalWindowClass, kWindowNoAttributes, &bounds, &dialog);
+    ShowWindow(dialog);
+    ASSERT_EQ(SetUserFocusWindow(dialog), noErr);
+    Notify('Invs', {});
+    EXPECT_TRUE(recorder.heard.empty());
+    DisposeWindow(dialog);
+
+    WindowRef palette = nullptr;
+    CreateNewWindow(kFloatingWindowClass, kWindowNoAttributes, &bounds, &palette);
+    ShowWindow(palette);
+    ASSERT_EQ(SetUserFocusWindow(palette), noErr);
+    Notify('Invs', {});
+    EXPECT_EQ(recorder.heard, (std::vector<std::string>{"set selection"}));
+    EXPECT_EQ(GetUserFocusWindow(), document);
+    DisposeWindow(palette);
+    DisposeWindow(document);
+    Common::Events::CEventDispatcher::UnregisterEventHandler(static_cast<ORV::Core::Events::CApplicationEventHandler*>(&recorder));
+}
+
+TEST_F(ListenerPluginTest, ErrorsStayInsideTheNotifier)
+{
+    ASSERT_EQ(Call(kSPInterfaceStartupSelector), 0);
+    OpenGeoreferenced();
+    Host::CDescriptor trim;
+    trim.Put('Top ', Host::CValue::Integer(1));
+    (void)Common::GUI::CResponder::Get().TakeLog();
+    Notify(engine.StringIds().Add("trim"), trim);
+    EXPECT_FALSE(Common::GUI::CResponder::Get().TakeLog().isEmpty());
+    EXPECT_FALSE(Common::CAdobePlugin::IsCurrentPluginSet());
+}
+
+TEST_F(ListenerPluginTest, IdleCallsSendTheDeferredSelectionAndMenuEvents)
+{
+    ASSERT_EQ(Call(kSPInterfaceStartupSelector), 0);
+    Listen();
+    ORV::Core::Events::CEventFactory::SetDocumentSelectedPending(true);
+    engine.RunIdle();
+    CListenerPlugin::Get()->SetMenuSelectedPending();
+    Notify('save', {}); // an editor event in between: no menu event
+    engine.RunIdle();
+    CListenerPlugin::Get()->SetMenuSelectedPending();
+    engine.RunIdle();
+    EXPECT_EQ(recorder.heard, (std::vector<std::string>{"idle", "selected 0", "idle", "idle", "menu 0"}));
+    Common::Events::CEventDispatcher::UnregisterEventHandler(static_cast<ORV::Core::Events::CApplicationEventHandler*>(&recorder));
+}
+
 // The product's mosaic events read the mosaicking step, which is made when none ran yet.
 TEST(MosaicEventSourceTest, AMosaicEventAsksTheMosaickingStep)
 {
@@ -127,4 +230,20 @@ TEST(MosaicEventSourceTest, AMosaicEventAsksTheMosaickingStep)
     ORV::Mosaic::CMosaicingFilter::Destroy();
 }
 
-} // namespace
+// The Edit-menu hook stays out of the Listener: showing the menu bar hooks nothing, and an Undo
+// from the menu posts no click.
+TEST_F(ListenerPluginTest, StartUpLeavesTheMenuBarHooksOut)
+{
+    Host::CEditorCommands commands(engine);
+    ASSERT_EQ(Call(kSPInterfaceStartupSelector), 0);
+    MenuRef edit = nullptr;
+    ASSERT_NE(CarbonUI::CMenuModel::Instance().FindItem("Edit", "Undo", &edit), 0);
+    HideMenuBar();
+    ShowMenuBar();
+    EXPECT_EQ(CarbonUI::CEventModel::Instance().HandlerCount(GetMenuEventTarget(edit)), 0u);
+    CarbonUI::CMouseEventLog::Instance().Clear();
+    PIResult code = 0;
+    std::string error;
+    EXPECT_TRUE(commands.Pick("Edit", "Undo", code, error)) << error;
+    EXPECT_TRUE(CarbonUI::CMouseEventLog::Instance().Records().empty());
+}
