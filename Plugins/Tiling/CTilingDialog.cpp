@@ -144,13 +144,8 @@ void CTilingDialog::InitTiling()
     m_vertTilesSizePixelsValidator = new CTilingIntValidator(1, height, this, "m_vertTilesSizePixelsValidator");
     if (groundUnits)
     {
-        auto ground = [this](CTilingDialogData::orientation o, int size, char const* name) {
-            return new CTilingDoubleValidator(m_data.UnitsToUnits(eGroundUnits, ePixels, o, 1.0f),
-                                              m_data.UnitsToUnits(eGroundUnits, ePixels, o, static_cast<float>(size)),
-                                              kGroundDecimals, this, name);
-        };
-        m_horTilesSizeGroundValidator = ground(CTilingDialogData::eHorizontal, width, "m_horTilesSizeGroundValidator");
-        m_vertTilesSizeGroundValidator = ground(CTilingDialogData::eVertical, height, "m_vertTilesSizeGroundValidator");
+        m_horTilesSizeGroundValidator = MakeGroundValidator(CTilingDialogData::eHorizontal, "m_horTilesSizeGroundValidator");
+        m_vertTilesSizeGroundValidator = MakeGroundValidator(CTilingDialogData::eVertical, "m_vertTilesSizeGroundValidator");
     }
     {
         QSignalBlocker const byNumber(m_byTilesNumber);
@@ -163,6 +158,13 @@ void CTilingDialog::InitTiling()
     SetTilingValidators();
     m_tilesUnit = TilesUnit();
     RememberTileTexts();
+}
+
+CTilingDoubleValidator* CTilingDialog::MakeGroundValidator(CTilingDialogData::orientation o, char const* name)
+{
+    float const size = m_data.SizeOf(o);
+    return new CTilingDoubleValidator(m_data.UnitsToUnits(eGroundUnits, ePixels, o, 1.0f),
+                                      m_data.UnitsToUnits(eGroundUnits, ePixels, o, size), kGroundDecimals, this, name);
 }
 
 void CTilingDialog::FillReferenceFileFormats()
@@ -257,13 +259,8 @@ void CTilingDialog::InitMargins()
     m_vertMarginsPixelsValidator = new CTilingIntValidator(0, height, this, "m_vertMarginsPixelsValidator");
     if (groundUnits)
     {
-        auto ground = [this](CTilingDialogData::orientation o, int size, char const* name) {
-            return new CTilingDoubleValidator(m_data.UnitsToUnits(eGroundUnits, ePixels, o, 1.0f),
-                                              m_data.UnitsToUnits(eGroundUnits, ePixels, o, static_cast<float>(size)),
-                                              kGroundDecimals, this, name);
-        };
-        m_horMarginsGroundValidator = ground(CTilingDialogData::eHorizontal, width, "m_horMarginsGroundValidator");
-        m_vertMarginsGroundValidator = ground(CTilingDialogData::eVertical, height, "m_vertMarginsGroundValidator");
+        m_horMarginsGroundValidator = MakeGroundValidator(CTilingDialogData::eHorizontal, "m_horMarginsGroundValidator");
+        m_vertMarginsGroundValidator = MakeGroundValidator(CTilingDialogData::eVertical, "m_vertMarginsGroundValidator");
     }
     m_marginsPercentValidator = new CTilingDoubleValidator(0.0, 100.0, kGroundDecimals, this, "m_marginsPercentValidator");
     {
@@ -442,7 +439,7 @@ void CTilingDialog::OnTilesNumberChanged(QString const&)
         for (int axis = 0; axis < 2; ++axis)
         {
             CTilingDialogData::orientation const o = kAxes[axis];
-            float const size = static_cast<float>(o == CTilingDialogData::eHorizontal ? m_data.GetWidth() : m_data.GetHeight());
+            float const size = m_data.SizeOf(o);
             float const pixels = PerAxis(size, counts[axis]);
             QSignalBlocker const blocker(sizes[axis]);
             sizes[axis]->setText(Length(m_data.UnitsToUnits(static_cast<unit>(TilesUnit()), ePixels, o, pixels)));
@@ -462,7 +459,7 @@ void CTilingDialog::OnTilesSizeChanged(QString const&)
         for (int axis = 0; axis < 2; ++axis)
         {
             CTilingDialogData::orientation const o = kAxes[axis];
-            float const size = static_cast<float>(o == CTilingDialogData::eHorizontal ? m_data.GetWidth() : m_data.GetHeight());
+            float const size = m_data.SizeOf(o);
             float const length = m_data.UnitsToUnits(ePixels, static_cast<unit>(TilesUnit()), o, sizes[axis]->text().toFloat());
             counts[axis] = PerAxis(size, length);
             QSignalBlocker const blocker(numbers[axis]);

@@ -58,6 +58,8 @@ private:
     // Runs a handler's work; an error is shown and ends the dialog.
     template <typename Work> void Guard(Work&& work);
 
+    // From one pixel to the whole axis, in ground units.
+    CTilingDoubleValidator* MakeGroundValidator(CTilingDialogData::orientation o, char const* name);
     void FillReferenceFileFormats();
     void FillTilingFields(bool groundUnits);
     void FillMarginFields(bool groundUnits);

@@ -77,9 +77,10 @@ public:
     static SMarginSchema s_marginSchema;
     static CDestinationSchema s_destinationSchema;
 
-private:
-    // 0 for another orientation.
+    // The width or the height in pixels; 0 for another orientation.
     float SizeOf(orientation o) const;
+
+private:
     // False when not georeferenced or for another orientation.
     bool PixelSizeOf(orientation o, double& size) const;
 
