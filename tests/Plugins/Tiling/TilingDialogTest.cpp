@@ -510,6 +510,24 @@ TEST_F(TilingDialogTest, ATakenTestFileNameIsSkipped)
     EXPECT_TRUE(path.endsWith(QStringLiteral("HalvorenORV.tst")));
 }
 
+// The writability test creates its file exclusively: a link planted under the name it draws is
+// never followed, so nothing is made where the link points.
+TEST_F(TilingDialogTest, TheWritabilityTestFollowsNoPlantedLink)
+{
+    documents.AddPlain(1);
+    CTilingDialog& dialog = Open(100, 100);
+    Type(dialog.m_horTilesNumber, "2");
+    QString const target = folder.path() + QStringLiteral("/elsewhere.txt");
+    std::srand(11);
+    QString const planted = folder.path() + QStringLiteral("/%1HalvorenORV.tst").arg(std::rand());
+    ASSERT_TRUE(QFile::link(target, planted));
+    std::srand(11);
+    dialog.m_OK->click();
+    EXPECT_FALSE(QFileInfo::exists(target));
+    EXPECT_TRUE(QFileInfo(planted).isSymLink());
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+}
+
 // A lookup that fails once asked for the pixel size: an error inside the dialog's work.
 class FailingDocuments : public TilingTest::TiledDocuments
 {
