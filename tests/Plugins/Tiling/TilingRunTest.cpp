@@ -30,8 +30,10 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include <gdal.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -185,6 +187,20 @@ protected:
                         << path.toStdString() << " at " << x << ", " << y;
     }
 
+    // GDAL opens the tile as an LZW-compressed TIFF of the rectangle's size.
+    static void ExpectGdalReads(QString const& path, VRect const& rect)
+    {
+        GDALAllRegister();
+        GDALDatasetH const dataset = GDALOpen(path.toUtf8().constData(), GA_ReadOnly);
+        ASSERT_NE(dataset, nullptr) << path.toStdString();
+        EXPECT_STREQ(GDALGetDriverShortName(GDALGetDatasetDriver(dataset)), "GTiff");
+        EXPECT_EQ(GDALGetRasterXSize(dataset), rect.right - rect.left + 1);
+        EXPECT_EQ(GDALGetRasterYSize(dataset), rect.bottom - rect.top + 1);
+        char const* compression = GDALGetMetadataItem(dataset, "COMPRESSION", "IMAGE_STRUCTURE");
+        EXPECT_TRUE(compression != nullptr && std::strcmp(compression, "LZW") == 0);
+        GDALClose(dataset);
+    }
+
     // The source as the run must leave it: current, its own pixels and History.
     void ExpectSourceAsItWas(std::shared_ptr<Host::CDocumentContent const> const& content, std::size_t states)
     {
@@ -227,6 +243,7 @@ TEST_F(TilingRunTest, TilesAppearInRowMajorOrderAndTheSourceEndsAsItWas)
         EXPECT_EQ(written[at].rect.right, expected[at].right);
         EXPECT_EQ(engine.Documents().Find(written[at].tile), nullptr) << "the tile's document is closed";
         ExpectPixelsOf(Tile(at + 1), expected[at], *content);
+        ExpectGdalReads(Tile(at + 1), expected[at]);
     }
     ExpectSourceAsItWas(content, states);
     EXPECT_EQ(CTiling::m_tiledDocumentID, sourceID);
