@@ -3,8 +3,8 @@
 namespace ORV::Tile
 {
 
-CDestinationSchema::CDestinationSchema() :
-    m_naming(kSequentialNumbering), m_referenceFormat(Common::Geo::eGeoreferenceFormatNone)
+CDestinationSchema::CDestinationSchema()
+    : m_naming(kSequentialNumbering), m_referenceFormat(Common::Geo::eGeoreferenceFormatNone)
 {
 }
 

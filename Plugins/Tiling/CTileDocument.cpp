@@ -32,8 +32,8 @@ bool IsThereReadOnly(CString const& path)
 
 char const* const CTileDocument::kSideFileExtensions[4] = {".tfw", ".rsf", ".tab", ".ers"};
 
-CTileDocument::CTileDocument(CString const& path, VRect const& rect, CString const& name, int documentID) :
-    m_tilePath(path), m_tileRect(rect), m_tileName(name), m_tileDocumentID(documentID)
+CTileDocument::CTileDocument(CString const& path, VRect const& rect, CString const& name, int documentID)
+    : m_tilePath(path), m_tileRect(rect), m_tileName(name), m_tileDocumentID(documentID)
 {
 }
 
@@ -49,7 +49,8 @@ bool CTileDocument::IsReadOnly() const
 
 CString CTileDocument::SideFile(char const* extension) const
 {
-    return CString(Common::Utilities::CFilePathUtils::GetBaseFilePath(m_tilePath) + QString::fromLatin1(extension));
+    return CString(Common::Utilities::CFilePathUtils::GetBaseFilePath(m_tilePath) +
+                   QString::fromLatin1(extension));
 }
 
 void CTileDocument::RemoveTile() const

@@ -16,7 +16,8 @@ namespace ORV::Tile
 class CTileDocument
 {
 public:
-    CTileDocument(Common::CString const& path, VRect const& rect, Common::CString const& name, int documentID);
+    CTileDocument(Common::CString const& path, VRect const& rect, Common::CString const& name,
+                  int documentID);
 
     // The side files a tile's TIFF may have beside it, in the order they are deleted.
     static char const* const kSideFileExtensions[4];

@@ -23,10 +23,10 @@ int32_t Widened(int32_t start, int32_t margin)
 
 } // namespace
 
-CTiles::CTiles(CTilesData const& data) :
-    m_tilesData(data),
-    m_tiles(static_cast<std::size_t>(std::max(data.m_tilesDown, 0)),
-            std::vector<VRect>(static_cast<std::size_t>(std::max(data.m_tilesAcross, 0)), VRect{0, 0, 0, 0}))
+CTiles::CTiles(CTilesData const& data)
+    : m_tilesData(data), m_tiles(static_cast<std::size_t>(std::max(data.m_tilesDown, 0)),
+                                 std::vector<VRect>(static_cast<std::size_t>(std::max(data.m_tilesAcross, 0)),
+                                                    VRect{0, 0, 0, 0}))
 {
 }
 
@@ -46,10 +46,10 @@ void CTiles::CalculateTilesByTilesSize()
 
 void CTiles::CalculateTilesByTilesNumber()
 {
-    std::vector<int> const columns =
-        CalculateStartCoordinates(m_tilesData.m_tilesAcross, m_tilesData.m_tilePixelWidth, m_tilesData.m_imageWidth);
-    std::vector<int> const rows =
-        CalculateStartCoordinates(m_tilesData.m_tilesDown, m_tilesData.m_tilePixelHeight, m_tilesData.m_imageHeight);
+    std::vector<int> const columns = CalculateStartCoordinates(
+        m_tilesData.m_tilesAcross, m_tilesData.m_tilePixelWidth, m_tilesData.m_imageWidth);
+    std::vector<int> const rows = CalculateStartCoordinates(
+        m_tilesData.m_tilesDown, m_tilesData.m_tilePixelHeight, m_tilesData.m_imageHeight);
     for (std::size_t row = 0; row < m_tiles.size(); ++row)
         for (std::size_t column = 0; column < m_tiles[row].size(); ++column)
         {
@@ -96,9 +96,11 @@ void CTiles::AddMargins()
         for (VRect& tile : row)
         {
             tile.left = Widened(tile.left, m_tilesData.m_marginPixelsX);
-            tile.right = LastPixel(tile.right, static_cast<long long>(m_tilesData.m_marginPixelsX) + 1, width);
+            tile.right =
+                LastPixel(tile.right, static_cast<long long>(m_tilesData.m_marginPixelsX) + 1, width);
             tile.top = Widened(tile.top, m_tilesData.m_marginPixelsY);
-            tile.bottom = LastPixel(tile.bottom, static_cast<long long>(m_tilesData.m_marginPixelsY) + 1, height);
+            tile.bottom =
+                LastPixel(tile.bottom, static_cast<long long>(m_tilesData.m_marginPixelsY) + 1, height);
         }
 }
 

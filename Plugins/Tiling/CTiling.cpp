@@ -1,25 +1,25 @@
 #include "Plugins/Tiling/CTiling.h"
 
+#include "Common/Code/Events/CEventDispatcher.h"
 #include "Common/Code/GUI/CDisableHostAppMenuBar.h"
 #include "Common/Code/GUI/CMessageBox.h"
 #include "Common/Code/GUI/CParentWindow.h"
+#include "Common/Code/GUI/CQtProgress.h"
 #include "Common/Code/GUI/CResponder.h"
 #include "Common/Code/GUI/CWindowFlags.h"
-#include "Common/Code/Utilities/CommonConstants.h"
-#include "Core/General/CErrorReport.h"
-#include "Common/Code/Events/CEventDispatcher.h"
 #include "Common/Code/General/CException.h"
-#include "Common/Code/GUI/CQtProgress.h"
 #include "Common/Code/Photoshop/CDocumentDesc.h"
 #include "Common/Code/Photoshop/CHistoryPalette.h"
 #include "Common/Code/Photoshop/CImageDesc.h"
 #include "Common/Code/Photoshop/CMarqueeDesc.h"
 #include "Common/Code/Photoshop/CPSException.h"
 #include "Common/Code/Utilities/CFilePathUtils.h"
+#include "Common/Code/Utilities/CommonConstants.h"
 #include "Core/Events/CEventFactory.h"
 #include "Core/Events/CTilingEvent.h"
 #include "Core/Events/EPSEventID.h"
 #include "Core/General/CDocumentList.h"
+#include "Core/General/CErrorReport.h"
 #include "Core/General/CFormatsDB.h"
 #include "Plugins/Tiling/CTiles.h"
 #include "Plugins/Tiling/CTilingDialog.h"
@@ -165,14 +165,15 @@ int CTiling::DoTiling(long documentID)
     CTilingDialogData::SMarginSchema const& margins = CTilingDialogData::s_marginSchema;
     int const across = Truncated(schema.m_horTiles);
     int const down = Truncated(schema.m_vertTiles);
-    CTilesData const tilesData{width,
-                               height,
-                               across,
-                               down,
-                               Pixels(data, schema.m_unit, CTilingDialogData::eHorizontal, schema.m_tileWidth),
-                               Pixels(data, schema.m_unit, CTilingDialogData::eVertical, schema.m_tileHeight),
-                               Pixels(data, margins.m_unit, CTilingDialogData::eHorizontal, margins.m_horMargin),
-                               Pixels(data, margins.m_unit, CTilingDialogData::eVertical, margins.m_vertMargin)};
+    CTilesData const tilesData{
+        width,
+        height,
+        across,
+        down,
+        Pixels(data, schema.m_unit, CTilingDialogData::eHorizontal, schema.m_tileWidth),
+        Pixels(data, schema.m_unit, CTilingDialogData::eVertical, schema.m_tileHeight),
+        Pixels(data, margins.m_unit, CTilingDialogData::eHorizontal, margins.m_horMargin),
+        Pixels(data, margins.m_unit, CTilingDialogData::eVertical, margins.m_vertMargin)};
     CDestinationSchema const destination = CTilingDialogData::s_destinationSchema;
     CTiles tiles(tilesData);
     if (schema.m_schema == CTilingDialogData::kByTilesNumber)
@@ -191,13 +192,15 @@ int CTiling::DoTiling(long documentID)
     // Nothing is removed or written outside the chosen folder.
     for (CTileDocument const& tile : planned)
         if (!IsInsideFolder(tile.m_tilePath, destination.m_path) ||
-            (!tile.m_referenceFilePath.isEmpty() && !IsInsideFolder(tile.m_referenceFilePath, destination.m_path)))
+            (!tile.m_referenceFilePath.isEmpty() &&
+             !IsInsideFolder(tile.m_referenceFilePath, destination.m_path)))
         {
             Abort(QObject::tr("A tile file would lie outside the chosen folder. Tiling is aborted."));
             return kCancelled;
         }
 
-    if (!CTileDocument::GetExistingTiles(planned).empty() && ReplaceFileWarning() != Common::GUI::CMessageBox::YesAll)
+    if (!CTileDocument::GetExistingTiles(planned).empty() &&
+        ReplaceFileWarning() != Common::GUI::CMessageBox::YesAll)
         return kCancelled;
     if (!CTileDocument::GetReadOnlyTiles(planned).empty())
     {
@@ -206,7 +209,8 @@ int CTiling::DoTiling(long documentID)
     }
     CTileDocument::RemoveExistingTiles(planned);
 
-    progress.Start(CString(QObject::tr("Tiling")), static_cast<long>(planned.size()), Common::GUI::eAutomaticTask);
+    progress.Start(CString(QObject::tr("Tiling")), static_cast<long>(planned.size()),
+                   Common::GUI::eAutomaticTask);
     int32_t hostError = 0;
     for (std::size_t index = 0; index < planned.size() && hostError == 0; ++index)
     {
@@ -236,7 +240,8 @@ int CTiling::DoTiling(long documentID)
     throw Common::Photoshop::CPSException(hostError, CString(__FILE__), __LINE__);
 }
 
-void CTiling::MakeTile(CTileDocument& tile, int index, CDestinationSchema const& destination, SSourceSteps& steps)
+void CTiling::MakeTile(CTileDocument& tile, int index, CDestinationSchema const& destination,
+                       SSourceSteps& steps)
 {
     using Common::Photoshop::CImageDesc;
     using Common::Photoshop::CMarqueeDesc;
@@ -252,14 +257,16 @@ void CTiling::MakeTile(CTileDocument& tile, int index, CDestinationSchema const&
 
     // The document list learns of the duplicate (now with its file); an event that requires a
     // result is handled at once and stays ours, any other is the queue's.
-    if (std::unique_ptr<Common::Events::CEvent> created = MakeEvent<Common::Events::CEvent>(Core::Events::eNewDocumentEvent))
+    if (std::unique_ptr<Common::Events::CEvent> created =
+            MakeEvent<Common::Events::CEvent>(Core::Events::eNewDocumentEvent))
     {
         if (created->RequiresResult())
             Common::Events::CEventDispatcher::PostEvent(created.get());
         else
             Common::Events::CEventDispatcher::PostEvent(created.release());
     }
-    std::unique_ptr<Core::Events::CTilingEvent> tiling = MakeEvent<Core::Events::CTilingEvent>(Core::Events::eTilingEvent);
+    std::unique_ptr<Core::Events::CTilingEvent> tiling =
+        MakeEvent<Core::Events::CTilingEvent>(Core::Events::eTilingEvent);
     if (tiling == nullptr)
         tiling = std::make_unique<Core::Events::CTilingEvent>();
     tiling->tileDocumentID = CDocumentDesc::GetCurrentDocumentID();
@@ -274,7 +281,8 @@ void CTiling::MakeTile(CTileDocument& tile, int index, CDestinationSchema const&
 
     CDocumentDesc::CloseDocument();
     if (Core::CDocumentList::Exists())
-        Core::CDocumentList::Get()->OnDocumentClosed(tile.m_tileDocumentID, tile.m_tilePath, CString("TIFF"), false);
+        Core::CDocumentList::Get()->OnDocumentClosed(tile.m_tileDocumentID, tile.m_tilePath, CString("TIFF"),
+                                                     false);
 
     // The newest state goes first: the crop, then the selection.
     CDocumentDesc::SetDocumentCurrent(m_tiledDocumentID);
@@ -304,7 +312,8 @@ int CTiling::RunTilingDialog(CTilingDialogData& data)
     {
         CDisableHostAppMenuBar const menuBar;
         Common::GUI::CParentWindow const parent;
-        CTilingDialog dialog(data, &parent, nullptr, true, Common::GUI::CWindowFlags::ToQt(kDialogWindowFlags));
+        CTilingDialog dialog(data, &parent, nullptr, true,
+                             Common::GUI::CWindowFlags::ToQt(kDialogWindowFlags));
         int const result = Common::GUI::CResponder::Get().Exec(dialog);
         return result == QDialog::Accepted && !dialog.Failed() ? 0 : kCancelled;
     }

@@ -40,8 +40,9 @@ public:
     // title of a document never saved; cleaned to a name of one file, empty when none is left.
     static Common::CString GetDocumentTitle(int documentID);
     // Every tile's name, path and rectangle, row by row.
-    static std::vector<CTileDocument> PlanTiles(Common::CString const& title, CDestinationSchema const& destination,
-                                                CTiles const& tiles, int across, int down);
+    static std::vector<CTileDocument> PlanTiles(Common::CString const& title,
+                                                CDestinationSchema const& destination, CTiles const& tiles,
+                                                int across, int down);
 
     static void SetReferenceWriter(ReferenceWriter writer);
 
@@ -67,7 +68,8 @@ private:
         bool cropped = false;
     };
 
-    static void MakeTile(CTileDocument& tile, int index, CDestinationSchema const& destination, SSourceSteps& steps);
+    static void MakeTile(CTileDocument& tile, int index, CDestinationSchema const& destination,
+                         SSourceSteps& steps);
     // The source current again, without this tile's selection and crop; never throws.
     static void RestoreSource(SSourceSteps const& steps) noexcept;
     static void WriteReferenceFile(Core::Events::CTilingEvent const& event);

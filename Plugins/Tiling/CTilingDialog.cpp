@@ -85,8 +85,8 @@ bool AskYes(QWidget* parent, CString const& text)
 } // namespace
 
 CTilingDialog::CTilingDialog(CTilingDialogData& data, QWidget* parent, char const* name, bool modal,
-                             Qt::WindowFlags flags) :
-    CTilingDialogBase(parent, name, modal, flags), m_data(data)
+                             Qt::WindowFlags flags)
+    : CTilingDialogBase(parent, name, modal, flags), m_data(data)
 {
     InitTiling();
     InitMargins();
@@ -141,11 +141,14 @@ void CTilingDialog::InitTiling()
     m_horTilesNumberValidator = new CTilingIntValidator(1, width, this, "m_horTilesNumberValidator");
     m_vertTilesNumberValidator = new CTilingIntValidator(1, height, this, "m_vertTilesNumberValidator");
     m_horTilesSizePixelsValidator = new CTilingIntValidator(1, width, this, "m_horTilesSizePixelsValidator");
-    m_vertTilesSizePixelsValidator = new CTilingIntValidator(1, height, this, "m_vertTilesSizePixelsValidator");
+    m_vertTilesSizePixelsValidator =
+        new CTilingIntValidator(1, height, this, "m_vertTilesSizePixelsValidator");
     if (groundUnits)
     {
-        m_horTilesSizeGroundValidator = MakeGroundValidator(CTilingDialogData::eHorizontal, "m_horTilesSizeGroundValidator");
-        m_vertTilesSizeGroundValidator = MakeGroundValidator(CTilingDialogData::eVertical, "m_vertTilesSizeGroundValidator");
+        m_horTilesSizeGroundValidator =
+            MakeGroundValidator(CTilingDialogData::eHorizontal, "m_horTilesSizeGroundValidator");
+        m_vertTilesSizeGroundValidator =
+            MakeGroundValidator(CTilingDialogData::eVertical, "m_vertTilesSizeGroundValidator");
     }
     {
         QSignalBlocker const byNumber(m_byTilesNumber);
@@ -164,15 +167,17 @@ CTilingDoubleValidator* CTilingDialog::MakeGroundValidator(CTilingDialogData::or
 {
     float const size = m_data.SizeOf(o);
     return new CTilingDoubleValidator(m_data.UnitsToUnits(eGroundUnits, ePixels, o, 1.0f),
-                                      m_data.UnitsToUnits(eGroundUnits, ePixels, o, size), kGroundDecimals, this, name);
+                                      m_data.UnitsToUnits(eGroundUnits, ePixels, o, size), kGroundDecimals,
+                                      this, name);
 }
 
 void CTilingDialog::FillReferenceFileFormats()
 {
     m_referenceFileFormats->clear();
     Core::Geo::CGeoreferenceInfo const* georeference =
-        m_data.IsGeoreferenced() ? CTilingDialogData::DocumentLookup().FindGeoreference(m_data.GetDocumentID())
-                                 : nullptr;
+        m_data.IsGeoreferenced()
+            ? CTilingDialogData::DocumentLookup().FindGeoreference(m_data.GetDocumentID())
+            : nullptr;
     if (georeference == nullptr)
     {
         m_referenceFileFormats->setEnabled(false);
@@ -208,9 +213,11 @@ void CTilingDialog::FillTilingFields(bool groundUnits)
     OnTilesSchemaChanged();
 
     // A remembered whole number the field's validator refuses gives way to the validator's top.
-    auto wholeOrTop = [](CTilingIntValidator const& validator, float value) {
-        return Accepts(validator, QString::number(static_cast<int>(std::trunc(value)))) ? G6(value)
-                                                                                        : QString::number(validator.top());
+    auto wholeOrTop = [](CTilingIntValidator const& validator, float value)
+    {
+        return Accepts(validator, QString::number(static_cast<int>(std::trunc(value))))
+                   ? G6(value)
+                   : QString::number(validator.top());
     };
     if (byNumber)
     {
@@ -226,9 +233,8 @@ void CTilingDialog::FillTilingFields(bool groundUnits)
     }
     else if (schema.m_unit == eGroundUnits && groundUnits)
     {
-        auto groundOrTop = [](CTilingDoubleValidator const& validator, float value) {
-            return Accepts(validator, G6(value)) ? G6(value) : G6(validator.top());
-        };
+        auto groundOrTop = [](CTilingDoubleValidator const& validator, float value)
+        { return Accepts(validator, G6(value)) ? G6(value) : G6(validator.top()); };
         m_horTilesSize->setText(groundOrTop(*m_horTilesSizeGroundValidator, schema.m_tileWidth));
         m_vertTilesSize->setText(groundOrTop(*m_vertTilesSizeGroundValidator, schema.m_tileHeight));
     }
@@ -259,10 +265,13 @@ void CTilingDialog::InitMargins()
     m_vertMarginsPixelsValidator = new CTilingIntValidator(0, height, this, "m_vertMarginsPixelsValidator");
     if (groundUnits)
     {
-        m_horMarginsGroundValidator = MakeGroundValidator(CTilingDialogData::eHorizontal, "m_horMarginsGroundValidator");
-        m_vertMarginsGroundValidator = MakeGroundValidator(CTilingDialogData::eVertical, "m_vertMarginsGroundValidator");
+        m_horMarginsGroundValidator =
+            MakeGroundValidator(CTilingDialogData::eHorizontal, "m_horMarginsGroundValidator");
+        m_vertMarginsGroundValidator =
+            MakeGroundValidator(CTilingDialogData::eVertical, "m_vertMarginsGroundValidator");
     }
-    m_marginsPercentValidator = new CTilingDoubleValidator(0.0, 100.0, kGroundDecimals, this, "m_marginsPercentValidator");
+    m_marginsPercentValidator =
+        new CTilingDoubleValidator(0.0, 100.0, kGroundDecimals, this, "m_marginsPercentValidator");
     {
         QSignalBlocker const blocker(m_marginsUnits);
         SetMarginUnits();
@@ -284,9 +293,11 @@ void CTilingDialog::FillMarginFields(bool groundUnits)
         {
         case ePixels:
         {
-            CTilingIntValidator const& validator = axis == 0 ? *m_horMarginsPixelsValidator : *m_vertMarginsPixelsValidator;
-            text = Accepts(validator, QString::number(static_cast<int>(std::trunc(value)))) ? G6(value)
-                                                                                            : QString::number(validator.bottom());
+            CTilingIntValidator const& validator =
+                axis == 0 ? *m_horMarginsPixelsValidator : *m_vertMarginsPixelsValidator;
+            text = Accepts(validator, QString::number(static_cast<int>(std::trunc(value))))
+                       ? G6(value)
+                       : QString::number(validator.bottom());
             break;
         }
         case eGroundUnits:
@@ -398,109 +409,124 @@ void CTilingDialog::ShowTotal(float across, float down)
 
 void CTilingDialog::OnTilesSchemaChanged()
 {
-    Guard([this] {
-        if (m_byTilesNumber->isChecked())
+    Guard(
+        [this]
         {
-            m_tilesUnits->setEnabled(false);
-            m_horTilesSize->setEnabled(false);
-            m_vertTilesSize->setEnabled(false);
-            m_horTilesNumber->setEnabled(true);
-            m_vertTilesNumber->setEnabled(true);
-            m_horTilesNumber->setFocus();
-            // Sizes left as the numbers made them: the typed numbers come back, not the ones
-            // recomputed from the rounded-up sizes.
-            if (m_horTilesSize->text() == m_lastHorTilesSize)
-                m_horTilesNumber->setText(m_lastHorTilesNumber);
-            if (m_vertTilesSize->text() == m_lastVertTilesSize)
-                m_vertTilesNumber->setText(m_lastVertTilesNumber);
-            OnTilesNumberChanged(QString());
-        }
-        else
-        {
-            m_tilesUnits->setEnabled(true);
-            m_horTilesSize->setEnabled(true);
-            m_vertTilesSize->setEnabled(true);
-            m_horTilesNumber->setEnabled(false);
-            m_vertTilesNumber->setEnabled(false);
-            m_horTilesSize->setFocus();
-            OnTilesSizeChanged(QString());
-        }
-        SetTilingValidators();
-    });
+            if (m_byTilesNumber->isChecked())
+            {
+                m_tilesUnits->setEnabled(false);
+                m_horTilesSize->setEnabled(false);
+                m_vertTilesSize->setEnabled(false);
+                m_horTilesNumber->setEnabled(true);
+                m_vertTilesNumber->setEnabled(true);
+                m_horTilesNumber->setFocus();
+                // Sizes left as the numbers made them: the typed numbers come back, not the ones
+                // recomputed from the rounded-up sizes.
+                if (m_horTilesSize->text() == m_lastHorTilesSize)
+                    m_horTilesNumber->setText(m_lastHorTilesNumber);
+                if (m_vertTilesSize->text() == m_lastVertTilesSize)
+                    m_vertTilesNumber->setText(m_lastVertTilesNumber);
+                OnTilesNumberChanged(QString());
+            }
+            else
+            {
+                m_tilesUnits->setEnabled(true);
+                m_horTilesSize->setEnabled(true);
+                m_vertTilesSize->setEnabled(true);
+                m_horTilesNumber->setEnabled(false);
+                m_vertTilesNumber->setEnabled(false);
+                m_horTilesSize->setFocus();
+                OnTilesSizeChanged(QString());
+            }
+            SetTilingValidators();
+        });
 }
 
 void CTilingDialog::OnTilesNumberChanged(QString const&)
 {
-    Guard([this] {
-        float const across = m_horTilesNumber->text().toFloat();
-        float const down = m_vertTilesNumber->text().toFloat();
-        float const counts[] = {across, down};
-        QLineEdit* const sizes[] = {m_horTilesSize, m_vertTilesSize};
-        for (int axis = 0; axis < 2; ++axis)
+    Guard(
+        [this]
         {
-            CTilingDialogData::orientation const o = kAxes[axis];
-            float const size = m_data.SizeOf(o);
-            float const pixels = PerAxis(size, counts[axis]);
-            QSignalBlocker const blocker(sizes[axis]);
-            sizes[axis]->setText(Length(m_data.UnitsToUnits(static_cast<unit>(TilesUnit()), ePixels, o, pixels)));
-        }
-        RememberTileTexts();
-        ShowTotal(across, down);
-        EnableOkButton();
-    });
+            float const across = m_horTilesNumber->text().toFloat();
+            float const down = m_vertTilesNumber->text().toFloat();
+            float const counts[] = {across, down};
+            QLineEdit* const sizes[] = {m_horTilesSize, m_vertTilesSize};
+            for (int axis = 0; axis < 2; ++axis)
+            {
+                CTilingDialogData::orientation const o = kAxes[axis];
+                float const size = m_data.SizeOf(o);
+                float const pixels = PerAxis(size, counts[axis]);
+                QSignalBlocker const blocker(sizes[axis]);
+                sizes[axis]->setText(
+                    Length(m_data.UnitsToUnits(static_cast<unit>(TilesUnit()), ePixels, o, pixels)));
+            }
+            RememberTileTexts();
+            ShowTotal(across, down);
+            EnableOkButton();
+        });
 }
 
 void CTilingDialog::OnTilesSizeChanged(QString const&)
 {
-    Guard([this] {
-        QLineEdit* const sizes[] = {m_horTilesSize, m_vertTilesSize};
-        QLineEdit* const numbers[] = {m_horTilesNumber, m_vertTilesNumber};
-        float counts[2] = {0.0f, 0.0f};
-        for (int axis = 0; axis < 2; ++axis)
+    Guard(
+        [this]
         {
-            CTilingDialogData::orientation const o = kAxes[axis];
-            float const size = m_data.SizeOf(o);
-            float const length = m_data.UnitsToUnits(ePixels, static_cast<unit>(TilesUnit()), o, sizes[axis]->text().toFloat());
-            counts[axis] = PerAxis(size, length);
-            QSignalBlocker const blocker(numbers[axis]);
-            numbers[axis]->setText(G6(counts[axis]));
-        }
-        ShowTotal(counts[0], counts[1]);
-        EnableOkButton();
-    });
+            QLineEdit* const sizes[] = {m_horTilesSize, m_vertTilesSize};
+            QLineEdit* const numbers[] = {m_horTilesNumber, m_vertTilesNumber};
+            float counts[2] = {0.0f, 0.0f};
+            for (int axis = 0; axis < 2; ++axis)
+            {
+                CTilingDialogData::orientation const o = kAxes[axis];
+                float const size = m_data.SizeOf(o);
+                float const length = m_data.UnitsToUnits(ePixels, static_cast<unit>(TilesUnit()), o,
+                                                         sizes[axis]->text().toFloat());
+                counts[axis] = PerAxis(size, length);
+                QSignalBlocker const blocker(numbers[axis]);
+                numbers[axis]->setText(G6(counts[axis]));
+            }
+            ShowTotal(counts[0], counts[1]);
+            EnableOkButton();
+        });
 }
 
 void CTilingDialog::OnTilesUnitChanged(int index)
 {
-    Guard([this, index] {
-        if (index == m_tilesUnit)
-            return;
-        QLineEdit* const sizes[] = {m_horTilesSize, m_vertTilesSize};
-        for (int axis = 0; axis < 2; ++axis)
+    Guard(
+        [this, index]
         {
-            float const value = m_data.UnitsToUnits(static_cast<unit>(index), static_cast<unit>(m_tilesUnit), kAxes[axis],
-                                                    sizes[axis]->text().toFloat());
-            QSignalBlocker const blocker(sizes[axis]);
-            sizes[axis]->setText(Length(value));
-        }
-        m_tilesUnit = index;
-        SetTilingValidators();
-    });
+            if (index == m_tilesUnit)
+                return;
+            QLineEdit* const sizes[] = {m_horTilesSize, m_vertTilesSize};
+            for (int axis = 0; axis < 2; ++axis)
+            {
+                float const value =
+                    m_data.UnitsToUnits(static_cast<unit>(index), static_cast<unit>(m_tilesUnit), kAxes[axis],
+                                        sizes[axis]->text().toFloat());
+                QSignalBlocker const blocker(sizes[axis]);
+                sizes[axis]->setText(Length(value));
+            }
+            m_tilesUnit = index;
+            SetTilingValidators();
+        });
 }
 
 void CTilingDialog::OnMarginsUnitChanged(int index)
 {
-    Guard([this, index] {
-        if (index == m_marginsUnit)
-            return;
-        int const target = m_marginsUnits->itemText(index) == kPercent() ? static_cast<int>(ePercent) : index;
-        QLineEdit* const fields[] = {m_horMargins, m_vertMargins};
-        for (int axis = 0; axis < 2; ++axis)
-            fields[axis]->setText(G6(m_data.UnitsToUnits(static_cast<unit>(target), static_cast<unit>(m_marginsUnit),
-                                                         kAxes[axis], fields[axis]->text().toFloat())));
-        m_marginsUnit = target;
-        SetMarginsValidators(target);
-    });
+    Guard(
+        [this, index]
+        {
+            if (index == m_marginsUnit)
+                return;
+            int const target =
+                m_marginsUnits->itemText(index) == kPercent() ? static_cast<int>(ePercent) : index;
+            QLineEdit* const fields[] = {m_horMargins, m_vertMargins};
+            for (int axis = 0; axis < 2; ++axis)
+                fields[axis]->setText(
+                    G6(m_data.UnitsToUnits(static_cast<unit>(target), static_cast<unit>(m_marginsUnit),
+                                           kAxes[axis], fields[axis]->text().toFloat())));
+            m_marginsUnit = target;
+            SetMarginsValidators(target);
+        });
 }
 
 bool CTilingDialog::OkButtonValidator() const
@@ -521,20 +547,22 @@ void CTilingDialog::EnableOkButton()
 
 void CTilingDialog::OnBrowseClicked()
 {
-    Guard([this] {
-        QString start = CFilePathUtils::GetValidSubPath(m_destinationFolder);
-        if (start.isEmpty())
-            start = QStringLiteral("/home");
-        QString const chosen = Common::GUI::CResponder::Get().GetExistingDirectory(
-            this, tr("Select reference files directory"), start);
-        if (!chosen.isEmpty())
+    Guard(
+        [this]
         {
-            m_destinationFolder = QDir::toNativeSeparators(chosen);
-            QSignalBlocker const blocker(m_destinationPath);
-            m_destinationPath->setText(m_destinationFolder);
-        }
-        EnableOkButton();
-    });
+            QString start = CFilePathUtils::GetValidSubPath(m_destinationFolder);
+            if (start.isEmpty())
+                start = QStringLiteral("/home");
+            QString const chosen = Common::GUI::CResponder::Get().GetExistingDirectory(
+                this, tr("Select reference files directory"), start);
+            if (!chosen.isEmpty())
+            {
+                m_destinationFolder = QDir::toNativeSeparators(chosen);
+                QSignalBlocker const blocker(m_destinationPath);
+                m_destinationPath->setText(m_destinationFolder);
+            }
+            EnableOkButton();
+        });
 }
 
 void CTilingDialog::OnDestinationPathChanged(QString const& text)
@@ -557,10 +585,12 @@ CString CTilingDialog::CheckDestinationFolder()
     // A location that does not start at the root is taken at the top level, never in whatever
     // folder the editor happens to run in.
     bool const relative = !folder.startsWith(QLatin1Char('/'));
-    CString const candidate = relative ? CFilePathUtils::CleanSeparators(root + QStringLiteral("/") + folder) : folder;
+    CString const candidate =
+        relative ? CFilePathUtils::CleanSeparators(root + QStringLiteral("/") + folder) : folder;
     if (!QDir(candidate).exists())
     {
-        if (!AskYes(this, relative ? kDestinationPathNotExistsCreateOnRoot() : kDestinationPathNotExistsCreate()))
+        if (!AskYes(this,
+                    relative ? kDestinationPathNotExistsCreateOnRoot() : kDestinationPathNotExistsCreate()))
             return CString();
         if (!CFilePathUtils::MakeDirectories(candidate))
         {
@@ -581,10 +611,10 @@ CString CTilingDialog::CheckDestinationFolder()
 bool CTilingDialog::CheckTileSize()
 {
     unit const tilesUnit = static_cast<unit>(TilesUnit());
-    int const width = static_cast<int>(std::trunc(
-        m_data.UnitsToUnits(ePixels, tilesUnit, CTilingDialogData::eHorizontal, m_horTilesSize->text().toFloat())));
-    int const height = static_cast<int>(std::trunc(
-        m_data.UnitsToUnits(ePixels, tilesUnit, CTilingDialogData::eVertical, m_vertTilesSize->text().toFloat())));
+    int const width = static_cast<int>(std::trunc(m_data.UnitsToUnits(
+        ePixels, tilesUnit, CTilingDialogData::eHorizontal, m_horTilesSize->text().toFloat())));
+    int const height = static_cast<int>(std::trunc(m_data.UnitsToUnits(
+        ePixels, tilesUnit, CTilingDialogData::eVertical, m_vertTilesSize->text().toFloat())));
     if (width <= 1 || height <= 1)
     {
         Warn(this, kTilesSizeNotCorrect());
@@ -596,7 +626,8 @@ bool CTilingDialog::CheckTileSize()
 void CTilingDialog::StoreSchemas()
 {
     CTilingDialogData::STilingSchema& tiling = CTilingDialogData::s_tilingSchema;
-    tiling.m_schema = m_byTilesNumber->isChecked() ? CTilingDialogData::kByTilesNumber : CTilingDialogData::kByTilesSize;
+    tiling.m_schema =
+        m_byTilesNumber->isChecked() ? CTilingDialogData::kByTilesNumber : CTilingDialogData::kByTilesSize;
     tiling.m_horTiles = m_horTilesNumber->text().toFloat();
     tiling.m_vertTiles = m_vertTilesNumber->text().toFloat();
     tiling.m_unit = TilesUnit();
@@ -616,27 +647,29 @@ void CTilingDialog::StoreSchemas()
 
 void CTilingDialog::OnOKClicked()
 {
-    Guard([this] {
-        CString const folder = CheckDestinationFolder();
-        if (folder.isEmpty())
-            return;
-        m_destinationFolder = folder;
+    Guard(
+        [this]
         {
-            QSignalBlocker const blocker(m_destinationPath);
-            m_destinationPath->setText(folder);
-        }
-        if (!CheckTileSize())
-            return;
-        StoreSchemas();
-        accept();
-    });
+            CString const folder = CheckDestinationFolder();
+            if (folder.isEmpty())
+                return;
+            m_destinationFolder = folder;
+            {
+                QSignalBlocker const blocker(m_destinationPath);
+                m_destinationPath->setText(folder);
+            }
+            if (!CheckTileSize())
+                return;
+            StoreSchemas();
+            accept();
+        });
 }
 
 Common::Geo::EGeoreferenceFormat CTilingDialog::GetReferenceFileFormatID() const
 {
     QString const chosen = m_referenceFileFormats->currentText();
-    for (Core::CFileFormatInfo const* format :
-         Core::CFormatsDB::Get()->GetPrioritySortedInputFormats(Core::eIODirectionInput, Core::eFormatTypeReference))
+    for (Core::CFileFormatInfo const* format : Core::CFormatsDB::Get()->GetPrioritySortedInputFormats(
+             Core::eIODirectionInput, Core::eFormatTypeReference))
         if (format->GetFilter(Core::eIODirectionInput, true) == chosen)
             return format->GetID();
     return Common::Geo::eGeoreferenceFormatNone;
@@ -646,7 +679,8 @@ CString CTilingDialog::GenerateTestFilePath(CString const& folder)
 {
     CString path;
     do
-        path = CString(folder + QStringLiteral("/") + QString::number(std::rand()) + QLatin1String(kTestFileSuffix));
+        path = CString(folder + QStringLiteral("/") + QString::number(std::rand()) +
+                       QLatin1String(kTestFileSuffix));
     while (CFileUtils::Exists(path));
     return path;
 }

@@ -22,8 +22,8 @@ class CTilingDialog : public CTilingDialogBase
 {
     Q_OBJECT
 public:
-    CTilingDialog(CTilingDialogData& data, QWidget* parent = nullptr, char const* name = nullptr, bool modal = true,
-                  Qt::WindowFlags flags = Qt::WindowFlags());
+    CTilingDialog(CTilingDialogData& data, QWidget* parent = nullptr, char const* name = nullptr,
+                  bool modal = true, Qt::WindowFlags flags = Qt::WindowFlags());
     ~CTilingDialog() override;
 
     // Whether a handler met an error (the dialog then ended as rejected).

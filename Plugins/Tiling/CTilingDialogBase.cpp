@@ -39,8 +39,8 @@ void NotImplemented(char const* slot)
 
 } // namespace
 
-CTilingDialogBase::CTilingDialogBase(QWidget* parent, char const* name, bool modal, Qt::WindowFlags flags) :
-    QDialog(parent, flags)
+CTilingDialogBase::CTilingDialogBase(QWidget* parent, char const* name, bool modal, Qt::WindowFlags flags)
+    : QDialog(parent, flags)
 {
     setObjectName(name ? QString::fromUtf8(name) : QStringLiteral("CTilingDialogBase"));
     setModal(modal);
@@ -188,20 +188,22 @@ void CTilingDialogBase::Connect()
     connect(m_destinationPath, &QLineEdit::textChanged, this,
             [this](QString const& text) { OnDestinationPathChanged(text); });
     for (QLineEdit* size : {m_vertTilesSize, m_horTilesSize})
-        connect(size, &QLineEdit::textChanged, this, [this](QString const& text) { OnTilesSizeChanged(text); });
+        connect(size, &QLineEdit::textChanged, this,
+                [this](QString const& text) { OnTilesSizeChanged(text); });
     for (QRadioButton* schema : {m_byTilesSize, m_byTilesNumber})
         connect(schema, &QRadioButton::clicked, this, [this] { OnTilesSchemaChanged(); });
     connect(m_tilesUnits, &QComboBox::activated, this, [this](int index) { OnTilesUnitChanged(index); });
     for (QLineEdit* number : {m_horTilesNumber, m_vertTilesNumber})
-        connect(number, &QLineEdit::textChanged, this, [this](QString const& text) { OnTilesNumberChanged(text); });
+        connect(number, &QLineEdit::textChanged, this,
+                [this](QString const& text) { OnTilesNumberChanged(text); });
 }
 
 void CTilingDialogBase::SetTabOrder()
 {
-    QWidget* const order[] = {m_byTilesNumber, m_horTilesNumber, m_vertTilesNumber, m_byTilesSize,
-                              m_horTilesSize,  m_vertTilesSize,  m_tilesUnits,      m_horMargins,
-                              m_vertMargins,   m_marginsUnits,   m_destinationPath, m_browse,
-                              m_namingConvention, m_OK,          m_cancelButton};
+    QWidget* const order[] = {
+        m_byTilesNumber,   m_horTilesNumber, m_vertTilesNumber,  m_byTilesSize, m_horTilesSize,
+        m_vertTilesSize,   m_tilesUnits,     m_horMargins,       m_vertMargins, m_marginsUnits,
+        m_destinationPath, m_browse,         m_namingConvention, m_OK,          m_cancelButton};
     for (std::size_t at = 1; at < std::size(order); ++at)
         setTabOrder(order[at - 1], order[at]);
 }
@@ -233,7 +235,8 @@ void CTilingDialogBase::languageChange()
     m_browse->setText(tr("Browse..."));
     m_totalFiles->setText(tr("0"));
     m_namingConvention->clear();
-    m_namingConvention->addItems({tr("Sequential Numbering (Row-Major Order)"), tr("Separate Row/Column Numbers")});
+    m_namingConvention->addItems(
+        {tr("Sequential Numbering (Row-Major Order)"), tr("Separate Row/Column Numbers")});
     textlabel2_2->setText(tr("Total Files:"));
     textlabel2_2_2->setText(tr("Location:"));
 }

@@ -21,8 +21,8 @@ CTilingDialogData::STilingSchema CTilingDialogData::s_tilingSchema;
 CTilingDialogData::SMarginSchema CTilingDialogData::s_marginSchema;
 CDestinationSchema CTilingDialogData::s_destinationSchema;
 
-CTilingDialogData::CTilingDialogData(int documentID, int width, int height) :
-    m_documentID(documentID), m_width(width), m_height(height)
+CTilingDialogData::CTilingDialogData(int documentID, int width, int height)
+    : m_documentID(documentID), m_width(width), m_height(height)
 {
     if (s_destinationSchema.m_path.isEmpty() && DocumentLookup().IsDocumentOpen(documentID))
         s_destinationSchema.m_path =

@@ -12,8 +12,8 @@ CTilingDoubleValidator::CTilingDoubleValidator(QObject* parent, char const* name
 }
 
 CTilingDoubleValidator::CTilingDoubleValidator(double bottom, double top, int decimals, QObject* parent,
-                                               char const* name) :
-    QDoubleValidator(bottom, top, decimals, parent)
+                                               char const* name)
+    : QDoubleValidator(bottom, top, decimals, parent)
 {
     PrepareTilingValidator(*this, name);
     setNotation(StandardNotation);

@@ -10,8 +10,8 @@ CTilingIntValidator::CTilingIntValidator(QObject* parent, char const* name) : QI
     PrepareTilingValidator(*this, name);
 }
 
-CTilingIntValidator::CTilingIntValidator(int bottom, int top, QObject* parent, char const* name) :
-    QIntValidator(bottom, top, parent)
+CTilingIntValidator::CTilingIntValidator(int bottom, int top, QObject* parent, char const* name)
+    : QIntValidator(bottom, top, parent)
 {
     PrepareTilingValidator(*this, name);
 }

@@ -30,19 +30,51 @@ struct GridCase
 // Image width, height, tiles across, down, tile width, height, margin x, y.
 GridCase const kGridCases[] = {
     {"one tile by count as large as the image", false, {120, 80, 1, 1, 120, 80, 0, 0}, {{0, 119}}, {{0, 79}}},
-    {"by size, the last column narrower", true, {1000, 10, 4, 1, 300, 10, 0, 0},
-     {{0, 299}, {300, 599}, {600, 899}, {900, 999}}, {{0, 9}}},
-    {"by size with a horizontal margin of 20", true, {1000, 10, 4, 1, 300, 10, 20, 0},
-     {{0, 319}, {280, 619}, {580, 919}, {880, 999}}, {{0, 9}}},
-    {"by size, rows clipped and widened too", true, {10, 25, 1, 3, 10, 10, 0, 2}, {{0, 9}}, {{0, 11}, {8, 21}, {18, 24}}},
-    {"by count, seams 1 and 2 overlap by one pixel", false, {1000, 10, 3, 1, 334, 10, 0, 0},
-     {{0, 333}, {333, 666}, {666, 999}}, {{0, 9}}},
-    {"by count, the third seam has no overlap", false, {10, 1, 4, 1, 3, 1, 0, 0}, {{0, 2}, {2, 4}, {4, 6}, {7, 9}}, {{0, 0}}},
-    {"by count, seams overlapping by 3 and 2", false, {10, 1, 3, 1, 5, 1, 0, 0}, {{0, 4}, {2, 6}, {5, 9}}, {{0, 0}}},
-    {"by count smaller than the image leaves the last column out", false, {10, 1, 3, 1, 3, 1, 0, 0},
-     {{0, 2}, {3, 5}, {6, 8}}, {{0, 0}}},
-    {"by count, two tiles each wider than the image", false, {10, 1, 2, 1, 15, 1, 0, 0}, {{0, 9}, {0, 9}}, {{0, 0}}},
-    {"by count, rows laid out like columns", false, {10, 10, 1, 3, 10, 5, 0, 0}, {{0, 9}}, {{0, 4}, {2, 6}, {5, 9}}},
+    {"by size, the last column narrower",
+     true,
+     {1000, 10, 4, 1, 300, 10, 0, 0},
+     {{0, 299}, {300, 599}, {600, 899}, {900, 999}},
+     {{0, 9}}},
+    {"by size with a horizontal margin of 20",
+     true,
+     {1000, 10, 4, 1, 300, 10, 20, 0},
+     {{0, 319}, {280, 619}, {580, 919}, {880, 999}},
+     {{0, 9}}},
+    {"by size, rows clipped and widened too",
+     true,
+     {10, 25, 1, 3, 10, 10, 0, 2},
+     {{0, 9}},
+     {{0, 11}, {8, 21}, {18, 24}}},
+    {"by count, seams 1 and 2 overlap by one pixel",
+     false,
+     {1000, 10, 3, 1, 334, 10, 0, 0},
+     {{0, 333}, {333, 666}, {666, 999}},
+     {{0, 9}}},
+    {"by count, the third seam has no overlap",
+     false,
+     {10, 1, 4, 1, 3, 1, 0, 0},
+     {{0, 2}, {2, 4}, {4, 6}, {7, 9}},
+     {{0, 0}}},
+    {"by count, seams overlapping by 3 and 2",
+     false,
+     {10, 1, 3, 1, 5, 1, 0, 0},
+     {{0, 4}, {2, 6}, {5, 9}},
+     {{0, 0}}},
+    {"by count smaller than the image leaves the last column out",
+     false,
+     {10, 1, 3, 1, 3, 1, 0, 0},
+     {{0, 2}, {3, 5}, {6, 8}},
+     {{0, 0}}},
+    {"by count, two tiles each wider than the image",
+     false,
+     {10, 1, 2, 1, 15, 1, 0, 0},
+     {{0, 9}, {0, 9}},
+     {{0, 0}}},
+    {"by count, rows laid out like columns",
+     false,
+     {10, 10, 1, 3, 10, 5, 0, 0},
+     {{0, 9}},
+     {{0, 4}, {2, 6}, {5, 9}}},
 };
 
 class TileGridTest : public ::testing::TestWithParam<GridCase>
@@ -63,13 +95,15 @@ TEST_P(TileGridTest, EveryTileHasItsRectangle)
         for (int column = 0; column < c.data.m_tilesAcross; ++column)
         {
             VRect const tile = tiles.GetTile(row, column);
-            EXPECT_EQ(Span(tile.left, tile.right), c.columns[column]) << "row " << row << ", column " << column;
+            EXPECT_EQ(Span(tile.left, tile.right), c.columns[column])
+                << "row " << row << ", column " << column;
             EXPECT_EQ(Span(tile.top, tile.bottom), c.rows[row]) << "row " << row << ", column " << column;
         }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TileGridTest, ::testing::ValuesIn(kGridCases),
-                         [](::testing::TestParamInfo<GridCase> const& param) {
+                         [](::testing::TestParamInfo<GridCase> const& param)
+                         {
                              std::string name;
                              for (char const* p = param.param.name; *p; ++p)
                                  name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
@@ -104,7 +138,8 @@ TEST(TileGridStartsTest, StartOffsetsAlongOneAxis)
 
 TEST(TileGridEmptyTest, ACountOfZeroGivesNoRectangles)
 {
-    for (CTilesData const& data : {CTilesData{100, 100, 0, 0, 10, 10, 0, 0}, CTilesData{100, 100, 0, 3, 10, 10, 0, 0}})
+    for (CTilesData const& data :
+         {CTilesData{100, 100, 0, 0, 10, 10, 0, 0}, CTilesData{100, 100, 0, 3, 10, 10, 0, 0}})
     {
         CTiles bySize(data);
         bySize.CalculateTilesByTilesSize();

@@ -5,10 +5,10 @@
 // document's reference file. Installed for the test's lifetime.
 
 #include "Core/Geo/CGeoreferenceInfo.h"
-#include "Plugins/Tiling/CTilingDialogData.h"
-#include "Plugins/Tiling/ITiledDocumentLookup.h"
 #include "Platform/RezIvur/BCoordSys.h"
 #include "Platform/RezIvur/BMathTransform.h"
+#include "Plugins/Tiling/CTilingDialogData.h"
+#include "Plugins/Tiling/ITiledDocumentLookup.h"
 
 #include <map>
 #include <memory>
@@ -63,7 +63,8 @@ public:
     ORV::Core::Geo::CGeoreferenceInfo const* FindGeoreference(int documentID) const override
     {
         auto const found = m_documents.find(documentID);
-        return found != m_documents.end() && found->second.georeference ? &*found->second.georeference : nullptr;
+        return found != m_documents.end() && found->second.georeference ? &*found->second.georeference
+                                                                        : nullptr;
     }
     bool GetPixelSize(int documentID, double& x, double& y) const override
     {

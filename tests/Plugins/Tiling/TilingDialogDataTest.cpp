@@ -26,8 +26,8 @@ constexpr unit C = ORV::Tile::ePercent;
 
 enum class Kind
 {
-    eGeoreferenced,        // pixel size 30 x 20, with a coordinate system
-    eWithoutCoordinates,   // pixel size 30 x 20, no coordinate system
+    eGeoreferenced,      // pixel size 30 x 20, with a coordinate system
+    eWithoutCoordinates, // pixel size 30 x 20, no coordinate system
     eNotGeoreferenced,
     eNotOpen
 };
@@ -52,8 +52,10 @@ ConversionCase const kConversions[] = {
     {"ground units to whole pixels", Kind::eGeoreferenced, P, G, H, 45.0f, 2.0f},
     {"pixels to ground units", Kind::eGeoreferenced, G, P, H, 2.0f, 60.0f},
     {"pixels to ground units, vertical pixel size", Kind::eGeoreferenced, G, P, V, 3.0f, 60.0f},
-    {"percent to ground units passes through whole pixels", Kind::eGeoreferenced, G, C, H, 50.0f, 51.0f * 30.0f},
-    {"ground units to percent passes through whole pixels", Kind::eGeoreferenced, C, G, V, 1990.0f, 100.0f / 200.0f * 100.0f},
+    {"percent to ground units passes through whole pixels", Kind::eGeoreferenced, G, C, H, 50.0f,
+     51.0f * 30.0f},
+    {"ground units to percent passes through whole pixels", Kind::eGeoreferenced, C, G, V, 1990.0f,
+     100.0f / 200.0f * 100.0f},
     {"without georeference, pixels to ground units", Kind::eNotGeoreferenced, G, P, H, 2.0f, 0.0f},
     {"without georeference, ground units to pixels", Kind::eNotGeoreferenced, P, G, H, 45.0f, 0.0f},
     {"without georeference, ground units to percent", Kind::eNotGeoreferenced, C, G, H, 45.0f, 0.0f},
@@ -65,7 +67,8 @@ ConversionCase const kConversions[] = {
     {"another orientation, ground units to pixels", Kind::eGeoreferenced, P, G, kOtherAxis, 45.0f, 0.0f},
     {"another orientation, pixels to ground units", Kind::eGeoreferenced, G, P, kOtherAxis, 2.0f, 0.0f},
     {"equal units are given back, whatever the axis", Kind::eNotOpen, C, C, kOtherAxis, 7.5f, 7.5f},
-    {"equal units outside the enumeration too", Kind::eNotOpen, static_cast<unit>(7), static_cast<unit>(7), H, 3.25f, 3.25f},
+    {"equal units outside the enumeration too", Kind::eNotOpen, static_cast<unit>(7), static_cast<unit>(7), H,
+     3.25f, 3.25f},
     {"a pair of units not in the table", Kind::eGeoreferenced, static_cast<unit>(7), P, H, 3.0f, 0.0f},
 };
 
@@ -169,12 +172,12 @@ TEST(TilingValidatorTest, WholeNumbersInRange)
 TEST(TilingValidatorTest, DecimalsInStandardNotationAndTheCLocale)
 {
     CTilingDoubleValidator const percent(0.0, 100.0, 6, nullptr, "percent");
-    for (Verdict const& v : {Verdict{"", 0, QValidator::Acceptable}, Verdict{"50.5", 4, QValidator::Acceptable},
-                             Verdict{"0", 1, QValidator::Acceptable}, Verdict{"100", 3, QValidator::Acceptable},
-                             Verdict{"12.123456", 9, QValidator::Acceptable},
-                             Verdict{"12.1234567", 10, QValidator::Invalid}, Verdict{"100.5", 5, QValidator::Invalid},
-                             Verdict{"1e1", 3, QValidator::Invalid}, Verdict{"50,5", 4, QValidator::Invalid},
-                             Verdict{"-1", 2, QValidator::Invalid}})
+    for (Verdict const& v :
+         {Verdict{"", 0, QValidator::Acceptable}, Verdict{"50.5", 4, QValidator::Acceptable},
+          Verdict{"0", 1, QValidator::Acceptable}, Verdict{"100", 3, QValidator::Acceptable},
+          Verdict{"12.123456", 9, QValidator::Acceptable}, Verdict{"12.1234567", 10, QValidator::Invalid},
+          Verdict{"100.5", 5, QValidator::Invalid}, Verdict{"1e1", 3, QValidator::Invalid},
+          Verdict{"50,5", 4, QValidator::Invalid}, Verdict{"-1", 2, QValidator::Invalid}})
     {
         QString text = v.text;
         int position = v.position;

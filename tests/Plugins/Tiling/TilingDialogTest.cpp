@@ -10,10 +10,10 @@
 #include "TiledDocuments.h"
 #include "tests/Common/Code/GUI/GuiTestSupport.h"
 
-#include "Common/Code/General/CException.h"
+#include "Common/Code/GUI/CDisableHostAppMenuBar.h"
 #include "Common/Code/GUI/CMessageBox.h"
 #include "Common/Code/GUI/CResponder.h"
-#include "Common/Code/GUI/CDisableHostAppMenuBar.h"
+#include "Common/Code/General/CException.h"
 #include "Common/Code/Photoshop/CPSSuites.h"
 #include "Core/General/CFormatsDB.h"
 #include "Host/Editor/CHostEditor.h"
@@ -38,7 +38,8 @@
 namespace
 {
 
-testing::Environment* const g_environment = testing::AddGlobalTestEnvironment(new GuiTest::ApplicationEnvironment);
+testing::Environment* const g_environment =
+    testing::AddGlobalTestEnvironment(new GuiTest::ApplicationEnvironment);
 
 // An editor for the whole program: the formats registry reads its priorities from the editor's
 // preferences.
@@ -95,7 +96,11 @@ protected:
     // Everything the boxes showed since the last call, line breaks of the wrapping undone.
     QString Shown()
     {
-        return CResponder::Get().TakeLog().join(QStringLiteral(" ")).replace(QLatin1Char('\n'), QLatin1Char(' ')).simplified();
+        return CResponder::Get()
+            .TakeLog()
+            .join(QStringLiteral(" "))
+            .replace(QLatin1Char('\n'), QLatin1Char(' '))
+            .simplified();
     }
 
     static void Type(QLineEdit* field, QString const& text) { field->setText(text); }
@@ -117,7 +122,9 @@ protected:
     // Whether any writability test file is left in the folder.
     static bool HasTestFile(QString const& path)
     {
-        return !QDir(path).entryList({QStringLiteral("*HalvorenORV.tst")}, QDir::Files | QDir::Hidden).isEmpty();
+        return !QDir(path)
+                    .entryList({QStringLiteral("*HalvorenORV.tst")}, QDir::Files | QDir::Hidden)
+                    .isEmpty();
     }
 
     TilingTest::TiledDocuments documents;
@@ -135,12 +142,12 @@ TEST_F(TilingDialogTest, TheFormCarriesItsTextsAndObjectNames)
     EXPECT_EQ(dialog.destinationGroup->title(), QStringLiteral("Destination "));
     EXPECT_EQ(dialog.m_byTilesNumber->text(), QStringLiteral("By Number of Tiles"));
     EXPECT_EQ(dialog.m_byTilesSize->text(), QStringLiteral("By Size of Tiles"));
-    EXPECT_EQ(Items(dialog.m_namingConvention),
-              (QStringList{QStringLiteral("Sequential Numbering"), QStringLiteral("Separate Row/Column Numbers")}));
-    for (char const* name : {"m_OK", "m_cancelButton", "m_horTilesNumber", "m_vertTilesNumber", "m_horTilesSize",
-                             "m_vertTilesSize", "m_tilesUnits", "m_horMargins", "m_vertMargins", "m_marginsUnits",
-                             "m_destinationPath", "m_browse", "m_namingConvention", "m_referenceFileFormats",
-                             "m_totalFiles"})
+    EXPECT_EQ(Items(dialog.m_namingConvention), (QStringList{QStringLiteral("Sequential Numbering"),
+                                                             QStringLiteral("Separate Row/Column Numbers")}));
+    for (char const* name :
+         {"m_OK", "m_cancelButton", "m_horTilesNumber", "m_vertTilesNumber", "m_horTilesSize",
+          "m_vertTilesSize", "m_tilesUnits", "m_horMargins", "m_vertMargins", "m_marginsUnits",
+          "m_destinationPath", "m_browse", "m_namingConvention", "m_referenceFileFormats", "m_totalFiles"})
         EXPECT_NE(dialog.findChild<QWidget*>(QString::fromLatin1(name)), nullptr) << name;
     // The two schema buttons exclude each other inside the titled frame.
     dialog.m_byTilesSize->click();
@@ -218,9 +225,11 @@ TEST_F(TilingDialogTest, GroundUnitsFollowThePixelSize)
 {
     documents.AddGeoreferenced(1, 30.0, 30.0, true);
     CTilingDialog& dialog = Open(1000, 600);
-    EXPECT_EQ(Items(dialog.m_tilesUnits), (QStringList{QStringLiteral("Pixels"), QStringLiteral("Ground Units")}));
-    EXPECT_EQ(Items(dialog.m_marginsUnits),
-              (QStringList{QStringLiteral("Pixels"), QStringLiteral("Ground Units"), QStringLiteral("Percent")}));
+    EXPECT_EQ(Items(dialog.m_tilesUnits),
+              (QStringList{QStringLiteral("Pixels"), QStringLiteral("Ground Units")}));
+    EXPECT_EQ(
+        Items(dialog.m_marginsUnits),
+        (QStringList{QStringLiteral("Pixels"), QStringLiteral("Ground Units"), QStringLiteral("Percent")}));
     dialog.m_byTilesSize->click();
     Type(dialog.m_horTilesSize, "300");
     Type(dialog.m_vertTilesSize, "300");
@@ -256,7 +265,8 @@ TEST_F(TilingDialogTest, ADocumentWithoutCoordinateSystemOffersPixelsAndPercentO
     CTilingDialogData::s_marginSchema.m_vertMargin = 60.0f;
     CTilingDialog& dialog = Open(1000, 600);
     EXPECT_EQ(Items(dialog.m_tilesUnits), (QStringList{QStringLiteral("Pixels")}));
-    EXPECT_EQ(Items(dialog.m_marginsUnits), (QStringList{QStringLiteral("Pixels"), QStringLiteral("Percent")}));
+    EXPECT_EQ(Items(dialog.m_marginsUnits),
+              (QStringList{QStringLiteral("Pixels"), QStringLiteral("Percent")}));
     // One tile of the whole image; the margins open as 0 pixels.
     EXPECT_EQ(dialog.m_horTilesSize->text(), QStringLiteral("1000"));
     EXPECT_EQ(dialog.m_vertTilesSize->text(), QStringLiteral("600"));
@@ -307,7 +317,8 @@ TEST_F(TilingDialogTest, AnEmptyFolderIsRefusedAndTheDialogStaysOpen)
     Type(dialog.m_destinationPath, "");
     Shown();
     dialog.m_OK->click();
-    EXPECT_TRUE(Shown().contains(QStringLiteral("Destination path is empty. Please select a valid destination path.")));
+    EXPECT_TRUE(Shown().contains(
+        QStringLiteral("Destination path is empty. Please select a valid destination path.")));
     EXPECT_NE(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(CTilingDialogData::s_tilingSchema.m_horTiles, 1.0f);
 }
@@ -324,7 +335,8 @@ TEST_F(TilingDialogTest, AMissingFolderIsCreatedOnYesOnly)
     CResponder::Get().PushResult(CMessageBox::No);
     Shown();
     dialog.m_OK->click();
-    EXPECT_TRUE(Shown().contains(QStringLiteral("Destination path does not exist. Would you like to create it?")));
+    EXPECT_TRUE(
+        Shown().contains(QStringLiteral("Destination path does not exist. Would you like to create it?")));
     EXPECT_FALSE(QFileInfo::exists(folder.path() + QStringLiteral("/a")));
     EXPECT_NE(dialog.result(), QDialog::Accepted);
 
@@ -351,7 +363,8 @@ TEST_F(TilingDialogTest, ARelativeLocationIsTakenAtTheTopLevel)
     Shown();
     dialog.m_OK->click();
     QString const shown = Shown();
-    EXPECT_TRUE(shown.contains(QStringLiteral("Destination path does not exist. Would you like to create it at the top level?")))
+    EXPECT_TRUE(shown.contains(
+        QStringLiteral("Destination path does not exist. Would you like to create it at the top level?")))
         << shown.toStdString();
     EXPECT_FALSE(QFileInfo::exists(folder.path() + QStringLiteral("/") + name));
     EXPECT_FALSE(QFileInfo::exists(QDir::rootPath() + name));
@@ -383,11 +396,13 @@ TEST_F(TilingDialogTest, AnUnwritableFolderIsRefusedAndKeepsNoTestFile)
     Type(dialog.m_destinationPath, unwritable);
     Shown();
     dialog.m_OK->click();
-    EXPECT_TRUE(Shown().contains(QStringLiteral("You can not save to this directory. Please select another path.")));
+    EXPECT_TRUE(
+        Shown().contains(QStringLiteral("You can not save to this directory. Please select another path.")));
     EXPECT_NE(dialog.result(), QDialog::Accepted);
     EXPECT_FALSE(HasTestFile(unwritable));
     EXPECT_NE(CTilingDialogData::s_destinationSchema.m_path, unwritable);
-    QFile::setPermissions(unwritable, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(unwritable,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 TEST_F(TilingDialogTest, ATileUnderTwoPixelsIsRefused)
@@ -414,7 +429,8 @@ TEST_F(TilingDialogTest, TheSchemasAreStoredOnOKOnly)
     documents.AddGeoreferenced(1, 30.0, 30.0, true, Common::Geo::eGeoreferenceFormatRSF);
     QString const destination = folder.path() + QStringLiteral("/out");
     ASSERT_TRUE(QDir().mkpath(destination));
-    auto edit = [&](CTilingDialog& dialog) {
+    auto edit = [&](CTilingDialog& dialog)
+    {
         Type(dialog.m_horTilesNumber, "2");
         Type(dialog.m_vertTilesNumber, "3");
         Type(dialog.m_horMargins, "10");
@@ -534,8 +550,8 @@ class FailingDocuments : public TilingTest::TiledDocuments
 public:
     bool GetPixelSize(int, double&, double&) const override
     {
-        throw Common::CException(Common::CString("the pixel size cannot be read"), Common::CException::eNormal,
-                                 Common::CString(__FILE__), __LINE__);
+        throw Common::CException(Common::CString("the pixel size cannot be read"),
+                                 Common::CException::eNormal, Common::CString(__FILE__), __LINE__);
     }
 };
 
@@ -562,17 +578,19 @@ TEST(TilingDialogRunTest, AnErrorInAHandlerIsShownAndEndsTheDialog)
     documents.AddGeoreferenced(1, 30.0, 30.0, true);
     CTilingDialogData data(1, 1000, 600);
     bool failed = false;
-    CResponder::Get().PushAction([&](QDialog& shown) {
-        auto& dialog = static_cast<CTilingDialog&>(shown);
-        dialog.m_byTilesSize->click();
-        // From here every pixel size asked for fails.
-        FailingDocuments failing;
-        failing.AddGeoreferenced(1, 30.0, 30.0, true);
-        dialog.m_tilesUnits->setCurrentIndex(1);
-        emit dialog.m_tilesUnits->activated(1);
-        failed = dialog.Failed();
-        CTilingDialogData::SetDocumentLookup(&documents);
-    });
+    CResponder::Get().PushAction(
+        [&](QDialog& shown)
+        {
+            auto& dialog = static_cast<CTilingDialog&>(shown);
+            dialog.m_byTilesSize->click();
+            // From here every pixel size asked for fails.
+            FailingDocuments failing;
+            failing.AddGeoreferenced(1, 30.0, 30.0, true);
+            dialog.m_tilesUnits->setCurrentIndex(1);
+            emit dialog.m_tilesUnits->activated(1);
+            failed = dialog.Failed();
+            CTilingDialogData::SetDocumentLookup(&documents);
+        });
     EXPECT_EQ(ORV::Tile::CTiling::RunTilingDialog(data), ORV::Tile::CTiling::kCancelled);
     EXPECT_TRUE(failed);
     EXPECT_EQ(CTilingDialogData::s_tilingSchema.m_schema, CTilingDialogData::kByTilesNumber);
@@ -588,11 +606,13 @@ TEST(TilingDialogRunTest, AnAcceptedDialogGivesZero)
     TilingTest::TiledDocuments documents;
     documents.AddPlain(1);
     CTilingDialogData data(1, 100, 100);
-    CResponder::Get().PushAction([](QDialog& shown) {
-        auto& dialog = static_cast<CTilingDialog&>(shown);
-        dialog.m_horTilesNumber->setText(QStringLiteral("2"));
-        dialog.m_OK->click();
-    });
+    CResponder::Get().PushAction(
+        [](QDialog& shown)
+        {
+            auto& dialog = static_cast<CTilingDialog&>(shown);
+            dialog.m_horTilesNumber->setText(QStringLiteral("2"));
+            dialog.m_OK->click();
+        });
     EXPECT_EQ(ORV::Tile::CTiling::RunTilingDialog(data), 0);
     EXPECT_EQ(CTilingDialogData::s_tilingSchema.m_horTiles, 2.0f);
     // Closed without an answer: the dialog's default, a cancel.

@@ -9,9 +9,9 @@
 #include "TiledDocuments.h"
 #include "tests/Common/Code/GUI/GuiTestSupport.h"
 
-#include "Common/Code/General/CException.h"
 #include "Common/Code/GUI/CMessageBox.h"
 #include "Common/Code/GUI/CResponder.h"
+#include "Common/Code/General/CException.h"
 #include "Common/Code/Photoshop/CPSException.h"
 #include "Common/Code/Photoshop/CPSSuites.h"
 #include "Core/Events/CTilingEvent.h"
@@ -42,7 +42,8 @@
 namespace
 {
 
-testing::Environment* const g_environment = testing::AddGlobalTestEnvironment(new GuiTest::ApplicationEnvironment);
+testing::Environment* const g_environment =
+    testing::AddGlobalTestEnvironment(new GuiTest::ApplicationEnvironment);
 
 using Common::GUI::CMessageBox;
 using Common::GUI::CResponder;
@@ -77,15 +78,20 @@ protected:
         ASSERT_TRUE(folder.isValid());
         destination = folder.path() + QStringLiteral("/D");
         ASSERT_TRUE(QDir().mkpath(destination));
-        CTiling::SetReferenceWriter([this](ORV::Core::Events::CTilingEvent const& event) {
-            written.push_back(Written{event.tileIndex, event.tileDocumentID, event.sourceDocumentID,
-                                      VRect{event.top, event.left, event.bottom, event.right}, event.referenceFormat});
-            if (failWritingAt == event.tileIndex)
-                throw Common::CException(Common::CString("the reference file cannot be written"),
-                                         Common::CException::eNormal, Common::CString(__FILE__), __LINE__);
-            // The world file beside the tile, as the document list writes it.
-            std::ofstream(Tile(event.tileIndex + 1, ".tfw").toStdString()) << "30\n0\n0\n-30\n500015\n6000015\n";
-        });
+        CTiling::SetReferenceWriter(
+            [this](ORV::Core::Events::CTilingEvent const& event)
+            {
+                written.push_back(Written{event.tileIndex, event.tileDocumentID, event.sourceDocumentID,
+                                          VRect{event.top, event.left, event.bottom, event.right},
+                                          event.referenceFormat});
+                if (failWritingAt == event.tileIndex)
+                    throw Common::CException(Common::CString("the reference file cannot be written"),
+                                             Common::CException::eNormal, Common::CString(__FILE__),
+                                             __LINE__);
+                // The world file beside the tile, as the document list writes it.
+                std::ofstream(Tile(event.tileIndex + 1, ".tfw").toStdString())
+                    << "30\n0\n0\n-30\n500015\n6000015\n";
+            });
     }
 
     void TearDown() override
@@ -97,7 +103,10 @@ protected:
         Common::Photoshop::CPSSuites::Release();
     }
 
-    PIResult Play(PIFourCC event, CDescriptor const& descriptor) { return engine.Play(event, &descriptor, kPIDialogSilent); }
+    PIResult Play(PIFourCC event, CDescriptor const& descriptor)
+    {
+        return engine.Play(event, &descriptor, kPIDialogSilent);
+    }
 
     // A document of distinct pixels; saved as city.v2.tif unless a title is given.
     int32_t MakeSource(std::string const& title = std::string())
@@ -139,16 +148,18 @@ protected:
     void AnswerDialog(int across, int down, int margin, int naming = 0)
     {
         QString const folderPath = destination;
-        CResponder::Get().PushAction([=](QDialog& shown) {
-            auto& dialog = static_cast<CTilingDialog&>(shown);
-            dialog.m_horTilesNumber->setText(QString::number(across));
-            dialog.m_vertTilesNumber->setText(QString::number(down));
-            dialog.m_horMargins->setText(QString::number(margin));
-            dialog.m_vertMargins->setText(QString::number(margin));
-            dialog.m_namingConvention->setCurrentIndex(naming);
-            dialog.m_destinationPath->setText(folderPath);
-            dialog.m_OK->click();
-        });
+        CResponder::Get().PushAction(
+            [=](QDialog& shown)
+            {
+                auto& dialog = static_cast<CTilingDialog&>(shown);
+                dialog.m_horTilesNumber->setText(QString::number(across));
+                dialog.m_vertTilesNumber->setText(QString::number(down));
+                dialog.m_horMargins->setText(QString::number(margin));
+                dialog.m_vertMargins->setText(QString::number(margin));
+                dialog.m_namingConvention->setCurrentIndex(naming);
+                dialog.m_destinationPath->setText(folderPath);
+                dialog.m_OK->click();
+            });
     }
 
     QString Tile(int number, char const* extension = ".tif") const
@@ -169,7 +180,11 @@ protected:
 
     QString Shown()
     {
-        return CResponder::Get().TakeLog().join(QStringLiteral(" ")).replace(QLatin1Char('\n'), QLatin1Char(' ')).simplified();
+        return CResponder::Get()
+            .TakeLog()
+            .join(QStringLiteral(" "))
+            .replace(QLatin1Char('\n'), QLatin1Char(' '))
+            .simplified();
     }
 
     // The tile's pixels equal the source's inside its rectangle.
@@ -183,7 +198,8 @@ protected:
         for (int32_t y = 0; y < tile.Height(); ++y)
             for (int32_t x = 0; x < tile.Width(); ++x)
                 for (int32_t plane = 0; plane < 3; ++plane)
-                    ASSERT_NEAR(tile.pixels.Get(plane, x, y), source.pixels.Get(plane, rect.left + x, rect.top + y), 1e-9)
+                    ASSERT_NEAR(tile.pixels.Get(plane, x, y),
+                                source.pixels.Get(plane, rect.left + x, rect.top + y), 1e-9)
                         << path.toStdString() << " at " << x << ", " << y;
     }
 
@@ -301,7 +317,8 @@ TEST_F(TilingRunTest, ReadOnlyFilesStopTheRunAfterYesToAll)
     Shown();
     EXPECT_EQ(CTiling::DoTiling(sourceID), CTiling::kCancelled);
     QString const shown = Shown();
-    EXPECT_TRUE(shown.contains(QStringLiteral("One or more files are read only. Tiling is aborted."))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("One or more files are read only. Tiling is aborted.")))
+        << shown.toStdString();
     EXPECT_LT(shown.indexOf(QStringLiteral("already exists")), shown.indexOf(QStringLiteral("read only")));
     EXPECT_EQ(Contents(Tile(1)), "old");
     EXPECT_EQ(Contents(Tile(2)), "old");
@@ -391,8 +408,9 @@ TEST_F(TilingRunTest, TitlesWithSeparatorsNeverWriteOutsideTheFolder)
         std::string title;
         QString firstTile;
     };
-    for (TitleCase const& c : {TitleCase{"../x", QStringLiteral(".._x_1.tif")}, TitleCase{"a/b", QStringLiteral("a_b_1.tif")},
-                               TitleCase{"c\\d", QStringLiteral("c_d_1.tif")}})
+    for (TitleCase const& c :
+         {TitleCase{"../x", QStringLiteral(".._x_1.tif")}, TitleCase{"a/b", QStringLiteral("a_b_1.tif")},
+          TitleCase{"c\\d", QStringLiteral("c_d_1.tif")}})
     {
         SCOPED_TRACE(c.title);
         MakeSource(c.title);
