@@ -605,8 +605,9 @@ PIResult CDocumentEvents::Set(CPlayContext& context)
 {
     ErrorText().clear();
     CDescriptor const& descriptor = context.Descriptor();
+    // Every selection made is a History state, the same one made again included.
     if (CSelectionEvents::NamesSelection(descriptor))
-        return EditActive(context, true, [&](CDocumentContent& c, std::string& s) { return CSelectionEvents::SetSelection(c, descriptor, s); });
+        return EditActive(context, false, [&](CDocumentContent& c, std::string& s) { return CSelectionEvents::SetSelection(c, descriptor, s); });
     if (NamesHistoryOptions(descriptor))
         return SetHistoryOptions(context.Engine().Application(), descriptor);
     return Refuse(kPIReferenceNotFound, "nothing this editor sets");

@@ -76,8 +76,10 @@ PIResult CSelectionEvents::SetSelection(CDocumentContent& content, CDescriptor c
         }
         if (to->GetEnumValue() == 'None')
         {
+            // As in the editor, a deselection is a History state only when something was selected.
+            if (content.HasSelection())
+                state = "Deselect";
             content.Deselect();
-            state = "Deselect";
             return kPINoError;
         }
         return kPIInvalidEventParameters;

@@ -11,7 +11,8 @@ namespace Host
 
 // Planned failures of suite calls, for tests. A call is named "Suite.Function" (such as
 // "ActionDescriptor.Free", "ActionControl.Play", "ZString.MakeFromCString"); a suite acquisition is
-// named "Acquire:" followed by the suite name. Every call passes through Enter, which also counts it.
+// named "Acquire:" followed by the suite name; a play of one event is also "Play:" followed by the
+// event's code ("Play:save"). Every call passes through Enter, which also counts it.
 class CFaultPlan
 {
 public:

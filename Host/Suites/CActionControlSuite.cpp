@@ -4,6 +4,7 @@
 #include "Host/Engine/CUnicode.h"
 
 #include <cstring>
+#include <string>
 
 namespace Host
 {
@@ -21,6 +22,11 @@ PIResult Play(_ADsc** result, PIFourCC event, _ADsc* descriptor, int32_t options
     if (result != nullptr)
         *result = nullptr;
     if (PIResult fault = Engine().Enter("ActionControl.Play"))
+        return fault;
+    // A play of one event can be planned to fail too: "Play:save", "Play:Crop", ...
+    std::string const eventCall{'P', 'l', 'a', 'y', ':', static_cast<char>(event >> 24), static_cast<char>(event >> 16),
+                                static_cast<char>(event >> 8), static_cast<char>(event)};
+    if (PIResult fault = Engine().Enter(eventCall))
         return fault;
     CDescriptor const* played = nullptr;
     if (descriptor != nullptr)

@@ -1,0 +1,91 @@
+#include "Plugins/Tiling/CTileDocument.h"
+
+#include "Common/Code/Utilities/CFilePathUtils.h"
+#include "Common/Code/Utilities/CFileUtils.h"
+
+#include <QFileInfo>
+
+namespace ORV::Tile
+{
+
+using Common::CString;
+using Common::Utilities::CFileUtils;
+
+namespace
+{
+
+bool IsThere(CString const& path)
+{
+    return !path.isEmpty() && QFileInfo(path).exists();
+}
+
+// A file marked read-only counts as such for the superuser too.
+bool IsThereReadOnly(CString const& path)
+{
+    if (!IsThere(path))
+        return false;
+    QFileInfo const info(path);
+    return !info.isWritable() || !info.permission(QFileDevice::WriteOwner);
+}
+
+} // namespace
+
+char const* const CTileDocument::kSideFileExtensions[4] = {".tfw", ".rsf", ".tab", ".ers"};
+
+CTileDocument::CTileDocument(CString const& path, VRect const& rect, CString const& name, int documentID)
+    : m_tilePath(path), m_tileRect(rect), m_tileName(name), m_tileDocumentID(documentID)
+{
+}
+
+bool CTileDocument::IsExists() const
+{
+    return IsThere(m_tilePath) || IsThere(m_referenceFilePath);
+}
+
+bool CTileDocument::IsReadOnly() const
+{
+    return IsThereReadOnly(m_tilePath) || IsThereReadOnly(m_referenceFilePath);
+}
+
+CString CTileDocument::SideFile(char const* extension) const
+{
+    return CString(Common::Utilities::CFilePathUtils::GetBaseFilePath(m_tilePath) +
+                   QString::fromLatin1(extension));
+}
+
+void CTileDocument::RemoveTile() const
+{
+    if (IsThere(m_tilePath))
+    {
+        CFileUtils::RemoveFile(m_tilePath);
+        for (char const* extension : kSideFileExtensions)
+            CFileUtils::RemoveFile(SideFile(extension));
+    }
+    CFileUtils::RemoveFile(m_referenceFilePath);
+}
+
+std::vector<CTileDocument> CTileDocument::GetExistingTiles(std::vector<CTileDocument> const& tiles)
+{
+    std::vector<CTileDocument> existing;
+    for (CTileDocument const& tile : tiles)
+        if (tile.IsExists())
+            existing.push_back(tile);
+    return existing;
+}
+
+std::vector<CTileDocument> CTileDocument::GetReadOnlyTiles(std::vector<CTileDocument> const& tiles)
+{
+    std::vector<CTileDocument> readOnly;
+    for (CTileDocument const& tile : tiles)
+        if (tile.IsReadOnly())
+            readOnly.push_back(tile);
+    return readOnly;
+}
+
+void CTileDocument::RemoveExistingTiles(std::vector<CTileDocument> const& tiles)
+{
+    for (CTileDocument const& tile : tiles)
+        tile.RemoveTile();
+}
+
+} // namespace ORV::Tile

@@ -1,0 +1,361 @@
+#include "Plugins/Tiling/CTiling.h"
+
+#include "Common/Code/Events/CEventDispatcher.h"
+#include "Common/Code/GUI/CDisableHostAppMenuBar.h"
+#include "Common/Code/GUI/CMessageBox.h"
+#include "Common/Code/GUI/CParentWindow.h"
+#include "Common/Code/GUI/CQtProgress.h"
+#include "Common/Code/GUI/CResponder.h"
+#include "Common/Code/GUI/CWindowFlags.h"
+#include "Common/Code/General/CException.h"
+#include "Common/Code/Photoshop/CDocumentDesc.h"
+#include "Common/Code/Photoshop/CHistoryPalette.h"
+#include "Common/Code/Photoshop/CImageDesc.h"
+#include "Common/Code/Photoshop/CMarqueeDesc.h"
+#include "Common/Code/Photoshop/CPSException.h"
+#include "Common/Code/Utilities/CFilePathUtils.h"
+#include "Common/Code/Utilities/CommonConstants.h"
+#include "Core/Events/CEventFactory.h"
+#include "Core/Events/CTilingEvent.h"
+#include "Core/Events/EPSEventID.h"
+#include "Core/General/CDocumentList.h"
+#include "Core/General/CErrorReport.h"
+#include "Core/General/CFormatsDB.h"
+#include "Plugins/Tiling/CTiles.h"
+#include "Plugins/Tiling/CTilingDialog.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QFileInfo>
+#include <QObject>
+
+#include <cmath>
+#include <memory>
+
+namespace ORV::Tile
+{
+
+namespace
+{
+
+using Common::CString;
+using Common::Photoshop::CDocumentDesc;
+
+// Customised frame with title and dialog border.
+constexpr unsigned int kDialogWindowFlags = 0xd0;
+constexpr char kTileExtension[] = "tif";
+
+CTiling::ReferenceWriter& Writer()
+{
+    static CTiling::ReferenceWriter writer;
+    return writer;
+}
+
+int Truncated(float value)
+{
+    return static_cast<int>(std::trunc(value));
+}
+
+// A length of the remembered schemas in whole pixels.
+int Pixels(CTilingDialogData const& data, int32_t from, CTilingDialogData::orientation o, float value)
+{
+    return Truncated(data.UnitsToUnits(ePixels, static_cast<unit>(from), o, value));
+}
+
+// The reference file written beside a tile, when the format has a file of its own.
+CString ReferenceFileOf(CString const& tilePath, Common::Geo::EGeoreferenceFormat format)
+{
+    if (format == Common::Geo::eGeoreferenceFormatNone || format == Common::Geo::eGeoreferenceFormatUnset)
+        return CString();
+    Core::CFileFormatInfo const* info = Core::CFormatsDB::Get()->GetFormatByID(format);
+    if (info == nullptr || !info->IsSideCar())
+        return CString();
+    return info->MakeFileName(tilePath, Core::eIODirectionOutput, true, CString());
+}
+
+void Abort(QString const& text)
+{
+    Common::CException::ErrorMsg(CString(text), Common::kProductName(), Common::CException::eNormal);
+}
+
+template <typename Event> std::unique_ptr<Event> MakeEvent(Core::Events::EPSEventID code)
+{
+    std::unique_ptr<Common::Events::CEvent> made(Core::Events::CEventFactory::Create(0, nullptr, code));
+    auto* typed = dynamic_cast<Event*>(made.get());
+    if (typed == nullptr)
+        return nullptr;
+    made.release();
+    return std::unique_ptr<Event>(typed);
+}
+
+} // namespace
+
+void CTiling::SetReferenceWriter(ReferenceWriter writer)
+{
+    Writer() = std::move(writer);
+}
+
+void CTiling::WriteReferenceFile(Core::Events::CTilingEvent const& event)
+{
+    if (Writer())
+        Writer()(event);
+    else
+        Core::CDocumentList::Get()->OnTiling(event);
+}
+
+CString CTiling::GetDocumentTitle(int documentID)
+{
+    CString title;
+    CString const path = CDocumentDesc::GetDocumentPathByID(documentID);
+    if (!path.isEmpty() && QFileInfo(path).isFile())
+        title = CString(Common::Utilities::CFilePathUtils::GetFileName(path).section(QLatin1Char('.'), 0, 0));
+    else
+        title = CDocumentDesc::GetDocumentTitleByID(documentID);
+    // One file's name: no separator can take a tile out of the chosen folder.
+    title.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char('\\'), QLatin1Char('_'));
+    return Common::Utilities::CFilePathUtils::GetValidFileName(title);
+}
+
+bool CTiling::IsInsideFolder(CString const& path, CString const& folder)
+{
+    return QDir::cleanPath(QFileInfo(path).path()) == QDir::cleanPath(folder);
+}
+
+std::vector<CTileDocument> CTiling::PlanTiles(CString const& title, CDestinationSchema const& destination,
+                                              CTiles const& tiles, int across, int down)
+{
+    std::vector<CTileDocument> planned;
+    int count = 0;
+    for (int row = 0; row < down; ++row)
+        for (int column = 0; column < across; ++column)
+        {
+            ++count;
+            QString const number = destination.m_naming == CDestinationSchema::kSeparateRowColumnNumbers
+                                       ? QStringLiteral("%1_%2").arg(row + 1).arg(column + 1)
+                                       : QString::number(count);
+            CString const name(title + QStringLiteral("_") + number);
+            CString const path(destination.m_path + QStringLiteral("/") + name + QStringLiteral(".") +
+                               QLatin1String(kTileExtension));
+            CTileDocument tile(path, tiles.GetTile(row, column), name, 0);
+            tile.m_referenceFilePath = ReferenceFileOf(path, destination.m_referenceFormat);
+            planned.push_back(tile);
+        }
+    return planned;
+}
+
+int CTiling::DoTiling(long documentID)
+{
+    int const id = static_cast<int>(documentID);
+    CString const title = GetDocumentTitle(id);
+    m_tiledDocumentID = id;
+    int32_t width = 0;
+    int32_t height = 0;
+    Common::Photoshop::CImageDesc::GetCanvasGeometryByID(id, static_cast<int32_t*>(nullptr), &width, &height);
+
+    if (title.isEmpty())
+    {
+        Abort(QObject::tr("The document's title leaves no name for the tile files. Tiling is aborted."));
+        return kCancelled;
+    }
+    CTilingDialogData data(id, width, height);
+    if (RunTilingDialog(data) != 0)
+        return kCancelled;
+
+    CTilingDialogData::STilingSchema const& schema = CTilingDialogData::s_tilingSchema;
+    CTilingDialogData::SMarginSchema const& margins = CTilingDialogData::s_marginSchema;
+    int const across = Truncated(schema.m_horTiles);
+    int const down = Truncated(schema.m_vertTiles);
+    CTilesData const tilesData{
+        width,
+        height,
+        across,
+        down,
+        Pixels(data, schema.m_unit, CTilingDialogData::eHorizontal, schema.m_tileWidth),
+        Pixels(data, schema.m_unit, CTilingDialogData::eVertical, schema.m_tileHeight),
+        Pixels(data, margins.m_unit, CTilingDialogData::eHorizontal, margins.m_horMargin),
+        Pixels(data, margins.m_unit, CTilingDialogData::eVertical, margins.m_vertMargin)};
+    CDestinationSchema const destination = CTilingDialogData::s_destinationSchema;
+    CTiles tiles(tilesData);
+    if (schema.m_schema == CTilingDialogData::kByTilesNumber)
+        tiles.CalculateTilesByTilesNumber();
+    else
+        tiles.CalculateTilesByTilesSize();
+
+    Common::GUI::CParentWindow const parent;
+    Common::GUI::CQtProgress progress(&parent, false);
+    progress.Start(CString(QObject::tr("Gathering tiling information")), static_cast<long>(across) * down,
+                   Common::GUI::eAutomaticTask);
+    std::vector<CTileDocument> planned = PlanTiles(title, destination, tiles, across, down);
+    progress.SetCurrentProgress(static_cast<long>(planned.size()));
+    progress.End();
+
+    // Nothing is removed or written outside the chosen folder.
+    for (CTileDocument const& tile : planned)
+        if (!IsInsideFolder(tile.m_tilePath, destination.m_path) ||
+            (!tile.m_referenceFilePath.isEmpty() &&
+             !IsInsideFolder(tile.m_referenceFilePath, destination.m_path)))
+        {
+            Abort(QObject::tr("A tile file would lie outside the chosen folder. Tiling is aborted."));
+            return kCancelled;
+        }
+
+    if (!CTileDocument::GetExistingTiles(planned).empty() &&
+        ReplaceFileWarning() != Common::GUI::CMessageBox::YesAll)
+        return kCancelled;
+    if (!CTileDocument::GetReadOnlyTiles(planned).empty())
+    {
+        ReadOnlyFileWarning();
+        return kCancelled;
+    }
+    CTileDocument::RemoveExistingTiles(planned);
+
+    progress.Start(CString(QObject::tr("Tiling")), static_cast<long>(planned.size()),
+                   Common::GUI::eAutomaticTask);
+    int32_t hostError = 0;
+    for (std::size_t index = 0; index < planned.size() && hostError == 0; ++index)
+    {
+        SSourceSteps steps;
+        try
+        {
+            MakeTile(planned[index], static_cast<int>(index), destination, steps);
+        }
+        catch (Common::Photoshop::CPSException const& error)
+        {
+            RestoreSource(steps);
+            hostError = error.GetErrorCode() != 0 ? error.GetErrorCode() : kCancelled;
+            break;
+        }
+        catch (...)
+        {
+            RestoreSource(steps);
+            throw;
+        }
+        progress.SetCurrentProgress(static_cast<long>(index + 1));
+    }
+    progress.End();
+    if (hostError == 0)
+        return 0;
+    if (hostError == kCancelled)
+        return kCancelled;
+    throw Common::Photoshop::CPSException(hostError, CString(__FILE__), __LINE__);
+}
+
+void CTiling::MakeTile(CTileDocument& tile, int index, CDestinationSchema const& destination,
+                       SSourceSteps& steps)
+{
+    using Common::Photoshop::CImageDesc;
+    using Common::Photoshop::CMarqueeDesc;
+    VRect const& rect = tile.m_tileRect;
+    CMarqueeDesc::ResetMarquee();
+    CMarqueeDesc::SetRectangularMarquee(rect.left, rect.top, rect.right + 1, rect.bottom + 1, 0);
+    steps.selected = true;
+    CImageDesc::CropImage();
+    steps.cropped = true;
+    CImageDesc::DuplicateImage(tile.m_tileName.toUtf8().constData());
+    tile.m_tileDocumentID = CDocumentDesc::GetCurrentDocumentID();
+    CDocumentDesc::SaveAsTif(tile.m_tilePath);
+
+    // The document list learns of the duplicate (now with its file); an event that requires a
+    // result is handled at once and stays ours, any other is the queue's.
+    if (std::unique_ptr<Common::Events::CEvent> created =
+            MakeEvent<Common::Events::CEvent>(Core::Events::eNewDocumentEvent))
+    {
+        if (created->RequiresResult())
+            Common::Events::CEventDispatcher::PostEvent(created.get());
+        else
+            Common::Events::CEventDispatcher::PostEvent(created.release());
+    }
+    std::unique_ptr<Core::Events::CTilingEvent> tiling =
+        MakeEvent<Core::Events::CTilingEvent>(Core::Events::eTilingEvent);
+    if (tiling == nullptr)
+        tiling = std::make_unique<Core::Events::CTilingEvent>();
+    tiling->tileDocumentID = CDocumentDesc::GetCurrentDocumentID();
+    tiling->sourceDocumentID = m_tiledDocumentID;
+    tiling->top = rect.top;
+    tiling->left = rect.left;
+    tiling->bottom = rect.bottom;
+    tiling->right = rect.right;
+    tiling->tileIndex = index;
+    tiling->referenceFormat = destination.m_referenceFormat;
+    WriteReferenceFile(*tiling);
+
+    CDocumentDesc::CloseDocument();
+    if (Core::CDocumentList::Exists())
+        Core::CDocumentList::Get()->OnDocumentClosed(tile.m_tileDocumentID, tile.m_tilePath, CString("TIFF"),
+                                                     false);
+
+    // The newest state goes first: the crop, then the selection.
+    CDocumentDesc::SetDocumentCurrent(m_tiledDocumentID);
+    Common::Photoshop::CHistoryPalette::DeleteEntry();
+    steps.cropped = false;
+    Common::Photoshop::CHistoryPalette::DeleteEntry();
+    steps.selected = false;
+}
+
+void CTiling::RestoreSource(SSourceSteps const& steps) noexcept
+{
+    try
+    {
+        CDocumentDesc::SetDocumentCurrent(m_tiledDocumentID);
+        for (int state = (steps.selected ? 1 : 0) + (steps.cropped ? 1 : 0); state > 0; --state)
+            Common::Photoshop::CHistoryPalette::DeleteEntry();
+    }
+    catch (...)
+    {
+        // The error that led here is the one to report.
+    }
+}
+
+int CTiling::RunTilingDialog(CTilingDialogData& data)
+{
+    try
+    {
+        CDisableHostAppMenuBar const menuBar;
+        Common::GUI::CParentWindow const parent;
+        CTilingDialog dialog(data, &parent, nullptr, true,
+                             Common::GUI::CWindowFlags::ToQt(kDialogWindowFlags));
+        int const result = Common::GUI::CResponder::Get().Exec(dialog);
+        return result == QDialog::Accepted && !dialog.Failed() ? 0 : kCancelled;
+    }
+    catch (...)
+    {
+        Core::CErrorReport::ShowCurrent(false);
+        return kCancelled;
+    }
+}
+
+int CTiling::ReplaceFileWarning()
+{
+    try
+    {
+        CDisableHostAppMenuBar const menuBar;
+        Common::GUI::CParentWindow const parent;
+        return Common::GUI::CMessageBox::warning(
+            &parent, Common::kProductName(),
+            QObject::tr("One or more files already exists. Would you like to replace the existing file(s)?"),
+            Common::GUI::CMessageBox::YesAll, Common::GUI::CMessageBox::Cancel);
+    }
+    catch (...)
+    {
+        Core::CErrorReport::ShowCurrent(false);
+        return Common::GUI::CMessageBox::No;
+    }
+}
+
+void CTiling::ReadOnlyFileWarning()
+{
+    try
+    {
+        CDisableHostAppMenuBar const menuBar;
+        Common::GUI::CParentWindow const parent;
+        Common::GUI::CMessageBox::warning(&parent, Common::kProductName(),
+                                          QObject::tr("One or more files are read only. Tiling is aborted."),
+                                          Common::GUI::CMessageBox::Ok);
+    }
+    catch (...)
+    {
+        Core::CErrorReport::ShowCurrent(false);
+    }
+}
+
+} // namespace ORV::Tile
