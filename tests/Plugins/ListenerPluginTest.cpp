@@ -6,6 +6,7 @@
 #include "Core/Events/CLowLevelEventHandler.h"
 #include "Core/Events/CMainPaletteEventHandler.h"
 #include "Core/General/CDocumentList.h"
+#include "Core/Geo/CGeoreferenceInfo.h"
 #include "Host/Documents/CDocumentEvents.h"
 #include "Host/Documents/CHostDocuments.h"
 #include "Host/Editor/CHostEditor.h"
@@ -79,10 +80,12 @@ protected:
     {
         Host::CHostDocument record;
         record.title = "map.tif";
+        record.path = "/in/map.tif";
         int32_t const id = Host::CDocumentEvents::OpenDocument(engine, record, Host::CDocumentContent::Blank(8, 8, 72, Host::CHostDocument::kModeRGB, 8), "Open");
-        auto document = std::make_unique<ORV::Core::CDocument>(id, Common::CString("/in/map.tif"), Common::CString("map.tif"));
-        document->SetGeoreferenced(true);
-        ORV::Core::CDocumentList::Get()->AddDocument(std::move(document));
+        ORV::Core::CDocumentList* const list = ORV::Core::CDocumentList::Get();
+        ORV::Core::CDocument* const document = list->AddDocument(id);
+        list->SetCurrentDocument(document);
+        document->SetGeoreference(ORV::Core::Geo::CGeoreferenceInfo());
         return id;
     }
 

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "Core/DocumentStateManager/CDocumentStateData.h"
+#include "Common/Code/Photoshop/CDocumentGeometry.h"
+
+namespace ORV::Core::DocumentStateManager
+{
+
+// Photoshop::CDocumentGeometry:eDocumentStateDataGeometry:the document's size and resolution in a History state.
+class CGeometryStateData : public CTypedStateData<Common::Photoshop::CDocumentGeometry, eDocumentStateDataGeometry>
+{
+};
+
+} // namespace ORV::Core::DocumentStateManager
