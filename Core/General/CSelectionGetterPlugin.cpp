@@ -7,10 +7,7 @@
 namespace ORV
 {
 
-CSelectionGetterPlugin::CSelectionGetterPlugin()
-    : Common::Photoshop::CPSSelectionPlugin(Common::CString("SelectionGetter"), Common::CString("SelectionGetter"))
-{
-}
+CSelectionGetterPlugin::CSelectionGetterPlugin() = default;
 
 CSelectionGetterPlugin::~CSelectionGetterPlugin() = default;
 
@@ -28,11 +25,6 @@ bool CSelectionGetterPlugin::GetSelection(QRect& rect)
     // The marquee's right and bottom edges lie after its last pixel.
     rect = QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
     return true;
-}
-
-int32_t CSelectionGetterPlugin::OnRun()
-{
-    return 0;
 }
 
 } // namespace ORV

@@ -1,4 +1,7 @@
 #include "Common/Code/GUI/CResponder.h"
+#include "Common/Code/Photoshop/CHostVersion.h"
+#include "Common/Code/Utilities/CFileUtils.h"
+#include "Host/Documents/CHostApplication.h"
 #include "Common/Code/Photoshop/CPSException.h"
 #include "Core/DocumentStateManager/CDocumentStateManager.h"
 #include "Core/General/CGeoreferenceFile.h"
@@ -30,7 +33,8 @@ TEST_F(DocumentTest, ClosingRecordsTheSavedFormatAndPathOfAGeoreferencedDocument
     for (bool const georeferenced : {true, false})
     {
         SCOPED_TRACE(georeferenced ? "georeferenced" : "plain");
-        int32_t const id = OpenInEditor("/maps/old.jpg", "JPEG");
+        std::string const old = Write("old.jpg", "x");
+        int32_t const id = OpenInEditor(old, "JPEG");
         CDocument* const document = Adopt(id);
         if (georeferenced)
             document->SetGeoreference(CGeoreferenceInfo(Affine(2, 0, 1000, 0, -2, 5000)));
@@ -38,7 +42,7 @@ TEST_F(DocumentTest, ClosingRecordsTheSavedFormatAndPathOfAGeoreferencedDocument
         document->SetClosed("TIFF", "/maps/new.tif");
         EXPECT_TRUE(document->IsClosed());
         EXPECT_EQ(document->GetFileFormat(), CString(georeferenced ? "TIFF" : "JPEG"));
-        EXPECT_EQ(document->GetFilePath(), CString(georeferenced ? "/maps/new.tif" : "/maps/old.jpg"));
+        EXPECT_EQ(document->GetFilePath(), CString(georeferenced ? QStringLiteral("/maps/new.tif") : QString::fromStdString(old)));
         EXPECT_EQ(document->GetName(), CString("old.jpg"));
         if (georeferenced)
         {
@@ -54,7 +58,7 @@ TEST_F(DocumentTest, ClosingRecordsTheSavedFormatAndPathOfAGeoreferencedDocument
 
 TEST_F(DocumentTest, TheRecordedTitleAnswersOnceTheEditorNoLongerKnowsTheDocument)
 {
-    int32_t const id = OpenInEditor(folder.File("area.jpg"), "JPEG");
+    int32_t const id = OpenInEditor(Write("area.jpg", "x"), "JPEG");
     CDocument* const document = Adopt(id);
     engine.Documents().Find(id)->title = "renamed.jpg";
     EXPECT_EQ(document->GetName(), CString("renamed.jpg"));
@@ -132,7 +136,7 @@ TEST_F(DocumentTest, TheColourModeTipsAreShownOncePerProcess)
             if (round == 0)
             {
                 ASSERT_EQ(boxes.size(), 1);
-                EXPECT_TRUE(boxes.front().contains(c.tip)) << boxes.front().toStdString();
+                EXPECT_TRUE(boxes.front().simplified().contains(c.tip.simplified())) << boxes.front().toStdString();
                 EXPECT_TRUE(boxes.front().contains("Don't show this tip again"));
             }
             else
@@ -157,7 +161,7 @@ TEST_F(DocumentTest, TheAvailabilityChecksSayWhy)
     }
     catch (Common::CException const& error)
     {
-        EXPECT_EQ(error.GetMessage(), CString("The document has to be georeferenced."));
+        EXPECT_EQ(error.GetString(), CString("The document has to be georeferenced."));
     }
     EXPECT_FALSE(lab->IsTransformationEnabled(false));
     EXPECT_FALSE(lab->IsSpecifyCoordinateSystemEnabled(false));
@@ -172,7 +176,7 @@ TEST_F(DocumentTest, TheAvailabilityChecksSayWhy)
     }
     catch (Common::CException const& error)
     {
-        EXPECT_EQ(error.GetMessage(), CString("The document has an unsupported color mode."));
+        EXPECT_EQ(error.GetString(), CString("The document has an unsupported color mode."));
     }
 }
 
