@@ -5,6 +5,7 @@
 #include "Core/GUI/CChooseReferenceFileDialog.h"
 #include "Core/General/CGeoreferenceFile.h"
 #include "DocumentFixture.h"
+#include "Platform/RezIvur/BCoordSysRepository.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -272,6 +273,57 @@ TEST_F(DocumentGeoreferenceTest, SaveACopyWritesBesideTheCopyAndLeavesTheDocumen
     EXPECT_EQ(document->GetGeoreference()->GetPath(), Path(folder.File("area.jgw")));
     EXPECT_EQ(document->GetFilePath(), Path(image));
     EXPECT_TRUE(document->GetGeoreference()->IsSynchronized());
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(DocumentGeoreferenceTest, AnExportPassTheUserGoesBackFromWritesNothing)
+{
+    std::string const image = Write("area.jpg", "x");
+    CDocument* const document = Open(image, "JPEG");
+    document->SetGeoreferenceFile(CGeoreferenceFile(CGeoreferenceInfo(FivePoints()), kWorld, Path(folder.File("area.jgw"))), true);
+    TakeLog();
+    auto const filter = [](Common::Geo::EGeoreferenceFormat format) {
+        return ORV::Core::CFormatsDB::Get()->GetFormatByID(format)->GetFilter(ORV::Core::eIODirectionOutput, true);
+    };
+    // A world file loses the points: No goes back to the dialog, where RSF is chosen.
+    CResponder::Get().PushFileName(QString::fromStdString(folder.File("export.tfw")), filter(kWorld));
+    CResponder::Get().PushResult(CMessageBox::No);
+    CResponder::Get().PushFileName(QString::fromStdString(folder.File("export.rsf")), filter(kRSF));
+    document->ExportGeoreference(*parent);
+    QStringList const log = TakeLog();
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(folder.File("export.rsf")))) << log.join('\n').toStdString();
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(folder.File("export.tfw")))) << "the pass the user left is not written";
+    EXPECT_EQ(document->GetGeoreference()->GetPath(), Path(folder.File("area.jgw")));
+}
+
+TEST_F(DocumentGeoreferenceTest, ConvertingToGeoTiffPutsTheGeoreferenceInsideTheTiff)
+{
+    std::string const image = Write("area.jpg", "x");
+    NewWorldFile("area.jgw");
+    CDocument* const document = Open(image, "JPEG");
+    ASSERT_TRUE(document->LocateGeoreferencing());
+    EXPECT_TRUE(document->IsConvertionToInternalFormatEnabled(false) || !RezIvur::BCoordSysRepository::Instance()->IsLoaded());
+    std::string const tiff = folder.File("area.tif");
+    document->ConvertToInternalReferenceFormat(Path(tiff), "TIFF");
+    EXPECT_EQ(document->GetGeoreference()->GetFormat(), kGeoTIFF);
+    EXPECT_EQ(document->GetGeoreference()->GetPath(), Path(tiff));
+    EXPECT_EQ(document->GetFilePath(), Path(tiff));
+    EXPECT_EQ(document->GetFileFormat(), CString("TIFF"));
+    GDALAllRegister();
+    GDALDatasetH const dataset = GDALOpen(tiff.c_str(), GA_ReadOnly);
+    ASSERT_NE(dataset, nullptr);
+    double transform[6] = {};
+    EXPECT_EQ(GDALGetGeoTransform(dataset, transform), CE_None);
+    GDALClose(dataset);
+    EXPECT_DOUBLE_EQ(transform[0], 1000.0);
+    EXPECT_DOUBLE_EQ(transform[1], 2.0);
+    EXPECT_DOUBLE_EQ(transform[3], 5000.0);
+    EXPECT_DOUBLE_EQ(transform[5], -2.0);
+    EXPECT_TRUE(document->VerifyOverrideCoordinateSystem(nullptr)) << "no coordinate system to override";
 }
 
 } // namespace

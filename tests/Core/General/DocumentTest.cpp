@@ -5,6 +5,8 @@
 #include "Common/Code/Photoshop/CPSException.h"
 #include "Core/DocumentStateManager/CDocumentStateManager.h"
 #include "Core/General/CGeoreferenceFile.h"
+#include "Core/General/CPSAutoPlugin.h"
+#include "Core/General/CPSFilterPlugin.h"
 #include "Core/Geo/CExceptionInformationRetrievalFailed.h"
 #include "DocumentFixture.h"
 #include "Platform/Photoshop/PICodes.h"
@@ -204,6 +206,47 @@ TEST_F(DocumentTest, WithoutAFirstSnapshotThereIsNoInitialSnapshotState)
     EXPECT_FALSE(document->GetStateManager().IsThereStateID(-1));
     EXPECT_EQ(document->GetStateManager().GetCurrentStateID(), -2);
     EXPECT_THROW(document->GetStateManager().FindStateByID(7), Common::CException);
+}
+
+} // namespace
+
+namespace
+{
+
+class CShuttingDownAutomation : public ORV::Core::CPSAutoPlugin
+{
+public:
+    CShuttingDownAutomation() : ORV::Core::CPSAutoPlugin('TsAd', Common::CString("Tester")) {}
+    int32_t HandleUserAction(PIActionParameters*) override { return 0; }
+};
+
+class CRunningFilter : public ORV::Core::CPSFilterPlugin
+{
+public:
+    CRunningFilter() : ORV::Core::CPSFilterPlugin('TsFd', Common::CString("TestFilter")) {}
+};
+
+TEST_F(DocumentTest, TheFormatIsAskedOfTheEditorUnlessAnAutomationPlugInIsShuttingDown)
+{
+    int32_t const id = OpenInEditor(Write("area.jpg", "x"), "JPEG");
+    CDocument* const document = Adopt(id);
+    engine.Documents().Find(id)->format = "PNG";
+    EXPECT_EQ(document->GetFileFormat(), CString("PNG")) << "no plug-in is current";
+    {
+        CRunningFilter filter;
+        filter.SetPluginCurrent(true);
+        EXPECT_FALSE(ORV::Core::CPSAutoPlugin::IsCurrentPluginShuttingDown());
+        EXPECT_EQ(document->GetFileFormat(), CString("PNG")) << "a filter is current";
+        filter.SetPluginCurrent(false);
+    }
+    CShuttingDownAutomation automation;
+    automation.SetPluginCurrent(true);
+    EXPECT_EQ(document->GetFileFormat(), CString("PNG"));
+    automation.OnShutdown(engine.BasicSuite());
+    EXPECT_TRUE(ORV::Core::CPSAutoPlugin::IsCurrentPluginShuttingDown());
+    EXPECT_EQ(document->GetFileFormat(), CString("JPEG")) << "the recorded format";
+    EXPECT_EQ(document->GetName(), CString("area.jpg"));
+    automation.SetPluginCurrent(false);
 }
 
 } // namespace
