@@ -7,10 +7,9 @@
 #include "Core/General/CDocument.h"
 #include "Core/General/CDocumentList.h"
 #include "FormatFileFixture.h"
+#include "GeoreferenceSamples.h"
 #include "Host/Documents/CDocumentEvents.h"
 #include "Host/Documents/CHostDocuments.h"
-#include "Platform/RezIvur/BGeoReference.h"
-#include "Platform/RezIvur/BMathTransform.h"
 
 #include <gdal_priv.h>
 
@@ -107,10 +106,7 @@ protected:
 
     static RezIvur::BGeoReference Affine(double a, double b, double c, double d, double e, double f)
     {
-        RezIvur::BGeoReference record;
-        std::unique_ptr<RezIvur::BMathTransform> const transform(RezIvur::BMathTransform::CreateAffine(a, b, c, d, e, f));
-        record.SetMathTransform(*transform);
-        return record;
+        return GeoreferenceSamples::Affine(a, b, c, d, e, f);
     }
 
     std::vector<std::string> TakeNotices()

@@ -35,16 +35,7 @@ CString Path(std::string const& path)
     return CString(QString::fromStdString(path));
 }
 
-// Five points, not the corners: a GCP georeference.
-RezIvur::BGeoReference FivePoints()
-{
-    std::vector<RezIvur::BPointPair> pairs;
-    for (int i = 0; i < 5; ++i)
-        pairs.emplace_back(10 + i * 7, 5 + i * i, 1000.0 + 2.0 * (10 + i * 7), 5000.0 - 2.0 * (5 + i * i), 0.0, RezIvur::BString(""), true);
-    RezIvur::BGeoReference record;
-    record.SetPointPairVector(pairs, RezIvur::EMathTransformType(0), 100, 50);
-    return record;
-}
+using GeoreferenceSamples::FivePoints;
 
 class DocumentGeoreferenceTest : public DocumentFixture
 {
@@ -324,6 +315,41 @@ TEST_F(DocumentGeoreferenceTest, ConvertingToGeoTiffPutsTheGeoreferenceInsideThe
     EXPECT_DOUBLE_EQ(transform[3], 5000.0);
     EXPECT_DOUBLE_EQ(transform[5], -2.0);
     EXPECT_TRUE(document->VerifyOverrideCoordinateSystem(nullptr)) << "no coordinate system to override";
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(DocumentGeoreferenceTest, TheOwnReferenceFileIsOverwrittenWithoutAskingUnlessItsNameDoesNotFit)
+{
+    std::string const image = Write("area.jpg", "x");
+    struct SCase
+    {
+        char const* name;
+        bool asked;
+    };
+    for (SCase const c : {SCase{"area.jgw", false}, SCase{"area.txt", true}})
+    {
+        SCOPED_TRACE(c.name);
+        NewWorldFile(c.name, 3000.0);
+        CDocument* const document = Open(image, "JPEG");
+        document->SetGeoreferenceFile(
+            CGeoreferenceFile(CGeoreferenceInfo(Affine(2, 0, 1000, 0, -2, 5000)), kWorld, Path(folder.File(c.name))), true);
+        TakeLog();
+        if (c.asked)
+            CResponder::Get().PushResult(CMessageBox::Yes);
+        EXPECT_TRUE(document->SynchronizeGeoreference(false, ORV::Core::Geo::eWarningPolicySingle));
+        QStringList const boxes = BoxesShown(TakeLog());
+        ASSERT_EQ(boxes.size(), c.asked ? 1 : 0);
+        if (c.asked)
+            EXPECT_TRUE(boxes.front().simplified().contains("doesn't seem to match the selected format"));
+        QFile written(QString::fromStdString(folder.File(c.name)));
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        EXPECT_FALSE(written.readAll().contains("3001")) << "written over";
+        ORV::Core::CDocumentList::Destroy();
+    }
 }
 
 } // namespace
