@@ -360,6 +360,8 @@ QStringList CDocumentList::DescribeDocuments()
 
 void CDocumentList::TraceDocumentList() const
 {
+    if (!CScriptSuiteBridge::IsTracing())
+        return;
     for (QString const& line : DescribeDocuments())
         CScriptSuiteBridge::Trace(("list: " + line).toUtf8().constData());
 }
