@@ -366,19 +366,22 @@ void CDocumentList::TraceDocumentList() const
         CScriptSuiteBridge::Trace(("list: " + line).toUtf8().constData());
 }
 
-void CDocumentList::AddAndLocate(int documentID, bool locate)
+CDocument* CDocumentList::AddAsCurrent(int documentID)
 {
     CDocument* const document = AddDocument(documentID);
     SetCurrentDocument(document);
     CDocumentDesc::SetDocumentCurrent(documentID);
-    if (!locate)
-        return;
+    return document;
+}
+
+void CDocumentList::Locate(CDocument& document)
+{
     {
-        ::CDisableHostAppMenuBar const menuBar;
-        document->LocateGeoreferencing();
+        CDisableHostAppMenuBar const menuBar;
+        document.LocateGeoreferencing();
     }
-    if (document->IsGeoreferenced())
-        document->AssignDocumentState(DocumentStateManager::CDocumentStateManager::kInitialSnapshotStateID,
+    if (document.IsGeoreferenced())
+        document.AssignDocumentState(DocumentStateManager::CDocumentStateManager::kInitialSnapshotStateID,
             DocumentStateManager::CDocumentStateManager::kOpeningStateID);
 }
 
@@ -386,14 +389,17 @@ void CDocumentList::OnDocumentOpened(int const& documentID)
 {
     if (!s_notifyEventProcessed || FindDocument(documentID) != nullptr)
         return;
-    AddAndLocate(documentID, true);
+    Locate(*AddAsCurrent(documentID));
 }
 
 void CDocumentList::OnDocumentCreated(int const& documentID)
 {
     if (FindDocument(documentID) != nullptr)
         return;
-    AddAndLocate(documentID, !CDocumentDesc::GetDocumentPathByID(documentID).isEmpty());
+    CDocument* const document = AddAsCurrent(documentID);
+    // A new untitled document has no file to find a reference file beside.
+    if (!document->GetFilePath().isEmpty())
+        Locate(*document);
 }
 
 void CDocumentList::StoreClosingGeoreference(CDocument& document, CString const& path, CString const& format)

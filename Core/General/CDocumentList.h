@@ -124,9 +124,11 @@ private:
 
     long Search(DocumentList* out, EDocumentSearchType type, SSearchValue const& value, CDocument const* exclude) const;
     static bool Matches(CDocument const& document, EDocumentSearchType type, SSearchValue const& value);
-    // Adds the document, makes it current and the editor's current one, and, when asked, finds its
-    // reference file.
-    void AddAndLocate(int documentID, bool locate);
+    // Adds the document and makes it current and the editor's current one.
+    CDocument* AddAsCurrent(int documentID);
+    // Finds the document's reference file with the editor's menu bar disabled; the initial
+    // snapshot then takes the opening state with it.
+    static void Locate(CDocument& document);
     // The document the editor saved: the one the event names when known, else the current one.
     CDocument* SavedDocument(int documentID) const;
     void StoreClosingGeoreference(CDocument& document, Common::CString const& path, Common::CString const& format);
