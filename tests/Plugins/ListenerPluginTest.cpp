@@ -5,12 +5,14 @@
 #include "Core/Events/CEventFactory.h"
 #include "Core/Events/CLowLevelEventHandler.h"
 #include "Core/Events/CMainPaletteEventHandler.h"
+#include "Core/DocumentStateManager/CDocumentStateManager.h"
 #include "Core/General/CDocumentList.h"
 #include "Core/Geo/CGeoreferenceInfo.h"
 #include "Host/Documents/CDocumentEvents.h"
 #include "Host/Documents/CHostDocuments.h"
 #include "Host/Editor/CHostEditor.h"
 #include "Host/Engine/CDescriptor.h"
+#include "Host/Engine/CReference.h"
 #include "Platform/Photoshop/PICodes.h"
 #include "Plugins/General/CCommandFilter.h"
 #include "Plugins/General/CListenerPlugin.h"
@@ -213,4 +215,24 @@ TEST_F(ListenerPluginTest, IdleCallsSendTheDeferredSelectionAndMenuEvents)
     engine.RunIdle();
     EXPECT_EQ(recorder.heard, (std::vector<std::string>{"idle", "selected 0", "idle", "idle", "menu 0"}));
     Common::Events::CEventDispatcher::UnregisterEventHandler(static_cast<ORV::Core::Events::CApplicationEventHandler*>(&recorder));
+}
+
+TEST_F(ListenerPluginTest, AScriptClosingAnotherDocumentClosesThatOneAndTheCurrentKeepsItsState)
+{
+    ASSERT_EQ(Call(kSPInterfaceStartupSelector), 0);
+    int32_t const other = OpenGeoreferenced();
+    int32_t const current = OpenGeoreferenced();
+    ORV::Core::CDocumentList* const list = ORV::Core::CDocumentList::Get();
+    ASSERT_EQ(list->GetCurrentDocument()->GetID(), current);
+    auto const* const state = &list->GetCurrentDocument()->GetStateManager().FindCurrentState();
+    Host::CDescriptor close;
+    Host::CReference named;
+    named.Append(Host::CReference::Part::Identifier('Dcmn', static_cast<uint32_t>(other)));
+    close.Put('null', Host::CValue::Reference(named));
+    ASSERT_EQ(engine.Play('Cls ', &close, kPIDialogSilent), kPINoError);
+    EXPECT_EQ(list->FindDocument(other), nullptr);
+    ASSERT_NE(list->FindDocument(current), nullptr);
+    EXPECT_EQ(list->GetCurrentDocument(), list->FindDocument(current));
+    EXPECT_EQ(&list->GetCurrentDocument()->GetStateManager().FindCurrentState(), state);
+    ASSERT_EQ(Call(kSPInterfaceShutdownSelector), 0);
 }
