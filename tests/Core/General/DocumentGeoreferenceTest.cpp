@@ -344,7 +344,9 @@ TEST_F(DocumentGeoreferenceTest, TheOwnReferenceFileIsOverwrittenWithoutAskingUn
         QStringList const boxes = BoxesShown(TakeLog());
         ASSERT_EQ(boxes.size(), c.asked ? 1 : 0);
         if (c.asked)
+        {
             EXPECT_TRUE(boxes.front().simplified().contains("doesn't seem to match the selected format"));
+        }
         QFile written(QString::fromStdString(folder.File(c.name)));
         ASSERT_TRUE(written.open(QIODevice::ReadOnly));
         EXPECT_FALSE(written.readAll().contains("3001")) << "written over";
