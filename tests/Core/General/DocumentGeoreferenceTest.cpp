@@ -355,3 +355,60 @@ TEST_F(DocumentGeoreferenceTest, TheOwnReferenceFileIsOverwrittenWithoutAskingUn
 }
 
 } // namespace
+
+namespace
+{
+
+// Eight points on a curved mapping, fitted by a second-order polynomial.
+RezIvur::BGeoReference CurvedPoints()
+{
+    std::vector<RezIvur::BPointPair> pairs;
+    for (int i = 0; i < 8; ++i)
+    {
+        double const x = 5 + i * 12;
+        double const y = 3 + (i * 17) % 45;
+        pairs.emplace_back(x, y, 1000.0 + 2.0 * x + 0.01 * x * x, 5000.0 - 2.0 * y + 0.02 * x * y, 0.0, RezIvur::BString(""), true);
+    }
+    RezIvur::BGeoReference record;
+    record.SetPointPairVector(pairs, RezIvur::kQuadraticPolynomialTransform, 100, 50);
+    return record;
+}
+
+TEST_F(DocumentGeoreferenceTest, AnEditIsFollowedOnlyOnAGeoreferenceItCanTransform)
+{
+    std::string const image = Write("area.jpg", "x");
+    CDocument* const document = Open(image, "JPEG");
+    EXPECT_EQ(document->ValidatePSOperationCompatibilityMode(1, true), nullptr) << "not georeferenced";
+
+    document->SetGeoreference(CGeoreferenceInfo(FivePoints()));
+    TakeLog();
+    std::unique_ptr<CGeoreferenceInfo> const kept(document->ValidatePSOperationCompatibilityMode(1, false));
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->GetMaintenanceMode(), Common::Geo::eGeoreferenceMaintenanceModePoints);
+    EXPECT_TRUE(BoxesShown(TakeLog()).isEmpty());
+
+    std::unique_ptr<CGeoreferenceInfo> const standard(document->ValidatePSOperationCompatibilityMode(1, true));
+    ASSERT_NE(standard, nullptr);
+    EXPECT_EQ(standard->GetMaintenanceMode(), Common::Geo::eGeoreferenceMaintenanceModeTransform);
+    QStringList boxes = BoxesShown(TakeLog());
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes.front().simplified().contains("can only be performed in Standard mode"));
+    EXPECT_EQ(document->GetGeoreference()->GetMaintenanceMode(), Common::Geo::eGeoreferenceMaintenanceModePoints)
+        << "the document keeps its own";
+
+    document->SetGeoreference(CGeoreferenceInfo(CurvedPoints()));
+    ASSERT_TRUE(document->GetGeoreference()->IsValid());
+    TakeLog();
+    EXPECT_EQ(document->ValidatePSOperationCompatibilityMode(1, true), nullptr);
+    boxes = BoxesShown(TakeLog());
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes.front().simplified().contains("can only be performed on an affine referenced image"));
+    EXPECT_FALSE(document->GetGeoreference()->IsValid()) << "made invalid";
+
+    EXPECT_EQ(document->ValidatePSOperationCompatibilityMode(1, false), nullptr);
+    boxes = BoxesShown(TakeLog());
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes.front().simplified().contains("will not be recalculated until the problem is fixed"));
+}
+
+} // namespace
