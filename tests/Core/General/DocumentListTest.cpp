@@ -3,7 +3,10 @@
 #include "Common/Code/General/CException.h"
 #include "Core/DocumentStateManager/CDocumentStateManager.h"
 #include "Core/General/CGeoreferenceFile.h"
+#include "Common/Code/Photoshop/CMarqueeDesc.h"
 #include "DocumentFixture.h"
+#include "Platform/RezIvur/BCoordSys.h"
+#include "Platform/RezIvur/BCoordSysRepository.h"
 
 #include <QDir>
 #include <QFile>
@@ -265,6 +268,63 @@ TEST_F(DocumentListTest, OpenedDocumentsAreFollowedOnceTheEditorHasNotified)
     List().OnDocumentCreated(untitled);
     ASSERT_NE(List().FindDocument(untitled), nullptr);
     EXPECT_FALSE(List().FindDocument(untitled)->IsGeoreferenced());
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(DocumentListTest, TheListAnswersWhatAGeoreferenceAsksOfTheOpenDocuments)
+{
+    RezIvur::BSharedPtr<RezIvur::BCoordSys> const swiss(
+        RezIvur::BCoordSysRepository::Instance()->GetCoordSys(RezIvur::BIdentifier(L"EPSG", L"2056")));
+    ASSERT_TRUE(swiss);
+    RezIvur::BSharedPtr<RezIvur::BCoordSys> const utm(
+        RezIvur::BCoordSysRepository::Instance()->GetCoordSys(RezIvur::BIdentifier(L"EPSG", L"32611")));
+    ASSERT_TRUE(utm);
+    CDocument* const source = Georeferenced("source");
+    CGeoreferenceInfo withSystem(*source->GetGeoreference());
+    withSystem.SetCoordinateSystem(swiss);
+    source->SetGeoreference(withSystem);
+    CDocument* const plain = Georeferenced("plain");
+
+    CGeoreferenceInfo taking(*plain->GetGeoreference());
+    taking.SetCoordinateSystemByDocument(source->GetID());
+    ASSERT_TRUE(taking.HasCoordinateSystem());
+    EXPECT_TRUE(*taking.GetCoordinateSystem() == *swiss);
+    EXPECT_THROW(taking.SetCoordinateSystemByDocument(9999), Common::CException) << "no such open document";
+
+    EXPECT_EQ(List().GetDocumentList(ORV::Core::eDocumentSearchSameCoordinateSystem, *swiss), CDocumentList::DocumentList{source});
+    EXPECT_EQ(List().GetDocumentCount(ORV::Core::eDocumentSearchOtherCoordinateSystem, *swiss), 0);
+    EXPECT_EQ(List().GetDocumentCount(ORV::Core::eDocumentSearchOtherCoordinateSystem, *utm), 1);
+    EXPECT_EQ(List().GetDocumentCount(ORV::Core::eDocumentSearchWithCoordinateSystem), 1);
+
+    // Assigning over a coordinate system asks first.
+    Common::GUI::CResponder::Get().PushResult(Common::GUI::CMessageBox::No);
+    EXPECT_FALSE(source->VerifyOverrideCoordinateSystem(nullptr));
+    Common::GUI::CResponder::Get().PushResult(Common::GUI::CMessageBox::Yes);
+    EXPECT_TRUE(source->VerifyOverrideCoordinateSystem(nullptr));
+    QStringList const boxes = BoxesShown(TakeLog());
+    ASSERT_EQ(boxes.size(), 2);
+    EXPECT_TRUE(boxes.front().startsWith("box \"Image Already Has Coordinate System\""));
+    EXPECT_TRUE(plain->VerifyOverrideCoordinateSystem(nullptr));
+}
+
+TEST_F(DocumentListTest, TheSelectionIsTheMarqueesBoundsAndARecordedStateKeepsIt)
+{
+    CDocument* const document = Open(Write("area.jpg", "x"), "JPEG");
+    QRect rect;
+    EXPECT_FALSE(document->GetCurrentSelection(rect));
+    document->GetStateManager().UpdateCurrentSelection();
+    ASSERT_TRUE(document->GetStateManager().GetCurrentStateSelection(rect));
+    EXPECT_TRUE(rect.isEmpty()) << "no selection: the empty rectangle";
+    Common::Photoshop::CMarqueeDesc::SetRectangularMarquee(10, 20, 60, 45, 0);
+    ASSERT_TRUE(document->GetCurrentSelection(rect));
+    EXPECT_EQ(rect, QRect(QPoint(10, 20), QPoint(59, 44)));
+    document->GetStateManager().OnDocumentEvent(2);
+    ASSERT_TRUE(document->GetStateManager().GetCurrentStateSelection(rect));
+    EXPECT_EQ(rect, QRect(10, 20, 50, 25));
 }
 
 } // namespace
