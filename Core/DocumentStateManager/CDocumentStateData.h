@@ -34,8 +34,14 @@ public:
     CTypedStateData() : CDocumentStateData(Type) {}
 
     void const* GetData() const override { return &m_value; }
-    void SetData(void const* data) override { m_value = data != nullptr ? *static_cast<T const*>(data) : Empty(); }
-    bool IsEqual(void const* data) const override { return data != nullptr && *static_cast<T const*>(data) == m_value; }
+    void SetData(void const* data) override
+    {
+        m_value = data != nullptr ? *static_cast<T const*>(data) : Empty();
+    }
+    bool IsEqual(void const* data) const override
+    {
+        return data != nullptr && *static_cast<T const*>(data) == m_value;
+    }
 
     T const& GetValue() const { return m_value; }
 

@@ -15,8 +15,8 @@ using Common::Photoshop::CDocumentGeometry;
 
 Common::CString const& kORVErrorDocumentStateIDNotFound()
 {
-    static Common::CString const text =
-        QCoreApplication::translate("CDocumentStateManager", "[Internal Error]: Document state ID was not found.");
+    static Common::CString const text = QCoreApplication::translate(
+        "CDocumentStateManager", "[Internal Error]: Document state ID was not found.");
     return text;
 }
 
@@ -44,7 +44,8 @@ CDocumentState const& CDocumentStateManager::FindStateByID(int id) const
 {
     auto const found = m_states.find(id);
     if (found == m_states.end())
-        throw Common::CException(kORVErrorDocumentStateIDNotFound(), Common::CException::eNormal, CEXCEPTION_LOCATION);
+        throw Common::CException(kORVErrorDocumentStateIDNotFound(), Common::CException::eNormal,
+                                 CEXCEPTION_LOCATION);
     return found->second;
 }
 

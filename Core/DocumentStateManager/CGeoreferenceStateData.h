@@ -6,7 +6,8 @@
 namespace ORV::Core::DocumentStateManager
 {
 
-// CGeoreferenceInfo:eDocumentStateDataGeoreference:the georeference of a History state; a new one is not valid.
+// CGeoreferenceInfo:eDocumentStateDataGeoreference:the georeference of a History state; a new one is not
+// valid.
 class CGeoreferenceStateData : public CTypedStateData<Geo::CGeoreferenceInfo, eDocumentStateDataGeoreference>
 {
 };

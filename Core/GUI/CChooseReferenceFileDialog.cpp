@@ -9,7 +9,8 @@ namespace ORV::MainPalette
 
 using Common::Photoshop::CPSPreferences;
 
-CChooseReferenceFileDialog::CChooseReferenceFileDialog(QWidget* parent, char const* name, bool modal, unsigned flags)
+CChooseReferenceFileDialog::CChooseReferenceFileDialog(QWidget* parent, char const* name, bool modal,
+                                                       unsigned flags)
     : CChooseReferenceFileDialogBase(parent, name, modal, Qt::WindowFlags(static_cast<int>(flags)))
 {
 }
@@ -18,8 +19,9 @@ CChooseReferenceFileDialog::~CChooseReferenceFileDialog() = default;
 
 void CChooseReferenceFileDialog::OnOKButton()
 {
-    CPSPreferences::SetBoolean(Common::Photoshop::kPSPrefAlwaysUseDefaultReferenceFormat, !useDefaultCheckbox->isChecked(),
-        Common::CString(CPSPreferences::kDefaultPreferenceGroup));
+    CPSPreferences::SetBoolean(Common::Photoshop::kPSPrefAlwaysUseDefaultReferenceFormat,
+                               !useDefaultCheckbox->isChecked(),
+                               Common::CString(CPSPreferences::kDefaultPreferenceGroup));
     accept();
 }
 

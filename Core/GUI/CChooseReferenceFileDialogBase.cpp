@@ -18,7 +18,8 @@ CChooseReferenceFileDialogBase::CChooseReferenceFileDialogBase(QWidget* parent, 
     setModal(modal);
 
     CChooseReferenceFileDialogBaseLayout = new QVBoxLayout(this);
-    CChooseReferenceFileDialogBaseLayout->setObjectName(QStringLiteral("CChooseReferenceFileDialogBaseLayout"));
+    CChooseReferenceFileDialogBaseLayout->setObjectName(
+        QStringLiteral("CChooseReferenceFileDialogBaseLayout"));
     CChooseReferenceFileDialogBaseLayout->setContentsMargins(11, 11, 11, 11);
     CChooseReferenceFileDialogBaseLayout->setSpacing(6);
 
@@ -57,14 +58,13 @@ CChooseReferenceFileDialogBase::~CChooseReferenceFileDialogBase() = default;
 void CChooseReferenceFileDialogBase::languageChange()
 {
     setWindowTitle(tr("Reference File Ambiguity"));
-    textLabel->setText(tr("Multiple reference files found.\nPlease choose a reference file from the list below."));
+    textLabel->setText(
+        tr("Multiple reference files found.\nPlease choose a reference file from the list below."));
     useDefaultCheckbox->setText(tr("Always use the default reference format if available."));
     okButton->setText(tr("OK"));
     cancelButton->setText(tr("Cancel"));
 }
 
-void CChooseReferenceFileDialogBase::OnOKButton()
-{
-}
+void CChooseReferenceFileDialogBase::OnOKButton() {}
 
 } // namespace ORV::MainPalette

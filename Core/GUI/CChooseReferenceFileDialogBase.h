@@ -18,8 +18,8 @@ class CChooseReferenceFileDialogBase : public QDialog
 {
     Q_OBJECT
 public:
-    explicit CChooseReferenceFileDialogBase(QWidget* parent = nullptr, char const* name = nullptr, bool modal = false,
-                                            Qt::WindowFlags flags = Qt::WindowFlags());
+    explicit CChooseReferenceFileDialogBase(QWidget* parent = nullptr, char const* name = nullptr,
+                                            bool modal = false, Qt::WindowFlags flags = Qt::WindowFlags());
     ~CChooseReferenceFileDialogBase() override;
 
     QLabel* textLabel;

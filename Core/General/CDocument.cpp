@@ -3,16 +3,13 @@
 #include "Common/Code/Events/CEventDispatcher.h"
 #include "Common/Code/GUI/CApplicationWrapper.h"
 #include "Common/Code/GUI/CDisableHostAppMenuBar.h"
+#include "Common/Code/GUI/CMessageBox.h"
+#include "Common/Code/GUI/CPSSafeMessageBox.h"
 #include "Common/Code/GUI/CParentWindow.h"
 #include "Common/Code/GUI/CResponder.h"
 #include "Common/Code/GUI/CSafeMessageBox.h"
-#include "Common/Code/General/CExceptionOutOfMemoryOnLoad.h"
-#include "Common/Code/Photoshop/CPSPreferences.h"
-#include "Common/Code/Utilities/CFilePathUtils.h"
-#include "Core/General/CFormatsDB.h"
-#include "Common/Code/GUI/CMessageBox.h"
-#include "Common/Code/GUI/CPSSafeMessageBox.h"
 #include "Common/Code/General/CException.h"
+#include "Common/Code/General/CExceptionOutOfMemoryOnLoad.h"
 #include "Common/Code/General/CExceptionUnknownEnum.h"
 #include "Common/Code/Photoshop/CDocumentDesc.h"
 #include "Common/Code/Photoshop/CExceptionDescriptorHasNoKey.h"
@@ -20,6 +17,8 @@
 #include "Common/Code/Photoshop/CHostVersion.h"
 #include "Common/Code/Photoshop/CLayerDesc.h"
 #include "Common/Code/Photoshop/CPSException.h"
+#include "Common/Code/Photoshop/CPSPreferences.h"
+#include "Common/Code/Utilities/CFilePathUtils.h"
 #include "Common/Code/Utilities/CFileUtils.h"
 #include "Common/Code/Utilities/CommonConstants.h"
 #include "Core/DocumentStateManager/CDocumentStateManager.h"
@@ -27,6 +26,7 @@
 #include "Core/Events/CGeoreferenceSynchronizedEvent.h"
 #include "Core/GUI/CChooseReferenceFileDialog.h"
 #include "Core/General/CDocumentList.h"
+#include "Core/General/CFormatsDB.h"
 #include "Core/General/CGeoreferenceFile.h"
 #include "Core/General/CPSAutoPlugin.h"
 #include "Core/General/CSelectionGetterPlugin.h"
@@ -110,7 +110,8 @@ char const* const CDocument::kFormatUnknown = "Unknown";
 
 CString const& kErrorCreatingInstanceExistingDocument()
 {
-    static CString const text = Tr("[Internal Error]: An attempt to create another instance of existing document was attempted.");
+    static CString const text =
+        Tr("[Internal Error]: An attempt to create another instance of existing document was attempted.");
     return text;
 }
 
@@ -122,50 +123,54 @@ CString const& kWarningSaveInInvalidMode()
 
 CString const& kWarningGeoreferenceNotSaved()
 {
-    static CString const text =
-        Tr("Georeferencing information has not been saved. Do you want to select an alternate reference format?");
+    static CString const text = Tr("Georeferencing information has not been saved. Do you want to select an "
+                                   "alternate reference format?");
     return text;
 }
 
 CString const& kTransformationModeEnforced()
 {
-    static CString const text = Tr(
-        "The current operation can only be performed in Standard mode. The program will use the transformation calculated "
-        "from the specified GCP points but the list will not be maintained. You may consider performing an undo and then "
-        "rubber-sheeting or reprojecting the image prior to executing this function.");
+    static CString const text =
+        Tr("The current operation can only be performed in Standard mode. The program will use the "
+           "transformation calculated "
+           "from the specified GCP points but the list will not be maintained. You may consider performing "
+           "an undo and then "
+           "rubber-sheeting or reprojecting the image prior to executing this function.");
     return text;
 }
 
 CString const& kWarningInvalidMode()
 {
-    static CString const text = Tr(
-        "The currently assigned georeferencing is invalid and will not be recalculated until the problem is fixed. We "
-        "suggest performing an undo for the operation that caused the problem or manually editing the referencing using "
-        "the GCP dialog.");
+    static CString const text = Tr("The currently assigned georeferencing is invalid and will not be "
+                                   "recalculated until the problem is fixed. We "
+                                   "suggest performing an undo for the operation that caused the problem or "
+                                   "manually editing the referencing using "
+                                   "the GCP dialog.");
     return text;
 }
 
 CString const& kWarningUnsupportedGeoreferenceMode()
 {
-    static CString const text = Tr(
-        "The current operation can only be performed on an affine referenced image. Please perform an undo, then either "
-        "update the referencing model using the GCP dialog or reproject the image prior to executing this function.");
+    static CString const text = Tr("The current operation can only be performed on an affine referenced "
+                                   "image. Please perform an undo, then either "
+                                   "update the referencing model using the GCP dialog or reproject the image "
+                                   "prior to executing this function.");
     return text;
 }
 
 CString const& kWarningUnsupported1()
 {
-    static CString const text = Tr(
-        "Tip: The 'Georeference', 'Transform', and  'Mosaic' tools are not available in the current colour mode. Please "
-        "see the documentation for more information.");
+    static CString const text = Tr("Tip: The 'Georeference', 'Transform', and  'Mosaic' tools are not "
+                                   "available in the current colour mode. Please "
+                                   "see the documentation for more information.");
     return text;
 }
 
 CString const& kWarningUnsupported2()
 {
-    static CString const text = Tr(
-        "Tip: The 'Georeference' and 'Transform' tools are not available in the current colour mode. Please see the "
-        "documentation for more information.");
+    static CString const text = Tr("Tip: The 'Georeference' and 'Transform' tools are not available in the "
+                                   "current colour mode. Please see the "
+                                   "documentation for more information.");
     return text;
 }
 
@@ -180,7 +185,8 @@ CString const& kWarningUnsupported3()
 CDocument::CDocument(int documentID) : m_documentID(documentID)
 {
     if (CDocumentList::Get()->FindDocument(documentID) != nullptr)
-        throw Common::CException(kErrorCreatingInstanceExistingDocument(), Common::CException::eNormal, CEXCEPTION_LOCATION);
+        throw Common::CException(kErrorCreatingInstanceExistingDocument(), Common::CException::eNormal,
+                                 CEXCEPTION_LOCATION);
     m_stateManager = std::make_unique<DocumentStateManager::CDocumentStateManager>(*this);
     UpdateLastRecoredFormat();
     UpdateLastRecordedFilePath();
@@ -195,14 +201,16 @@ CDocument::~CDocument()
 
 void CDocument::RegisterEventHandler()
 {
-    Common::Events::CEventDispatcher::RegisterEventHandler(static_cast<Events::CDocumentEventHandler*>(this), false);
+    Common::Events::CEventDispatcher::RegisterEventHandler(static_cast<Events::CDocumentEventHandler*>(this),
+                                                           false);
     Common::Events::CEventDispatcher::RegisterEventHandler(
         static_cast<Events::CHistoryPaletteEventHandler*>(m_stateManager.get()), false);
 }
 
 void CDocument::UnregisterEventHandler()
 {
-    Common::Events::CEventDispatcher::UnregisterEventHandler(static_cast<Events::CDocumentEventHandler*>(this));
+    Common::Events::CEventDispatcher::UnregisterEventHandler(
+        static_cast<Events::CDocumentEventHandler*>(this));
     Common::Events::CEventDispatcher::UnregisterEventHandler(
         static_cast<Events::CHistoryPaletteEventHandler*>(m_stateManager.get()));
 }
@@ -339,9 +347,11 @@ void CDocument::OnSavedACopy(CString const& path, CString const& format)
 {
     if (!IsGeoreferenced())
         return;
-    Geo::CGeoreferenceFile copy(*m_georeferenceFile, m_georeferenceFile->GetFormat(), m_georeferenceFile->GetPath());
+    Geo::CGeoreferenceFile copy(*m_georeferenceFile, m_georeferenceFile->GetFormat(),
+                                m_georeferenceFile->GetPath());
     copy.OnDocumentPathChange(path);
-    SynchronizeGeoreference(true, copy, format, path, GetName(), GetGeometry(), GetColorInfo(), nullptr, Geo::eWarningPolicySingle);
+    SynchronizeGeoreference(true, copy, format, path, GetName(), GetGeometry(), GetColorInfo(), nullptr,
+                            Geo::eWarningPolicySingle);
 }
 
 CDocumentGeometry CDocument::GetGeometry() const
@@ -355,7 +365,8 @@ CDocumentColorInfo CDocument::GetColorInfo() const
 {
     if (m_closed)
         return m_stateManager->GetCurrentStateColorInfo();
-    return CDocumentColorInfo(CDocumentDesc::GetDocumentColorDepthByID(m_documentID), CDocumentDesc::GetDocumentColorModeByID(m_documentID));
+    return CDocumentColorInfo(CDocumentDesc::GetDocumentColorDepthByID(m_documentID),
+                              CDocumentDesc::GetDocumentColorModeByID(m_documentID));
 }
 
 CDocumentGeometry CDocument::GetGeometryFromCurrentState() const
@@ -404,9 +415,11 @@ bool CDocument::GetCurrentSelection(QRect& rect) const
 bool CDocument::SupportsReprojection() const
 {
     CDocumentColorInfo const info = GetColorInfo();
-    if ((info.depth == 8 || info.depth == 16) && IsOneOf(info.mode, {kModeRGB, kModeGrayscale, kModeCMYK, kModeLab}))
+    if ((info.depth == 8 || info.depth == 16) &&
+        IsOneOf(info.mode, {kModeRGB, kModeGrayscale, kModeCMYK, kModeLab}))
         return true;
-    return info.depth == 32 && IsOneOf(info.mode, {kModeRGB, kModeGrayscale}) && Common::CHostVersion::GetMajorVersion() > 9;
+    return info.depth == 32 && IsOneOf(info.mode, {kModeRGB, kModeGrayscale}) &&
+           Common::CHostVersion::GetMajorVersion() > 9;
 }
 
 bool CDocument::SupportsGCP() const
@@ -473,7 +486,7 @@ void CDocument::ReportFuncionalityLimitations()
     if ((shownTips & tip.bit) == 0)
         return;
     Common::Photoshop::CPSSafeMessageBox box(Common::kProductName(), tip.text, ::CMessageBoxBase::Information,
-        CMessageBox::Ok, 0, 0, tip.key, CMessageBox::kTipMessage());
+                                             CMessageBox::Ok, 0, 0, tip.key, CMessageBox::kTipMessage());
     box.exec();
     shownTips &= ~tip.bit;
 }
@@ -493,14 +506,16 @@ using Geo::EFormatWarningsFlags;
 void WarnUnlessSilenced(CString const& text, Common::Photoshop::EPSPreferenceKey key)
 {
     Common::Photoshop::CPSSafeMessageBox box(Common::kProductName(), text, ::CMessageBoxBase::Warning,
-        CMessageBox::Ok, 0, 0, key, CMessageBox::kDontShowDefaultMessage());
+                                             CMessageBox::Ok, 0, 0, key,
+                                             CMessageBox::kDontShowDefaultMessage());
     box.exec();
 }
 
 bool IsAlwaysUseDefaultReferenceFormat(bool missing)
 {
     bool value = missing;
-    if (!Common::Photoshop::CPSPreferences::GetBoolean(Common::Photoshop::kPSPrefAlwaysUseDefaultReferenceFormat, value,
+    if (!Common::Photoshop::CPSPreferences::GetBoolean(
+            Common::Photoshop::kPSPrefAlwaysUseDefaultReferenceFormat, value,
             CString(Common::Photoshop::CPSPreferences::kDefaultPreferenceGroup)))
         return missing;
     return value;
@@ -508,8 +523,9 @@ bool IsAlwaysUseDefaultReferenceFormat(bool missing)
 
 CString const& kErrorMessageTemplateOutOfMemory()
 {
-    static CString const text = Tr("Out of memory while attempting to detect georeferencing information in %1.\n"
-                                   "If this file is georeferenced, georeferencing will not be maintained.");
+    static CString const text =
+        Tr("Out of memory while attempting to detect georeferencing information in %1.\n"
+           "If this file is georeferenced, georeferencing will not be maintained.");
     return text;
 }
 
@@ -626,11 +642,13 @@ Geo::CGeoreferenceInfo* CDocument::ValidatePSOperationCompatibilityMode(int even
     ::CDisableHostAppMenuBar const menuBar;
     if (copy->GetModel() == RezIvur::EMathTransformType(0))
     {
-        Common::GUI::CSafeMessageBox::warning(Common::kProductName(), kTransformationModeEnforced(), CMessageBox::Ok);
+        Common::GUI::CSafeMessageBox::warning(Common::kProductName(), kTransformationModeEnforced(),
+                                              CMessageBox::Ok);
         copy->SetMaintenanceMode(Common::Geo::eGeoreferenceMaintenanceModeTransform);
         return copy.release();
     }
-    Common::GUI::CSafeMessageBox::warning(Common::kProductName(), kWarningUnsupportedGeoreferenceMode(), CMessageBox::Ok);
+    Common::GUI::CSafeMessageBox::warning(Common::kProductName(), kWarningUnsupportedGeoreferenceMode(),
+                                          CMessageBox::Ok);
     InvalidateGeoreference(eventMask);
     return nullptr;
 }
@@ -659,7 +677,7 @@ bool CDocument::ReadCandidate(CGeoreferenceFile& file) const
     catch (Common::CExceptionOutOfMemoryOnLoad const& error)
     {
         WarnUnlessSilenced(CString(kErrorMessageTemplateOutOfMemory().arg(error.GetPath())),
-            Common::Photoshop::kPSPrefDontShowGeoreferencingLocated);
+                           Common::Photoshop::kPSPrefDontShowGeoreferencingLocated);
     }
     catch (std::exception const&)
     {
@@ -672,7 +690,8 @@ bool CDocument::LocateGeoreferencing()
 {
     using Common::Utilities::CFilePathUtils;
     bool ask = IsAlwaysUseDefaultReferenceFormat(false);
-    CFormatsDB::FormatsList const formats = CFormatsDB::Get()->GetPrioritySortedInputFormats(eIODirectionInput, eFormatTypeReference);
+    CFormatsDB::FormatsList const formats =
+        CFormatsDB::Get()->GetPrioritySortedInputFormats(eIODirectionInput, eFormatTypeReference);
     SCandidates candidates;
     bool found = false;
     bool defaultSeen = false;
@@ -687,7 +706,8 @@ bool CDocument::LocateGeoreferencing()
             continue;
         if (!format->IsSideCar())
         {
-            if (format->IsMatchDocumentFormat(GetFileFormat()) && CDocumentList::Get()->IsUniqueReferenceName(documentPath, this))
+            if (format->IsMatchDocumentFormat(GetFileFormat()) &&
+                CDocumentList::Get()->IsUniqueReferenceName(documentPath, this))
                 paths.push_back(documentPath);
         }
         else
@@ -698,7 +718,8 @@ bool CDocument::LocateGeoreferencing()
             for (CString const& extension : extensions)
             {
                 CString const path(base + QLatin1Char('.') + extension);
-                if (CFileUtils::GetFileType(path) == 1 && CDocumentList::Get()->IsUniqueReferenceName(path, this))
+                if (CFileUtils::GetFileType(path) == 1 &&
+                    CDocumentList::Get()->IsUniqueReferenceName(path, this))
                     paths.push_back(path);
             }
         }
@@ -767,8 +788,8 @@ bool CDocument::SynchronizeGeoreference(bool nameFileInWarnings, Geo::EWarningPo
 {
     std::unique_ptr<CGeoreferenceFile> const copy = CopyOfGeoreference();
     CGeoreferenceFile* replacement = nullptr;
-    bool const ok = SynchronizeGeoreference(nameFileInWarnings, *copy, GetFileFormat(), GetFilePath(), GetName(), GetGeometry(),
-        GetColorInfo(), &replacement, policy);
+    bool const ok = SynchronizeGeoreference(nameFileInWarnings, *copy, GetFileFormat(), GetFilePath(),
+                                            GetName(), GetGeometry(), GetColorInfo(), &replacement, policy);
     std::unique_ptr<CGeoreferenceFile> const adopted(replacement);
     if (!ok)
         return false;
@@ -780,9 +801,11 @@ bool CDocument::SynchronizeGeoreference(bool nameFileInWarnings, Geo::EWarningPo
     return true;
 }
 
-bool CDocument::SynchronizeGeoreference(bool nameFileInWarnings, CGeoreferenceFile const& file, CString const& documentFormat,
-    CString const& documentPath, CString const& documentName, CDocumentGeometry const& geometry, CDocumentColorInfo const& colorInfo,
-    CGeoreferenceFile** replacement, Geo::EWarningPolicy policy)
+bool CDocument::SynchronizeGeoreference(bool nameFileInWarnings, CGeoreferenceFile const& file,
+                                        CString const& documentFormat, CString const& documentPath,
+                                        CString const& documentName, CDocumentGeometry const& geometry,
+                                        CDocumentColorInfo const& colorInfo, CGeoreferenceFile** replacement,
+                                        Geo::EWarningPolicy policy)
 {
     if (replacement != nullptr)
         *replacement = nullptr;
@@ -791,7 +814,8 @@ bool CDocument::SynchronizeGeoreference(bool nameFileInWarnings, CGeoreferenceFi
     Common::GUI::CParentWindow parent;
     if (!file.IsValid())
     {
-        WarnUnlessSilenced(kWarningSaveInInvalidMode(), Common::Photoshop::kPSPrefDontShowSynchronisationMessage);
+        WarnUnlessSilenced(kWarningSaveInInvalidMode(),
+                           Common::Photoshop::kPSPrefDontShowSynchronisationMessage);
         return false;
     }
     CGeoreferenceFile const* target = &file;
@@ -805,8 +829,9 @@ bool CDocument::SynchronizeGeoreference(bool nameFileInWarnings, CGeoreferenceFi
         if (target == &file)
             flags &= ~Geo::eFormatWarningOverwrite;
         EFormatWarningsFlags decisive = Geo::eFormatWarningNone;
-        int const result = target->GetUserResponse(static_cast<EFormatWarningsFlags>(flags), policy,
-            nameFileInWarnings ? target->GetPath() : CString(), &decisive);
+        int const result =
+            target->GetUserResponse(static_cast<EFormatWarningsFlags>(flags), policy,
+                                    nameFileInWarnings ? target->GetPath() : CString(), &decisive);
         if (result == 0 && target->Store(documentPath, geometry, colorInfo, parent, false))
         {
             if (replacement != nullptr && alternative)
@@ -821,11 +846,14 @@ bool CDocument::SynchronizeGeoreference(bool nameFileInWarnings, CGeoreferenceFi
         {
             alternative.reset();
             target = &file;
-            std::map<Common::Geo::EGeoreferenceFormat, CString> const chosen = Geo::CFormatFile::GetOutputFileSelection(
-                documentName, parent, DocumentFormatOf(documentFormat), false, false, mask, file.GetName(), documentPath);
+            std::map<Common::Geo::EGeoreferenceFormat, CString> const chosen =
+                Geo::CFormatFile::GetOutputFileSelection(documentName, parent,
+                                                         DocumentFormatOf(documentFormat), false, false, mask,
+                                                         file.GetName(), documentPath);
             if (chosen.empty())
             {
-                int const answer = Common::GUI::CSafeMessageBox::warning(Common::kProductName(), kWarningGeoreferenceNotSaved(),
+                int const answer = Common::GUI::CSafeMessageBox::warning(
+                    Common::kProductName(), kWarningGeoreferenceNotSaved(),
                     CMessageBox::Yes | CMessageBox::Default, CMessageBox::No | CMessageBox::Escape);
                 if ((answer & 0xff) == CMessageBox::No)
                     return false;
@@ -833,7 +861,8 @@ bool CDocument::SynchronizeGeoreference(bool nameFileInWarnings, CGeoreferenceFi
             }
             if (chosen.size() > 1)
                 continue;
-            alternative = std::make_unique<CGeoreferenceFile>(file, chosen.begin()->first, chosen.begin()->second);
+            alternative =
+                std::make_unique<CGeoreferenceFile>(file, chosen.begin()->first, chosen.begin()->second);
             target = alternative.get();
             break;
         }
@@ -847,11 +876,14 @@ void CDocument::ExportGeoreference(QWidget& parent) const
     int mask = georeference.IsRotationCalculatable() && georeference.GetRotation() != 0.0 ? 0x41 : 1;
     for (;;)
     {
-        std::map<Common::Geo::EGeoreferenceFormat, CString> const chosen = Geo::CFormatFile::GetOutputFileSelection(GetName(),
-            parent, DocumentFormatOf(documentFormat), true, false, mask, georeference.GetName(), georeference.GetFolder());
+        std::map<Common::Geo::EGeoreferenceFormat, CString> const chosen =
+            Geo::CFormatFile::GetOutputFileSelection(GetName(), parent, DocumentFormatOf(documentFormat),
+                                                     true, false, mask, georeference.GetName(),
+                                                     georeference.GetFolder());
         if (chosen.empty())
             return;
-        Geo::EWarningPolicy const policy = chosen.size() > 1 ? Geo::eWarningPolicyMass : Geo::eWarningPolicySingle;
+        Geo::EWarningPolicy const policy =
+            chosen.size() > 1 ? Geo::eWarningPolicyMass : Geo::eWarningPolicySingle;
         // Each pass starts afresh: the targets of a pass the user went back from are not written.
         std::vector<std::unique_ptr<CGeoreferenceFile>> files;
         int collected = 0;
@@ -860,7 +892,8 @@ void CDocument::ExportGeoreference(QWidget& parent) const
         {
             auto target = std::make_unique<CGeoreferenceFile>(georeference, format, path);
             int const flags = target->ValidateDataFormat(documentFormat, GetFilePath());
-            int const result = target->GetUserResponse(static_cast<EFormatWarningsFlags>(flags & 0x3f1), policy, path, nullptr);
+            int const result = target->GetUserResponse(static_cast<EFormatWarningsFlags>(flags & 0x3f1),
+                                                       policy, path, nullptr);
             if (result == 2)
             {
                 abandoned = true;
@@ -877,7 +910,8 @@ void CDocument::ExportGeoreference(QWidget& parent) const
         if (files.empty())
             return;
         EFormatWarningsFlags decisive = Geo::eFormatWarningNone;
-        int const result = files.front()->GetUserResponse(static_cast<EFormatWarningsFlags>(collected), policy, CString(), &decisive);
+        int const result = files.front()->GetUserResponse(static_cast<EFormatWarningsFlags>(collected),
+                                                          policy, CString(), &decisive);
         if (result == 1)
             return;
         if (result == 2)
@@ -907,12 +941,14 @@ bool CDocument::VerifyOverrideCoordinateSystem(QWidget* /*parent*/) const
 {
     static CString const kMessageOverrideCoordinateSystem = Tr(
         "<qt>This image already has a coordinate system. Overwriting the source coordinate system may damage "
-        "georeferencing.<br><br><i>Hint:</i> If you intended to perform a transformation, click the Transform button in "
+        "georeferencing.<br><br><i>Hint:</i> If you intended to perform a transformation, click the "
+        "Transform button in "
         "the palette instead.<br><br>Are you sure you want to proceed?</qt>");
     static CString const kCaption = Tr("Image Already Has Coordinate System");
     if (!HasCoordinateSystem())
         return true;
-    int const answer = Common::GUI::CSafeMessageBox::question(kCaption, kMessageOverrideCoordinateSystem, CMessageBox::Yes, CMessageBox::No);
+    int const answer = Common::GUI::CSafeMessageBox::question(kCaption, kMessageOverrideCoordinateSystem,
+                                                              CMessageBox::Yes, CMessageBox::No);
     return (answer & 0xff) != CMessageBox::No;
 }
 

@@ -48,7 +48,9 @@ Common::CString const& kWarningUnsupported3();
 // (recorded while the editor knows it, so that it still answers while the document closes), its
 // georeference with the reference file that holds it, and the record of its History states. The
 // document list owns it and registers its handlers while it is the current document.
-class CDocument : public Events::CDocumentEventHandler, public Events::CGeoEventHandler, public Events::CRequestEventHandler
+class CDocument : public Events::CDocumentEventHandler,
+                  public Events::CGeoEventHandler,
+                  public Events::CRequestEventHandler
 {
 public:
     // The editor's name of the TIFF format, and the name of a format not recognised.
@@ -145,9 +147,12 @@ public:
     // Writes the georeference of the file for a document so described; when the user chose
     // another target and replacement is given, it receives that file (owned by the caller).
     static bool SynchronizeGeoreference(bool nameFileInWarnings, Geo::CGeoreferenceFile const& file,
-        Common::CString const& documentFormat, Common::CString const& documentPath, Common::CString const& documentName,
-        Common::Photoshop::CDocumentGeometry const& geometry, Common::Photoshop::CDocumentColorInfo const& colorInfo,
-        Geo::CGeoreferenceFile** replacement, Geo::EWarningPolicy policy);
+                                        Common::CString const& documentFormat,
+                                        Common::CString const& documentPath,
+                                        Common::CString const& documentName,
+                                        Common::Photoshop::CDocumentGeometry const& geometry,
+                                        Common::Photoshop::CDocumentColorInfo const& colorInfo,
+                                        Geo::CGeoreferenceFile** replacement, Geo::EWarningPolicy policy);
     // Writes the georeference to the reference files the user picks; the document's own stays.
     void ExportGeoreference(QWidget& parent) const;
     // Saves the document as a TIFF at the path with the georeference inside it.

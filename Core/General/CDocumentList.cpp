@@ -35,14 +35,16 @@ using Common::Photoshop::CDocumentDesc;
 
 CString const& kWarningSaveGeoreference()
 {
-    static CString const text = QCoreApplication::translate("CDocumentList",
-        "Georeferencing has been modified for the closed document '%1'. Do you want to save the referencing information?");
+    static CString const text = QCoreApplication::translate(
+        "CDocumentList", "Georeferencing has been modified for the closed document '%1'. Do you want to save "
+                         "the referencing information?");
     return text;
 }
 
 void SendFrontDocumentChanged()
 {
-    if (Common::Events::CEvent* const event = Events::CEventFactory::Create(0, nullptr, Events::eFrontDocumentChangedEvent))
+    if (Common::Events::CEvent* const event =
+            Events::CEventFactory::Create(0, nullptr, Events::eFrontDocumentChangedEvent))
         Common::Events::CEventDispatcher::SendEvent(event);
 }
 
@@ -206,17 +208,20 @@ bool CDocumentList::Matches(CDocument const& document, EDocumentSearchType type,
     case eDocumentSearchWithoutCoordinateSystem:
         return document.IsGeoreferenced() && !document.HasCoordinateSystem();
     case eDocumentSearchSameCoordinateSystem:
-        return value.coordinateSystem != nullptr && document.HasCoordinateSystem() && document.GetGeoreference()->HasBGeoreference()
-            && *coordinateSystem() == *value.coordinateSystem;
+        return value.coordinateSystem != nullptr && document.HasCoordinateSystem() &&
+               document.GetGeoreference()->HasBGeoreference() &&
+               *coordinateSystem() == *value.coordinateSystem;
     case eDocumentSearchOtherCoordinateSystem:
-        return value.coordinateSystem != nullptr && document.HasCoordinateSystem() && !(*coordinateSystem() == *value.coordinateSystem);
+        return value.coordinateSystem != nullptr && document.HasCoordinateSystem() &&
+               !(*coordinateSystem() == *value.coordinateSystem);
     case eDocumentSearchInImageReady:
         return document.IsInImageReady();
     case eDocumentSearchNotInImageReady:
         return !document.IsInImageReady();
     case eDocumentSearchReferencePath:
-        return value.text != nullptr && document.IsGeoreferenced()
-            && Common::Utilities::CFilePathUtils::ArePathsEqual(document.GetGeoreference()->GetPath(), *value.text);
+        return value.text != nullptr && document.IsGeoreferenced() &&
+               Common::Utilities::CFilePathUtils::ArePathsEqual(document.GetGeoreference()->GetPath(),
+                                                                *value.text);
     case eDocumentSearchTitle:
         return value.text != nullptr && document.GetName() == *value.text;
     default:
@@ -224,7 +229,8 @@ bool CDocumentList::Matches(CDocument const& document, EDocumentSearchType type,
     }
 }
 
-long CDocumentList::Search(DocumentList* out, EDocumentSearchType type, SSearchValue const& value, CDocument const* exclude) const
+long CDocumentList::Search(DocumentList* out, EDocumentSearchType type, SSearchValue const& value,
+                           CDocument const* exclude) const
 {
     if (out != nullptr)
         out->clear();
@@ -242,38 +248,43 @@ long CDocumentList::Search(DocumentList* out, EDocumentSearchType type, SSearchV
     return count;
 }
 
-long CDocumentList::GetDocumentListEx(DocumentList* out, EDocumentSearchType type, CDocument const* exclude) const
+long CDocumentList::GetDocumentListEx(DocumentList* out, EDocumentSearchType type,
+                                      CDocument const* exclude) const
 {
     return Search(out, type, SSearchValue{}, exclude);
 }
 
-long CDocumentList::GetDocumentListEx(DocumentList* out, EDocumentSearchType type, RezIvur::BCoordSys const& value,
-    CDocument const* exclude) const
+long CDocumentList::GetDocumentListEx(DocumentList* out, EDocumentSearchType type,
+                                      RezIvur::BCoordSys const& value, CDocument const* exclude) const
 {
     return Search(out, type, SSearchValue{&value, nullptr}, exclude);
 }
 
-long CDocumentList::GetDocumentListEx(DocumentList* out, EDocumentSearchType type, CString const& value, CDocument const* exclude) const
+long CDocumentList::GetDocumentListEx(DocumentList* out, EDocumentSearchType type, CString const& value,
+                                      CDocument const* exclude) const
 {
     return Search(out, type, SSearchValue{nullptr, &value}, exclude);
 }
 
-CDocumentList::DocumentList CDocumentList::GetDocumentList(EDocumentSearchType type, CDocument const* exclude) const
+CDocumentList::DocumentList CDocumentList::GetDocumentList(EDocumentSearchType type,
+                                                           CDocument const* exclude) const
 {
     DocumentList found;
     GetDocumentListEx(&found, type, exclude);
     return found;
 }
 
-CDocumentList::DocumentList CDocumentList::GetDocumentList(EDocumentSearchType type, RezIvur::BCoordSys const& value,
-    CDocument const* exclude) const
+CDocumentList::DocumentList CDocumentList::GetDocumentList(EDocumentSearchType type,
+                                                           RezIvur::BCoordSys const& value,
+                                                           CDocument const* exclude) const
 {
     DocumentList found;
     GetDocumentListEx(&found, type, value, exclude);
     return found;
 }
 
-CDocumentList::DocumentList CDocumentList::GetDocumentList(EDocumentSearchType type, CString const& value, CDocument const* exclude) const
+CDocumentList::DocumentList CDocumentList::GetDocumentList(EDocumentSearchType type, CString const& value,
+                                                           CDocument const* exclude) const
 {
     DocumentList found;
     GetDocumentListEx(&found, type, value, exclude);
@@ -333,8 +344,11 @@ QStringList CDocumentList::DescribeDocuments()
     CDocumentList const& list = *Get();
     for (auto const& [id, document] : list.m_documents)
     {
-        QString line = QStringLiteral("document %1 \"%2\"%3").arg(id).arg(document->GetName(),
-            document == list.m_currentDocument ? QStringLiteral(" (current)") : QString());
+        QString line =
+            QStringLiteral("document %1 \"%2\"%3")
+                .arg(id)
+                .arg(document->GetName(),
+                     document == list.m_currentDocument ? QStringLiteral(" (current)") : QString());
         if (!document->IsGeoreferenced())
         {
             lines.append(line + QStringLiteral(": not georeferenced"));
@@ -350,8 +364,10 @@ QStringList CDocumentList::DescribeDocuments()
         {
         }
         lines.append(line + QStringLiteral(": reference file %1, format %2, mode %3, %4")
-                                .arg(file.GetPath(), format, Geo::CGeoBase::GetModeName(file.GetMaintenanceMode()),
-                                    file.IsSynchronized() ? QStringLiteral("synchronized") : QStringLiteral("not synchronized")));
+                                .arg(file.GetPath(), format,
+                                     Geo::CGeoBase::GetModeName(file.GetMaintenanceMode()),
+                                     file.IsSynchronized() ? QStringLiteral("synchronized")
+                                                           : QStringLiteral("not synchronized")));
     }
     if (lines.isEmpty())
         lines.append(QStringLiteral("no documents"));
@@ -382,7 +398,7 @@ void CDocumentList::Locate(CDocument& document)
     }
     if (document.IsGeoreferenced())
         document.AssignDocumentState(DocumentStateManager::CDocumentStateManager::kInitialSnapshotStateID,
-            DocumentStateManager::CDocumentStateManager::kOpeningStateID);
+                                     DocumentStateManager::CDocumentStateManager::kOpeningStateID);
 }
 
 void CDocumentList::OnDocumentOpened(int const& documentID)
@@ -410,8 +426,9 @@ void CDocumentList::StoreClosingGeoreference(CDocument& document, CString const&
         return;
     if (!path.isEmpty())
     {
-        CDocument::SynchronizeGeoreference(true, file, format, path, document.GetName(), document.GetGeometry(),
-            document.GetColorInfo(), nullptr, Geo::eWarningPolicySingle);
+        CDocument::SynchronizeGeoreference(true, file, format, path, document.GetName(),
+                                           document.GetGeometry(), document.GetColorInfo(), nullptr,
+                                           Geo::eWarningPolicySingle);
         return;
     }
     try
@@ -426,15 +443,18 @@ void CDocumentList::StoreClosingGeoreference(CDocument& document, CString const&
     {
         m_closedWithoutSaving = true;
     }
-    CString const title = document.GetName().GetClipped(Geo::CFormatFile::kNameClippedLength, CString::eClipMiddle, CString("..."));
-    int const answer = Common::GUI::CSafeMessageBox::warning(Common::kProductName(), CString(kWarningSaveGeoreference().arg(title)),
+    CString const title = document.GetName().GetClipped(Geo::CFormatFile::kNameClippedLength,
+                                                        CString::eClipMiddle, CString("..."));
+    int const answer = Common::GUI::CSafeMessageBox::warning(
+        Common::kProductName(), CString(kWarningSaveGeoreference().arg(title)),
         Common::GUI::CMessageBox::Yes | Common::GUI::CMessageBox::Default,
         Common::GUI::CMessageBox::No | Common::GUI::CMessageBox::Escape);
     if ((answer & 0xff) == Common::GUI::CMessageBox::Yes)
         document.SynchronizeGeoreference(true, Geo::eWarningPolicySingle);
 }
 
-void CDocumentList::OnDocumentClosed(int const& documentID, CString const& path, CString const& format, bool /*flag*/)
+void CDocumentList::OnDocumentClosed(int const& documentID, CString const& path, CString const& format,
+                                     bool /*flag*/)
 {
     CDocument* document = FindDocument(documentID);
     if (document == nullptr)

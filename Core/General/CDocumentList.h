@@ -27,12 +27,12 @@ enum EDocumentSearchType : int
     eDocumentSearchGeoreferenced = 1,
     eDocumentSearchWithCoordinateSystem = 2,
     eDocumentSearchWithoutCoordinateSystem = 3,
-    eDocumentSearchSameCoordinateSystem = 4,      // value: the coordinate system
-    eDocumentSearchOtherCoordinateSystem = 5,     // value: the coordinate system
+    eDocumentSearchSameCoordinateSystem = 4,  // value: the coordinate system
+    eDocumentSearchOtherCoordinateSystem = 5, // value: the coordinate system
     eDocumentSearchInImageReady = 6,
     eDocumentSearchNotInImageReady = 7,
-    eDocumentSearchReferencePath = 8,             // value: the reference-file path
-    eDocumentSearchTitle = 9                      // value: the title
+    eDocumentSearchReferencePath = 8, // value: the reference-file path
+    eDocumentSearchTitle = 9          // value: the title
 };
 
 // The product's documents, one for each open editor document it knows, owned here and keyed by
@@ -76,11 +76,15 @@ public:
     // throws CExceptionUnknownEnum when there is a document to test. Types 4 and 5 take a
     // coordinate system and 8 and 9 a text; without their value they match nothing.
     long GetDocumentListEx(DocumentList* out, EDocumentSearchType type, CDocument const* exclude) const;
-    long GetDocumentListEx(DocumentList* out, EDocumentSearchType type, RezIvur::BCoordSys const& value, CDocument const* exclude) const;
-    long GetDocumentListEx(DocumentList* out, EDocumentSearchType type, Common::CString const& value, CDocument const* exclude) const;
+    long GetDocumentListEx(DocumentList* out, EDocumentSearchType type, RezIvur::BCoordSys const& value,
+                           CDocument const* exclude) const;
+    long GetDocumentListEx(DocumentList* out, EDocumentSearchType type, Common::CString const& value,
+                           CDocument const* exclude) const;
     DocumentList GetDocumentList(EDocumentSearchType type, CDocument const* exclude = nullptr) const;
-    DocumentList GetDocumentList(EDocumentSearchType type, RezIvur::BCoordSys const& value, CDocument const* exclude = nullptr) const;
-    DocumentList GetDocumentList(EDocumentSearchType type, Common::CString const& value, CDocument const* exclude = nullptr) const;
+    DocumentList GetDocumentList(EDocumentSearchType type, RezIvur::BCoordSys const& value,
+                                 CDocument const* exclude = nullptr) const;
+    DocumentList GetDocumentList(EDocumentSearchType type, Common::CString const& value,
+                                 CDocument const* exclude = nullptr) const;
     long GetDocumentCount(EDocumentSearchType type) const;
     long GetDocumentCount(EDocumentSearchType type, RezIvur::BCoordSys const& value) const;
     long GetDocumentCount(EDocumentSearchType type, Common::CString const& value) const;
@@ -105,10 +109,12 @@ public:
     // The application events.
     void OnDocumentCreated(int const& documentID) override;
     void OnDocumentOpened(int const& documentID) override;
-    void OnDocumentClosed(int const& documentID, Common::CString const& path, Common::CString const& format, bool flag) override;
+    void OnDocumentClosed(int const& documentID, Common::CString const& path, Common::CString const& format,
+                          bool flag) override;
     void OnDocumentSaved(int const& documentID) override;
     void OnDocumentSavedAs(int const& documentID) override;
-    void OnDocumentSavedACopy(int const& documentID, Common::CString const& path, Common::CString const& format) override;
+    void OnDocumentSavedACopy(int const& documentID, Common::CString const& path,
+                              Common::CString const& format) override;
     void OnDocumentSelected(int const& documentID) override;
 
     // What a georeference asks of the open documents.
@@ -122,7 +128,8 @@ private:
         Common::CString const* text = nullptr;
     };
 
-    long Search(DocumentList* out, EDocumentSearchType type, SSearchValue const& value, CDocument const* exclude) const;
+    long Search(DocumentList* out, EDocumentSearchType type, SSearchValue const& value,
+                CDocument const* exclude) const;
     static bool Matches(CDocument const& document, EDocumentSearchType type, SSearchValue const& value);
     // Adds the document and makes it current and the editor's current one.
     CDocument* AddAsCurrent(int documentID);
@@ -131,7 +138,8 @@ private:
     static void Locate(CDocument& document);
     // The document the editor saved: the one the event names when known, else the current one.
     CDocument* SavedDocument(int documentID) const;
-    void StoreClosingGeoreference(CDocument& document, Common::CString const& path, Common::CString const& format);
+    void StoreClosingGeoreference(CDocument& document, Common::CString const& path,
+                                  Common::CString const& format);
 
     std::map<int, CDocument*> m_documents;
     DocumentList m_recentDocuments;

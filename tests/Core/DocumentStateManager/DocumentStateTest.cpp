@@ -19,7 +19,8 @@ using ORV::Core::Geo::CGeoreferenceInfo;
 CGeoreferenceInfo Affine(double c)
 {
     RezIvur::BGeoReference record;
-    std::unique_ptr<RezIvur::BMathTransform> const transform(RezIvur::BMathTransform::CreateAffine(2, 0, c, 0, -2, 5000));
+    std::unique_ptr<RezIvur::BMathTransform> const transform(
+        RezIvur::BMathTransform::CreateAffine(2, 0, c, 0, -2, 5000));
     record.SetMathTransform(*transform);
     return CGeoreferenceInfo(record);
 }
@@ -86,8 +87,9 @@ TEST(DocumentStateTest, AssignmentTakesTheSourcesEntriesAndKeepsTheTargetsOwn)
 TEST(DocumentStateTest, AnUnknownKindOfDataIsRefused)
 {
     CDocumentState state;
-    EXPECT_THROW(state.InsertNewDocumentStateData(static_cast<ORV::Core::DocumentStateManager::EDocumentStateDataType>(4)),
-        Common::CException);
+    EXPECT_THROW(state.InsertNewDocumentStateData(
+                     static_cast<ORV::Core::DocumentStateManager::EDocumentStateDataType>(4)),
+                 Common::CException);
     ORV::Core::DocumentStateManager::CSelectionStateData data;
     EXPECT_TRUE(static_cast<QRect const*>(data.GetData())->isNull());
     EXPECT_FALSE(data.IsEqual(nullptr));

@@ -18,10 +18,14 @@
 #include <vector>
 
 // The geo and palette notices the product sends, as text: "changed 3", "synchronized 3", "front".
-class NoticeRecorder : public ORV::Core::Events::CGeoEventHandler, public ORV::Core::Events::CMainPaletteEventHandler
+class NoticeRecorder : public ORV::Core::Events::CGeoEventHandler,
+                       public ORV::Core::Events::CMainPaletteEventHandler
 {
 public:
-    void OnGeoreferenceChanged(int const& documentID) override { notices.push_back("changed " + std::to_string(documentID)); }
+    void OnGeoreferenceChanged(int const& documentID) override
+    {
+        notices.push_back("changed " + std::to_string(documentID));
+    }
     void OnGeoreferenceSynchronized(int const& documentID) override
     {
         notices.push_back("synchronized " + std::to_string(documentID));
@@ -40,7 +44,8 @@ protected:
     {
         FormatFileFixture::SetUp();
         ORV::Core::CDocumentList::Destroy();
-        Common::Events::CEventDispatcher::RegisterEventHandler(static_cast<ORV::Core::Events::CGeoEventHandler*>(&recorder), false);
+        Common::Events::CEventDispatcher::RegisterEventHandler(
+            static_cast<ORV::Core::Events::CGeoEventHandler*>(&recorder), false);
     }
 
     void TearDown() override
@@ -51,14 +56,18 @@ protected:
     }
 
     // An editor document of the file (which need not exist), current in the editor.
-    int32_t OpenInEditor(std::string const& path, std::string const& format, PIFourCC mode = Host::CHostDocument::kModeRGB,
-        int32_t depth = 8, std::string const& title = std::string())
+    int32_t OpenInEditor(std::string const& path, std::string const& format,
+                         PIFourCC mode = Host::CHostDocument::kModeRGB, int32_t depth = 8,
+                         std::string const& title = std::string())
     {
         Host::CHostDocument record;
         record.path = path;
         record.format = format;
-        record.title = title.empty() ? (path.empty() ? std::string("Untitled-1") : path.substr(path.rfind('/') + 1)) : title;
-        PIFourCC const contentMode = Host::CDocumentContent::IsKnownMode(mode) ? mode : Host::CHostDocument::kModeRGB;
+        record.title = title.empty()
+                           ? (path.empty() ? std::string("Untitled-1") : path.substr(path.rfind('/') + 1))
+                           : title;
+        PIFourCC const contentMode =
+            Host::CDocumentContent::IsKnownMode(mode) ? mode : Host::CHostDocument::kModeRGB;
         int32_t const contentDepth = Host::CDocumentContent::IsDepthOfMode(contentMode, depth) ? depth : 8;
         int32_t const id = Host::CDocumentEvents::OpenDocument(
             engine, record, Host::CDocumentContent::Blank(100, 50, 72, contentMode, contentDepth), "Open");

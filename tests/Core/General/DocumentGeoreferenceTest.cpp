@@ -43,32 +43,36 @@ protected:
     static void SetAlwaysAsk(bool ask)
     {
         CPSPreferences::SetBoolean(Common::Photoshop::kPSPrefAlwaysUseDefaultReferenceFormat, ask,
-            CString(CPSPreferences::kDefaultPreferenceGroup));
+                                   CString(CPSPreferences::kDefaultPreferenceGroup));
     }
 
     // A reference file of the format written by the library.
     void WriteReference(Common::Geo::EGeoreferenceFormat format, std::string const& name)
     {
-        CGeoreferenceFile const file(CGeoreferenceInfo(Affine(2, 0, 1000, 0, -2, 5000)), format, Path(folder.File(name)));
-        ASSERT_TRUE(file.Store(Path(folder.File("area.jpg")), kGeometry, Common::Photoshop::CDocumentColorInfo(8, 'RGBC'), *parent, true));
+        CGeoreferenceFile const file(CGeoreferenceInfo(Affine(2, 0, 1000, 0, -2, 5000)), format,
+                                     Path(folder.File(name)));
+        ASSERT_TRUE(file.Store(Path(folder.File("area.jpg")), kGeometry,
+                               Common::Photoshop::CDocumentColorInfo(8, 'RGBC'), *parent, true));
     }
 
     // The chooser's list, and its answer: OK on the item, or cancel for -1.
     void AnswerChooser(QStringList& items, int pick, bool tick = false)
     {
-        CResponder::Get().PushAction([&items, pick, tick](QDialog& dialog) {
-            auto& chooser = dynamic_cast<ORV::MainPalette::CChooseReferenceFileDialog&>(dialog);
-            for (int i = 0; i < chooser.referenceFilesCombobox->count(); ++i)
-                items.append(chooser.referenceFilesCombobox->itemText(i));
-            if (pick < 0)
+        CResponder::Get().PushAction(
+            [&items, pick, tick](QDialog& dialog)
             {
-                chooser.reject();
-                return;
-            }
-            chooser.referenceFilesCombobox->setCurrentIndex(pick);
-            chooser.useDefaultCheckbox->setChecked(tick);
-            chooser.OnOKButton();
-        });
+                auto& chooser = dynamic_cast<ORV::MainPalette::CChooseReferenceFileDialog&>(dialog);
+                for (int i = 0; i < chooser.referenceFilesCombobox->count(); ++i)
+                    items.append(chooser.referenceFilesCombobox->itemText(i));
+                if (pick < 0)
+                {
+                    chooser.reject();
+                    return;
+                }
+                chooser.referenceFilesCombobox->setCurrentIndex(pick);
+                chooser.useDefaultCheckbox->setChecked(tick);
+                chooser.OnOKButton();
+            });
     }
 
     static QStringList Dialogs(QStringList const& log)
@@ -109,7 +113,7 @@ TEST_F(DocumentGeoreferenceTest, AGeoTiffTakesItsTagsWithoutAskingUnlessAllAreTo
     EXPECT_FALSE(MadeItsOwnStep(*asked));
     bool always = true;
     ASSERT_TRUE(CPSPreferences::GetBoolean(Common::Photoshop::kPSPrefAlwaysUseDefaultReferenceFormat, always,
-        CString(CPSPreferences::kDefaultPreferenceGroup)));
+                                           CString(CPSPreferences::kDefaultPreferenceGroup)));
     EXPECT_FALSE(always) << "OK with the box ticked takes the default format from now on";
 }
 
@@ -175,17 +179,20 @@ TEST_F(DocumentGeoreferenceTest, AGcpStoreToAWorldFileAsksAndAnotherFormatBecome
 {
     std::string const image = Write("area.jpg", "x");
     CDocument* const document = Open(image, "JPEG");
-    document->SetGeoreferenceFile(CGeoreferenceFile(CGeoreferenceInfo(FivePoints()), kWorld, Path(folder.File("area.jgw"))), true);
+    document->SetGeoreferenceFile(
+        CGeoreferenceFile(CGeoreferenceInfo(FivePoints()), kWorld, Path(folder.File("area.jgw"))), true);
     TakeNotices();
     TakeLog();
     CResponder::Get().PushResult(CMessageBox::No);
-    CResponder::Get().PushFileName(QString::fromStdString(folder.File("area.rsf")),
+    CResponder::Get().PushFileName(
+        QString::fromStdString(folder.File("area.rsf")),
         ORV::Core::CFormatsDB::Get()->GetFormatByID(kRSF)->GetFilter(ORV::Core::eIODirectionOutput, true));
     ASSERT_TRUE(document->SynchronizeGeoreference(false, ORV::Core::Geo::eWarningPolicySingle));
     QStringList const log = TakeLog();
     QStringList const boxes = BoxesShown(log);
     ASSERT_EQ(boxes.size(), 1) << log.join('\n').toStdString();
-    EXPECT_TRUE(boxes.front().simplified().contains("does not support the storage of point data")) << boxes.front().toStdString();
+    EXPECT_TRUE(boxes.front().simplified().contains("does not support the storage of point data"))
+        << boxes.front().toStdString();
     QStringList const saves = log.filter(QRegularExpression("^save file \"[^\"]*\": "));
     ASSERT_EQ(saves.size(), 1);
     EXPECT_FALSE(saves.front().contains("World files")) << "only formats that keep the points";
@@ -203,12 +210,13 @@ TEST_F(DocumentGeoreferenceTest, AStoreTheUserGivesUpChangesNothing)
 {
     std::string const image = Write("area.jpg", "x");
     CDocument* const document = Open(image, "JPEG");
-    document->SetGeoreferenceFile(CGeoreferenceFile(CGeoreferenceInfo(FivePoints()), kWorld, Path(folder.File("area.jgw"))), true);
+    document->SetGeoreferenceFile(
+        CGeoreferenceFile(CGeoreferenceInfo(FivePoints()), kWorld, Path(folder.File("area.jgw"))), true);
     document->GetGeoreference()->SetSynchronized(false);
     TakeNotices();
-    CResponder::Get().PushResult(CMessageBox::No);  // the points question
-    CResponder::Get().PushFileName("");             // the save dialog
-    CResponder::Get().PushResult(CMessageBox::No);  // select another format?
+    CResponder::Get().PushResult(CMessageBox::No); // the points question
+    CResponder::Get().PushFileName("");            // the save dialog
+    CResponder::Get().PushResult(CMessageBox::No); // select another format?
     EXPECT_FALSE(document->SynchronizeGeoreference(false, ORV::Core::Geo::eWarningPolicySingle));
     EXPECT_TRUE(TakeNotices().empty());
     EXPECT_EQ(document->GetGeoreference()->GetPath(), Path(folder.File("area.jgw")));
@@ -242,7 +250,8 @@ TEST_F(DocumentGeoreferenceTest, AnUnattendedStoreThatCannotWriteEnds)
     std::string const image = Write("area.jpg", "x");
     CDocument* const document = Open(image, "JPEG");
     // GeoTIFF for a JPEG: refused each time, and no answers are scripted.
-    document->SetGeoreferenceFile(CGeoreferenceFile(CGeoreferenceInfo(Affine(2, 0, 1000, 0, -2, 5000)), kGeoTIFF, Path(image)), true);
+    document->SetGeoreferenceFile(
+        CGeoreferenceFile(CGeoreferenceInfo(Affine(2, 0, 1000, 0, -2, 5000)), kGeoTIFF, Path(image)), true);
     TakeLog();
     EXPECT_FALSE(document->SynchronizeGeoreference(false, ORV::Core::Geo::eWarningPolicySingle));
     QStringList const log = TakeLog();
@@ -275,10 +284,13 @@ TEST_F(DocumentGeoreferenceTest, AnExportPassTheUserGoesBackFromWritesNothing)
 {
     std::string const image = Write("area.jpg", "x");
     CDocument* const document = Open(image, "JPEG");
-    document->SetGeoreferenceFile(CGeoreferenceFile(CGeoreferenceInfo(FivePoints()), kWorld, Path(folder.File("area.jgw"))), true);
+    document->SetGeoreferenceFile(
+        CGeoreferenceFile(CGeoreferenceInfo(FivePoints()), kWorld, Path(folder.File("area.jgw"))), true);
     TakeLog();
-    auto const filter = [](Common::Geo::EGeoreferenceFormat format) {
-        return ORV::Core::CFormatsDB::Get()->GetFormatByID(format)->GetFilter(ORV::Core::eIODirectionOutput, true);
+    auto const filter = [](Common::Geo::EGeoreferenceFormat format)
+    {
+        return ORV::Core::CFormatsDB::Get()->GetFormatByID(format)->GetFilter(ORV::Core::eIODirectionOutput,
+                                                                              true);
     };
     // A world file loses the points: No goes back to the dialog, where RSF is chosen.
     CResponder::Get().PushFileName(QString::fromStdString(folder.File("export.tfw")), filter(kWorld));
@@ -286,8 +298,10 @@ TEST_F(DocumentGeoreferenceTest, AnExportPassTheUserGoesBackFromWritesNothing)
     CResponder::Get().PushFileName(QString::fromStdString(folder.File("export.rsf")), filter(kRSF));
     document->ExportGeoreference(*parent);
     QStringList const log = TakeLog();
-    EXPECT_TRUE(QFile::exists(QString::fromStdString(folder.File("export.rsf")))) << log.join('\n').toStdString();
-    EXPECT_FALSE(QFile::exists(QString::fromStdString(folder.File("export.tfw")))) << "the pass the user left is not written";
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(folder.File("export.rsf"))))
+        << log.join('\n').toStdString();
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(folder.File("export.tfw"))))
+        << "the pass the user left is not written";
     EXPECT_EQ(document->GetGeoreference()->GetPath(), Path(folder.File("area.jgw")));
 }
 
@@ -297,7 +311,8 @@ TEST_F(DocumentGeoreferenceTest, ConvertingToGeoTiffPutsTheGeoreferenceInsideThe
     NewWorldFile("area.jgw");
     CDocument* const document = Open(image, "JPEG");
     ASSERT_TRUE(document->LocateGeoreferencing());
-    EXPECT_TRUE(document->IsConvertionToInternalFormatEnabled(false) || !RezIvur::BCoordSysRepository::Instance()->IsLoaded());
+    EXPECT_TRUE(document->IsConvertionToInternalFormatEnabled(false) ||
+                !RezIvur::BCoordSysRepository::Instance()->IsLoaded());
     std::string const tiff = folder.File("area.tif");
     document->ConvertToInternalReferenceFormat(Path(tiff), "TIFF");
     EXPECT_EQ(document->GetGeoreference()->GetFormat(), kGeoTIFF);
@@ -335,8 +350,9 @@ TEST_F(DocumentGeoreferenceTest, TheOwnReferenceFileIsOverwrittenWithoutAskingUn
         SCOPED_TRACE(c.name);
         NewWorldFile(c.name, 3000.0);
         CDocument* const document = Open(image, "JPEG");
-        document->SetGeoreferenceFile(
-            CGeoreferenceFile(CGeoreferenceInfo(Affine(2, 0, 1000, 0, -2, 5000)), kWorld, Path(folder.File(c.name))), true);
+        document->SetGeoreferenceFile(CGeoreferenceFile(CGeoreferenceInfo(Affine(2, 0, 1000, 0, -2, 5000)),
+                                                        kWorld, Path(folder.File(c.name))),
+                                      true);
         TakeLog();
         if (c.asked)
             CResponder::Get().PushResult(CMessageBox::Yes);
@@ -367,7 +383,8 @@ RezIvur::BGeoReference CurvedPoints()
     {
         double const x = 5 + i * 12;
         double const y = 3 + (i * 17) % 45;
-        pairs.emplace_back(x, y, 1000.0 + 2.0 * x + 0.01 * x * x, 5000.0 - 2.0 * y + 0.02 * x * y, 0.0, RezIvur::BString(""), true);
+        pairs.emplace_back(x, y, 1000.0 + 2.0 * x + 0.01 * x * x, 5000.0 - 2.0 * y + 0.02 * x * y, 0.0,
+                           RezIvur::BString(""), true);
     }
     RezIvur::BGeoReference record;
     record.SetPointPairVector(pairs, RezIvur::kQuadraticPolynomialTransform, 100, 50);
@@ -387,13 +404,15 @@ TEST_F(DocumentGeoreferenceTest, AnEditIsFollowedOnlyOnAGeoreferenceItCanTransfo
     EXPECT_EQ(kept->GetMaintenanceMode(), Common::Geo::eGeoreferenceMaintenanceModePoints);
     EXPECT_TRUE(BoxesShown(TakeLog()).isEmpty());
 
-    std::unique_ptr<CGeoreferenceInfo> const standard(document->ValidatePSOperationCompatibilityMode(1, true));
+    std::unique_ptr<CGeoreferenceInfo> const standard(
+        document->ValidatePSOperationCompatibilityMode(1, true));
     ASSERT_NE(standard, nullptr);
     EXPECT_EQ(standard->GetMaintenanceMode(), Common::Geo::eGeoreferenceMaintenanceModeTransform);
     QStringList boxes = BoxesShown(TakeLog());
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_TRUE(boxes.front().simplified().contains("can only be performed in Standard mode"));
-    EXPECT_EQ(document->GetGeoreference()->GetMaintenanceMode(), Common::Geo::eGeoreferenceMaintenanceModePoints)
+    EXPECT_EQ(document->GetGeoreference()->GetMaintenanceMode(),
+              Common::Geo::eGeoreferenceMaintenanceModePoints)
         << "the document keeps its own";
 
     document->SetGeoreference(CGeoreferenceInfo(CurvedPoints()));

@@ -1,9 +1,9 @@
 #include "Common/Code/GUI/CMessageBox.h"
 #include "Common/Code/GUI/CResponder.h"
 #include "Common/Code/General/CException.h"
+#include "Common/Code/Photoshop/CMarqueeDesc.h"
 #include "Core/DocumentStateManager/CDocumentStateManager.h"
 #include "Core/General/CGeoreferenceFile.h"
-#include "Common/Code/Photoshop/CMarqueeDesc.h"
 #include "DocumentFixture.h"
 #include "Platform/RezIvur/BCoordSys.h"
 #include "Platform/RezIvur/BCoordSysRepository.h"
@@ -46,10 +46,10 @@ protected:
     {
         std::string const image = Write(name + ".jpg", "x");
         CDocument* const document = Open(image, "JPEG");
-        document->SetGeoreferenceFile(
-            CGeoreferenceFile(CGeoreferenceInfo(Affine(2, 0, 1000, 0, -2, 5000)), Common::Geo::eGeoreferenceFormatWorldFile,
-                Path(folder.File(name + ".jgw"))),
-            true);
+        document->SetGeoreferenceFile(CGeoreferenceFile(CGeoreferenceInfo(Affine(2, 0, 1000, 0, -2, 5000)),
+                                                        Common::Geo::eGeoreferenceFormatWorldFile,
+                                                        Path(folder.File(name + ".jgw"))),
+                                      true);
         return document;
     }
 
@@ -69,7 +69,8 @@ TEST_F(DocumentListTest, OnlyTheCurrentDocumentIsRegisteredAndEveryChangeIsAnnou
     List().SetCurrentDocument(nullptr);
     EXPECT_TRUE(Registered().empty());
     EXPECT_EQ(List().GetCurrentDocument(), nullptr);
-    EXPECT_EQ(TakeNotices(), (std::vector<std::string>{"front", "front"})) << "also when no document is given";
+    EXPECT_EQ(TakeNotices(), (std::vector<std::string>{"front", "front"}))
+        << "also when no document is given";
 }
 
 TEST_F(DocumentListTest, ASynchronisationWithoutEditorDocumentsClosesEveryUnmarkedOne)
@@ -127,7 +128,8 @@ TEST_F(DocumentListTest, TheClosedDocumentIsTheListedOneTheEditorNoLongerHas)
         engine.Documents().Activate(ids[static_cast<std::size_t>(c.editorCurrent)]);
         if (c.close >= 0)
             engine.Documents().Close(ids[static_cast<std::size_t>(c.close)]);
-        EXPECT_EQ(CDocumentList::GetClosedDocumentID(), c.expected < 0 ? 0 : ids[static_cast<std::size_t>(c.expected)]);
+        EXPECT_EQ(CDocumentList::GetClosedDocumentID(),
+                  c.expected < 0 ? 0 : ids[static_cast<std::size_t>(c.expected)]);
         for (int id : ids)
             engine.Documents().Close(id);
         CDocumentList::Destroy();
@@ -188,8 +190,9 @@ TEST_F(DocumentListTest, ClosingWritesAChangedGeoreferenceOrAsks)
     int32_t const untitled = OpenInEditor("", "", Host::CHostDocument::kModeRGB, 8, "Untitled-1");
     CDocument* const fresh = Adopt(untitled);
     fresh->SetGeoreferenceFile(CGeoreferenceFile(CGeoreferenceInfo(Affine(2, 0, 1000, 0, -2, 5000)),
-                                   Common::Geo::eGeoreferenceFormatWorldFile, Path(folder.File("Untitled-1.tfw"))),
-        true);
+                                                 Common::Geo::eGeoreferenceFormatWorldFile,
+                                                 Path(folder.File("Untitled-1.tfw"))),
+                               true);
     fresh->GetGeoreference()->SetSynchronized(false);
     engine.Documents().Close(untitled);
     Common::GUI::CResponder::Get().PushResult(Common::GUI::CMessageBox::No);
@@ -197,7 +200,8 @@ TEST_F(DocumentListTest, ClosingWritesAChangedGeoreferenceOrAsks)
     QStringList const boxes = BoxesShown(TakeLog());
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_TRUE(boxes.front().simplified().contains(
-        "Georeferencing has been modified for the closed document 'Untitled-1'. Do you want to save the referencing information?"));
+        "Georeferencing has been modified for the closed document 'Untitled-1'. Do you want to save the "
+        "referencing information?"));
     EXPECT_TRUE(List().IsClosedWithoutSaving());
     EXPECT_EQ(List().FindDocument(untitled), nullptr);
 }
@@ -212,15 +216,19 @@ TEST_F(DocumentListTest, SearchesTakeTheirValuesTyped)
     EXPECT_EQ(List().GetDocumentCount(ORV::Core::eDocumentSearchGeoreferenced), 2);
     EXPECT_EQ(List().GetDocumentCount(ORV::Core::eDocumentSearchWithoutCoordinateSystem), 2);
     EXPECT_EQ(List().GetDocumentCount(ORV::Core::eDocumentSearchInImageReady), 1);
-    EXPECT_EQ(List().GetDocumentCount(ORV::Core::eDocumentSearchSameCoordinateSystem), 0) << "no value, no match";
-    EXPECT_EQ(List().GetDocumentList(ORV::Core::eDocumentSearchTitle, CString("third.jpg")), CDocumentList::DocumentList{third});
+    EXPECT_EQ(List().GetDocumentCount(ORV::Core::eDocumentSearchSameCoordinateSystem), 0)
+        << "no value, no match";
+    EXPECT_EQ(List().GetDocumentList(ORV::Core::eDocumentSearchTitle, CString("third.jpg")),
+              CDocumentList::DocumentList{third});
     CString const reference = Path(folder.File("first.jgw"));
     EXPECT_EQ(List().GetDocumentCount(ORV::Core::eDocumentSearchReferencePath, reference), 1);
     EXPECT_TRUE(List().IsUniqueReferenceName(reference, first));
     EXPECT_FALSE(List().IsUniqueReferenceName(reference, third));
-    EXPECT_THROW(List().GetDocumentCount(static_cast<ORV::Core::EDocumentSearchType>(10)), Common::CException);
+    EXPECT_THROW(List().GetDocumentCount(static_cast<ORV::Core::EDocumentSearchType>(10)),
+                 Common::CException);
     CDocumentList::Destroy();
-    EXPECT_EQ(List().GetDocumentCount(static_cast<ORV::Core::EDocumentSearchType>(10)), 0) << "nothing to test";
+    EXPECT_EQ(List().GetDocumentCount(static_cast<ORV::Core::EDocumentSearchType>(10)), 0)
+        << "nothing to test";
 }
 
 TEST_F(DocumentListTest, SavesActOnTheDocumentTheEventNames)
@@ -238,7 +246,8 @@ TEST_F(DocumentListTest, SavesActOnTheDocumentTheEventNames)
     EXPECT_EQ(saved->GetGeoreference()->GetPath(), Path(folder.File("renamed.tfw")));
     EXPECT_TRUE(QFile::exists(QString::fromStdString(folder.File("renamed.tfw"))));
     EXPECT_EQ(saved->GetFilePath(), Path(renamed));
-    EXPECT_EQ(current->GetGeoreference()->GetPath(), currentReference) << "the current document is not re-pointed";
+    EXPECT_EQ(current->GetGeoreference()->GetPath(), currentReference)
+        << "the current document is not re-pointed";
 
     QDir().mkpath(QString::fromStdString(folder.File("copies")));
     List().OnDocumentSavedACopy(saved->GetID(), Path(folder.File("copies/renamed.tif")), "TIFF");
@@ -295,7 +304,8 @@ TEST_F(DocumentListTest, TheListAnswersWhatAGeoreferenceAsksOfTheOpenDocuments)
     EXPECT_TRUE(*taking.GetCoordinateSystem() == *swiss);
     EXPECT_THROW(taking.SetCoordinateSystemByDocument(9999), Common::CException) << "no such open document";
 
-    EXPECT_EQ(List().GetDocumentList(ORV::Core::eDocumentSearchSameCoordinateSystem, *swiss), CDocumentList::DocumentList{source});
+    EXPECT_EQ(List().GetDocumentList(ORV::Core::eDocumentSearchSameCoordinateSystem, *swiss),
+              CDocumentList::DocumentList{source});
     EXPECT_EQ(List().GetDocumentCount(ORV::Core::eDocumentSearchOtherCoordinateSystem, *swiss), 0);
     EXPECT_EQ(List().GetDocumentCount(ORV::Core::eDocumentSearchOtherCoordinateSystem, *utm), 1);
     EXPECT_EQ(List().GetDocumentCount(ORV::Core::eDocumentSearchWithCoordinateSystem), 1);

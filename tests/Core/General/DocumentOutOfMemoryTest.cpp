@@ -138,7 +138,8 @@ protected:
         text << "4 " << rows * columns << "\n";
         for (int r = 0; r < rows; ++r)
             for (int c = 0; c < columns; ++c)
-                text << "\"p\" " << r << ' ' << c << " 0 " << 5000 - 2 * r << ' ' << 1000 + 2 * c << " 0.00000 1\n";
+                text << "\"p\" " << r << ' ' << c << " 0 " << 5000 - 2 * r << ' ' << 1000 + 2 * c
+                     << " 0.00000 1\n";
         text << "NONE\nNONE\nNONE\nNONE\n0";
         return Write(name, text.str());
     }
@@ -149,10 +150,13 @@ TEST_F(DocumentOutOfMemoryTest, ACandidateThatRunsOutOfMemoryIsNamedAndTheSearch
     std::string const image = Write("area.jpg", "x");
     ManyPoints("area.rsf", 50, 1000);
     {
-        ORV::Core::Geo::CGeoreferenceFile const tab(ORV::Core::Geo::CGeoreferenceInfo(Affine(2, 0, 1000, 0, -2, 5000)),
-            Common::Geo::eGeoreferenceFormatMapInfoTAB, CString(QString::fromStdString(folder.File("area.tab"))));
-        ASSERT_TRUE(tab.Store(CString(QString::fromStdString(image)), Common::Photoshop::CDocumentGeometry(100, 50, 72),
-            Common::Photoshop::CDocumentColorInfo(8, 'RGBC'), *parent, true));
+        ORV::Core::Geo::CGeoreferenceFile const tab(
+            ORV::Core::Geo::CGeoreferenceInfo(Affine(2, 0, 1000, 0, -2, 5000)),
+            Common::Geo::eGeoreferenceFormatMapInfoTAB,
+            CString(QString::fromStdString(folder.File("area.tab"))));
+        ASSERT_TRUE(tab.Store(CString(QString::fromStdString(image)),
+                              Common::Photoshop::CDocumentGeometry(100, 50, 72),
+                              Common::Photoshop::CDocumentColorInfo(8, 'RGBC'), *parent, true));
     }
     CDocument* const document = Open(image, "JPEG");
     TakeLog();

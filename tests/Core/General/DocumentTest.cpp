@@ -1,14 +1,14 @@
 #include "Common/Code/GUI/CResponder.h"
 #include "Common/Code/Photoshop/CHostVersion.h"
-#include "Common/Code/Utilities/CFileUtils.h"
-#include "Host/Documents/CHostApplication.h"
 #include "Common/Code/Photoshop/CPSException.h"
+#include "Common/Code/Utilities/CFileUtils.h"
 #include "Core/DocumentStateManager/CDocumentStateManager.h"
 #include "Core/General/CGeoreferenceFile.h"
 #include "Core/General/CPSAutoPlugin.h"
 #include "Core/General/CPSFilterPlugin.h"
 #include "Core/Geo/CExceptionInformationRetrievalFailed.h"
 #include "DocumentFixture.h"
+#include "Host/Documents/CHostApplication.h"
 #include "Platform/Photoshop/PICodes.h"
 
 namespace
@@ -44,7 +44,8 @@ TEST_F(DocumentTest, ClosingRecordsTheSavedFormatAndPathOfAGeoreferencedDocument
         document->SetClosed("TIFF", "/maps/new.tif");
         EXPECT_TRUE(document->IsClosed());
         EXPECT_EQ(document->GetFileFormat(), CString(georeferenced ? "TIFF" : "JPEG"));
-        EXPECT_EQ(document->GetFilePath(), CString(georeferenced ? QStringLiteral("/maps/new.tif") : QString::fromStdString(old)));
+        EXPECT_EQ(document->GetFilePath(),
+                  CString(georeferenced ? QStringLiteral("/maps/new.tif") : QString::fromStdString(old)));
         EXPECT_EQ(document->GetName(), CString("old.jpg"));
         if (georeferenced)
         {
@@ -100,14 +101,15 @@ TEST_F(DocumentTest, ReprojectionOfEachColourModeAndDepthByEditorRelease)
         bool reprojection, gcp, mosaic;
     };
     SCase const cases[] = {
-        {'RGBC', 32, 9, false, true, true}, {'RGBC', 32, 10, true, true, true}, {'ECMY', 32, 9, false, true, true},
-        {'ECMY', 32, 10, false, true, true}, {'LbCl', 16, 9, true, true, true},  {'Dtn ', 8, 10, false, false, true},
+        {'RGBC', 32, 9, false, true, true},   {'RGBC', 32, 10, true, true, true},
+        {'ECMY', 32, 9, false, true, true},   {'ECMY', 32, 10, false, true, true},
+        {'LbCl', 16, 9, true, true, true},    {'Dtn ', 8, 10, false, false, true},
         {'Indx', 8, 10, false, false, false}, {'Btmp', 1, 10, false, false, false},
     };
     for (SCase const& c : cases)
     {
-        SCOPED_TRACE(std::string(reinterpret_cast<char const*>(&c.mode), 4) + " " + std::to_string(c.depth) + " on " +
-                     std::to_string(c.release));
+        SCOPED_TRACE(std::string(reinterpret_cast<char const*>(&c.mode), 4) + " " + std::to_string(c.depth) +
+                     " on " + std::to_string(c.release));
         engine.Application().SetVersion(c.release, 0);
         Common::CHostVersion::Destroy();
         CDocument* const document = Adopt(OpenInEditor(folder.File("a.tif"), "TIFF", c.mode, c.depth));
@@ -127,8 +129,9 @@ TEST_F(DocumentTest, TheColourModeTipsAreShownOncePerProcess)
         int32_t depth;
         QString const& tip;
     };
-    SCase const cases[] = {{'Dtn ', 8, ORV::Core::kWarningUnsupported2()}, {'Indx', 8, ORV::Core::kWarningUnsupported1()},
-        {'ECMY', 32, ORV::Core::kWarningUnsupported3()}};
+    SCase const cases[] = {{'Dtn ', 8, ORV::Core::kWarningUnsupported2()},
+                           {'Indx', 8, ORV::Core::kWarningUnsupported1()},
+                           {'ECMY', 32, ORV::Core::kWarningUnsupported3()}};
     for (int round = 0; round < 2; ++round)
         for (SCase const& c : cases)
         {
@@ -138,7 +141,8 @@ TEST_F(DocumentTest, TheColourModeTipsAreShownOncePerProcess)
             if (round == 0)
             {
                 ASSERT_EQ(boxes.size(), 1);
-                EXPECT_TRUE(boxes.front().simplified().contains(c.tip.simplified())) << boxes.front().toStdString();
+                EXPECT_TRUE(boxes.front().simplified().contains(c.tip.simplified()))
+                    << boxes.front().toStdString();
                 EXPECT_TRUE(boxes.front().contains("Don't show this tip again"));
             }
             else
@@ -195,7 +199,8 @@ TEST_F(DocumentTest, TheFirstGeoreferencingMakesEveryEarlierStateInvalid)
     ASSERT_NE(states.FindStateByID(-1).GetGeoreference(), nullptr);
     EXPECT_FALSE(states.FindStateByID(-1).GetGeoreference()->IsValid());
     EXPECT_FALSE(states.GetOriginalState().GetGeoreference()->IsValid());
-    EXPECT_EQ(TakeNotices(), (std::vector<std::string>{"front", "changed " + std::to_string(document->GetID())}));
+    EXPECT_EQ(TakeNotices(),
+              (std::vector<std::string>{"front", "changed " + std::to_string(document->GetID())}));
 }
 
 TEST_F(DocumentTest, WithoutAFirstSnapshotThereIsNoInitialSnapshotState)

@@ -49,9 +49,11 @@ TEST(EarthGeoreferenceRunTest, SaveAsTiffWritesAWorldFileBesideItAndACopyGetsIts
     environment.insert("ORVELLA_INSTALL_PREFIX", ORVELLA_STAGE_PREFIX);
     environment.remove("ORVELLA_BUNDLE");
     program.setProcessEnvironment(environment);
-    program.start(ORVELLA_HOST_PROGRAM, QStringList{"run", QString(ORVELLA_SOURCE_DIR) + "/Host/Program/samples/earth-georeference.json",
-                                             "--output", output.path(), "--settings", settings.path(), "--bundle",
-                                             ORVELLA_STAGED_BUNDLE, "--trace"});
+    program.start(ORVELLA_HOST_PROGRAM,
+                  QStringList{"run",
+                              QString(ORVELLA_SOURCE_DIR) + "/Host/Program/samples/earth-georeference.json",
+                              "--output", output.path(), "--settings", settings.path(), "--bundle",
+                              ORVELLA_STAGED_BUNDLE, "--trace"});
     ASSERT_TRUE(program.waitForFinished(120000));
     QString const printed = QString::fromUtf8(program.readAllStandardOutput());
     ASSERT_EQ(program.exitCode(), 0) << printed.toStdString() << program.readAllStandardError().toStdString();
@@ -66,14 +68,18 @@ TEST(EarthGeoreferenceRunTest, SaveAsTiffWritesAWorldFileBesideItAndACopyGetsIts
     ASSERT_TRUE(QFile::exists(output.filePath("earth-copy.tfw")));
     ASSERT_TRUE(ReadTransform(output.filePath("earth-copy.tif"), transform));
     EXPECT_LT(DifferenceInPixels(transform), 1e-9);
-    QString const afterCopy = "notification 'save' made the product event 'SCpy' eSaveACopyEvent\n  product: trace: list: document 101 "
-                              "\"earth.tif\" (current): reference file " + output.filePath("earth.tfw") +
+    QString const afterCopy = "notification 'save' made the product event 'SCpy' eSaveACopyEvent\n  product: "
+                              "trace: list: document 101 "
+                              "\"earth.tif\" (current): reference file " +
+                              output.filePath("earth.tfw") +
                               ", format World Files, mode Standard, synchronized";
     EXPECT_TRUE(printed.contains(afterCopy)) << printed.toStdString();
 
     // The trace shows the list after each notification: the world file found at the opening,
     // the TIFF's after Save As, nothing after the close.
-    EXPECT_TRUE(printed.contains("list: document 101 \"earth.jpg\" (current): reference file " + output.filePath("earth.jgw")))
+    EXPECT_TRUE(printed.contains("list: document 101 \"earth.jpg\" (current): reference file " +
+                                 output.filePath("earth.jgw")))
         << printed.toStdString();
-    EXPECT_TRUE(printed.contains("made the product event 'ClsD' eCloseDocumentEvent\n  product: trace: list: no documents"));
+    EXPECT_TRUE(printed.contains(
+        "made the product event 'ClsD' eCloseDocumentEvent\n  product: trace: list: no documents"));
 }
