@@ -849,7 +849,8 @@ bool CDocument::SynchronizeGeoreference(bool nameFileInWarnings, CGeoreferenceFi
             std::map<Common::Geo::EGeoreferenceFormat, CString> const chosen =
                 Geo::CFormatFile::GetOutputFileSelection(documentName, parent,
                                                          DocumentFormatOf(documentFormat), false, false, mask,
-                                                         file.GetName(), documentPath);
+                                                         file.GetName(),
+                                                         Common::Utilities::CFilePathUtils::GetFolder(documentPath));
             if (chosen.empty())
             {
                 int const answer = Common::GUI::CSafeMessageBox::warning(

@@ -197,6 +197,8 @@ TEST_F(DocumentGeoreferenceTest, AGcpStoreToAWorldFileAsksAndAnotherFormatBecome
     ASSERT_EQ(saves.size(), 1);
     EXPECT_FALSE(saves.front().contains("World files")) << "only formats that keep the points";
     EXPECT_TRUE(saves.front().contains("*.rsf"));
+    EXPECT_TRUE(saves.front().contains(QString::fromStdString(": " + folder.File("area") + " | ")))
+        << "it starts beside the document, with the reference file's name";
     EXPECT_TRUE(QFile::exists(QString::fromStdString(folder.File("area.rsf"))));
     EXPECT_FALSE(QFile::exists(QString::fromStdString(folder.File("area.jgw"))));
     EXPECT_EQ(document->GetGeoreference()->GetFormat(), kRSF);
