@@ -1,6 +1,7 @@
 #include "Common/Code/GUI/CMessageBox.h"
 #include "Common/Code/GUI/CResponder.h"
 #include "Common/Code/General/CException.h"
+#include "Common/Code/GUI/CDisableHostAppMenuBar.h"
 #include "Common/Code/Photoshop/CMarqueeDesc.h"
 #include "Core/DocumentStateManager/CDocumentStateManager.h"
 #include "Core/General/CGeoreferenceFile.h"
@@ -335,6 +336,31 @@ TEST_F(DocumentListTest, TheSelectionIsTheMarqueesBoundsAndARecordedStateKeepsIt
     document->GetStateManager().OnDocumentEvent(2);
     ASSERT_TRUE(document->GetStateManager().GetCurrentStateSelection(rect));
     EXPECT_EQ(rect, QRect(10, 20, 50, 25));
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(DocumentListTest, AnOpenedDocumentsReferenceFileIsChosenWithTheMenuBarDisabled)
+{
+    std::string const image = Write("area.jpg", "x");
+    NewWorldFile("area.jgw");
+    NewWorldFile("area.wld", 2000.0);
+    int32_t const id = OpenInEditor(image, "JPEG");
+    int menuBarDisabled = 0;
+    Common::GUI::CResponder::Get().PushAction([&menuBarDisabled](QDialog& dialog) {
+        menuBarDisabled = ::CDisableHostAppMenuBar::RefCount();
+        dialog.accept();
+    });
+    CDocumentList::SetNotifyEventProcessed(true);
+    List().OnDocumentOpened(id);
+    CDocumentList::SetNotifyEventProcessed(false);
+    EXPECT_GT(menuBarDisabled, 0);
+    EXPECT_EQ(::CDisableHostAppMenuBar::RefCount(), 0);
+    ASSERT_NE(List().FindDocument(id), nullptr);
+    EXPECT_TRUE(List().FindDocument(id)->IsGeoreferenced());
 }
 
 } // namespace
