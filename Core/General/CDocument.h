@@ -1,34 +1,184 @@
 #pragma once
 
 #include "Common/Code/General/CString.h"
+#include "Common/Code/Photoshop/CDocumentColorInfo.h"
+#include "Common/Code/Photoshop/CDocumentGeometry.h"
+#include "Common/Code/Utilities/SFileTimeData.h"
+#include "Core/Events/CDocumentEventHandler.h"
+#include "Core/Events/CGeoEventHandler.h"
+#include "Core/Events/CRequestEventHandler.h"
+#include "Core/General/EFormatWarningsFlags.h"
+
+#include <QRect>
+
+#include <memory>
+
+class QWidget;
 
 namespace ORV::Core
 {
 
-// The product's side of one editor document: its host document ID, the file it was read from and
-// whether it carries a reference file. The georeference itself comes with the document model.
-class CDocument
+namespace Geo
+{
+class CGeoreferenceFile;
+class CGeoreferenceInfo;
+} // namespace Geo
+
+namespace DocumentStateManager
+{
+class CDocumentStateManager;
+}
+
+// "[Internal Error]: An attempt to create another instance of existing document was attempted."
+Common::CString const& kErrorCreatingInstanceExistingDocument();
+// "The current georeferencing is invalid and will not be stored."
+Common::CString const& kWarningSaveInInvalidMode();
+// "Georeferencing information has not been saved. Do you want to select an alternate reference format?"
+Common::CString const& kWarningGeoreferenceNotSaved();
+Common::CString const& kTransformationModeEnforced();
+Common::CString const& kWarningInvalidMode();
+Common::CString const& kWarningUnsupportedGeoreferenceMode();
+// The tips about the tools a colour mode leaves out: all three, Georeference and Transform, and
+// Transform only.
+Common::CString const& kWarningUnsupported1();
+Common::CString const& kWarningUnsupported2();
+Common::CString const& kWarningUnsupported3();
+
+// The product's side of one open editor document, named by the editor's document ID: its identity
+// (recorded while the editor knows it, so that it still answers while the document closes), its
+// georeference with the reference file that holds it, and the record of its History states. The
+// document list owns it and registers its handlers while it is the current document.
+class CDocument : public Events::CDocumentEventHandler,
+                  public Events::CGeoEventHandler,
+                  public Events::CRequestEventHandler
 {
 public:
-    // Format names given to a document saved while it closes.
-    static char const* const kFormatUnknown;
+    // The editor's name of the TIFF format, and the name of a format not recognised.
     static char const* const kFormatTiff;
+    static char const* const kFormatUnknown;
 
-    CDocument(int documentID, Common::CString const& filePath, Common::CString const& name);
-    virtual ~CDocument();
+    // A second document for an ID the list holds throws CException
+    // kErrorCreatingInstanceExistingDocument.
+    explicit CDocument(int documentID);
+    ~CDocument() override;
+    CDocument(CDocument const&) = delete;
+    CDocument& operator=(CDocument const&) = delete;
 
+    // The document, then its record of states, with the event dispatcher (neither deleted by it).
+    void RegisterEventHandler();
+    void UnregisterEventHandler();
+
+    int GetID() const { return m_documentID; }
     int GetDocumentID() const { return m_documentID; }
-    Common::CString const& GetFilePath() const { return m_filePath; }
-    // The editor's title of the document, or the last one recorded when the editor has none.
+
+    // Identity: the editor's answer while the document is open, else (and when the editor no
+    // longer knows it) the recorded one.
     Common::CString GetName() const;
-    bool IsGeoreferenced() const { return m_georeferenced; }
-    void SetGeoreferenced(bool georeferenced) { m_georeferenced = georeferenced; }
+    Common::CString GetFileFormat() const;
+    Common::CString GetFilePath() const;
+    void UpdateLastRecordedName();
+    void UpdateLastRecoredFormat();
+    void UpdateLastRecordedFilePath();
+    // False, with no times recorded, when the document has no file or its times cannot be read.
+    bool UpdateLastRecordedTimeData();
+    // Throws CExceptionInformationRetrievalFailed when no times are recorded.
+    SFileTimeData GetLastRecordedTimeData() const;
+    void SetLastRecordedTimeData(SFileTimeData const& times);
+    // The editor's dirty flag.
+    bool IsModified() const;
+    // The file on disk changed after the recorded time; throws CExceptionInformationRetrievalFailed
+    // when that cannot be told (no file, unreadable times, nothing recorded).
+    bool WasModified() const;
+    bool IsClosed() const { return m_closed; }
+    // The editor closed the document, saving it under the format and path when they are given.
+    void SetClosed(Common::CString const& format, Common::CString const& path);
+    bool IsInImageReady() const { return m_inImageReady; }
+    void SetInImageReady(bool inImageReady) { m_inImageReady = inImageReady; }
+
+    // The editor's save events.
+    void OnSaved();
+    void OnSavedAs();
+    void OnSavedACopy(Common::CString const& path, Common::CString const& format);
+
+    // Host state: the editor's answers while open, the current state's once closed.
+    Common::Photoshop::CDocumentGeometry GetGeometry() const;
+    Common::Photoshop::CDocumentColorInfo GetColorInfo() const;
+    Common::Photoshop::CDocumentGeometry GetGeometryFromCurrentState() const;
+    bool IsCurrentStateValid() const;
+    void AssignDocumentState(int target, int source);
+    // Makes the document the editor's current one, which the History queries address.
+    void SynchronizeHistoryPalette();
+    static bool IsCurrentDocumentAccessible();
+    int GetLayersCount() const;
+    // The bounds of the marquee selection; false when there is none.
+    bool GetCurrentSelection(QRect& rect) const;
+    DocumentStateManager::CDocumentStateManager& GetStateManager() { return *m_stateManager; }
+
+    // What the colour mode allows.
+    bool SupportsReprojection() const;
+    bool SupportsGCP() const;
+    bool SupportsMosaic() const;
+    // With throwReason, a false answer is a CException that says why.
+    bool IsTransformationEnabled(bool throwReason) const;
+    bool IsSpecifyCoordinateSystemEnabled(bool throwReason) const;
+    bool IsConvertionToInternalFormatEnabled(bool throwReason) const;
+    bool IsSpecifyReferenceFileEnabled(bool throwReason) const;
+    // The tip about the tools the colour mode leaves out, once per process.
+    void ReportFuncionalityLimitations();
+
+    // The georeference. GetGeoreference throws CExceptionNonGeoreferenced without one.
+    bool IsGeoreferenced() const { return m_georeferenceFile != nullptr; }
+    Geo::CGeoreferenceFile* GetGeoreference() const;
+    bool HasCoordinateSystem() const;
+    bool HasUniqueReferencePath() const;
+    void SetGeoreferenceFile(Geo::CGeoreferenceFile const& file, bool silent);
+    void SetGeoreference(Geo::CGeoreferenceInfo const& info);
+    void OnGeoreferenceSet(bool isNew, bool silent);
+    void RemoveGeoreference();
+    void InvalidateGeoreference(int eventMask);
+    // The georeference an editor edit may transform, owned by the caller; null when the edit is
+    // not to be followed (not georeferenced, invalid, or not affine where Standard mode is needed).
+    Geo::CGeoreferenceInfo* ValidatePSOperationCompatibilityMode(int eventMask, bool requireStandard);
+
+    // Finds and loads the reference file of a document just opened; true when one was set.
+    bool LocateGeoreferencing();
+    // Writes the georeference to its reference file, the user choosing another when needed.
+    bool SynchronizeGeoreference(bool nameFileInWarnings, Geo::EWarningPolicy policy);
+    // Writes the georeference of the file for a document so described; when the user chose
+    // another target and replacement is given, it receives that file (owned by the caller).
+    static bool SynchronizeGeoreference(bool nameFileInWarnings, Geo::CGeoreferenceFile const& file,
+                                        Common::CString const& documentFormat,
+                                        Common::CString const& documentPath,
+                                        Common::CString const& documentName,
+                                        Common::Photoshop::CDocumentGeometry const& geometry,
+                                        Common::Photoshop::CDocumentColorInfo const& colorInfo,
+                                        Geo::CGeoreferenceFile** replacement, Geo::EWarningPolicy policy);
+    // Writes the georeference to the reference files the user picks; the document's own stays.
+    void ExportGeoreference(QWidget& parent) const;
+    // Saves the document as a TIFF at the path with the georeference inside it.
+    void ConvertToInternalReferenceFormat(Common::CString const& path, Common::CString const& format);
+    // Whether a coordinate system may replace the present one.
+    bool VerifyOverrideCoordinateSystem(QWidget* parent) const;
+
+    void OnConditionalModeChanged() override;
 
 private:
+    struct SCandidates;
+
+    std::unique_ptr<Geo::CGeoreferenceFile> CopyOfGeoreference() const;
+    void SendGeoreferenceChanged() const;
+    bool ReadCandidate(Geo::CGeoreferenceFile& file) const;
+
     int m_documentID;
-    Common::CString m_filePath;
-    Common::CString m_name;
-    bool m_georeferenced = false;
+    std::unique_ptr<DocumentStateManager::CDocumentStateManager> m_stateManager;
+    std::unique_ptr<Geo::CGeoreferenceFile> m_georeferenceFile;
+    bool m_inImageReady = false;
+    bool m_closed = false;
+    Common::CString m_lastRecordedFormat;
+    bool m_hasLastRecordedTimeData = false;
+    Common::CString m_lastRecordedFilePath;
+    Common::CString m_lastRecordedName;
+    SFileTimeData m_lastRecordedTimeData{};
 };
 
 } // namespace ORV::Core

@@ -1,18 +1,78 @@
 #include "Core/General/CDocumentList.h"
 
+#include "Common/Code/Events/CEventDispatcher.h"
+#include "Common/Code/GUI/CDisableHostAppMenuBar.h"
+#include "Common/Code/GUI/CMessageBox.h"
+#include "Common/Code/GUI/CSafeMessageBox.h"
+#include "Common/Code/General/CExceptionUnknownEnum.h"
 #include "Common/Code/Photoshop/CDocumentDesc.h"
+#include "Common/Code/Photoshop/PhotoshopDocumentWindows.h"
+#include "Common/Code/Utilities/CFilePathUtils.h"
+#include "Common/Code/Utilities/CommonConstants.h"
+#include "Core/DocumentStateManager/CDocumentStateManager.h"
+#include "Core/Events/CEventFactory.h"
+#include "Core/Events/EPSEventID.h"
+#include "Core/General/CFormatFile.h"
+#include "Core/General/CFormatsDB.h"
+#include "Core/General/CGeoreferenceFile.h"
+#include "Core/General/CPSAutoPlugin.h"
+#include "Core/General/CScriptSuiteBridge.h"
+#include "Core/Geo/CGeoBase.h"
+#include "Platform/RezIvur/BCoordSys.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
 
 namespace ORV::Core
 {
 
+namespace
+{
+
+using Common::CString;
 using Common::Photoshop::CDocumentDesc;
 
-CDocumentList::~CDocumentList() = default;
+CString const& kWarningSaveGeoreference()
+{
+    static CString const text = QCoreApplication::translate(
+        "CDocumentList", "Georeferencing has been modified for the closed document '%1'. Do you want to save "
+                         "the referencing information?");
+    return text;
+}
+
+void SendFrontDocumentChanged()
+{
+    if (Common::Events::CEvent* const event =
+            Events::CEventFactory::Create(0, nullptr, Events::eFrontDocumentChangedEvent))
+        Common::Events::CEventDispatcher::SendEvent(event);
+}
+
+} // namespace
+
+CDocumentList::CDocumentList()
+{
+    Geo::CGeoreferenceInfo::SetDocumentLookup(this);
+}
+
+CDocumentList::~CDocumentList()
+{
+    Geo::CGeoreferenceInfo::SetDocumentLookup(nullptr);
+    // The product keeps the list to the end of the process; a list that goes earlier takes its
+    // documents with it.
+    bool const registered = Common::Events::CEventDispatcher::Exists();
+    for (auto const& entry : m_documents)
+    {
+        if (registered)
+            entry.second->UnregisterEventHandler();
+        delete entry.second;
+    }
+}
 
 CDocument* CDocumentList::FindDocument(int const& documentID) const
 {
     auto const found = m_documents.find(documentID);
-    return found == m_documents.end() ? nullptr : found->second.get();
+    return found == m_documents.end() ? nullptr : found->second;
 }
 
 std::vector<int> CDocumentList::GetDocumentIDs() const
@@ -23,40 +83,432 @@ std::vector<int> CDocumentList::GetDocumentIDs() const
     return ids;
 }
 
-void CDocumentList::AddDocument(std::unique_ptr<CDocument> document)
+CDocument* CDocumentList::AddDocument(int documentID)
 {
-    int const id = document->GetDocumentID();
-    m_current = document.get();
-    m_lastCurrentID = id;
-    m_documents[id] = std::move(document);
+    auto* const document = new CDocument(documentID);
+    m_documents[documentID] = document;
+    m_recentDocuments.push_front(document);
+    document->RegisterEventHandler();
+    GrafPort* window = nullptr;
+    int count = 0;
+    Common::Photoshop::GetPSDocViewWndHierarchy(window, count);
+    Common::Photoshop::UpdatePSDocViewWndHierarchy(window, count);
+    return document;
 }
 
-int CDocumentList::GetClosedDocumentID() const
+void CDocumentList::DeleteDocument(CDocument*& document)
 {
-    if (CDocumentDesc::GetDocumentsCount() == 0)
-        return m_documents.empty() ? 0 : m_lastCurrentID;
-    int const hostCurrent = CDocumentDesc::GetCurrentDocumentID();
-    if (m_current != nullptr && m_current->GetDocumentID() != hostCurrent)
-        return m_current->GetDocumentID();
+    if (document == nullptr)
+        return;
+    document->UnregisterEventHandler();
+    auto const recent = std::find(m_recentDocuments.begin(), m_recentDocuments.end(), document);
+    if (recent != m_recentDocuments.end())
+        m_recentDocuments.erase(recent);
+    if (m_currentDocument == document)
+        m_currentDocument = nullptr;
+    auto const found = m_documents.find(document->GetID());
+    if (found == m_documents.end())
+        return;
+    delete found->second;
+    document = nullptr;
+    m_documents.erase(found);
+}
+
+void CDocumentList::SetCurrentDocument(CDocument* document)
+{
+    for (auto const& entry : m_documents)
+        entry.second->UnregisterEventHandler();
+    m_currentDocument = nullptr;
+    if (document != nullptr)
+    {
+        document->SetInImageReady(false);
+        document->RegisterEventHandler();
+        m_currentDocument = document;
+        auto const recent = std::find(m_recentDocuments.begin(), m_recentDocuments.end(), document);
+        if (recent != m_recentDocuments.end())
+            m_recentDocuments.splice(m_recentDocuments.begin(), m_recentDocuments, recent);
+    }
+    SendFrontDocumentChanged();
+}
+
+void CDocumentList::CoreSynchronizeDocumentList()
+{
+    std::vector<int32_t> hostIDs;
+    CDocumentDesc::GetDocumentIDList(hostIDs);
+    bool changed = false;
+    int32_t hostCurrent = 0;
+    if (!hostIDs.empty())
+    {
+        hostCurrent = CDocumentDesc::GetCurrentDocumentID();
+        if (FindDocument(hostCurrent) == nullptr)
+        {
+            OnDocumentCreated(hostCurrent);
+            changed = true;
+        }
+    }
+    for (int32_t const id : hostIDs)
+    {
+        CDocument* const known = FindDocument(id);
+        if (known == nullptr && id != hostCurrent)
+        {
+            CDocumentDesc::SetDocumentCurrent(id);
+            OnDocumentCreated(id);
+            changed = true;
+        }
+        else if (known != nullptr && known->IsInImageReady())
+        {
+            known->SetInImageReady(false);
+            CDocumentDesc::SetDocumentCurrent(id);
+            SetCurrentDocument(known);
+            changed = true;
+        }
+    }
+    for (bool closedOne = true; closedOne;)
+    {
+        closedOne = false;
+        for (auto const& [id, document] : m_documents)
+        {
+            if (document->IsInImageReady() || std::find(hostIDs.begin(), hostIDs.end(), id) != hostIDs.end())
+                continue;
+            OnDocumentClosed(id, CString(), document->GetFileFormat(), true);
+            changed = true;
+            closedOne = true;
+            break;
+        }
+    }
+    if (hostCurrent != 0 && changed)
+        CDocumentDesc::SetDocumentCurrent(hostCurrent);
+    CDocument* const current = FindDocument(hostCurrent);
+    if (current != m_currentDocument)
+        SetCurrentDocument(current);
+}
+
+void CDocumentList::ConditionalSynchronizeDocumentList()
+{
+    GrafPort* window = nullptr;
+    int count = 0;
+    bool const changed = Common::Photoshop::IsPSDocViewWndHierarchyChanged(window, count);
+    if (!changed && static_cast<int>(m_recentDocuments.size()) == count)
+        return;
+    Get()->CoreSynchronizeDocumentList();
+    Common::Photoshop::UpdatePSDocViewWndHierarchy(window, count);
+}
+
+bool CDocumentList::Matches(CDocument const& document, EDocumentSearchType type, SSearchValue const& value)
+{
+    auto const coordinateSystem = [&document] { return document.GetGeoreference()->GetCoordinateSystem(); };
+    switch (type)
+    {
+    case eDocumentSearchAll:
+        return true;
+    case eDocumentSearchGeoreferenced:
+        return document.IsGeoreferenced();
+    case eDocumentSearchWithCoordinateSystem:
+        return document.HasCoordinateSystem();
+    case eDocumentSearchWithoutCoordinateSystem:
+        return document.IsGeoreferenced() && !document.HasCoordinateSystem();
+    case eDocumentSearchSameCoordinateSystem:
+        return value.coordinateSystem != nullptr && document.HasCoordinateSystem() &&
+               document.GetGeoreference()->HasBGeoreference() &&
+               *coordinateSystem() == *value.coordinateSystem;
+    case eDocumentSearchOtherCoordinateSystem:
+        return value.coordinateSystem != nullptr && document.HasCoordinateSystem() &&
+               !(*coordinateSystem() == *value.coordinateSystem);
+    case eDocumentSearchInImageReady:
+        return document.IsInImageReady();
+    case eDocumentSearchNotInImageReady:
+        return !document.IsInImageReady();
+    case eDocumentSearchReferencePath:
+        return value.text != nullptr && document.IsGeoreferenced() &&
+               Common::Utilities::CFilePathUtils::ArePathsEqual(document.GetGeoreference()->GetPath(),
+                                                                *value.text);
+    case eDocumentSearchTitle:
+        return value.text != nullptr && document.GetName() == *value.text;
+    default:
+        throw Common::CExceptionUnknownEnum(CEXCEPTION_LOCATION);
+    }
+}
+
+long CDocumentList::Search(DocumentList* out, EDocumentSearchType type, SSearchValue const& value,
+                           CDocument const* exclude) const
+{
+    if (out != nullptr)
+        out->clear();
+    long count = 0;
     for (auto const& [id, document] : m_documents)
-        if (!CDocumentDesc::IsThereDocumentID(id))
+    {
+        if (exclude != nullptr && id == exclude->GetID())
+            continue;
+        if (!Matches(*document, type, value))
+            continue;
+        if (out != nullptr)
+            out->push_back(document);
+        ++count;
+    }
+    return count;
+}
+
+long CDocumentList::GetDocumentListEx(DocumentList* out, EDocumentSearchType type,
+                                      CDocument const* exclude) const
+{
+    return Search(out, type, SSearchValue{}, exclude);
+}
+
+long CDocumentList::GetDocumentListEx(DocumentList* out, EDocumentSearchType type,
+                                      RezIvur::BCoordSys const& value, CDocument const* exclude) const
+{
+    return Search(out, type, SSearchValue{&value, nullptr}, exclude);
+}
+
+long CDocumentList::GetDocumentListEx(DocumentList* out, EDocumentSearchType type, CString const& value,
+                                      CDocument const* exclude) const
+{
+    return Search(out, type, SSearchValue{nullptr, &value}, exclude);
+}
+
+CDocumentList::DocumentList CDocumentList::GetDocumentList(EDocumentSearchType type,
+                                                           CDocument const* exclude) const
+{
+    DocumentList found;
+    GetDocumentListEx(&found, type, exclude);
+    return found;
+}
+
+CDocumentList::DocumentList CDocumentList::GetDocumentList(EDocumentSearchType type,
+                                                           RezIvur::BCoordSys const& value,
+                                                           CDocument const* exclude) const
+{
+    DocumentList found;
+    GetDocumentListEx(&found, type, value, exclude);
+    return found;
+}
+
+CDocumentList::DocumentList CDocumentList::GetDocumentList(EDocumentSearchType type, CString const& value,
+                                                           CDocument const* exclude) const
+{
+    DocumentList found;
+    GetDocumentListEx(&found, type, value, exclude);
+    return found;
+}
+
+long CDocumentList::GetDocumentCount(EDocumentSearchType type) const
+{
+    if (type == eDocumentSearchAll)
+        return static_cast<long>(m_documents.size());
+    return GetDocumentListEx(nullptr, type, nullptr);
+}
+
+long CDocumentList::GetDocumentCount(EDocumentSearchType type, RezIvur::BCoordSys const& value) const
+{
+    return GetDocumentListEx(nullptr, type, value, nullptr);
+}
+
+long CDocumentList::GetDocumentCount(EDocumentSearchType type, CString const& value) const
+{
+    return GetDocumentListEx(nullptr, type, value, nullptr);
+}
+
+bool CDocumentList::IsUniqueReferenceName(CString const& path, CDocument const* exclude) const
+{
+    return GetDocumentListEx(nullptr, eDocumentSearchReferencePath, path, exclude) == 0;
+}
+
+int CDocumentList::GetClosedDocumentID()
+{
+    CDocumentList const& list = *Get();
+    if (CDocumentDesc::GetDocumentsCount() == 0)
+        return list.m_recentDocuments.empty() ? 0 : list.m_recentDocuments.front()->GetID();
+    // The editor notifies after it has closed the document: a listed one it no longer has is the
+    // one that went, whatever the current document.
+    for (auto const& [id, document] : list.m_documents)
+        if (!document->IsInImageReady() && !CDocumentDesc::IsThereDocumentID(id))
             return id;
+    if (list.m_currentDocument == nullptr)
+        return 0;
+    if (CDocumentDesc::GetCurrentDocumentID() != list.m_currentDocument->GetID())
+        return list.m_currentDocument->GetID();
     return 0;
 }
 
-void CDocumentList::OnDocumentClosed(int const& documentID, Common::CString const& /*path*/, Common::CString const& /*format*/, bool /*flag*/)
+void CDocumentList::DocumentList2StringList(DocumentList const& documents, QStringList& titles)
 {
-    auto const found = m_documents.find(documentID);
-    if (found == m_documents.end())
+    for (CDocument const* document : documents)
+        titles.append(document->GetName());
+}
+
+QStringList CDocumentList::DescribeDocuments()
+{
+    QStringList lines;
+    if (!Exists())
+        return lines;
+    CDocumentList const& list = *Get();
+    for (auto const& [id, document] : list.m_documents)
+    {
+        QString line =
+            QStringLiteral("document %1 \"%2\"%3")
+                .arg(id)
+                .arg(document->GetName(),
+                     document == list.m_currentDocument ? QStringLiteral(" (current)") : QString());
+        if (!document->IsGeoreferenced())
+        {
+            lines.append(line + QStringLiteral(": not georeferenced"));
+            continue;
+        }
+        Geo::CGeoreferenceFile const& file = *document->GetGeoreference();
+        QString format = QString::number(file.GetFormat());
+        try
+        {
+            format = CFormatsDB::Get()->GetFormatByID(file.GetFormat())->GetName();
+        }
+        catch (Common::CException const&)
+        {
+        }
+        lines.append(line + QStringLiteral(": reference file %1, format %2, mode %3, %4")
+                                .arg(file.GetPath(), format,
+                                     Geo::CGeoBase::GetModeName(file.GetMaintenanceMode()),
+                                     file.IsSynchronized() ? QStringLiteral("synchronized")
+                                                           : QStringLiteral("not synchronized")));
+    }
+    if (lines.isEmpty())
+        lines.append(QStringLiteral("no documents"));
+    return lines;
+}
+
+void CDocumentList::TraceDocumentList() const
+{
+    if (!CScriptSuiteBridge::IsTracing())
         return;
-    if (m_current == found->second.get())
-        m_current = nullptr;
-    m_documents.erase(found);
-    if (CDocumentDesc::GetDocumentsCount() == 0)
+    for (QString const& line : DescribeDocuments())
+        CScriptSuiteBridge::Trace(("list: " + line).toUtf8().constData());
+}
+
+CDocument* CDocumentList::AddAsCurrent(int documentID)
+{
+    CDocument* const document = AddDocument(documentID);
+    SetCurrentDocument(document);
+    CDocumentDesc::SetDocumentCurrent(documentID);
+    return document;
+}
+
+void CDocumentList::Locate(CDocument& document)
+{
+    {
+        CDisableHostAppMenuBar const menuBar;
+        document.LocateGeoreferencing();
+    }
+    if (document.IsGeoreferenced())
+        document.AssignDocumentState(DocumentStateManager::CDocumentStateManager::kInitialSnapshotStateID,
+                                     DocumentStateManager::CDocumentStateManager::kOpeningStateID);
+}
+
+void CDocumentList::OnDocumentOpened(int const& documentID)
+{
+    if (!s_notifyEventProcessed || FindDocument(documentID) != nullptr)
         return;
-    m_current = FindDocument(CDocumentDesc::GetCurrentDocumentID());
-    if (m_current != nullptr)
-        m_lastCurrentID = m_current->GetDocumentID();
+    Locate(*AddAsCurrent(documentID));
+}
+
+void CDocumentList::OnDocumentCreated(int const& documentID)
+{
+    if (FindDocument(documentID) != nullptr)
+        return;
+    CDocument* const document = AddAsCurrent(documentID);
+    // A new untitled document has no file to find a reference file beside.
+    if (!document->GetFilePath().isEmpty())
+        Locate(*document);
+}
+
+void CDocumentList::StoreClosingGeoreference(CDocument& document, CString const& path, CString const& format)
+{
+    document.SetClosed(format, path);
+    Geo::CGeoreferenceFile const& file = *document.GetGeoreference();
+    if (CFormatsDB::Get()->GetFormatByID(file.GetFormat())->IsSideCar() && file.IsSynchronized())
+        return;
+    if (!path.isEmpty())
+    {
+        CDocument::SynchronizeGeoreference(true, file, format, path, document.GetName(),
+                                           document.GetGeometry(), document.GetColorInfo(), nullptr,
+                                           Geo::eWarningPolicySingle);
+        return;
+    }
+    try
+    {
+        if (document.WasModified())
+            document.SynchronizeGeoreference(true, Geo::eWarningPolicySingle);
+        else
+            m_closedWithoutSaving = true;
+        return;
+    }
+    catch (std::exception const&)
+    {
+        m_closedWithoutSaving = true;
+    }
+    CString const title = document.GetName().GetClipped(Geo::CFormatFile::kNameClippedLength,
+                                                        CString::eClipMiddle, CString("..."));
+    int const answer = Common::GUI::CSafeMessageBox::warning(
+        Common::kProductName(), CString(kWarningSaveGeoreference().arg(title)),
+        Common::GUI::CMessageBox::Yes | Common::GUI::CMessageBox::Default,
+        Common::GUI::CMessageBox::No | Common::GUI::CMessageBox::Escape);
+    if ((answer & 0xff) == Common::GUI::CMessageBox::Yes)
+        document.SynchronizeGeoreference(true, Geo::eWarningPolicySingle);
+}
+
+void CDocumentList::OnDocumentClosed(int const& documentID, CString const& path, CString const& format,
+                                     bool /*flag*/)
+{
+    CDocument* document = FindDocument(documentID);
+    if (document == nullptr)
+        return;
+    m_closedWithoutSaving = false;
+    if (document->IsGeoreferenced())
+        StoreClosingGeoreference(*document, path, format);
+    DeleteDocument(document);
+    CDocument* next = nullptr;
+    if (!CPSAutoPlugin::IsCurrentPluginShuttingDown() && CDocumentDesc::GetDocumentsCount() > 0)
+        next = FindDocument(CDocumentDesc::GetCurrentDocumentID());
+    SetCurrentDocument(next);
+}
+
+CDocument* CDocumentList::SavedDocument(int documentID) const
+{
+    CDocument* const named = FindDocument(documentID);
+    return named != nullptr ? named : m_currentDocument;
+}
+
+void CDocumentList::OnDocumentSaved(int const& documentID)
+{
+    if (CDocument* const document = FindDocument(documentID))
+        document->OnSaved();
+}
+
+void CDocumentList::OnDocumentSavedAs(int const& documentID)
+{
+    if (CDocument* const document = SavedDocument(documentID))
+        document->OnSavedAs();
+}
+
+void CDocumentList::OnDocumentSavedACopy(int const& documentID, CString const& path, CString const& format)
+{
+    if (CDocument* const document = SavedDocument(documentID))
+        document->OnSavedACopy(path, format);
+}
+
+void CDocumentList::OnDocumentSelected(int const& documentID)
+{
+    SetCurrentDocument(FindDocument(documentID));
+    if (m_currentDocument != nullptr && m_currentDocument->IsGeoreferenced())
+        m_currentDocument->GetStateManager().OnDocumentEvent(2);
+}
+
+bool CDocumentList::IsDocumentOpen(int documentID) const
+{
+    return FindDocument(documentID) != nullptr;
+}
+
+Geo::CGeoreferenceInfo const* CDocumentList::FindDocumentGeoreference(int documentID) const
+{
+    CDocument const* const document = FindDocument(documentID);
+    return document != nullptr && document->IsGeoreferenced() ? document->GetGeoreference() : nullptr;
 }
 
 } // namespace ORV::Core

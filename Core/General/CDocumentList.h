@@ -4,45 +4,149 @@
 #include "Common/Code/General/CString.h"
 #include "Core/Events/CApplicationEventHandler.h"
 #include "Core/General/CDocument.h"
+#include "Core/Geo/IDocumentGeoreferenceLookup.h"
 
+#include <QStringList>
+
+#include <list>
 #include <map>
-#include <memory>
 #include <vector>
+
+namespace RezIvur
+{
+class BCoordSys;
+}
 
 namespace ORV::Core
 {
 
-// The product's documents, one per open editor document, owned here; registered with the event
-// dispatcher by the set-up. The documents are read from the editor with the document model; until
-// then the list holds what is added to it.
-class CDocumentList : public Common::CSingleton<CDocumentList>, public Events::CApplicationEventHandler
+// What a search of the document list matches.
+enum EDocumentSearchType : int
+{
+    eDocumentSearchAll = 0,
+    eDocumentSearchGeoreferenced = 1,
+    eDocumentSearchWithCoordinateSystem = 2,
+    eDocumentSearchWithoutCoordinateSystem = 3,
+    eDocumentSearchSameCoordinateSystem = 4,  // value: the coordinate system
+    eDocumentSearchOtherCoordinateSystem = 5, // value: the coordinate system
+    eDocumentSearchInImageReady = 6,
+    eDocumentSearchNotInImageReady = 7,
+    eDocumentSearchReferencePath = 8, // value: the reference-file path
+    eDocumentSearchTitle = 9          // value: the title
+};
+
+// The product's documents, one for each open editor document it knows, owned here and keyed by
+// the editor's document ID, with the order in which they were current. Only the current
+// document's handlers are registered with the event dispatcher. The list follows the editor's
+// application events and, since the editor does not report everything, can re-read the editor's
+// documents. Made on first use and never deleted by the product.
+class CDocumentList : public Common::CSingleton<CDocumentList>,
+                      public Events::CApplicationEventHandler,
+                      public Geo::IDocumentGeoreferenceLookup
 {
 public:
-    CDocumentList() = default;
+    using DocumentList = std::list<CDocument*>;
+
+    CDocumentList();
     ~CDocumentList() override;
+    CDocumentList(CDocumentList const&) = delete;
+    CDocumentList& operator=(CDocumentList const&) = delete;
 
-    // Null when there is none.
-    CDocument* GetCurrentDocument() const { return m_current; }
-    bool IsOpenDocument() const { return m_current != nullptr; }
+    bool IsOpenDocument() const { return m_currentDocument != nullptr; }
+    CDocument* GetCurrentDocument() const { return m_currentDocument; }
     CDocument* FindDocument(int const& documentID) const;
-    // The host document IDs of every product document, in ID order.
+    // The host document IDs of every document, ascending.
     std::vector<int> GetDocumentIDs() const;
-    // Takes the document over and makes it current.
-    void AddDocument(std::unique_ptr<CDocument> document);
+    DocumentList const& GetRecentDocuments() const { return m_recentDocuments; }
 
-    // The host document ID of the product document the editor has just closed; 0 when none.
-    int GetClosedDocumentID() const;
-    // Re-reads the editor's documents when they changed; the document model does the reading.
-    void ConditionalSynchronizeDocumentList() {}
+    // A new document for the ID, registered and at the front of the recent ones.
+    CDocument* AddDocument(int documentID);
+    // Unregisters, removes and deletes the document; the pointer becomes null.
+    void DeleteDocument(CDocument*& document);
+    // Only that document's handlers stay registered; the front-document-changed event goes out
+    // every time.
+    void SetCurrentDocument(CDocument* document);
 
-    // An unknown ID changes nothing; otherwise the document is dropped and the editor's current
-    // document becomes the current one.
-    void OnDocumentClosed(int const& documentID, Common::CString const& path, Common::CString const& format, bool flag) override;
+    // Brings the list in line with the editor's open documents.
+    void CoreSynchronizeDocumentList();
+    // The same, when the editor's document windows changed since the last time.
+    void ConditionalSynchronizeDocumentList();
+
+    // The matches in ascending ID order, the excluded document left out; a type outside 0 to 9
+    // throws CExceptionUnknownEnum when there is a document to test. Types 4 and 5 take a
+    // coordinate system and 8 and 9 a text; without their value they match nothing.
+    long GetDocumentListEx(DocumentList* out, EDocumentSearchType type, CDocument const* exclude) const;
+    long GetDocumentListEx(DocumentList* out, EDocumentSearchType type, RezIvur::BCoordSys const& value,
+                           CDocument const* exclude) const;
+    long GetDocumentListEx(DocumentList* out, EDocumentSearchType type, Common::CString const& value,
+                           CDocument const* exclude) const;
+    DocumentList GetDocumentList(EDocumentSearchType type, CDocument const* exclude = nullptr) const;
+    DocumentList GetDocumentList(EDocumentSearchType type, RezIvur::BCoordSys const& value,
+                                 CDocument const* exclude = nullptr) const;
+    DocumentList GetDocumentList(EDocumentSearchType type, Common::CString const& value,
+                                 CDocument const* exclude = nullptr) const;
+    long GetDocumentCount(EDocumentSearchType type) const;
+    long GetDocumentCount(EDocumentSearchType type, RezIvur::BCoordSys const& value) const;
+    long GetDocumentCount(EDocumentSearchType type, Common::CString const& value) const;
+    // No georeferenced document but the excluded one has its reference file at the path.
+    bool IsUniqueReferenceName(Common::CString const& path, CDocument const* exclude) const;
+
+    // The ID of the document the editor has just closed (its close notification names none); 0
+    // when it cannot be told.
+    static int GetClosedDocumentID();
+    static void DocumentList2StringList(DocumentList const& documents, QStringList& titles);
+    void PrintDocumentListToLog() {}
+    // With tracing on, one line per document: ID, title, reference file, format, mode and whether
+    // the file holds the georeference.
+    void TraceDocumentList() const;
+    static QStringList DescribeDocuments();
+
+    // Opened documents are followed once the Listener has handled the editor's first notification.
+    static void SetNotifyEventProcessed(bool processed) { s_notifyEventProcessed = processed; }
+    static bool IsNotifyEventProcessed() { return s_notifyEventProcessed; }
+    bool IsClosedWithoutSaving() const { return m_closedWithoutSaving; }
+
+    // The application events.
+    void OnDocumentCreated(int const& documentID) override;
+    void OnDocumentOpened(int const& documentID) override;
+    void OnDocumentClosed(int const& documentID, Common::CString const& path, Common::CString const& format,
+                          bool flag) override;
+    void OnDocumentSaved(int const& documentID) override;
+    void OnDocumentSavedAs(int const& documentID) override;
+    void OnDocumentSavedACopy(int const& documentID, Common::CString const& path,
+                              Common::CString const& format) override;
+    void OnDocumentSelected(int const& documentID) override;
+
+    // What a georeference asks of the open documents.
+    bool IsDocumentOpen(int documentID) const override;
+    Geo::CGeoreferenceInfo const* FindDocumentGeoreference(int documentID) const override;
 
 private:
-    std::map<int, std::unique_ptr<CDocument>> m_documents;
-    CDocument* m_current = nullptr;
-    int m_lastCurrentID = 0;
+    struct SSearchValue
+    {
+        RezIvur::BCoordSys const* coordinateSystem = nullptr;
+        Common::CString const* text = nullptr;
+    };
+
+    long Search(DocumentList* out, EDocumentSearchType type, SSearchValue const& value,
+                CDocument const* exclude) const;
+    static bool Matches(CDocument const& document, EDocumentSearchType type, SSearchValue const& value);
+    // Adds the document and makes it current and the editor's current one.
+    CDocument* AddAsCurrent(int documentID);
+    // Finds the document's reference file with the editor's menu bar disabled; the initial
+    // snapshot then takes the opening state with it.
+    static void Locate(CDocument& document);
+    // The document the editor saved: the one the event names when known, else the current one.
+    CDocument* SavedDocument(int documentID) const;
+    void StoreClosingGeoreference(CDocument& document, Common::CString const& path,
+                                  Common::CString const& format);
+
+    std::map<int, CDocument*> m_documents;
+    DocumentList m_recentDocuments;
+    CDocument* m_currentDocument = nullptr;
+    bool m_closedWithoutSaving = false;
+
+    static inline bool s_notifyEventProcessed = false;
 };
 
 } // namespace ORV::Core

@@ -84,6 +84,12 @@ bool CPSAutoPlugin::OnStartup(SPBasicSuite* basic)
     return true;
 }
 
+bool CPSAutoPlugin::IsCurrentPluginShuttingDown()
+{
+    auto const* const automation = dynamic_cast<CPSAutoPlugin const*>(Common::CAdobePlugin::GetCurrentPlugin());
+    return automation != nullptr && automation->IsShuttingDown();
+}
+
 void CPSAutoPlugin::OnShutdown(SPBasicSuite* basic)
 {
     m_isShuttingDown = true;

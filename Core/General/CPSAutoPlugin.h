@@ -32,6 +32,9 @@ public:
 
     bool IsStarted() const { return m_isStarted; }
     bool IsShuttingDown() const { return m_isShuttingDown; }
+    // Whether the current plug-in is an automation plug-in that is shutting down; false for none
+    // and for a plug-in of another kind (a filter run, for one).
+    static bool IsCurrentPluginShuttingDown();
 
     // The set-up's and clean-up's steps.
     static void AcquireSuites(SPBasicSuite* basic);

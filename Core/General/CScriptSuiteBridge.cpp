@@ -68,7 +68,7 @@ void CScriptSuiteBridge::TakeAnswers()
 
 void CScriptSuiteBridge::Trace(char const* line)
 {
-    if (s_suite && s_suite->IsTracing())
+    if (IsTracing())
         s_suite->Log((QStringLiteral("trace: ") + QString::fromUtf8(line)).toUtf8().constData());
 }
 

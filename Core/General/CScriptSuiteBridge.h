@@ -26,6 +26,7 @@ public:
     static void TakeAnswers();
     // A diagnostic line, written only when the run asked for them.
     static void Trace(char const* line);
+    static bool IsTracing() { return s_suite != nullptr && s_suite->IsTracing() != 0; }
 
 private:
     static inline OrvellaScriptSuite1 const* s_suite = nullptr;

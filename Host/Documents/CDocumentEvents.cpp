@@ -421,6 +421,10 @@ PIResult CDocumentEvents::Close(CPlayContext& context)
         if (PIResult code = SaveDocument(engine, *document, descriptor))
             return code;
     engine.Documents().Close(document->id);
+    // The editor's close notification does not say which document went.
+    CDescriptor notified = descriptor;
+    notified.Erase('null');
+    context.SetNotifiedDescriptor(std::move(notified));
     return kPINoError;
 }
 

@@ -222,12 +222,14 @@ void CListenerPlugin::OnHostEvent(uint32_t eventID, _ADsc* descriptor)
         Core::CDocumentList::Get()->ConditionalSynchronizeDocumentList();
     m_menuSelectedPending = false;
     Send(event.release());
+    Core::CDocumentList::Get()->TraceDocumentList();
 }
 
 void CListenerPlugin::OnNotifyEvent(_ADsc* descriptor)
 {
     Send(CEventFactory::Create(kNotify, descriptor, Core::Events::eUnknownEvent));
     m_isNotifyEventProcessed = true;
+    Core::CDocumentList::SetNotifyEventProcessed(true);
 }
 
 void CListenerPlugin::OnIdleEvent()

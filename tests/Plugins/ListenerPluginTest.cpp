@@ -6,12 +6,15 @@
 #include "Core/Events/CLowLevelEventHandler.h"
 #include "Core/Events/CMainPaletteEventHandler.h"
 #include "Core/Events/CMosaicEvent.h"
+#include "Core/DocumentStateManager/CDocumentStateManager.h"
 #include "Core/General/CDocumentList.h"
+#include "Core/Geo/CGeoreferenceInfo.h"
 #include "Host/Documents/CDocumentEvents.h"
 #include "Host/Documents/CHostDocuments.h"
 #include "Host/Editor/CEditorCommands.h"
 #include "Host/Editor/CHostEditor.h"
 #include "Host/Engine/CDescriptor.h"
+#include "Host/Engine/CReference.h"
 #include "Platform/Photoshop/PICodes.h"
 #include "Plugins/General/CCommandFilter.h"
 #include "Plugins/General/CListenerPlugin.h"
@@ -86,10 +89,12 @@ protected:
     {
         Host::CHostDocument record;
         record.title = "map.tif";
+        record.path = "/in/map.tif";
         int32_t const id = Host::CDocumentEvents::OpenDocument(engine, record, Host::CDocumentContent::Blank(8, 8, 72, Host::CHostDocument::kModeRGB, 8), "Open");
-        auto document = std::make_unique<ORV::Core::CDocument>(id, Common::CString("/in/map.tif"), Common::CString("map.tif"));
-        document->SetGeoreferenced(true);
-        ORV::Core::CDocumentList::Get()->AddDocument(std::move(document));
+        ORV::Core::CDocumentList* const list = ORV::Core::CDocumentList::Get();
+        ORV::Core::CDocument* const document = list->AddDocument(id);
+        list->SetCurrentDocument(document);
+        document->SetGeoreference(ORV::Core::Geo::CGeoreferenceInfo());
         return id;
     }
 
@@ -246,4 +251,24 @@ TEST_F(ListenerPluginTest, StartUpLeavesTheMenuBarHooksOut)
     std::string error;
     EXPECT_TRUE(commands.Pick("Edit", "Undo", code, error)) << error;
     EXPECT_TRUE(CarbonUI::CMouseEventLog::Instance().Records().empty());
+}
+
+TEST_F(ListenerPluginTest, AScriptClosingAnotherDocumentClosesThatOneAndTheCurrentKeepsItsState)
+{
+    ASSERT_EQ(Call(kSPInterfaceStartupSelector), 0);
+    int32_t const other = OpenGeoreferenced();
+    int32_t const current = OpenGeoreferenced();
+    ORV::Core::CDocumentList* const list = ORV::Core::CDocumentList::Get();
+    ASSERT_EQ(list->GetCurrentDocument()->GetID(), current);
+    auto const* const state = &list->GetCurrentDocument()->GetStateManager().FindCurrentState();
+    Host::CDescriptor close;
+    Host::CReference named;
+    named.Append(Host::CReference::Part::Identifier('Dcmn', static_cast<uint32_t>(other)));
+    close.Put('null', Host::CValue::Reference(named));
+    ASSERT_EQ(engine.Play('Cls ', &close, kPIDialogSilent), kPINoError);
+    EXPECT_EQ(list->FindDocument(other), nullptr);
+    ASSERT_NE(list->FindDocument(current), nullptr);
+    EXPECT_EQ(list->GetCurrentDocument(), list->FindDocument(current));
+    EXPECT_EQ(&list->GetCurrentDocument()->GetStateManager().FindCurrentState(), state);
+    ASSERT_EQ(Call(kSPInterfaceShutdownSelector), 0);
 }

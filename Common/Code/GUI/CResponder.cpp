@@ -58,6 +58,7 @@ void CResponder::ClearScript()
 {
     m_actions.clear();
     m_fileNames.clear();
+    m_unanswered.clear();
 }
 
 QStringList CResponder::TakeLog()
@@ -72,6 +73,7 @@ void CResponder::Reset()
     m_mode = EMode::eScripted;
     ClearScript();
     m_log.clear();
+    m_unanswered.clear();
     m_sink = nullptr;
     m_defaultDialogResult = QDialog::Rejected;
 }
@@ -109,18 +111,43 @@ int CResponder::DefaultResultOf(QDialog const& dialog) const
     return m_defaultDialogResult;
 }
 
+int CResponder::EscapeResultOf(QDialog const& dialog)
+{
+    if (auto const* box = dynamic_cast<CMessageBoxBase const*>(&dialog); box != nullptr && box->EscapeButtonCode() != -1)
+        return box->EscapeButtonCode();
+    return QDialog::Rejected;
+}
+
+int CResponder::UnscriptedResultOf(QDialog const& dialog)
+{
+    constexpr int kTimesBeforeEscape = 3;
+    QString const kind = KindOf(dialog);
+    QString const signature = kind + QLatin1Char('\n') + dialog.windowTitle() + QLatin1Char('\n') + TextsOf(dialog).join(QLatin1Char('\n'));
+    if (++m_unanswered[signature] < kTimesBeforeEscape)
+        return DefaultResultOf(dialog);
+    Write(QStringLiteral("%1 \"%2\" came back a third time without an answer: its escape choice is taken")
+              .arg(kind, dialog.windowTitle()));
+    return EscapeResultOf(dialog);
+}
+
 int CResponder::RunScripted(QDialog& dialog)
 {
     Action action;
+    int defaultResult = 0;
     if (!m_actions.empty())
     {
         action = std::move(m_actions.front());
         m_actions.pop_front();
+        m_unanswered.clear();
+        defaultResult = DefaultResultOf(dialog);
+    }
+    else
+    {
+        defaultResult = UnscriptedResultOf(dialog);
     }
     // The answer is given from inside the dialog's own modal loop, so the dialog runs as it would
     // for a person; the flag keeps a late timer from touching a run that has already ended.
     auto const running = std::make_shared<bool>(true);
-    int const defaultResult = DefaultResultOf(dialog);
     QDialog* const target = &dialog;
     QTimer::singleShot(
         0, target,

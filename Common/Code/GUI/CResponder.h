@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <map>
 #include <functional>
 
 class QDialog;
@@ -16,7 +17,9 @@ namespace Common::GUI
 // dialog goes through here. Scripted mode (the default, used by tests and unattended runs) answers
 // each run with the next scripted answer, or with the dialog's default choice when the script is
 // empty, so nothing ever waits for a person. Interactive mode lets the user answer. Both modes log
-// every text shown.
+// every text shown. An unattended run cannot loop for ever on a question: the same box or dialog
+// coming back a third time with no scripted answer (since the last scripted one) is given its
+// escape choice, and the log says so.
 class CResponder
 {
 public:
@@ -90,6 +93,10 @@ private:
     CResponder() = default;
 
     int DefaultResultOf(QDialog const& dialog) const;
+    static int EscapeResultOf(QDialog const& dialog);
+    // The result an unscripted run gives: the default, or the escape choice once the same dialog
+    // has come back unanswered too often.
+    int UnscriptedResultOf(QDialog const& dialog);
     int RunScripted(QDialog& dialog);
     struct SFileAnswer
     {
@@ -108,6 +115,8 @@ private:
     std::deque<Action> m_actions;
     std::deque<SFileAnswer> m_fileNames;
     int m_defaultDialogResult = 0;
+    // How many times each box or dialog (by kind, title and texts) has run without an answer.
+    std::map<QString, int> m_unanswered;
     QStringList m_log;
     Sink m_sink;
 };

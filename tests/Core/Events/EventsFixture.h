@@ -5,6 +5,7 @@
 #include "Core/Events/CEventFactory.h"
 #include "Core/Events/FourCharCode.h"
 #include "Core/General/CDocumentList.h"
+#include "Core/Geo/CGeoreferenceInfo.h"
 #include "Host/Documents/CDocumentEvents.h"
 #include "Host/Documents/CHostDocuments.h"
 #include "Host/Editor/CHostEditor.h"
@@ -42,9 +43,11 @@ protected:
         record.path = path;
         record.format = "TIFF";
         int32_t const id = Host::CDocumentEvents::OpenDocument(engine, record, Host::CDocumentContent::Blank(20, 10, resolution, Host::CHostDocument::kModeRGB, 8), "Open");
-        auto document = std::make_unique<ORV::Core::CDocument>(id, Common::CString(path.c_str()), Common::CString(title.c_str()));
-        document->SetGeoreferenced(georeferenced);
-        ORV::Core::CDocumentList::Get()->AddDocument(std::move(document));
+        ORV::Core::CDocumentList* const list = ORV::Core::CDocumentList::Get();
+        ORV::Core::CDocument* const document = list->AddDocument(id);
+        list->SetCurrentDocument(document);
+        if (georeferenced)
+            document->SetGeoreference(ORV::Core::Geo::CGeoreferenceInfo());
         return id;
     }
 

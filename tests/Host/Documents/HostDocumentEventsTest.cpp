@@ -586,3 +586,21 @@ TEST_F(HostDocumentEventsTest, PurgesAndWholeSelectionsAreSentInTheirOwnShapes)
 }
 
 } // namespace
+
+TEST_F(HostDocumentEventsTest, ClosingANamedDocumentClosesThatOneAndTheNotificationDoesNotNameIt)
+{
+    ASSERT_EQ(NewDocument(100, 100, 72), 0);
+    int32_t const first = engine.Documents().Active()->id;
+    ASSERT_EQ(NewDocument(100, 100, 72), 0);
+    int32_t const second = engine.Documents().Active()->id;
+    heard.clear();
+    CDescriptor close;
+    close.Put('null', Reference(CReference::Part::Identifier('Dcmn', static_cast<uint32_t>(first))));
+    ASSERT_EQ(Play('Cls ', close), 0);
+    EXPECT_EQ(engine.Documents().Find(first), nullptr);
+    ASSERT_NE(engine.Documents().Find(second), nullptr);
+    EXPECT_EQ(engine.Documents().Active()->id, second);
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard.front().shape, "close");
+    EXPECT_EQ(heard.front().descriptor.find("null"), std::string::npos) << heard.front().descriptor;
+}

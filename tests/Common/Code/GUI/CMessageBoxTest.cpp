@@ -450,3 +450,46 @@ TEST_F(MessageBoxTest, ActionThatLeavesTheDialogOpenOrThrowsStillEndsTheRun)
 }
 
 } // namespace
+
+TEST_F(MessageBoxTest, TheSameBoxUnansweredAThirdTimeGetsItsEscapeChoice)
+{
+    auto const ask = [] {
+        return CMessageBox::warning(nullptr, "Orvella", "Choose again?", CMessageBox::Yes | CMessageBox::Default,
+                                    CMessageBox::No | CMessageBox::Escape);
+    };
+    EXPECT_EQ(CMessageBox::Yes, ask());
+    EXPECT_EQ(CMessageBox::Yes, CMessageBox::information(nullptr, "Orvella", "Another box", CMessageBox::Yes));
+    EXPECT_EQ(CMessageBox::Yes, ask());
+    EXPECT_EQ(CMessageBox::No, ask()) << "a third time: the escape button";
+    EXPECT_EQ(1, Log().filter(QStringLiteral("came back a third time without an answer: its escape choice is taken")).size());
+    EXPECT_EQ(CMessageBox::No, ask());
+
+    // A scripted answer starts the count again.
+    CResponder::Get().PushResult(CMessageBox::Yes);
+    EXPECT_EQ(CMessageBox::Yes, ask());
+    EXPECT_EQ(CMessageBox::Yes, ask());
+    EXPECT_EQ(CMessageBox::Yes, ask());
+    EXPECT_EQ(CMessageBox::No, ask());
+
+    // A dialog's escape is a rejection, whatever the default result.
+    QDialog dialog;
+    dialog.setWindowTitle("Choose");
+    CResponder::Get().SetDefaultDialogResult(QDialog::Accepted);
+    EXPECT_EQ(QDialog::Accepted, CResponder::Get().Exec(dialog));
+    EXPECT_EQ(QDialog::Accepted, CResponder::Get().Exec(dialog));
+    EXPECT_EQ(QDialog::Rejected, CResponder::Get().Exec(dialog));
+    CResponder::Get().SetDefaultDialogResult(QDialog::Rejected);
+}
+
+TEST_F(MessageBoxTest, InteractiveRunsKeepNoCount)
+{
+    CResponder::Get().SetMode(CResponder::EMode::eInteractive);
+    QDialog dialog;
+    for (int i = 0; i < 3; ++i)
+    {
+        QTimer::singleShot(0, &dialog, [&dialog] { dialog.done(QDialog::Accepted); });
+        EXPECT_EQ(QDialog::Accepted, CResponder::Get().Exec(dialog));
+    }
+    EXPECT_TRUE(Log().filter(QStringLiteral("came back a third time")).isEmpty());
+    CResponder::Get().SetMode(CResponder::EMode::eScripted);
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "Core/DocumentStateManager/CDocumentState.h"
+#include "Core/Events/CHistoryPaletteEventHandler.h"
+#include "Core/Events/CLowLevelEventHandler.h"
+#include "Core/Events/CUndoRedoEventHandler.h"
+
+#include <map>
+
+namespace ORV::Core
+{
+class CDocument;
+}
+
+namespace ORV::Core::DocumentStateManager
+{
+
+// "[Internal Error]: Document state ID was not found."
+Common::CString const& kORVErrorDocumentStateIDNotFound();
+
+// One document's record of its editor History: a state per History entry, keyed by the entry's
+// ID, and the current one. Until the History is first read, the opening state stands under -2 and,
+// when the editor makes a first snapshot, a copy under -1.
+class CDocumentStateManager : public Events::CHistoryPaletteEventHandler,
+                              public Events::CUndoRedoEventHandler,
+                              public Events::CLowLevelEventHandler
+{
+public:
+    static constexpr int kOpeningStateID = -2;
+    static constexpr int kInitialSnapshotStateID = -1;
+
+    explicit CDocumentStateManager(CDocument& document);
+    ~CDocumentStateManager() override;
+    CDocumentStateManager(CDocumentStateManager const&) = delete;
+    CDocumentStateManager& operator=(CDocumentStateManager const&) = delete;
+
+    // An unknown ID throws CException kORVErrorDocumentStateIDNotFound.
+    CDocumentState& FindStateByID(int id);
+    CDocumentState const& FindStateByID(int id) const;
+    bool IsThereStateID(int id) const;
+    CDocumentState& FindCurrentState();
+    CDocumentState const& FindCurrentState() const;
+    int GetCurrentStateID() const { return m_currentStateID; }
+    CDocumentState const& GetOriginalState() const { return m_originalState; }
+    bool HasFakeStates() const { return m_hasFakeStates; }
+
+    // False when the current state holds no selection.
+    bool GetCurrentStateSelection(QRect& rect) const;
+    Common::Photoshop::CDocumentGeometry GetCurrentStateGeometry() const;
+    Common::Photoshop::CDocumentColorInfo GetCurrentStateColorInfo() const;
+    void SetCurrentSelection(QRect const& rect);
+    // Read the value from the document into the current state.
+    void UpdateCurrentGeometry();
+    void UpdateCurrentSelection();
+    void UpdateCurrentColor();
+
+    // The target takes the source's entries when both are filed; otherwise nothing.
+    void AssignDocumentState(int target, int source);
+    // The state a revert goes back to becomes the current one.
+    void UpdateOriginalDocumentState();
+    // Every state, then the original one, takes the georeference.
+    void SetGeoreferenceToAll(Geo::CGeoreferenceInfo const* georeference);
+
+    // The current state takes what the flags name from the document: 1 geometry, 2 selection,
+    // 4 colour.
+    void OnDocumentEvent(int flags);
+
+    // The editor's History events: a document it made goes to the document list.
+    void OnDocumentCreated(int const& documentID) override;
+
+private:
+    std::map<int, CDocumentState> m_states;
+    CDocumentState m_originalState;
+    CDocument& m_document;
+    int m_currentStateID = kOpeningStateID;
+    bool m_statesAdded = false;
+    bool m_hasFakeStates = false;
+};
+
+} // namespace ORV::Core::DocumentStateManager

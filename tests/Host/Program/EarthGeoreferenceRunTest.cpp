@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <gdal.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <array>
+#include <cmath>
+
+namespace
+{
+
+// The world file of the sample gives the centre of the first pixel; GDAL's transform starts at
+// its corner.
+std::array<double, 6> const kSampleTransform = {-180.0, 0.17578125, 0.0, 90.0, 0.0, -0.17578125};
+
+bool ReadTransform(QString const& path, std::array<double, 6>& transform)
+{
+    GDALAllRegister();
+    GDALDatasetH const dataset = GDALOpen(path.toUtf8().constData(), GA_ReadOnly);
+    if (dataset == nullptr)
+        return false;
+    bool const read = GDALGetGeoTransform(dataset, transform.data()) == CE_None;
+    GDALClose(dataset);
+    return read;
+}
+
+// The largest difference, in pixels of the sample, between a transform and the sample's.
+double DifferenceInPixels(std::array<double, 6> const& transform)
+{
+    double largest = 0.0;
+    for (std::size_t i = 0; i < transform.size(); ++i)
+        largest = std::max(largest, std::fabs(transform[i] - kSampleTransform[i]) / kSampleTransform[1]);
+    return largest;
+}
+
+} // namespace
+
+TEST(EarthGeoreferenceRunTest, SaveAsTiffWritesAWorldFileBesideItAndACopyGetsItsOwn)
+{
+    if (!QFile::exists("/usr/share/xplanet/images/earth.jpg"))
+        GTEST_SKIP() << "the world map of xplanet-images is not installed";
+    QTemporaryDir output;
+    QTemporaryDir settings;
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("ORVELLA_INSTALL_PREFIX", ORVELLA_STAGE_PREFIX);
+    environment.remove("ORVELLA_BUNDLE");
+    program.setProcessEnvironment(environment);
+    program.start(ORVELLA_HOST_PROGRAM,
+                  QStringList{"run",
+                              QString(ORVELLA_SOURCE_DIR) + "/Host/Program/samples/earth-georeference.json",
+                              "--output", output.path(), "--settings", settings.path(), "--bundle",
+                              ORVELLA_STAGED_BUNDLE, "--trace"});
+    ASSERT_TRUE(program.waitForFinished(120000));
+    QString const printed = QString::fromUtf8(program.readAllStandardOutput());
+    ASSERT_EQ(program.exitCode(), 0) << printed.toStdString() << program.readAllStandardError().toStdString();
+
+    // The world file beside the TIFF reads in GDAL as the sample's transform.
+    ASSERT_TRUE(QFile::exists(output.filePath("earth.tfw"))) << printed.toStdString();
+    std::array<double, 6> transform{};
+    ASSERT_TRUE(ReadTransform(output.filePath("earth.tif"), transform));
+    EXPECT_LT(DifferenceInPixels(transform), 1e-9);
+
+    // The copy has its own; the document keeps the one beside its TIFF.
+    ASSERT_TRUE(QFile::exists(output.filePath("earth-copy.tfw")));
+    ASSERT_TRUE(ReadTransform(output.filePath("earth-copy.tif"), transform));
+    EXPECT_LT(DifferenceInPixels(transform), 1e-9);
+    QString const afterCopy = "notification 'save' made the product event 'SCpy' eSaveACopyEvent\n  product: "
+                              "trace: list: document 101 "
+                              "\"earth.tif\" (current): reference file " +
+                              output.filePath("earth.tfw") +
+                              ", format World Files, mode Standard, synchronized";
+    EXPECT_TRUE(printed.contains(afterCopy)) << printed.toStdString();
+
+    // The trace shows the list after each notification: the world file found at the opening,
+    // the TIFF's after Save As, nothing after the close.
+    EXPECT_TRUE(printed.contains("list: document 101 \"earth.jpg\" (current): reference file " +
+                                 output.filePath("earth.jgw")))
+        << printed.toStdString();
+    EXPECT_TRUE(printed.contains(
+        "made the product event 'ClsD' eCloseDocumentEvent\n  product: trace: list: no documents"));
+}
