@@ -277,3 +277,18 @@ TEST_F(ImageAdaptersTest, SixteenBitAndFloatLayersAreServedInTheirOwnSamples)
     ASSERT_TRUE(reader32.Load({0, 3, 0, 2}));
     EXPECT_EQ(reinterpret_cast<float const*>(reader32.GetBuffers()[0])[2 * 4 + 3], 0.5f);
 }
+
+TEST_F(ImageAdaptersTest, ASixteenBitLayersTransparencyIsReadAtEightBits)
+{
+    // RGB at 16 bits with a 16-bit transparency plane: 32768 is opaque, 0 transparent.
+    auto const store = Store(4, 16, 3, 3);
+    store->Fill(3, [](int32_t x, int32_t y) { return x == 1 && y == 1 ? 0u : 32768u; });
+    store->SetSample(0, 2, 1, 30000);
+    store->SetSample(0, 1, 2, 30002);
+    CImageReader reader(3, 3, kBilinear);
+    reader.Init(Chain(store, kRGB), Chain(store, {kPIChannelTypeTransparency}, 3), FloatRect{0.0, 0.0, 3.0, 3.0});
+    ASSERT_TRUE(reader.Load({0, 2, 0, 2}));
+    EXPECT_FALSE(reader.IsFullyOpaque());
+X
+    EXPECT_EQ(reinterpret_cast<uint16_t const*>(reader.GetBuffers()[0])[1 * 3 + 1], (1 + 21 + 41 + 0 + 30000 + 20 + 30002 + 42) / 8);
+}
