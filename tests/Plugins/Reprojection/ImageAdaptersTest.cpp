@@ -289,6 +289,7 @@ TEST_F(ImageAdaptersTest, ASixteenBitLayersTransparencyIsReadAtEightBits)
     reader.Init(Chain(store, kRGB), Chain(store, {kPIChannelTypeTransparency}, 3), FloatRect{0.0, 0.0, 3.0, 3.0});
     ASSERT_TRUE(reader.Load({0, 2, 0, 2}));
     EXPECT_FALSE(reader.IsFullyOpaque());
-X
-    EXPECT_EQ(reinterpret_cast<uint16_t const*>(reader.GetBuffers()[0])[1 * 3 + 1], (1 + 21 + 41 + 0 + 30000 + 20 + 30002 + 42) / 8);
+    // The centre takes its eight neighbours' mean (x + 20 y, two of them set above).
+    EXPECT_EQ(reinterpret_cast<uint16_t const*>(reader.GetBuffers()[0])[1 * 3 + 1],
+              (0 + 1 + 2 + 20 + 30000 + 40 + 30002 + 42) / 8);
 }
