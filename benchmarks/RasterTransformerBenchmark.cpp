@@ -35,10 +35,11 @@ namespace
 {
 using RezIvur::BSharedPtr;
 
+// One pixel of the 16384-wide world at the equator.
 constexpr double kResolution = 2445.98;
-// The Mercator square's latitude, and a longitude just inside the antimeridian so that the
-// square is whole pixels of kResolution.
-constexpr double kMaximumLatitude = 85.0511;
+// The Mercator square, just inside 85.0511 degrees and the antimeridian, so that it is whole
+// pixels of kResolution (2445.98 m is a little less than the exact 2445.9849 m).
+constexpr double kMaximumLatitude = 85.051;
 constexpr double kMaximumLongitude = 179.99;
 constexpr std::uint32_t kStrip = 50;
 
@@ -91,6 +92,7 @@ struct World
 std::unique_ptr<GeoTransform::BRasterTransformer> SetUp(BSharedPtr<RezIvur::BRasterLayer> const& source,
                                                         unsigned int threads)
 {
+    double const resolution = kResolution * 16384.0 / source->GetRasterWidth();
     auto transformer = std::make_unique<GeoTransform::BRasterTransformer>(RezIvur::BCoordTransformSettings());
     transformer->SetData(source);
     transformer->SetTargetCoordSys(Epsg("3857"));
@@ -98,7 +100,7 @@ std::unique_ptr<GeoTransform::BRasterTransformer> SetUp(BSharedPtr<RezIvur::BRas
     transformer->m_outputArea.SetCoordSys(source->GetGeoReference().GetCoordSys());
     transformer->m_outputArea.SetClip(
         RezIvur::BRect(-kMaximumLongitude, kMaximumLongitude, -kMaximumLatitude, kMaximumLatitude));
-    transformer->m_resolutionX = transformer->m_resolutionY = kResolution;
+    transformer->m_resolutionX = transformer->m_resolutionY = resolution;
     transformer->m_resamplingType = GeoTransform::kBilinear;
     transformer->m_stripSize = kStrip;
     transformer->m_threadCount = threads;
@@ -127,9 +129,10 @@ double WarpWithGDAL(World& world, GeoTransform::BRasterTransformer const& grid, 
     double a, b, originX, d, e, originY;
     grid.m_destinationLayer->GetGeoReference().GetMathTransform()->GetAffineParameters(a, b, originX, d, e, originY);
     int const width = grid.GetDestinationWidth(), height = grid.GetDestinationHeight();
+    double const resolution = grid.m_resolutionX;
     std::vector<std::string> arguments = {"-of", "MEM", "-r", "bilinear", "-t_srs", "EPSG:3857", "-te",
-                                          std::to_string(originX), std::to_string(originY - height * kResolution),
-                                          std::to_string(originX + width * kResolution), std::to_string(originY),
+                                          std::to_string(originX), std::to_string(originY - height * resolution),
+                                          std::to_string(originX + width * resolution), std::to_string(originY),
                                           "-ts", std::to_string(width), std::to_string(height), "-wm", "2048"};
     if (allCores)
         arguments.insert(arguments.end(), {"-multi", "-wo", "NUM_THREADS=ALL_CPUS"});
