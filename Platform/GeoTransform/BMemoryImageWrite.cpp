@@ -1,5 +1,6 @@
 #include "Platform/GeoTransform/BMemoryImageWrite.h"
 
+#include "Platform/GeoTransform/BMemoryPlanes.h"
 #include "Platform/RezIvur/BPixelAccessorFactory.h"
 
 #include <algorithm>
@@ -39,11 +40,7 @@ bool BMemoryImageWrite::BeginBlock(RezIvur::BIntRect const& block)
         return false;
     m_loadedArea = block;
     m_largestBlock = std::max(m_largestBlock, block.GetPixelCount());
-    std::size_t const offset = static_cast<std::size_t>(block.top) * m_rowStride +
-                               static_cast<std::size_t>(block.left) * m_pixelDescriptor.GetBytesPerSample();
-    m_buffers.clear();
-    for (unsigned char* plane : m_planes)
-        m_buffers.push_back(plane + offset);
+    m_buffers = PlanesAtBlock(m_planes, block, m_rowStride, m_pixelDescriptor.GetBytesPerSample());
     return true;
 }
 
