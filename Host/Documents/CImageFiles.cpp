@@ -488,6 +488,7 @@ bool CImageFiles::Read(std::string const& path, CDocumentContent& content, std::
         error = "cannot read the pixels of " + path + ": " + (messages.Any() ? messages.First() : LastGDALError("read error"));
         return false;
     }
+    read.pixels.FromFileRange();
     char const* driver = GDALGetDriverShortName(GDALGetDatasetDriver(dataset.get()));
     Format const* known = driver != nullptr ? FormatOfDriver(driver) : nullptr;
     format = known != nullptr ? known->name : "";
@@ -527,7 +528,9 @@ bool CImageFiles::Write(std::string const& path, CDocumentContent const& content
     int const width = content.Width();
     int const height = content.Height();
     int const bands = content.pixels.PlaneCount();
-    // The in-memory dataset reads the document's own planes: saving copies no pixels first.
+    // The in-memory dataset reads the document's own planes: saving copies no pixels first, but for
+    // 16-bit ones, which the file holds at 0..65535.
+    CPixelPlanes const planes = content.pixels.ToFileRange();
     Dataset const source(GDALCreate(memory, "", width, height, 0, TypeOf(depth), nullptr));
     if (!source)
     {
@@ -536,7 +539,7 @@ bool CImageFiles::Write(std::string const& path, CDocumentContent const& content
     }
     for (int band = 1; band <= bands; ++band)
     {
-        if (!AddPlaneBand(source.get(), content.pixels.Plane(band - 1), TypeOf(depth)))
+        if (!AddPlaneBand(source.get(), planes.Plane(band - 1), TypeOf(depth)))
         {
             error = "cannot hold the image for saving: " + LastGDALError("write error");
             return false;

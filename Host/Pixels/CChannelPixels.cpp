@@ -3,6 +3,7 @@
 #include "Platform/Photoshop/PIResults.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -100,6 +101,37 @@ bool CChannelPixels::FitsPlane(CChannelPlane const& plane, PixelMemoryDesc const
     return true;
 }
 
+bool CChannelPixels::FitsPlaneForReading(CChannelPlane const& plane, PixelMemoryDesc const& memory)
+{
+    if (memory.depth == 8 && (plane.depth == 16 || plane.depth == 32))
+    {
+        CChannelPlane eightBit = plane;
+        eightBit.depth = 8;
+        return FitsPlane(eightBit, memory);
+    }
+    return FitsPlane(plane, memory);
+}
+
+uint8_t CChannelPixels::EightBitSample(uint8_t const* sample, int32_t depth)
+{
+    double value = 0.0;
+    if (depth == 16)
+    {
+        uint16_t raw = 0;
+        std::memcpy(&raw, sample, sizeof raw);
+        value = raw / CChannelPlane::kEditorMaximum16;
+    }
+    else
+    {
+        float raw = 0.0f;
+        std::memcpy(&raw, sample, sizeof raw);
+        value = raw;
+    }
+    if (!(value > 0.0))
+        return 0;
+    return value >= 1.0 ? 255 : static_cast<uint8_t>(std::lround(value * 255.0));
+}
+
 VRect CChannelPixels::ToPlane(CChannelPlane const& plane, VRect rect)
 {
     int64_t const left = static_cast<int64_t>(rect.left) - plane.left;
@@ -116,13 +148,23 @@ VRect CChannelPixels::ToPlane(CChannelPlane const& plane, VRect rect)
 PIResult CChannelPixels::Read(CChannelPlane const& plane, VRect const& documentRect, PixelMemoryDesc const& memory)
 {
     VRect const rect = ToPlane(plane, documentRect);
-    if (!plane.IsValid() || !IsInside(plane, rect) || !FitsPlane(plane, memory))
+    if (!plane.IsValid() || !IsInside(plane, rect) || !FitsPlaneForReading(plane, memory))
         return kSPBadParameterError;
     std::size_t const bytes = CChannelPlane::BytesPerSample(plane.depth);
     int32_t const width = Width(rect);
+    bool const toEightBits = memory.depth != plane.depth;
     for (int32_t row = 0; row < Height(rect); ++row)
     {
         uint8_t const* source = plane.Row(rect.top + row) + static_cast<std::size_t>(rect.left) * bytes;
+        if (toEightBits)
+        {
+            for (int32_t column = 0; column < width; ++column)
+            {
+                uint8_t const byte = EightBitSample(source + static_cast<std::size_t>(column) * bytes, plane.depth);
+                PutSample(memory, BitOf(memory, row, column), &byte, 1);
+            }
+            continue;
+        }
         if (IsPackedByRows(memory))
         {
             std::memcpy(MemoryByte(memory, BitOf(memory, row, 0)), source, static_cast<std::size_t>(width) * bytes);
@@ -140,7 +182,7 @@ PIResult CChannelPixels::ReadScaled(CChannelPlane const& plane, VRect const& rec
     // The source lies in the plane; the destination is the plug-in's own space.
     VRect const from = ToPlane(plane, scaling.sourceRect);
     VRect const& to = scaling.destinationRect;
-    if (!plane.IsValid() || !IsInside(plane, from) || IsEmpty(to) || IsEmpty(rect) || !FitsPlane(plane, memory))
+    if (!plane.IsValid() || !IsInside(plane, from) || IsEmpty(to) || IsEmpty(rect) || !FitsPlaneForReading(plane, memory))
         return kSPBadParameterError;
     if (rect.left < to.left || rect.top < to.top || rect.right > to.right || rect.bottom > to.bottom)
         return kSPBadParameterError;
@@ -159,6 +201,16 @@ PIResult CChannelPixels::ReadScaled(CChannelPlane const& plane, VRect const& rec
     for (int32_t row = 0; row < Height(rect); ++row)
     {
         uint8_t const* source = plane.Row(NearestSource(rect.top + row, to.top, Height(to), from.top, Height(from), plane.height));
+        if (memory.depth != plane.depth)
+        {
+            for (int32_t column = 0; column < Width(rect); ++column)
+            {
+                uint8_t const byte = EightBitSample(
+                    source + static_cast<std::size_t>(columns[static_cast<std::size_t>(column)]) * bytes, plane.depth);
+                PutSample(memory, BitOf(memory, row, column), &byte, 1);
+            }
+            continue;
+        }
         if (IsPackedByRows(memory))
         {
             uint8_t* const target = MemoryByte(memory, BitOf(memory, row, 0));

@@ -9,8 +9,9 @@ namespace Host
 // Moves samples between a plane and a plug-in's pixel memory. Rectangles are in document pixels
 // (the plane's first sample is at its left, top) with exclusive ends; the memory's data is the rectangle's top left pixel, and each pixel lies at
 // bitOffset + row x rowBits + column x colBits bits from it (1-bit samples from the high bit down).
-// The memory's depth must be the plane's. Anything outside the plane or a memory description that
-// does not fit is refused ('Parm') before a sample moves.
+// The memory's depth must be the plane's, except that a 16- or 32-bit plane can be read at 8 bits
+// (16-bit samples 0..32768 and float samples 0..1 scaled to 0..255, rounded). Anything outside the
+// plane or a memory description that does not fit is refused ('Parm') before a sample moves.
 class CChannelPixels
 {
 public:
@@ -26,6 +27,10 @@ public:
     // A rectangle in document pixels in the plane's own coordinates.
     static VRect ToPlane(CChannelPlane const& plane, VRect rect);
     static bool FitsPlane(CChannelPlane const& plane, PixelMemoryDesc const& memory);
+    // FitsPlane, or 8-bit memory for a 16- or 32-bit plane.
+    static bool FitsPlaneForReading(CChannelPlane const& plane, PixelMemoryDesc const& memory);
+    // A 16-bit (0..32768) or float (0..1) sample as a byte.
+    static uint8_t EightBitSample(uint8_t const* sample, int32_t depth);
 };
 
 } // namespace Host

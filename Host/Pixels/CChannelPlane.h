@@ -7,8 +7,8 @@ namespace Host
 {
 
 // One plane of samples that a channel port reads and writes. Samples are kept in their own width:
-// depth 1 and 8 take a byte (a 1-bit sample is 0 or 1), 16 two bytes (native order), 32 a float
-// (0..1). Rows follow each other every rowBytes bytes. The first sample lies at (left, top) in
+// depth 1 and 8 take a byte (a 1-bit sample is 0 or 1), 16 two bytes (native order, 0..32768 as
+// the editor keeps them), 32 a float (0..1). Rows follow each other every rowBytes bytes. The first sample lies at (left, top) in
 // document pixels (a layer's planes may start anywhere); ports take rectangles in document pixels.
 struct CChannelPlane
 {
@@ -19,6 +19,10 @@ struct CChannelPlane
     uint8_t* data = nullptr;
     int32_t left = 0;
     int32_t top = 0;
+
+    // The editor's largest 16-bit sample; files hold 16-bit samples up to 65535.
+    static constexpr double kEditorMaximum16 = 32768.0;
+    static constexpr double kFileMaximum16 = 65535.0;
 
     static bool IsSupportedDepth(int32_t depth) { return depth == 1 || depth == 8 || depth == 16 || depth == 32; }
     static std::size_t BytesPerSample(int32_t depth) { return depth == 16 ? 2 : depth == 32 ? 4 : 1; }

@@ -1,5 +1,7 @@
 #include "Host/Pixels/CPixelPlanes.h"
 
+#include "Host/Pixels/CChannelPlane.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -19,7 +21,7 @@ double FullScale(int32_t depth)
     case 1:
         return 1.0;
     case 16:
-        return 65535.0;
+        return CChannelPlane::kEditorMaximum16;
     case 32:
         return 1.0;
     default:
@@ -439,6 +441,40 @@ CPixelPlanes CPixelPlanes::WithDepth(int32_t depth) const
             for (int32_t x = 0; x < m_width; ++x)
                 result.Set(plane, x, y, Get(plane, x, y));
     return result;
+}
+
+namespace
+{
+void Rescale16(CPixelPlanes& planes, double factor)
+{
+    for (int32_t plane = 0; plane < planes.PlaneCount(); ++plane)
+    {
+        uint8_t* const bytes = planes.Plane(plane);
+        std::size_t const samples = static_cast<std::size_t>(planes.Width()) * static_cast<std::size_t>(planes.Height());
+        for (std::size_t at = 0; at < samples; ++at)
+        {
+            uint16_t value = 0;
+            std::memcpy(&value, bytes + 2 * at, 2);
+            value = static_cast<uint16_t>(std::min(65535L, std::lround(value * factor)));
+            std::memcpy(bytes + 2 * at, &value, 2);
+        }
+    }
+}
+} // namespace
+
+CPixelPlanes CPixelPlanes::ToFileRange() const
+{
+    if (m_depth != 16)
+        return *this;
+    CPixelPlanes scaled = *this;
+    Rescale16(scaled, CChannelPlane::kFileMaximum16 / CChannelPlane::kEditorMaximum16);
+    return scaled;
+}
+
+void CPixelPlanes::FromFileRange()
+{
+    if (m_depth == 16)
+        Rescale16(*this, CChannelPlane::kEditorMaximum16 / CChannelPlane::kFileMaximum16);
 }
 
 } // namespace Host

@@ -13,7 +13,7 @@ namespace Host
 
 // Pixels of a document kept in memory as planes (one per channel), all of one size and depth.
 // Samples are stored in their own width: depth 1 and 8 take one byte (a 1-bit sample is 0 or 1),
-// 16 two bytes (0..65535), 32 a float (0..1). Geometric operations copy samples as bytes, so they
+// 16 two bytes (0..32768, the editor's range; files hold 0..65535), 32 a float (0..1). Geometric operations copy samples as bytes, so they
 // are exact at every depth.
 //
 // Copies share their planes: a plane is copied only when it is written while another set holds it,
@@ -73,6 +73,10 @@ public:
     CPixelPlanes Flipped(bool horizontal) const;
     // The same samples at another depth.
     CPixelPlanes WithDepth(int32_t depth) const;
+    // 16-bit samples between the editor's range (0..32768) and a file's (0..65535), rounded; other
+    // depths are left as they are (the copy then shares the planes).
+    CPixelPlanes ToFileRange() const;
+    void FromFileRange();
 
     // Equal when the size, depth and every sample are.
     bool operator==(CPixelPlanes const& other) const;

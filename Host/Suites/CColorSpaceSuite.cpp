@@ -67,7 +67,8 @@ PIResult Convert8(int32_t from, int32_t to, uint8_t (*colors)[4], int16_t count)
 
 PIResult Convert16(int32_t from, int32_t to, uint16_t (*colors)[4], int16_t count)
 {
-    return Convert("ColorSpace.Convert16", from, to, colors, count, 65535.0);
+    // The editor's 16-bit samples run 0..32768.
+    return Convert("ColorSpace.Convert16", from, to, colors, count, 32768.0);
 }
 
 PIColorSpaceSuite1 s_suite = {Convert8, Convert16};

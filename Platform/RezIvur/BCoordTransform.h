@@ -63,6 +63,8 @@ public:
     BCoordSys const& GetSourceCoordSys() const { return m_source; }
     BCoordSys const& GetTargetCoordSys() const { return m_destination; }
     bool IsValid() const { return static_cast<bool>(m_operation); }
+    // The chosen operation (in the engine's context), x = easting or longitude; null when invalid.
+    PJ* GetOperation() const { return m_operation.Get(); }
     bool IsOptimisedFor2D() const { return m_optimiseFor2D; }
 
     // The chosen chain (empty without a datum shift) and how it was settled.

@@ -164,9 +164,9 @@ TEST_F(HostChannelPortsTest, ColourSpaceConversionsAgreeWithEachOther)
     ASSERT_EQ(kPINoError, spaces->Convert8(kPIColorSpaceRGB, kPIColorSpaceCMYK, white, 1));
     EXPECT_EQ((std::vector<uint8_t>{0, 0, 0, 0}), std::vector<uint8_t>(white[0], white[0] + 4)) << "white takes no ink";
 
-    uint16_t grey[1][4] = {{0, 0, 0, 40000}};
+    uint16_t grey[1][4] = {{0, 0, 0, 20000}}; // inside the editor's 16-bit range, 0..32768
     ASSERT_EQ(kPINoError, spaces->Convert16(kPIColorSpaceGray, kPIColorSpaceRGB, grey, 1));
-    EXPECT_EQ((std::vector<uint16_t>{0, 40000, 40000, 40000}), std::vector<uint16_t>(grey[0], grey[0] + 4));
+    EXPECT_EQ((std::vector<uint16_t>{0, 20000, 20000, 20000}), std::vector<uint16_t>(grey[0], grey[0] + 4));
 
     EXPECT_EQ(kPINoError, spaces->Convert8(kPIColorSpaceRGB, kPIColorSpaceLab, colours, 0));
     EXPECT_EQ(kSPBadParameterError, spaces->Convert8(1, kPIColorSpaceRGB, colours, 1));

@@ -334,7 +334,7 @@ TEST_F(ColorConversionTest, ConversionsKeepEachPixelInItsPlaces)
 
     std::vector<uint16_t> lab(3 * 20);
     for (std::size_t i = 0; i < lab.size(); ++i)
-        lab[i] = static_cast<uint16_t>(1000 * i + 17);
+        lab[i] = static_cast<uint16_t>(500 * i + 17); // the editor's 16-bit samples run 0..32768
     std::vector<uint16_t> const original = lab;
     CColorConversion::RGB16ToLAB16Fast(reinterpret_cast<unsigned char*>(lab.data()), 20);
     CColorConversion::LAB16ToRGB16Fast(reinterpret_cast<unsigned char*>(lab.data()), 20);

@@ -1,0 +1,260 @@
+#include "Platform/GeoTransform/BCoordinateGrid.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace GeoTransform
+{
+namespace
+{
+constexpr std::size_t kNodesPerItem = 256;
+constexpr std::size_t kCellsPerItem = 16;
+} // namespace
+
+BCoordinateGrid::BCoordinateGrid(int width, int height)
+    : m_width(width), m_height(height), m_nodeColumns((width + kCellSize - 1) / kCellSize + 1)
+{
+}
+
+BCoordinateGrid::Node BCoordinateGrid::Exact(BPixelMapping const& mapping, int x, int y) const
+{
+    Node node;
+    node.ok = mapping.DestinationToSource(x + 0.5, y + 0.5, node.x, node.y);
+    return node;
+}
+
+void BCoordinateGrid::Interpolate(Leaf const& leaf, double u, double v, double& x, double& y)
+{
+    double const leftX = leaf.x[0] + (leaf.x[2] - leaf.x[0]) * v;
+    double const leftY = leaf.y[0] + (leaf.y[2] - leaf.y[0]) * v;
+    double const rightX = leaf.x[1] + (leaf.x[3] - leaf.x[1]) * v;
+    double const rightY = leaf.y[1] + (leaf.y[3] - leaf.y[1]) * v;
+    x = leftX + (rightX - leftX) * u;
+    y = leftY + (rightY - leftY) * u;
+}
+
+void BCoordinateGrid::Refine(BPixelMapping const& mapping, int x0, int y0, int size, Node const corners[4],
+                             std::vector<Leaf>& leaves) const
+{
+    if (x0 >= m_width || y0 >= m_height)
+        return;
+    if (size <= 2)
+    {
+        for (int y = y0; y < y0 + size && y < m_height; ++y)
+            for (int x = x0; x < x0 + size && x < m_width; ++x)
+            {
+                Node const node = Exact(mapping, x, y);
+                if (!node.ok)
+                    continue;
+                Leaf leaf;
+                leaf.x0 = x;
+                leaf.y0 = y;
+                leaf.size = 1;
+                leaf.x[0] = node.x;
+                leaf.y[0] = node.y;
+                leaves.push_back(leaf);
+            }
+        return;
+    }
+    Leaf leaf;
+    leaf.x0 = x0;
+    leaf.y0 = y0;
+    leaf.size = size;
+    bool fits = corners[0].ok && corners[1].ok && corners[2].ok && corners[3].ok;
+    for (int corner = 0; corner < 4; ++corner)
+    {
+        leaf.x[corner] = corners[corner].x;
+        leaf.y[corner] = corners[corner].y;
+    }
+    int const quarter = size / 4;
+    int const checks[5][2] = {{quarter, quarter},
+                              {3 * quarter, quarter},
+                              {quarter, 3 * quarter},
+                              {3 * quarter, 3 * quarter},
+                              {2 * quarter, 2 * quarter}};
+    for (int check = 0; fits && check < 5; ++check)
+    {
+        Node const exact = Exact(mapping, x0 + checks[check][0], y0 + checks[check][1]);
+        double x = 0.0, y = 0.0;
+        Interpolate(leaf, static_cast<double>(checks[check][0]) / size, static_cast<double>(checks[check][1]) / size,
+                    x, y);
+        fits = exact.ok && std::hypot(exact.x - x, exact.y - y) <= kMaxError;
+    }
+    if (fits)
+    {
+        leaves.push_back(leaf);
+        return;
+    }
+    int const half = size / 2;
+    Node const top = Exact(mapping, x0 + half, y0);
+    Node const left = Exact(mapping, x0, y0 + half);
+    Node const centre = Exact(mapping, x0 + half, y0 + half);
+    Node const right = Exact(mapping, x0 + size, y0 + half);
+    Node const bottom = Exact(mapping, x0 + half, y0 + size);
+    Node const topLeft[4] = {corners[0], top, left, centre};
+    Node const topRight[4] = {top, corners[1], centre, right};
+    Node const bottomLeft[4] = {left, centre, corners[2], bottom};
+    Node const bottomRight[4] = {centre, right, bottom, corners[3]};
+    Refine(mapping, x0, y0, half, topLeft, leaves);
+    Refine(mapping, x0 + half, y0, half, topRight, leaves);
+    Refine(mapping, x0, y0 + half, half, bottomLeft, leaves);
+    Refine(mapping, x0 + half, y0 + half, half, bottomRight, leaves);
+}
+
+void BCoordinateGrid::BuildCell(BPixelMapping const& mapping, int cellX, int cellY, Cell& cell) const
+{
+    std::vector<Node> const& upper = m_nodeRows.at(cellY);
+    std::vector<Node> const& lower = m_nodeRows.at(cellY + 1);
+    Node const corners[4] = {upper[cellX], upper[cellX + 1], lower[cellX], lower[cellX + 1]};
+    cell.leaves.clear();
+    Refine(mapping, cellX * kCellSize, cellY * kCellSize, kCellSize, corners, cell.leaves);
+    cell.any = false;
+    for (Leaf const& leaf : cell.leaves)
+    {
+        int const used = leaf.size == 1 ? 1 : 4;
+        for (int corner = 0; corner < used; ++corner)
+        {
+            double const x = leaf.x[corner], y = leaf.y[corner];
+            if (!cell.any)
+            {
+                cell.minX = cell.maxX = x;
+                cell.minY = cell.maxY = y;
+                cell.any = true;
+                continue;
+            }
+            cell.minX = std::min(cell.minX, x);
+            cell.maxX = std::max(cell.maxX, x);
+            cell.minY = std::min(cell.minY, y);
+            cell.maxY = std::max(cell.maxY, y);
+        }
+    }
+}
+
+void BCoordinateGrid::Prepare(int top, int bottom, Mappings const& mappings, BThreadPool& pool)
+{
+    int const firstCellRow = top / kCellSize;
+    int const lastCellRow = bottom / kCellSize;
+    std::erase_if(m_cellRows, [&](auto const& row) { return row.first < firstCellRow || row.first > lastCellRow; });
+    std::erase_if(m_nodeRows,
+                  [&](auto const& row) { return row.first < firstCellRow || row.first > lastCellRow + 1; });
+
+    std::vector<int> newCellRows;
+    for (int row = firstCellRow; row <= lastCellRow; ++row)
+        if (!m_cellRows.contains(row))
+            newCellRows.push_back(row);
+    if (newCellRows.empty())
+        return;
+
+    std::vector<int> newNodeRows;
+    for (int row : newCellRows)
+        for (int nodeRow : {row, row + 1})
+            if (!m_nodeRows.contains(nodeRow) &&
+                std::find(newNodeRows.begin(), newNodeRows.end(), nodeRow) == newNodeRows.end())
+                newNodeRows.push_back(nodeRow);
+    for (int nodeRow : newNodeRows)
+        m_nodeRows[nodeRow].resize(static_cast<std::size_t>(m_nodeColumns));
+    std::size_t const nodeChunks = (static_cast<std::size_t>(m_nodeColumns) + kNodesPerItem - 1) / kNodesPerItem;
+    pool.Run(newNodeRows.size() * nodeChunks, [&](std::size_t item, unsigned int worker) {
+        int const nodeRow = newNodeRows[item / nodeChunks];
+        std::vector<Node>& nodes = m_nodeRows.find(nodeRow)->second;
+        std::size_t const first = (item % nodeChunks) * kNodesPerItem;
+        std::size_t const last = std::min(first + kNodesPerItem, nodes.size());
+        for (std::size_t column = first; column < last; ++column)
+            nodes[column] = Exact(*mappings[worker], static_cast<int>(column) * kCellSize, nodeRow * kCellSize);
+    });
+
+    std::size_t const cellColumns = static_cast<std::size_t>(m_nodeColumns - 1);
+    for (int row : newCellRows)
+        m_cellRows[row].resize(cellColumns);
+    std::size_t const cellChunks = (cellColumns + kCellsPerItem - 1) / kCellsPerItem;
+    pool.Run(newCellRows.size() * cellChunks, [&](std::size_t item, unsigned int worker) {
+        int const row = newCellRows[item / cellChunks];
+        std::vector<Cell>& cells = m_cellRows.find(row)->second;
+        std::size_t const first = (item % cellChunks) * kCellsPerItem;
+        std::size_t const last = std::min(first + kCellsPerItem, cells.size());
+        for (std::size_t column = first; column < last; ++column)
+            BuildCell(*mappings[worker], static_cast<int>(column), row, cells[column]);
+    });
+}
+
+bool BCoordinateGrid::GetFootprint(RezIvur::BIntRect const& rect, double& minX, double& maxX, double& minY,
+                                   double& maxY) const
+{
+    bool any = false;
+    for (int row = rect.top / kCellSize; row <= rect.bottom / kCellSize; ++row)
+    {
+        std::vector<Cell> const& cells = m_cellRows.at(row);
+        for (int column = rect.left / kCellSize; column <= rect.right / kCellSize; ++column)
+        {
+            Cell const& cell = cells[static_cast<std::size_t>(column)];
+            if (!cell.any)
+                continue;
+            if (!any)
+            {
+                minX = cell.minX;
+                maxX = cell.maxX;
+                minY = cell.minY;
+                maxY = cell.maxY;
+                any = true;
+                continue;
+            }
+            minX = std::min(minX, cell.minX);
+            maxX = std::max(maxX, cell.maxX);
+            minY = std::min(minY, cell.minY);
+            maxY = std::max(maxY, cell.maxY);
+        }
+    }
+    return any;
+}
+
+void BCoordinateGrid::FillRow(int y, int left, int right, double* sourceX, double* sourceY) const
+{
+    double const unknown = std::numeric_limits<double>::quiet_NaN();
+    std::fill(sourceX, sourceX + (right - left + 1), unknown);
+    std::fill(sourceY, sourceY + (right - left + 1), unknown);
+    std::vector<Cell> const& cells = m_cellRows.at(y / kCellSize);
+    for (int column = left / kCellSize; column <= right / kCellSize; ++column)
+    {
+        for (Leaf const& leaf : cells[static_cast<std::size_t>(column)].leaves)
+        {
+            if (y < leaf.y0 || y >= leaf.y0 + leaf.size)
+                continue;
+            int const first = std::max(left, leaf.x0);
+            int const last = std::min(right, leaf.x0 + leaf.size - 1);
+            if (first > last)
+                continue;
+            if (leaf.size == 1)
+            {
+                sourceX[first - left] = leaf.x[0];
+                sourceY[first - left] = leaf.y[0];
+                continue;
+            }
+            double const size = leaf.size;
+            double const v = (y - leaf.y0) / size;
+            double const leftX = leaf.x[0] + (leaf.x[2] - leaf.x[0]) * v;
+            double const leftY = leaf.y[0] + (leaf.y[2] - leaf.y[0]) * v;
+            double const stepX = (leaf.x[1] + (leaf.x[3] - leaf.x[1]) * v - leftX) / size;
+            double const stepY = (leaf.y[1] + (leaf.y[3] - leaf.y[1]) * v - leftY) / size;
+            for (int x = first; x <= last; ++x)
+            {
+                double const offset = x - leaf.x0;
+                sourceX[x - left] = leftX + stepX * offset;
+                sourceY[x - left] = leftY + stepY * offset;
+            }
+        }
+    }
+}
+
+std::size_t BCoordinateGrid::GetMemoryBytes() const
+{
+    std::size_t bytes = 0;
+    for (auto const& row : m_nodeRows)
+        bytes += row.second.capacity() * sizeof(Node);
+    for (auto const& row : m_cellRows)
+        for (Cell const& cell : row.second)
+            bytes += sizeof(Cell) + cell.leaves.capacity() * sizeof(Leaf);
+    return bytes;
+}
+
+} // namespace GeoTransform

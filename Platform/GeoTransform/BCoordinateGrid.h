@@ -1,0 +1,78 @@
+#pragma once
+
+#include "Platform/GeoTransform/BPixelMapping.h"
+#include "Platform/GeoTransform/BThreadPool.h"
+#include "Platform/RezIvur/BIntRect.h"
+
+#include <cstddef>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace GeoTransform
+{
+
+// Source positions of the destination's pixels. Exact positions are computed only at the nodes
+// of a coarse grid (every kCellSize pixels); inside a cell positions are interpolated from its four
+// nodes. A cell whose interior check points lie further than kMaxError source pixels from the
+// interpolation, or that has a node that cannot be converted, is split in four, down to single
+// pixels computed exactly. What is computed depends only on the destination position, never on
+// the strips or the threads.
+class BCoordinateGrid
+{
+public:
+    static constexpr int kCellSize = 32;
+    static constexpr double kMaxError = 0.05;
+
+    using Mappings = std::vector<std::unique_ptr<BPixelMapping>>;
+
+    BCoordinateGrid(int width, int height);
+
+    // Makes the cells of rows [top, bottom] ready, keeping those already made for them and
+    // dropping the rest. Worker w of the pool converts through mappings[w].
+    void Prepare(int top, int bottom, Mappings const& mappings, BThreadPool& pool);
+    // The bounding box of the source positions the rectangle's pixels can take; false when none
+    // can be converted.
+    bool GetFootprint(RezIvur::BIntRect const& rect, double& minX, double& maxX, double& minY, double& maxY) const;
+    // Source positions of row y over columns [left, right]; NaN where unknown.
+    void FillRow(int y, int left, int right, double* sourceX, double* sourceY) const;
+    std::size_t GetMemoryBytes() const;
+
+private:
+    struct Node
+    {
+        double x = 0.0;
+        double y = 0.0;
+        bool ok = false;
+    };
+    // Corners 0 (x0, y0), 1 (x0 + size, y0), 2 (x0, y0 + size), 3 (x0 + size, y0 + size), at
+    // pixel centres; a leaf of size 1 is the exact position of its pixel.
+    struct Leaf
+    {
+        int x0 = 0;
+        int y0 = 0;
+        int size = 0;
+        double x[4] = {0, 0, 0, 0};
+        double y[4] = {0, 0, 0, 0};
+    };
+    struct Cell
+    {
+        std::vector<Leaf> leaves;
+        bool any = false;
+        double minX = 0.0, maxX = 0.0, minY = 0.0, maxY = 0.0;
+    };
+
+    Node Exact(BPixelMapping const& mapping, int x, int y) const;
+    void BuildCell(BPixelMapping const& mapping, int cellX, int cellY, Cell& cell) const;
+    void Refine(BPixelMapping const& mapping, int x0, int y0, int size, Node const corners[4],
+                std::vector<Leaf>& leaves) const;
+    static void Interpolate(Leaf const& leaf, double u, double v, double& x, double& y);
+
+    int m_width;
+    int m_height;
+    int m_nodeColumns;
+    std::map<int, std::vector<Node>> m_nodeRows;
+    std::map<int, std::vector<Cell>> m_cellRows;
+};
+
+} // namespace GeoTransform

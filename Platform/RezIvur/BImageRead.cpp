@@ -1,0 +1,8 @@
+#include "Platform/RezIvur/BImageRead.h"
+
+namespace RezIvur
+{
+
+BImageRead::~BImageRead() = default;
+
+} // namespace RezIvur

@@ -1,0 +1,8 @@
+#include "Platform/RezIvur/BImageWrite.h"
+
+namespace RezIvur
+{
+
+BImageWrite::~BImageWrite() = default;
+
+} // namespace RezIvur

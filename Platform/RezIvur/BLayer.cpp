@@ -1,0 +1,8 @@
+#include "Platform/RezIvur/BLayer.h"
+
+namespace RezIvur
+{
+
+BLayer::~BLayer() = default;
+
+} // namespace RezIvur

@@ -1,0 +1,145 @@
+#include "Plugins/Reprojection/CImageReader.h"
+
+#include "Common/Code/General/CExceptionUnknownEnum.h"
+#include "Plugins/Reprojection/CImageModel.h"
+#include "Plugins/Reprojection/UpdateColorBehindTransparentPixel.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace ORV::Reprojection
+{
+
+using Common::Photoshop::CReadChannelDesc;
+
+CImageReader::CImageReader(int width, int height, int resampling)
+    : RezIvur::BImageRead(width, height), m_resampling(resampling)
+{
+    m_rowBytes = static_cast<std::size_t>(width);
+    m_rowStride = static_cast<std::size_t>(width);
+}
+
+CImageReader::~CImageReader() = default;
+
+void CImageReader::Init(ReadChannelDesc const* composite, ReadChannelDesc const* transparency, FloatRect const& bound)
+{
+    m_compositeChannels = std::make_unique<CReadChannelDesc>(composite);
+    m_transparencyChannel = transparency != nullptr ? std::make_unique<CReadChannelDesc>(transparency) : nullptr;
+    m_buffers.clear();
+    m_layerBound = bound;
+    m_colorMode = m_compositeChannels->GetColorSpace();
+    m_depth = m_compositeChannels->GetDepth();
+    m_bytesPerSample = (m_depth + 7) / 8;
+    m_rowBytes = m_rowStride = static_cast<std::size_t>(m_bytesPerSample) * static_cast<std::size_t>(m_width);
+    m_fullyOpaque = true;
+    CImageModel const model(m_colorMode, m_resampling);
+    if (!model.IsServed())
+        return;
+    m_pixelDescriptor = model.GetPixelDescriptor(m_depth);
+    m_buffers.assign(static_cast<std::size_t>(model.GetPlanes()), nullptr);
+}
+
+RezIvur::BPixelAccessor* CImageReader::CreatePixelAccessor() const
+{
+    return CImageModel(m_colorMode, m_resampling).CreatePixelAccessor(m_depth);
+}
+
+bool CImageReader::IsConversionToRGBRequired() const
+{
+    return CImageModel(m_colorMode, m_resampling).IsConversionToRGBRequired();
+}
+
+bool CImageReader::IsUpdateColorBehindTransparencyRequired() const
+{
+    return CImageModel(m_colorMode, m_resampling).IsUpdateColorBehindTransparencyRequired();
+}
+
+void CImageReader::UpdateColorBehindTransparency(int width, int height, int depth, unsigned char* transparency,
+                                                 unsigned char* c1, unsigned char* c2, unsigned char* c3)
+{
+    if (depth != 8 && depth != 16 && depth != 32)
+        throw Common::CExceptionUnknownEnum(CEXCEPTION_LOCATION);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+        {
+            if (transparency[static_cast<long>(y) * width + x] != 0)
+                continue;
+            if (depth == 8)
+                UpdateColorBehindTransparentPixel<unsigned char>(width, height, x, y, transparency, c1, c2, c3);
+            else if (depth == 16)
+                UpdateColorBehindTransparentPixel<uint16_t>(width, height, x, y, transparency,
+                                                            reinterpret_cast<uint16_t*>(c1),
+                                                            reinterpret_cast<uint16_t*>(c2),
+                                                            reinterpret_cast<uint16_t*>(c3));
+            else
+                UpdateColorBehindTransparentPixel<float>(width, height, x, y, transparency,
+                                                         reinterpret_cast<float*>(c1), reinterpret_cast<float*>(c2),
+                                                         reinterpret_cast<float*>(c3));
+        }
+}
+
+bool CImageReader::Load(RezIvur::BIntRect const& block)
+{
+    m_loadedArea = block;
+    CImageModel const model(m_colorMode, m_resampling);
+    if (!model.IsServed() || !m_compositeChannels)
+        return false;
+    int left = static_cast<int>(block.left + m_layerBound.left);
+    int right = static_cast<int>(block.right + m_layerBound.left);
+    int top = static_cast<int>(block.top + m_layerBound.top);
+    int bottom = static_cast<int>(block.bottom + m_layerBound.top);
+    bool leftMargin = false, topMargin = false;
+    if (model.IsUpdateColorBehindTransparencyRequired())
+    {
+        if (left > m_layerBound.left)
+        {
+            --left;
+            leftMargin = true;
+        }
+        if (m_layerBound.right - 1 > right)
+            ++right;
+        if (top > m_layerBound.top)
+        {
+            --top;
+            topMargin = true;
+        }
+        if (m_layerBound.bottom - 1 > bottom)
+            ++bottom;
+    }
+    int const columns = right - left + 1, rows = bottom - top + 1;
+    m_rowStride = static_cast<std::size_t>(columns) * static_cast<std::size_t>(m_bytesPerSample);
+    std::size_t const skip =
+        (static_cast<std::size_t>(topMargin ? columns : 0) + (leftMargin ? 1 : 0)) * static_cast<std::size_t>(m_bytesPerSample);
+    VRect const rect{top, left, bottom, right};
+
+    unsigned char* transparency = nullptr;
+    if (m_transparencyChannel)
+    {
+        m_transparencyChannel->ReadScaledPixels(rect, rect, 8, false, true);
+        m_transparencyChannel->GetPixelsPlanes(&transparency, CReadChannelDesc::kGray);
+        if (m_fullyOpaque && transparency != nullptr)
+        {
+            std::size_t const count = static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows);
+            m_fullyOpaque = std::all_of(transparency, transparency + count, [](unsigned char v) { return v == 255; });
+        }
+    }
+
+    bool const toRGB = model.IsConversionToRGBRequired();
+    m_compositeChannels->ReadScaledPixels(rect, rect, m_depth, toRGB, true);
+    unsigned char* planes[4] = {nullptr, nullptr, nullptr, nullptr};
+    m_compositeChannels->GetPixelsPlanes(planes, toRGB ? CReadChannelDesc::kRGB : m_colorMode);
+    m_buffers.clear();
+    for (int plane = 0; plane < model.GetPlanes(); ++plane)
+        m_buffers.push_back(planes[plane] != nullptr ? planes[plane] + skip : nullptr);
+
+    bool const gray = model.GetPlanes() == 1;
+    bool const havePlanes = planes[0] != nullptr && (gray || (planes[1] != nullptr && planes[2] != nullptr));
+    if (!m_fullyOpaque && transparency != nullptr && havePlanes && model.IsUpdateColorBehindTransparencyRequired())
+    {
+        UpdateColorBehindTransparency(columns, rows, m_depth, transparency, planes[0], gray ? planes[0] : planes[1],
+                                      gray ? planes[0] : planes[2]);
+    }
+    return true;
+}
+
+} // namespace ORV::Reprojection
