@@ -1,5 +1,6 @@
 #include "Host/Pixels/CChannelPixels.h"
 
+#include "Host/Pixels/CPreviewSample.h"
 #include "Platform/Photoshop/PIResults.h"
 
 #include <algorithm>
@@ -83,6 +84,20 @@ template <std::size_t Bytes> void CopyColumns(uint8_t const* source, std::vector
     }
 }
 
+// An 8-bit buffer, bytes packed or spaced, reading a 16-bit or 32-bit plane: the preview of a deep
+// document, whose samples are converted one by one.
+bool IsPreviewRead(CChannelPlane const& plane, PixelMemoryDesc const& memory)
+{
+    return memory.data != nullptr && memory.depth == 8 && (plane.depth == 16 || plane.depth == 32) &&
+           memory.rowBits >= 0 && memory.colBits >= 8 && memory.bitOffset >= 0 && memory.rowBits % 8 == 0 &&
+           memory.colBits % 8 == 0 && memory.bitOffset % 8 == 0;
+}
+
+void PutPreviewSample(PixelMemoryDesc const& memory, int64_t bit, uint8_t const* sample, int32_t depth)
+{
+    *MemoryByte(memory, bit) = CPreviewSample::FromDepth(sample, depth);
+}
+
 } // namespace
 
 bool CChannelPixels::IsInside(CChannelPlane const& plane, VRect const& rect)
@@ -116,13 +131,21 @@ VRect CChannelPixels::ToPlane(CChannelPlane const& plane, VRect rect)
 PIResult CChannelPixels::Read(CChannelPlane const& plane, VRect const& documentRect, PixelMemoryDesc const& memory)
 {
     VRect const rect = ToPlane(plane, documentRect);
-    if (!plane.IsValid() || !IsInside(plane, rect) || !FitsPlane(plane, memory))
+    bool const preview = IsPreviewRead(plane, memory);
+    if (!plane.IsValid() || !IsInside(plane, rect) || (!preview && !FitsPlane(plane, memory)))
         return kSPBadParameterError;
     std::size_t const bytes = CChannelPlane::BytesPerSample(plane.depth);
     int32_t const width = Width(rect);
     for (int32_t row = 0; row < Height(rect); ++row)
     {
         uint8_t const* source = plane.Row(rect.top + row) + static_cast<std::size_t>(rect.left) * bytes;
+        if (preview)
+        {
+            for (int32_t column = 0; column < width; ++column)
+                PutPreviewSample(memory, BitOf(memory, row, column), source + static_cast<std::size_t>(column) * bytes,
+                                 plane.depth);
+            continue;
+        }
         if (IsPackedByRows(memory))
         {
             std::memcpy(MemoryByte(memory, BitOf(memory, row, 0)), source, static_cast<std::size_t>(width) * bytes);
@@ -140,7 +163,9 @@ PIResult CChannelPixels::ReadScaled(CChannelPlane const& plane, VRect const& rec
     // The source lies in the plane; the destination is the plug-in's own space.
     VRect const from = ToPlane(plane, scaling.sourceRect);
     VRect const& to = scaling.destinationRect;
-    if (!plane.IsValid() || !IsInside(plane, from) || IsEmpty(to) || IsEmpty(rect) || !FitsPlane(plane, memory))
+    bool const preview = IsPreviewRead(plane, memory);
+    if (!plane.IsValid() || !IsInside(plane, from) || IsEmpty(to) || IsEmpty(rect) ||
+        (!preview && !FitsPlane(plane, memory)))
         return kSPBadParameterError;
     if (rect.left < to.left || rect.top < to.top || rect.right > to.right || rect.bottom > to.bottom)
         return kSPBadParameterError;
@@ -159,6 +184,14 @@ PIResult CChannelPixels::ReadScaled(CChannelPlane const& plane, VRect const& rec
     for (int32_t row = 0; row < Height(rect); ++row)
     {
         uint8_t const* source = plane.Row(NearestSource(rect.top + row, to.top, Height(to), from.top, Height(from), plane.height));
+        if (preview)
+        {
+            for (int32_t column = 0; column < Width(rect); ++column)
+                PutPreviewSample(memory, BitOf(memory, row, column),
+                                 source + static_cast<std::size_t>(columns[static_cast<std::size_t>(column)]) * bytes,
+                                 plane.depth);
+            continue;
+        }
         if (IsPackedByRows(memory))
         {
             uint8_t* const target = MemoryByte(memory, BitOf(memory, row, 0));

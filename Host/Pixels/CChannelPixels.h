@@ -9,7 +9,8 @@ namespace Host
 // Moves samples between a plane and a plug-in's pixel memory. Rectangles are in document pixels
 // (the plane's first sample is at its left, top) with exclusive ends; the memory's data is the rectangle's top left pixel, and each pixel lies at
 // bitOffset + row x rowBits + column x colBits bits from it (1-bit samples from the high bit down).
-// The memory's depth must be the plane's. Anything outside the plane or a memory description that
+// The memory's depth must be the plane's, except that an 8-bit memory may read a 16-bit or 32-bit
+// plane as its preview (CPreviewSample). Anything outside the plane or a memory description that
 // does not fit is refused ('Parm') before a sample moves.
 class CChannelPixels
 {
