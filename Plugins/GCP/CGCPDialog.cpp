@@ -780,8 +780,11 @@ void CGCPDialog::SetModeStandard()
     transformationComboBox->setCurrentIndex(RezIvur::kAffineTransform);
     OnGCPMethodChanged(transformationComboBox->itemText(RezIvur::kAffineTransform));
     Core::Geo::CControlPoints const saved = m_pointTable->GetControlPoints(false);
+    // An affine fit the points cannot give ends the switch here: the corners would come from a
+    // transform the points no longer support, and refitting them would hide the failure.
+    bool const affineFailed = m_transformFailed;
 
-    if (m_georeference.IsValid())
+    if (!affineFailed && m_georeference.IsValid())
     {
         m_georeference.SetMaintenanceMode(Common::Geo::eGeoreferenceMaintenanceModeTransform);
         if (m_pointTable->rowCount() > 0)
@@ -802,8 +805,7 @@ void CGCPDialog::SetModeStandard()
         m_pointTable->LoadControlPoints(corners, rect);
     }
 
-    bool const failed = m_transformFailed;
-    if (failed)
+    if (affineFailed || m_transformFailed)
     {
         // The points, the method and the fit come back as they were.
         if (m_pointTable->rowCount() > 0)

@@ -11,6 +11,7 @@
 #include "Plugins/GCP/CGCPDialog.h"
 #include "Plugins/GCP/COverviewDialog.h"
 #include "Plugins/GCP/CPointTableDelegate.h"
+#include "Plugins/GCP/CRasterViewWidget.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -339,6 +340,71 @@ TEST_F(GCPDialogTest, TransformNowWithoutACoordinateSystemAsksUntilSilencedForTh
     CGCPDialog::ResetSessionNoticesForTesting();
     runOnce(false);
     EXPECT_EQ(2, shownCount()) << "the key was written back, so the next run asks again";
+}
+
+// When the points give no affine transform the switch to Standard fails: the points, the method
+// box and the model the fit uses all come back.
+TEST_F(GCPDialogTest, AFailedSwitchToStandardPutsTheModelBackWithTheMethodBox)
+{
+    CGCPDialog dialog(kImage, m_document);
+    Common::GUI::CResponder::Get().PushAction([&dialog](QDialog&) {
+        Choose(dialog, "Linear Polynomial");
+        AddTypedPoint(dialog, 10, 10, "1", "1");
+        AddTypedPoint(dialog, 20, 20, "2", "2");
+        AddTypedPoint(dialog, 30, 30, "3", "3");
+        EXPECT_FALSE(dialog.IsGeoreferenced()) << "three points on one line give no fit";
+        dialog.OnStandardMode(true);
+        EXPECT_FALSE(dialog.IsStandardMode());
+        EXPECT_EQ(3, Table(dialog).rowCount());
+        EXPECT_EQ("20", Table(dialog).item(1, CPointTable::kColumnXPixel)->text());
+        EXPECT_EQ(RezIvur::kLinearPolynomialTransform, dialog.GetModel());
+        EXPECT_EQ("Linear Polynomial", Find<QComboBox>(dialog, "transformationComboBox")->currentText());
+        EXPECT_TRUE(Find<QPushButton>(dialog, "buttonAdd")->isEnabled());
+        EXPECT_FALSE(Table(dialog).IsLocked());
+        Click(dialog, "buttonCancel");
+    });
+    QtDialogExecWrapper::exec(&dialog);
+    EXPECT_TRUE(LogHas(CGCPDialog::kSwitchToStandardErrorMessage()));
+}
+
+// A point added in the table reaches both views' markers, and deleting it removes them.
+TEST_F(GCPDialogTest, TableRowsAndViewMarkersGoTogether)
+{
+    m_document.m_georeference = StandardGeoreference();
+    CGCPDialog gcp(kImage, m_document);
+    Run(gcp, [](CGCPDialog& d) {
+        auto* view = Find<ORV::GCP::CRasterViewWidget>(d, "rasterView");
+        EXPECT_EQ(4, view->GetMarkers().size()) << "the corners of Standard mode";
+        EXPECT_EQ(4, d.GetOverviewView()->GetMarkers().size());
+        Find<QRadioButton>(d, "gcpModeRadioButton")->setChecked(true);
+        EXPECT_FALSE(d.IsStandardMode());
+        Click(d, "buttonAdd");
+        CPointTable& table = Table(d);
+        ASSERT_EQ(5, table.rowCount());
+        Common::CString const key = table.GetKey(4);
+        ASSERT_TRUE(view->GetMarkers().contains(key));
+        ASSERT_TRUE(d.GetOverviewView()->GetMarkers().contains(key));
+        table.CommitCellText(4, CPointTable::kColumnXPixel, "100");
+        EXPECT_EQ(QPoint(100, 0), view->GetMarkers().value(key).pixel);
+        EXPECT_EQ("500200.000", table.item(4, CPointTable::kColumnXWorld)->text());
+        table.selectRow(4);
+        Click(d, "buttonDelete");
+        EXPECT_FALSE(view->GetMarkers().contains(key));
+        EXPECT_FALSE(d.GetOverviewView()->GetMarkers().contains(key));
+        Click(d, "buttonCancel");
+    });
+}
+
+TEST_F(GCPDialogTest, TheLocationLabelShowsWorldCoordinatesWithEmptyUnitsWithoutACoordinateSystem)
+{
+    CGCPDialog bare(kImage, m_document);
+    bare.OnMouseMove(QPoint(12, 34));
+    EXPECT_EQ("x: 12 px y: 34 px", Find<QLabel>(bare, "labelPixelCoord")->text());
+    m_document.m_georeference = StandardGeoreference();
+    CGCPDialog dialog(kImage, m_document);
+    dialog.OnMouseMove(QPoint(10, 20));
+    EXPECT_EQ("x: 10 px y: 20 px\tX world: 500020.000  Y world: 4599960.000 ",
+              Find<QLabel>(dialog, "labelPixelCoord")->text());
 }
 
 // A georeference without a valid transform is none: not georeferenced, nothing handed on.
