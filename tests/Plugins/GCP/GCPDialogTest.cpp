@@ -7,11 +7,13 @@
 #include "Core/Geo/CGeoreferenceInfo.h"
 #include "Platform/RezIvur/BGeoReference.h"
 #include "Platform/RezIvur/BMathTransform.h"
+#include "Core/General/CFormatsDB.h"
 #include "Plugins/GCP/CCheckTableItem.h"
 #include "Plugins/GCP/CGCPDialog.h"
 #include "Plugins/GCP/COverviewDialog.h"
 #include "Plugins/GCP/CPointTableDelegate.h"
 #include "Plugins/GCP/CRasterViewWidget.h"
+#include "tests/Host/HostTempFolder.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,6 +25,7 @@
 #include <QRadioButton>
 #include <QScreen>
 
+#include <fstream>
 #include <functional>
 #include <memory>
 
@@ -405,6 +408,35 @@ TEST_F(GCPDialogTest, TheLocationLabelShowsWorldCoordinatesWithEmptyUnitsWithout
     dialog.OnMouseMove(QPoint(10, 20));
     EXPECT_EQ("x: 10 px y: 20 px\tX world: 500020.000  Y world: 4599960.000 ",
               Find<QLabel>(dialog, "labelPixelCoord")->text());
+}
+
+// Import reads a control-point file into the table; a file without points gets the warning.
+TEST_F(GCPDialogTest, ImportFillsTheTableAndAFileWithoutPointsWarns)
+{
+    HostTempFolder folder;
+    auto const write = [&folder](std::string const& name, std::string const& text) {
+        std::ofstream(folder.File(name)) << text;
+        return QString::fromStdString(folder.File(name));
+    };
+    QString const points = write("points.csv", "10,20,500020,4599960\n900,40,501800,4599920\n100,700,500200,4598600\n");
+    QString const none = write("none.csv", "a,b,c,d\n");
+    QString const filter = ORV::Core::CFormatsDB::Get()
+                               ->GetFormatByID(Common::Geo::eGeoreferenceFormatCommaDelimitedPoints)
+                               ->GetFilter(ORV::Core::eIODirectionInput, true);
+    CGCPDialog dialog(kImage, m_document);
+    Common::GUI::CResponder::Get().PushAction([&](QDialog&) {
+        Click(dialog, "buttonImport");
+        EXPECT_EQ(3, Table(dialog).rowCount());
+        EXPECT_EQ("900", Table(dialog).item(1, CPointTable::kColumnXPixel)->text());
+        EXPECT_TRUE(dialog.IsGeoreferenced()) << "three used points fit the affine model";
+        Click(dialog, "buttonImport");
+        EXPECT_EQ(3, Table(dialog).rowCount());
+        Click(dialog, "buttonCancel");
+    });
+    Common::GUI::CResponder::Get().PushFileName(points, filter);
+    Common::GUI::CResponder::Get().PushFileName(none, filter);
+    QtDialogExecWrapper::exec(&dialog);
+    EXPECT_TRUE(LogHas(CGCPDialog::kWarningNoPointsLoaded()));
 }
 
 // A georeference without a valid transform is none: not georeferenced, nothing handed on.
