@@ -15,6 +15,11 @@
 #include "Plugins/GCP/CRasterViewWidget.h"
 #include "tests/Host/HostTempFolder.h"
 
+#include "Platform/Kozavir/CCoordSys.h"
+#include "Platform/RezIvur/BCoordSys.h"
+
+#include <proj.h>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -142,6 +147,19 @@ TEST_F(GCPDialogTest, WithoutGeoreferenceOKAndApplyAreOffAndReturnCancels)
     });
     EXPECT_EQ(QDialog::Rejected, result);
     EXPECT_FALSE(dialog.GetResult());
+}
+
+TEST_F(GCPDialogTest, ReturnTakesTheDefaultButtonAndEscapeCancels)
+{
+    m_document.m_georeference = StandardGeoreference();
+    CGCPDialog accepted(kImage, m_document);
+    EXPECT_EQ(QDialog::Accepted, Run(accepted, [](CGCPDialog& d) {
+                  EXPECT_TRUE(Find<QPushButton>(d, "buttonOK")->isDefault());
+                  Press(d, Qt::Key_Return);
+              }));
+    CGCPDialog escaped(kImage, m_document);
+    EXPECT_EQ(QDialog::Rejected, Run(escaped, [](CGCPDialog& d) { Press(d, Qt::Key_Escape); }));
+    EXPECT_FALSE(escaped.GetResult());
 }
 
 TEST_F(GCPDialogTest, AffineNeedsThreePointsAndTheFirstFitSelectsGCPMode)
@@ -437,6 +455,40 @@ TEST_F(GCPDialogTest, ImportFillsTheTableAndAFileWithoutPointsWarns)
     Common::GUI::CResponder::Get().PushFileName(none, filter);
     QtDialogExecWrapper::exec(&dialog);
     EXPECT_TRUE(LogHas(CGCPDialog::kWarningNoPointsLoaded()));
+}
+
+// Over a UTM document the label adds PROJ's longitude and latitude, and "???" where the
+// conversion fails.
+TEST_F(GCPDialogTest, TheLocationLabelOverUTMMatchesPROJ)
+{
+    SetPrecision(3);
+    CGeoreferenceInfo georeference{RezIvur::BGeoReference()};
+    std::unique_ptr<RezIvur::BMathTransform> transform(
+        RezIvur::BMathTransform::CreateAffine(10, 0, 500000, 0, -10, 5000000));
+    georeference.SetMathTransform(*transform);
+    georeference.SetCoordinateSystem(RezIvur::BSharedPtr<RezIvur::BCoordSys>(
+        new RezIvur::BCoordSys(Kozavir::CS::CCoordSys::FromText("EPSG:32632"))));
+    m_document.m_georeference = georeference;
+    CGCPDialog dialog(kImage, m_document);
+
+    PJ_CONTEXT* const context = proj_context_create();
+    PJ* const raw = proj_create_crs_to_crs(context, "EPSG:32632", "EPSG:4326", nullptr);
+    ASSERT_NE(nullptr, raw);
+    PJ* const operation = proj_normalize_for_visualization(context, raw);
+    PJ_COORD const geodetic = proj_trans(operation, PJ_FWD, proj_coord(500000 + 10 * 100, 5000000 - 10 * 200, 0, 0));
+    proj_destroy(operation);
+    proj_destroy(raw);
+    proj_context_destroy(context);
+
+    dialog.OnMouseMove(QPoint(100, 200));
+    EXPECT_EQ(QStringLiteral("x: 100 px y: 200 px\tX world: 501000.000 m Y world: 4998000.000 m\t[Longitude: %1 "
+                             "Latitude: %2]")
+                  .arg(QString::number(geodetic.xy.x, 'f', 3), QString::number(geodetic.xy.y, 'f', 3)),
+              Find<QLabel>(dialog, "labelPixelCoord")->text());
+
+    dialog.OnMouseMove(QPoint(-1000000000, 0));
+    EXPECT_TRUE(Find<QLabel>(dialog, "labelPixelCoord")->text().endsWith("[Longitude: ??? Latitude: ???]"))
+        << Find<QLabel>(dialog, "labelPixelCoord")->text().toStdString();
 }
 
 // A georeference without a valid transform is none: not georeferenced, nothing handed on.
