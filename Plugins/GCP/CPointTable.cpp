@@ -268,8 +268,11 @@ void CPointTable::OnPointAdded(ORV::GCP::PointInfo* point, bool worldGiven)
     SetNumberCell(row, kColumnXWorld, hasWorld ? std::optional<double>(point->m_world.GetX()) : std::nullopt);
     SetNumberCell(row, kColumnYWorld, hasWorld ? std::optional<double>(point->m_world.GetY()) : std::nullopt);
     if (m_locked)
+    {
+        GetCheckBox(row)->setEnabled(false);
         for (int column = kColumnName; column <= kColumnYPixel; ++column)
-            item(row, column)->setFlags(item(row, column)->flags() & ~Qt::ItemIsEditable);
+            item(row, column)->setFlags(item(row, column)->flags() & ~(Qt::ItemIsEditable | Qt::ItemIsEnabled));
+    }
     emit UpdateTransform();
     emit TotalPointsUsed(GetNumberPointsUsed(), rowCount());
     if (!point->m_used)

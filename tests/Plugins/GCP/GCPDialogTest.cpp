@@ -213,9 +213,10 @@ TEST_F(GCPDialogTest, StandardSwitchGivesTheCornersAndNoKeepsThePoints)
     }
     CGCPDialog dialog(kImage, m_document);
     Run(dialog, [](CGCPDialog& d) {
+        Table(d).GetCheckBox(1)->setChecked(false);
         Find<QRadioButton>(d, "standardModeRadioButton")->setChecked(true);
         CPointTable& table = Table(d);
-        ASSERT_EQ(4, table.rowCount());
+        ASSERT_EQ(4, table.rowCount()) << "an unused point goes too";
         QStringList names;
         for (int row = 0; row < 4; ++row)
             names << table.item(row, CPointTable::kColumnName)->text();
