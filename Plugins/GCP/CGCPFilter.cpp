@@ -1,10 +1,58 @@
 #include "Plugins/GCP/CGCPFilter.h"
 
+#include "Common/Code/GUI/CParentWindow.h"
+#include "Common/Code/GUI/QtDialogExecWrapper.h"
+#include "Common/Code/Photoshop/CPSException.h"
+#include "Plugins/GCP/CGCPDialog.h"
+#include "Plugins/GCP/CGCPPreviewReader.h"
+#include "Platform/Photoshop/PIDocumentDesc.h"
+
 namespace ORV::GCP
 {
 
 CGCPFilter::CGCPFilter() : Core::CPSFilterPlugin('HLgf', Common::CString("GCP")) {}
 
 CGCPFilter::~CGCPFilter() = default;
+
+int32_t CGCPFilter::OnStart()
+{
+    uint32_t type = 'null';
+    uint32_t value = 'null';
+    GetCommand(type, value);
+    if (value != kCommandGeoreference && value != 'null')
+        throw Common::Photoshop::CPSException(kErrorBadParameters, __FILE__, __LINE__);
+    return static_cast<int32_t>(RunDialog());
+}
+
+CGCPDocumentInfo CGCPFilter::DescribeDocument(FilterRecord const& record)
+{
+    CGCPDocumentInfo info;
+    if (ReadImageDocumentDesc const* document = record.documentInfo)
+    {
+        info.m_geometry = Common::Photoshop::CDocumentGeometry(document->bounds.right - document->bounds.left,
+                                                               document->bounds.bottom - document->bounds.top,
+                                                               static_cast<int>(document->resolution));
+        info.m_colourMode = document->imageMode;
+        info.m_colourDepth = document->depth;
+    }
+    info.m_preview = CGCPPreviewReader::Read(record, QSize(250, 250));
+    return info;
+}
+
+long CGCPFilter::RunDialog()
+{
+    Common::GUI::CParentWindow parent;
+    m_transformNow = false;
+    m_georeference.reset();
+    CGCPDocumentInfo const document = DescribeDocument(*GetFilterRecord());
+    FloatRect const bounds{0.0, 0.0, static_cast<double>(document.m_geometry.height - 1),
+                           static_cast<double>(document.m_geometry.width - 1)};
+    CGCPDialog dialog(bounds, document, nullptr, nullptr, true, Qt::Tool);
+    if (QtDialogExecWrapper::exec(&dialog) != QDialog::Accepted)
+        return -128;
+    m_transformNow = dialog.GetTransformNow();
+    m_georeference = dialog.GetResult();
+    return 0;
+}
 
 } // namespace ORV::GCP

@@ -2,16 +2,42 @@
 
 #include "Common/Code/General/CSingleton.h"
 #include "Core/General/CPSFilterPlugin.h"
+#include "Core/Geo/CGeoreferenceInfo.h"
+#include "Plugins/GCP/CGCPDocumentInfo.h"
+
+#include <optional>
 
 namespace ORV::GCP
 {
 
-// The hidden ground-control-point filter ('HLgf', "GCP"); its dialog comes with the GCP tools.
+// The hidden ground-control-point filter ('HLgf', "GCP"): its start runs the georeference dialog
+// over a preview of the document that the filter record gives.
 class CGCPFilter : public Core::CPSFilterPlugin, public Common::CSingleton<CGCPFilter>
 {
 public:
+    // The command value the launcher plays the filter with.
+    static constexpr uint32_t kCommandGeoreference = 'HLeP';
+    // The editor's bad-parameters code: any other command.
+    static constexpr int32_t kErrorBadParameters = -30100;
+
     CGCPFilter();
     ~CGCPFilter() override;
+
+    int32_t OnStart() override;
+    // 0 when the dialog was accepted, -128 otherwise.
+    long RunDialog();
+
+    bool GetTransformNow() const { return m_transformNow; }
+    // What the accepted dialog stored; none after a cancel or when nothing was stored.
+    std::optional<Core::Geo::CGeoreferenceInfo> const& GetGeoreference() const { return m_georeference; }
+
+    // The dialog's view of the record's document: size, mode, depth and preview. The document's
+    // georeference comes with the product document.
+    static CGCPDocumentInfo DescribeDocument(FilterRecord const& record);
+
+private:
+    bool m_transformNow = false;
+    std::optional<Core::Geo::CGeoreferenceInfo> m_georeference;
 };
 
 } // namespace ORV::GCP

@@ -1,6 +1,7 @@
 // The bundle's exported entries. Each is the one entry pattern over its plug-in and its framework's
 // dispatcher.
 
+#include "Plugins/GCP/CGCPFilter.h"
 #include "Plugins/General/CCommandFilter.h"
 #include "Plugins/General/CListenerPlugin.h"
 #include "Plugins/General/CPluginEntry.h"
@@ -20,6 +21,15 @@ __attribute__((visibility("default"))) void CommandFilterMain(int16_t selector, 
 {
     int32_t const code = ORV::CPluginEntry<ORV::CCommandFilter>::Call(
         record ? record->sSPBasic : nullptr, [&](ORV::CCommandFilter& plugin) { return plugin.Enter(selector, record, data); });
+    if (result)
+        *result = static_cast<int16_t>(code);
+}
+
+__attribute__((visibility("default"))) void GCPFilterMain(int16_t selector, FilterRecord* record, int32_t* data,
+                                                          int16_t* result)
+{
+    int32_t const code = ORV::CPluginEntry<ORV::GCP::CGCPFilter>::Call(
+        record ? record->sSPBasic : nullptr, [&](ORV::GCP::CGCPFilter& plugin) { return plugin.Enter(selector, record, data); });
     if (result)
         *result = static_cast<int16_t>(code);
 }

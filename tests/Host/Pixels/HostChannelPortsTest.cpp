@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -274,6 +276,62 @@ TEST_F(HostDocumentChainsTest, TheFilterRecordDescribesTheActiveDocument)
         EXPECT_EQ(5, wrote.right);
     }
     EXPECT_EQ(0u, engine.ChannelPorts().Count());
+}
+
+} // namespace
+
+namespace
+{
+
+uint32_t FloatBits(float value)
+{
+    uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+// An 8-bit preview buffer reads a deep plane: 16-bit samples of the editor's 0..32768 scaled to
+// 0..255 (above 32768 clamped), 32-bit samples clamped to 0..1 and times 255, rounded; scaled and
+// unscaled reads alike.
+TEST_F(HostChannelPortsTest, AnEightBitPreviewReadsDeepPlanesConverted)
+{
+    struct Case
+    {
+        int32_t depth;
+        std::vector<uint32_t> samples;
+        std::vector<uint8_t> preview;
+    };
+    Case const cases[] = {
+        {16, {0, 64, 65, 193, 16384, 32639, 32768, 65535}, {0, 0, 1, 2, 128, 254, 255, 255}},
+        {32,
+         {FloatBits(-0.5f), FloatBits(0.0f), FloatBits(0.001f), FloatBits(0.5f), FloatBits(0.998f), FloatBits(1.0f),
+          FloatBits(7.0f), FloatBits(std::numeric_limits<float>::quiet_NaN())},
+         {0, 0, 0, 128, 254, 255, 255, 0}},
+    };
+    for (Case const& c : cases)
+    {
+        SCOPED_TRACE(c.depth);
+        auto const store = std::make_shared<CPlaneStore>(8, 2, 1, c.depth);
+        store->Fill(0, [&c](int32_t x, int32_t) { return c.samples[static_cast<std::size_t>(x)]; });
+        PIChannelPort const port = AddPort(store);
+        VRect row{0, 0, 1, 8};
+        std::vector<uint8_t> bytes(8, 0xEE);
+        PixelMemoryDesc const memory = Packed(bytes, 8, 8);
+        ASSERT_EQ(kPINoError, ports->ReadPixelsFromLevel(port, 0, &row, &memory));
+        EXPECT_EQ(c.preview, bytes);
+
+        PSScaling const same{VRect{0, 0, 2, 8}, VRect{0, 0, 2, 8}};
+        std::fill(bytes.begin(), bytes.end(), 0xEE);
+        ASSERT_EQ(kPINoError, ports->ReadScaledPixels(port, &row, &same, &memory));
+        EXPECT_EQ(c.preview, bytes);
+
+        PSScaling const halve{VRect{0, 0, 2, 8}, VRect{0, 0, 1, 4}};
+        VRect half{0, 0, 1, 4};
+        std::vector<uint8_t> halved(4, 0xEE);
+        PixelMemoryDesc const small = Packed(halved, 4, 8);
+        ASSERT_EQ(kPINoError, ports->ReadScaledPixels(port, &half, &halve, &small));
+        EXPECT_EQ((std::vector<uint8_t>{c.preview[1], c.preview[3], c.preview[5], c.preview[7]}), halved);
+    }
 }
 
 } // namespace

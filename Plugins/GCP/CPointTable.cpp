@@ -1,0 +1,702 @@
+#include "Plugins/GCP/CPointTable.h"
+
+#include "Common/Code/General/CExceptionQTSignalConnectionFailed.h"
+#include "Common/Code/GUI/CMessageBox.h"
+#include "Common/Code/GUI/CPSMessageBox.h"
+#include "Common/Code/Geo/CGeoBaseCommon.h"
+#include "Common/Code/Photoshop/CPSPreferences.h"
+#include "Common/Code/Photoshop/EPSPreferenceKey.h"
+#include "Common/Code/Utilities/CommonConstants.h"
+#include "Core/Geo/CGeoreferenceInfo.h"
+#include "Core/Geo/CWorldPointValidator.h"
+#include "Plugins/GCP/CCheckTableItem.h"
+#include "Plugins/GCP/CPointTableDelegate.h"
+#include "Plugins/GCP/CTableItem.h"
+
+#include <QEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QRegularExpression>
+#include <QUuid>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+namespace ORV::GCP
+{
+
+namespace
+{
+QStringList ColumnTitles()
+{
+    return {"+/-",      "Name",    "x px",    "y px",     "X world", "Y world",
+            "xy error", "x error", "y error", "XY error", "X error", "Y error"};
+}
+
+bool IsWorldColumn(int column)
+{
+    return column == CPointTable::kColumnXWorld || column == CPointTable::kColumnYWorld;
+}
+
+bool IsPixelColumn(int column)
+{
+    return column == CPointTable::kColumnXPixel || column == CPointTable::kColumnYPixel;
+}
+
+bool IsResidualColumn(int column)
+{
+    return column >= CPointTable::kColumnErrorxy && column <= CPointTable::kColumnErrorY;
+}
+
+// A plain number (C locale, finite) or, in the column's degrees-minutes-seconds form, an angle with
+// W and S negative; none otherwise.
+std::optional<double> ParseWorldText(QString const& text, int column)
+{
+    QByteArray const bytes = text.trimmed().toUtf8();
+    char const* const begin = bytes.constData() + (bytes.startsWith('+') ? 1 : 0);
+    char const* const end = bytes.constData() + bytes.size();
+    double value = 0.0;
+    auto const number = std::from_chars(begin, end, value);
+    if (begin != end && number.ec == std::errc() && number.ptr == end)
+        return std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
+    QString const& pattern = column == CPointTable::kColumnXWorld
+                                 ? Core::Geo::CWorldPointValidator::kDmsPatternLatitude()
+                                 : Core::Geo::CWorldPointValidator::kDmsPatternLongitude();
+    QRegularExpression const dms(QRegularExpression::anchoredPattern(pattern));
+    if (!dms.match(QString::fromUtf8(bytes)).hasMatch())
+        return std::nullopt;
+    if (Common::Geo::CGeoBaseCommon::DMSParse(bytes.constData(), &value) != 0 || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+double RootMeanSquare(double sumOfSquares, int count)
+{
+    return count == 0 ? 0.0 : std::sqrt(sumOfSquares / count);
+}
+} // namespace
+
+QString const& CPointTable::kMessageDeleteWarning()
+{
+    static QString const text = tr("You must first select the row(s) that you want to delete.");
+    return text;
+}
+
+QString const& CPointTable::kNoCalculation()
+{
+    static QString const text = QStringLiteral("---");
+    return text;
+}
+
+QString CPointTable::kMessageInvalidWorldText(QString const& text)
+{
+    return tr("\"%1\" is not a valid world coordinate. Type a number such as -12.5 (with a point as the "
+              "decimal separator) or degrees, minutes and seconds such as 12d30m00sW or 45d15'30.5\"N.")
+        .arg(text);
+}
+
+CPointTable::CPointTable(QWidget* parent, char const* name) : QTableWidget(parent)
+{
+    if (name)
+        setObjectName(QString::fromUtf8(name));
+    viewport()->setMouseTracking(true);
+    viewport()->installEventFilter(this);
+    installEventFilter(this);
+    setColumnCount(kColumnCount);
+    setHorizontalHeaderLabels(ColumnTitles());
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setSectionsMovable(false);
+    horizontalHeader()->setSectionsClickable(true);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                    QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+    m_delegate = new CPointTableDelegate(this);
+    setItemDelegate(m_delegate);
+    autoscaleColumns();
+    bool connected = connect(this, &QTableWidget::itemSelectionChanged, this, &CPointTable::OnSelectionChanged);
+    connected = connect(this, &QTableWidget::currentCellChanged, this, [this] { OnSelectionChanged(); }) && connected;
+    connected = connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &CPointTable::OnColumnClicked) &&
+                connected;
+    connected = connect(verticalHeader(), &QHeaderView::sectionPressed, this,
+                        &CPointTable::OnVerticalHeaderPressed) &&
+                connected;
+    if (!connected)
+        throw Common::CExceptionQTSignalConnectionFailed("GCP/CPointTable", __LINE__);
+    m_sortAscending.fill(true, kColumnCount);
+    m_precision = ReadPrecisionPreference();
+}
+
+CPointTable::~CPointTable() = default;
+
+int CPointTable::ReadPrecisionPreference()
+{
+    int decimals = kDefaultPrecision;
+    if (!Common::Photoshop::CPSPreferences::GetInteger(Common::Photoshop::kPSPrefControlPointDecimals, decimals,
+                                                       Common::Photoshop::CPSPreferences::kDefaultPreferenceGroup))
+        decimals = kDefaultPrecision;
+    return std::clamp(decimals, 0, 15);
+}
+
+void CPointTable::SetGeoReference(Core::Geo::CGeoreferenceInfo& georeference)
+{
+    m_georeference = &georeference;
+    m_hasGeoreference = true;
+}
+
+bool CPointTable::HasUsableGeoreference() const
+{
+    return m_hasGeoreference && m_georeference && m_georeference->IsValid();
+}
+
+CTableItem* CPointTable::Cell(int row, int column) const
+{
+    return dynamic_cast<CTableItem*>(item(row, column));
+}
+
+Common::CString CPointTable::Double2String(double value) const
+{
+    QString text = QString::number(value, 'f', m_precision);
+    if (text.toDouble() == 0.0)
+        text = QString::number(0.0, 'f', m_precision);
+    return text;
+}
+
+void CPointTable::SetNumberCell(int row, int column, std::optional<double> const& value)
+{
+    CTableItem* cell = Cell(row, column);
+    if (!cell)
+    {
+        cell = new CTableItem;
+        setItem(row, column, cell);
+    }
+    cell->SetValue(value);
+    cell->setText(value ? QString(Double2String(*value)) : QString());
+}
+
+void CPointTable::SetPixelCell(int row, int column, int value)
+{
+    CTableItem* cell = Cell(row, column);
+    cell->SetValue(value);
+    cell->setText(QString::number(value));
+}
+
+int CPointTable::PixelOf(int row, int column) const
+{
+    CTableItem const* cell = Cell(row, column);
+    return cell && cell->GetValue() ? static_cast<int>(*cell->GetValue()) : 0;
+}
+
+std::optional<double> CPointTable::GetCellValue(int row, int column) const
+{
+    CTableItem const* cell = Cell(row, column);
+    return cell ? cell->GetValue() : std::nullopt;
+}
+
+Common::CString CPointTable::GetKey(int row) const
+{
+    CCheckTableItem const* box = GetCheckBox(row);
+    return box ? box->GetKey() : Common::CString();
+}
+
+int CPointTable::FindRow(Common::CString const& key) const
+{
+    for (int row = 0; row < rowCount(); ++row)
+        if (GetKey(row) == key)
+            return row;
+    return -1;
+}
+
+CCheckTableItem* CPointTable::GetCheckBox(int row) const
+{
+    return qobject_cast<CCheckTableItem*>(cellWidget(row, kColumnUsed));
+}
+
+bool CPointTable::IsPointValid(int row) const
+{
+    for (int column = kColumnXPixel; column <= kColumnYWorld; ++column)
+        if (!GetCellValue(row, column))
+            return false;
+    return true;
+}
+
+int CPointTable::GetNumberPointsUsed() const
+{
+    int used = 0;
+    for (int row = 0; row < rowCount(); ++row)
+        if (GetCheckBox(row) && GetCheckBox(row)->isChecked() && IsPointValid(row))
+            ++used;
+    return used;
+}
+
+Common::CString CPointTable::GetDefaultPointName() const
+{
+    auto const candidateFor = [](int n) { return tr("%1 %2").arg(QStringLiteral("Point")).arg(n); };
+    int n = 1;
+    QString candidate = candidateFor(n);
+    for (;;)
+    {
+        bool matched = false;
+        for (int row = 0; row + 1 < rowCount(); ++row)
+            if (item(row, kColumnName) && item(row, kColumnName)->text() == candidate)
+            {
+                ++n;
+                matched = true;
+            }
+        if (!matched)
+            return candidate;
+        candidate = candidateFor(n);
+    }
+}
+
+void CPointTable::OnPointAdded(ORV::GCP::PointInfo* point, bool worldGiven)
+{
+    setCursor(Qt::WaitCursor);
+    CommitOpenEditor();
+    int const row = rowCount();
+    insertRow(row);
+    setCellWidget(row, kColumnUsed, new CCheckTableItem(this, point->m_key, point->m_used, Common::CString()));
+    setItem(row, kColumnName, new CTableItem);
+    item(row, kColumnName)->setText(point->m_name.isEmpty() ? QString(GetDefaultPointName()) : QString(point->m_name));
+    for (int column = kColumnXPixel; column <= kColumnYWorld; ++column)
+        setItem(row, column, new CTableItem);
+    SetPixelCell(row, kColumnXPixel, point->m_pixel.x());
+    SetPixelCell(row, kColumnYPixel, point->m_pixel.y());
+    bool const hasWorld = worldGiven || HasUsableGeoreference();
+    SetNumberCell(row, kColumnXWorld, hasWorld ? std::optional<double>(point->m_world.GetX()) : std::nullopt);
+    SetNumberCell(row, kColumnYWorld, hasWorld ? std::optional<double>(point->m_world.GetY()) : std::nullopt);
+    if (m_locked)
+    {
+        GetCheckBox(row)->setEnabled(false);
+        for (int column = kColumnName; column <= kColumnYPixel; ++column)
+            item(row, column)->setFlags(item(row, column)->flags() & ~(Qt::ItemIsEditable | Qt::ItemIsEnabled));
+    }
+    emit UpdateTransform();
+    emit TotalPointsUsed(GetNumberPointsUsed(), rowCount());
+    if (!point->m_used)
+        EnableRow(row, false);
+    autoscaleColumns();
+    setCursor(Qt::ArrowCursor);
+}
+
+void CPointTable::OnAddNewEntry()
+{
+    CommitOpenEditor();
+    PointInfo record;
+    record.m_key = QUuid::createUuid().toString();
+    if (HasUsableGeoreference())
+        record.m_world = m_georeference->Page2World(Common::CVertex<double>(0.0, 0.0));
+    emit PointAdded(&record, false);
+    emit UpdateTransform();
+}
+
+void CPointTable::LoadControlPoints(Core::Geo::CControlPoints const& points, FloatRect const& bounds)
+{
+    Core::Geo::CControlPoints const present = GetControlPoints(false);
+    for (Core::Geo::CControlPoint const& point : points)
+    {
+        bool const known = std::any_of(present.begin(), present.end(), [&point](Core::Geo::CControlPoint const& row) {
+            return row.EqualByPageCoordinates(point);
+        });
+        if (known)
+            continue;
+        PointInfo record;
+        record.m_key = QUuid::createUuid().toString();
+        record.m_name = point.GetName();
+        record.m_used = point.IsUsed();
+        record.m_pixel = QPoint(static_cast<int>(point.GetPagePoint().GetX()),
+                                static_cast<int>(point.GetPagePoint().GetY()));
+        record.m_world = point.GetWorldPoint();
+        record.m_normalizedX = bounds.right != 0.0 ? record.m_pixel.x() / bounds.right : 0.0;
+        record.m_normalizedY = bounds.bottom != 0.0 ? record.m_pixel.y() / bounds.bottom : 0.0;
+        emit PointAdded(&record, true);
+    }
+}
+
+bool CPointTable::CommitCellText(int row, int column, QString const& text)
+{
+    CTableItem* cell = Cell(row, column);
+    if (!cell)
+        return false;
+    if (IsPixelColumn(column))
+    {
+        bool ok = false;
+        int const value = text.trimmed().toInt(&ok);
+        SetPixelCell(row, column, ok ? std::clamp(value, 0, kMaxPixel) : 0);
+    }
+    else if (IsWorldColumn(column))
+    {
+        if (text.trimmed().isEmpty())
+            SetNumberCell(row, column, std::nullopt);
+        else
+        {
+            std::optional<double> const value = ParseWorldText(text, column);
+            if (!value)
+            {
+                Common::GUI::CMessageBox::warning(this, Common::kProductName(), kMessageInvalidWorldText(text),
+                                                  ::CMessageBoxBase::Ok);
+                return false;
+            }
+            SetNumberCell(row, column, value);
+        }
+    }
+    else if (column == kColumnName)
+    {
+        if (text != cell->GetOriginalText())
+        {
+            OnPointDataChanged();
+            cell->SetOriginalText(text);
+        }
+        cell->setText(text);
+    }
+    else
+        return false;
+    OnPointChanged(row, column);
+    return true;
+}
+
+void CPointTable::WriteWorldFromPixels(int row)
+{
+    Common::CVertex<double> const world = m_georeference->Page2World(
+        Common::CVertex<double>(PixelOf(row, kColumnXPixel), PixelOf(row, kColumnYPixel)));
+    SetNumberCell(row, kColumnXWorld, world.GetX());
+    SetNumberCell(row, kColumnYWorld, world.GetY());
+}
+
+void CPointTable::OnPointChanged(int row, int column)
+{
+    if (row < 0 || row >= rowCount())
+        return;
+    if (column == kColumnName)
+    {
+        QTableWidgetItem* name = item(row, kColumnName);
+        if (name && name->text().size() > kMaxNameLength)
+            name->setText(name->text().left(kMaxNameLength));
+        return;
+    }
+    if (!IsPixelColumn(column) && !IsWorldColumn(column))
+        return;
+    if (IsPixelColumn(column) && HasUsableGeoreference())
+        WriteWorldFromPixels(row);
+    emit PointMoved(GetKey(row), QPoint(PixelOf(row, kColumnXPixel), PixelOf(row, kColumnYPixel)));
+    emit TotalPointsUsed(GetNumberPointsUsed(), rowCount());
+    if (GetCheckBox(row) && GetCheckBox(row)->isChecked())
+        emit UpdateTransform();
+}
+
+void CPointTable::OnPointMoved(ORV::GCP::PointLookup points)
+{
+    for (int row = 0; row < rowCount(); ++row)
+    {
+        auto const found = points.constFind(GetKey(row));
+        if (found == points.constEnd())
+            continue;
+        SetPixelCell(row, kColumnXPixel, found->m_pixel.x());
+        SetPixelCell(row, kColumnYPixel, found->m_pixel.y());
+        SetNumberCell(row, kColumnXWorld, found->m_world.GetX());
+        SetNumberCell(row, kColumnYWorld, found->m_world.GetY());
+    }
+    emit UpdateTransform();
+}
+
+void CPointTable::CalculateErrors(Core::Geo::CGeoreferenceInfo const& georeference, bool validFit)
+{
+    for (int row = 0; row < rowCount(); ++row)
+    {
+        bool const used = GetCheckBox(row) && GetCheckBox(row)->isChecked();
+        if (!validFit || !used || !IsPointValid(row))
+        {
+            for (int column : {kColumnErrorX, kColumnErrorY, kColumnErrorXY, kColumnErrorx, kColumnErrory,
+                               kColumnErrorxy})
+            {
+                auto* cell = new CTableItem(kNoCalculation());
+                cell->setFlags(cell->flags() & ~Qt::ItemIsEditable);
+                setItem(row, column, cell);
+            }
+            continue;
+        }
+        double const xPixel = PixelOf(row, kColumnXPixel);
+        double const yPixel = PixelOf(row, kColumnYPixel);
+        double const xWorld = *GetCellValue(row, kColumnXWorld);
+        double const yWorld = *GetCellValue(row, kColumnYWorld);
+        Common::CVertex<double> const world = georeference.Page2World(Common::CVertex<double>(xPixel, yPixel));
+        double const errorX = xWorld - world.GetX();
+        double const errorY = yWorld - world.GetY();
+        Common::CVertex<double> const page = georeference.World2Page(Common::CVertex<double>(xWorld, yWorld));
+        double const errorx = xPixel - page.GetX();
+        double const errory = yPixel - page.GetY();
+        std::pair<int, double> const residuals[] = {{kColumnErrorX, errorX},
+                                                    {kColumnErrorY, errorY},
+                                                    {kColumnErrorXY, std::hypot(errorX, errorY)},
+                                                    {kColumnErrorx, errorx},
+                                                    {kColumnErrory, errory},
+                                                    {kColumnErrorxy, std::hypot(errorx, errory)}};
+        for (auto const& [column, value] : residuals)
+        {
+            auto* cell = new CTableItem;
+            setItem(row, column, cell);
+            SetNumberCell(row, column, value);
+            cell->setFlags(cell->flags() & ~Qt::ItemIsEditable);
+            if (m_locked)
+                cell->setFlags(cell->flags() & ~Qt::ItemIsEnabled);
+        }
+    }
+}
+
+double CPointTable::CalculateRMSE(int column) const
+{
+    double sum = 0.0;
+    int count = 0;
+    for (int row = 0; row < rowCount(); ++row)
+    {
+        if (!GetCheckBox(row) || !GetCheckBox(row)->isChecked() || !IsPointValid(row))
+            continue;
+        QTableWidgetItem const* cell = item(row, column);
+        double const value = cell ? cell->text().toDouble() : 0.0;
+        sum += value * value;
+        ++count;
+    }
+    return RootMeanSquare(sum, count);
+}
+
+double CPointTable::GetForwardRMSE() const
+{
+    return CalculateRMSE(kColumnErrorxy);
+}
+
+double CPointTable::GetInverseRMSE() const
+{
+    return CalculateRMSE(kColumnErrorXY);
+}
+
+Core::Geo::CControlPoints CPointTable::GetControlPoints(bool usedOnly) const
+{
+    Core::Geo::CControlPoints points;
+    for (int row = 0; row < rowCount(); ++row)
+    {
+        bool const used = GetCheckBox(row) && GetCheckBox(row)->isChecked();
+        if (!IsPointValid(row) || (usedOnly && !used))
+            continue;
+        Common::CVertex<double> const page(PixelOf(row, kColumnXPixel), PixelOf(row, kColumnYPixel));
+        Common::CVertex<double> const world(*GetCellValue(row, kColumnXWorld), *GetCellValue(row, kColumnYWorld));
+        points.emplace_back(page, world, Common::CString(item(row, kColumnName)->text()), used);
+    }
+    return points;
+}
+
+void CPointTable::ProcessCheckboxState(CCheckTableItem* box)
+{
+    for (int row = 0; row < rowCount(); ++row)
+    {
+        if (GetCheckBox(row) != box)
+            continue;
+        EnableRow(row, box->isChecked());
+        emit PointUsed(box->GetKey(), box->isChecked());
+        emit TotalPointsUsed(GetNumberPointsUsed(), rowCount());
+        emit UpdateTransform();
+        return;
+    }
+}
+
+void CPointTable::EnableRow(int row, bool enable)
+{
+    if (!enable && currentRow() == row)
+        EndEditCurrentCell(true);
+    for (int column = kColumnName; column < kColumnCount; ++column)
+    {
+        QTableWidgetItem* cell = item(row, column);
+        if (!cell)
+            continue;
+        cell->setFlags(enable ? cell->flags() | Qt::ItemIsEnabled : cell->flags() & ~Qt::ItemIsEnabled);
+    }
+}
+
+void CPointTable::EnableColumn(int column, bool enable)
+{
+    for (int row = 0; row < rowCount(); ++row)
+    {
+        if (column == kColumnUsed)
+        {
+            if (QWidget* box = cellWidget(row, column))
+                box->setEnabled(enable);
+            continue;
+        }
+        QTableWidgetItem* cell = item(row, column);
+        if (!cell)
+            continue;
+        Qt::ItemFlags flags = cell->flags();
+        bool const editable = enable && !IsResidualColumn(column);
+        flags = editable ? flags | Qt::ItemIsEditable : flags & ~Qt::ItemIsEditable;
+        flags = enable ? flags | Qt::ItemIsEnabled : flags & ~Qt::ItemIsEnabled;
+        cell->setFlags(flags);
+    }
+}
+
+void CPointTable::OnLockToggled(bool locked)
+{
+    m_locked = locked;
+    clearSelection();
+    setCurrentCell(-1, -1);
+    for (int column = 0; column < kColumnCount; ++column)
+        if (!IsWorldColumn(column))
+            EnableColumn(column, !locked);
+}
+
+void CPointTable::CommitOpenEditor()
+{
+    EndEditCurrentCell(true);
+}
+
+void CPointTable::EndEditCurrentCell(bool accept)
+{
+    QWidget* editor = m_delegate->GetOpenEditor();
+    if (!editor)
+        return;
+    if (accept)
+        commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+QList<int> CPointTable::FullySelectedRows() const
+{
+    QList<int> rows;
+    for (QModelIndex const& index : selectionModel()->selectedRows())
+        rows.append(index.row());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void CPointTable::DeleteSelectedPoints()
+{
+    QList<int> const rows = FullySelectedRows();
+    if (rows.isEmpty())
+    {
+        Common::Photoshop::CPSMessageBox box(Common::kProductName(), kMessageDeleteWarning(),
+                                             ::CMessageBoxBase::Warning, ::CMessageBoxBase::Ok,
+                                             0, 0, Common::Photoshop::kPSPrefDontShowDeleteControlPoints,
+                                             Common::GUI::CMessageBox::kDontShowDefaultMessage(), this);
+        box.exec();
+        return;
+    }
+    EndEditCurrentCell(false);
+    QStringList keys;
+    for (int row : rows)
+        keys.append(GetKey(row));
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it)
+        removeRow(*it);
+    emit PointDeleted(keys);
+    emit UpdateTransform();
+    emit TotalPointsUsed(GetNumberPointsUsed(), rowCount());
+}
+
+void CPointTable::OnSelectionChanged()
+{
+    if (m_ignoreSelectionChanged)
+        return;
+    PointLookup selected;
+    for (int row : FullySelectedRows())
+    {
+        PointInfo record;
+        record.m_key = GetKey(row);
+        record.m_used = true;
+        selected.insert(record.m_key, record);
+    }
+    emit PointSelected(selected);
+}
+
+void CPointTable::OnPointSelected(ORV::GCP::PointLookup points)
+{
+    bool const ignore = m_ignoreSelectionChanged;
+    m_ignoreSelectionChanged = true;
+    for (int row = 0; row < rowCount(); ++row)
+    {
+        auto const found = points.constFind(GetKey(row));
+        if (found == points.constEnd())
+            continue;
+        if (found->m_used)
+            selectionModel()->select(model()->index(row, 0),
+                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        else
+            clearSelection();
+    }
+    m_ignoreSelectionChanged = ignore;
+}
+
+void CPointTable::SelectAllPoints()
+{
+    bool const ignore = m_ignoreSelectionChanged;
+    m_ignoreSelectionChanged = true;
+    selectAll();
+    m_ignoreSelectionChanged = ignore;
+    PointLookup all;
+    for (int row = 0; row < rowCount(); ++row)
+    {
+        PointInfo record;
+        record.m_key = GetKey(row);
+        record.m_used = true;
+        all.insert(record.m_key, record);
+    }
+    emit PointSelected(all);
+}
+
+int CPointTable::GetTableLength() const
+{
+    int length = 0;
+    for (int column = 0; column < columnCount(); ++column)
+        length += columnWidth(column);
+    return length;
+}
+
+void CPointTable::autoscaleColumns()
+{
+    resizeColumnsToContents();
+}
+
+void CPointTable::OnPointDataChanged()
+{
+    emit PointDataChanged();
+}
+
+void CPointTable::OnVerticalHeaderPressed(int)
+{
+    setCursor(Qt::ArrowCursor);
+}
+
+void CPointTable::OnColumnClicked(int column)
+{
+    if (column < 0 || column >= kColumnCount)
+        return;
+    EndEditCurrentCell(true);
+    if (column != kColumnUsed)
+        sortItems(column, m_sortAscending[column] ? Qt::AscendingOrder : Qt::DescendingOrder);
+    m_sortAscending[column] = !m_sortAscending[column];
+}
+
+bool CPointTable::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress)
+    {
+        auto const* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_A && (key->modifiers() & Qt::ControlModifier))
+        {
+            EndEditCurrentCell(true);
+            SelectAllPoints();
+            return true;
+        }
+    }
+    return QTableWidget::eventFilter(watched, event);
+}
+
+void CPointTable::mousePressEvent(QMouseEvent* event)
+{
+    if (rowAt(event->position().toPoint().y()) < 0)
+    {
+        event->accept();
+        return;
+    }
+    QTableWidget::mousePressEvent(event);
+}
+
+} // namespace ORV::GCP
