@@ -4,6 +4,8 @@
 #include "Plugins/General/CCommandFilter.h"
 #include "Plugins/General/CListenerPlugin.h"
 #include "Plugins/General/CPluginEntry.h"
+#include "Plugins/GeoTools/CConvertToGeoTiffPlugin.h"
+#include "Plugins/GeoTools/CSpecifyCoordinateSystemPlugin.h"
 
 extern "C" {
 
@@ -22,6 +24,24 @@ __attribute__((visibility("default"))) void CommandFilterMain(int16_t selector, 
         record ? record->sSPBasic : nullptr, [&](ORV::CCommandFilter& plugin) { return plugin.Enter(selector, record, data); });
     if (result)
         *result = static_cast<int16_t>(code);
+}
+
+__attribute__((visibility("default"))) PIResult SpecifyCoordinateSystemPluginMain(char const* caller, char const* selector,
+                                                                                  void* message)
+{
+    auto const* header = static_cast<PSActionsPlugInMessage const*>(message);
+    return ORV::CPluginEntry<ORV::CSpecifyCoordinateSystemPlugin>::Call(
+        header ? header->d.basic : nullptr,
+        [&](ORV::CSpecifyCoordinateSystemPlugin& plugin) { return plugin.Enter(caller, selector, message); });
+}
+
+__attribute__((visibility("default"))) PIResult ConvertToGeoTiffPluginMain(char const* caller, char const* selector,
+                                                                           void* message)
+{
+    auto const* header = static_cast<PSActionsPlugInMessage const*>(message);
+    return ORV::CPluginEntry<ORV::CConvertToGeoTiffPlugin>::Call(
+        header ? header->d.basic : nullptr,
+        [&](ORV::CConvertToGeoTiffPlugin& plugin) { return plugin.Enter(caller, selector, message); });
 }
 
 } // extern "C"
