@@ -1,6 +1,7 @@
 // The commands' requests as the current document carries them out: one named History state each,
 // the georeference recomputed or replaced, and refusals that change nothing.
 
+#include "Common/Code/GUI/CMessageBox.h"
 #include "Common/Code/GUI/CResponder.h"
 #include "Common/Code/General/CExceptionUnknownEnum.h"
 #include "Common/Code/Photoshop/CPSActionControl.h"
@@ -27,6 +28,12 @@ using Common::CString;
 using ORV::Core::CDocument;
 using ORV::Core::Geo::CGeoreferenceInfo;
 using namespace ORV::Core::Events;
+
+// The document as the dispatcher reaches it: as a handler of the commands' requests.
+Common::Events::CEventHandler& Handler(CDocument& document)
+{
+    return static_cast<ORV::Core::Events::CRequestEventHandler&>(document);
+}
 
 CString Path(std::string const& path)
 {
@@ -127,6 +134,15 @@ protected:
 
     static double OriginX(CDocument const& document) { return document.GetGeoreference()->Page2World(Common::CVertex<double>(0, 0)).GetX(); }
 
+    // The boxes shown since the last look, each on one line.
+    static QStringList Boxes()
+    {
+        QStringList boxes = BoxesShown(TakeLog());
+        for (QString& box : boxes)
+            box.replace('\n', ' ');
+        return boxes;
+    }
+
     ToolsDouble tools;
 };
 
@@ -137,7 +153,7 @@ TEST_F(DocumentRequestsTest, SpecifyCoordinateSystemAddsOneNamedStateAndGivesThe
     std::size_t const before = HistoryNames(*document).size();
     ORV::CSpecifyCoordinateSystemData const data(Wgs84());
     ASSERT_TRUE(data.coordinateSystem);
-    CSpecifyCoordinateSystemRequestEvent(data).Dispatch(*document);
+    CSpecifyCoordinateSystemRequestEvent(data).Dispatch(Handler(*document));
 
     std::vector<std::string> const names = HistoryNames(*document);
     ASSERT_EQ(names.size(), before + 1);
@@ -151,8 +167,8 @@ TEST_F(DocumentRequestsTest, SpecifyCoordinateSystemRefusesADocumentWithoutGeore
 {
     CDocument* const document = Open(Write("plain.jpg", "x"), "JPEG");
     TakeLog();
-    CSpecifyCoordinateSystemRequestEvent(ORV::CSpecifyCoordinateSystemData(Wgs84())).Dispatch(*document);
-    QStringList const boxes = BoxesShown(TakeLog());
+    CSpecifyCoordinateSystemRequestEvent(ORV::CSpecifyCoordinateSystemData(Wgs84())).Dispatch(Handler(*document));
+    QStringList const boxes = Boxes();
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_TRUE(boxes.front().contains("The document is not georeferenced. The command SpecifyCoordinateSystem has been aborted."))
         << boxes.front().toStdString();
@@ -166,7 +182,7 @@ TEST_F(DocumentRequestsTest, AnUnknownSelectionModeThrowsBeforeAnythingIsRecorde
     std::size_t const before = HistoryNames(*document).size();
     ORV::CSpecifyCoordinateSystemData data(Wgs84());
     data.selectionMode = 7;
-    EXPECT_THROW(CSpecifyCoordinateSystemRequestEvent(data).Dispatch(*document), Common::CExceptionUnknownEnum);
+    EXPECT_THROW(CSpecifyCoordinateSystemRequestEvent(data).Dispatch(Handler(*document)), Common::CExceptionUnknownEnum);
     EXPECT_EQ(HistoryNames(*document).size(), before);
     EXPECT_FALSE(document->HasCoordinateSystem());
 }
@@ -177,11 +193,11 @@ TEST_F(DocumentRequestsTest, ATransformTakesTheReprojectedGeoreferenceOnlyWhenIt
     tools.result = CGeoreferenceInfo(Affine(4, 0, 200, 0, -4, 900));
 
     tools.succeed = false;
-    CTransformRequestEvent(ORV::CTransformationData{}).Dispatch(*document);
+    CTransformRequestEvent(ORV::CTransformationData{}).Dispatch(Handler(*document));
     EXPECT_DOUBLE_EQ(OriginX(*document), 1000.0) << "a Transform that did not run changes nothing";
 
     tools.succeed = true;
-    CTransformRequestEvent(ORV::CTransformationData{}).Dispatch(*document);
+    CTransformRequestEvent(ORV::CTransformationData{}).Dispatch(Handler(*document));
     EXPECT_EQ(HistoryNames(*document).back(), "Transform");
     EXPECT_DOUBLE_EQ(OriginX(*document), 200.0);
     EXPECT_EQ(tools.runs, 2);
@@ -202,7 +218,7 @@ TEST_F(DocumentRequestsTest, AGeoCropMovesTheOriginToTheCropsCornerAndRecordsThe
         ORV::CGeoCropData crop;
         crop.upperLeft = Common::CVertex<double>(c.left, c.top);
         crop.lowerRight = Common::CVertex<double>(c.left + 40, c.top + 20);
-        CGeoCropRequestEvent(crop).Dispatch(*document);
+        CGeoCropRequestEvent(crop).Dispatch(Handler(*document));
         EXPECT_EQ(HistoryNames(*document).back(), "GeoCrop");
         EXPECT_DOUBLE_EQ(OriginX(*document), c.originX);
         EXPECT_EQ(document->GetGeometryFromCurrentState().width, 40);
@@ -217,7 +233,7 @@ TEST_F(DocumentRequestsTest, AGeoCropThatDidNotRunChangesNothing)
     ORV::CGeoCropData crop;
     crop.upperLeft = Common::CVertex<double>(10, 10);
     crop.lowerRight = Common::CVertex<double>(20, 20);
-    CGeoCropRequestEvent(crop).Dispatch(*document);
+    CGeoCropRequestEvent(crop).Dispatch(Handler(*document));
     EXPECT_DOUBLE_EQ(OriginX(*document), 1000.0);
 }
 
@@ -225,8 +241,8 @@ TEST_F(DocumentRequestsTest, TransformAndGeoCropAreRefusedWithoutTheirTools)
 {
     CDocument* const document = OpenGeoreferenced();
     ORV::Core::IRequestTools::Install(nullptr);
-    EXPECT_THROW(CTransformRequestEvent(ORV::CTransformationData{}).Dispatch(*document), Common::CException);
-    EXPECT_THROW(CGeoCropRequestEvent(ORV::CGeoCropData{}).Dispatch(*document), Common::CException);
+    EXPECT_THROW(CTransformRequestEvent(ORV::CTransformationData{}).Dispatch(Handler(*document)), Common::CException);
+    EXPECT_THROW(CGeoCropRequestEvent(ORV::CGeoCropData{}).Dispatch(Handler(*document)), Common::CException);
     EXPECT_DOUBLE_EQ(OriginX(*document), 1000.0);
 }
 
@@ -239,8 +255,8 @@ TEST_F(DocumentRequestsTest, SpecifyReferenceFileAsksOnlyForAnotherImageAndRefus
     ORV::CSpecifyReferenceFileData data;
     data.referenceFilePath = Path(own);
     data.format = Common::Geo::eGeoreferenceFormatGeoTIFF;
-    CSpecifyReferenceFileRequestEvent(data).Dispatch(*tiff);
-    EXPECT_TRUE(BoxesShown(TakeLog()).isEmpty());
+    CSpecifyReferenceFileRequestEvent(data).Dispatch(Handler(*tiff));
+    EXPECT_TRUE(Boxes().isEmpty());
     ASSERT_TRUE(tiff->IsGeoreferenced());
     EXPECT_EQ(tiff->GetGeoreference()->GetPath(), Path(own));
 
@@ -250,8 +266,8 @@ TEST_F(DocumentRequestsTest, SpecifyReferenceFileAsksOnlyForAnotherImageAndRefus
     TakeLog();
     data.referenceFilePath = Path(other);
     Common::GUI::CResponder::Get().PushResult(Common::GUI::CMessageBox::No);
-    CSpecifyReferenceFileRequestEvent(data).Dispatch(*jpeg);
-    QStringList boxes = BoxesShown(TakeLog());
+    CSpecifyReferenceFileRequestEvent(data).Dispatch(Handler(*jpeg));
+    QStringList boxes = Boxes();
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_TRUE(boxes.front().contains("does not match the current image file")) << boxes.front().toStdString();
     EXPECT_FALSE(jpeg->IsGeoreferenced());
@@ -259,8 +275,8 @@ TEST_F(DocumentRequestsTest, SpecifyReferenceFileAsksOnlyForAnotherImageAndRefus
     // A reference file the first document uses: refused after the load.
     data.referenceFilePath = Path(own);
     Common::GUI::CResponder::Get().PushResult(Common::GUI::CMessageBox::Yes);
-    CSpecifyReferenceFileRequestEvent(data).Dispatch(*jpeg);
-    boxes = BoxesShown(TakeLog());
+    CSpecifyReferenceFileRequestEvent(data).Dispatch(Handler(*jpeg));
+    boxes = Boxes();
     ASSERT_FALSE(boxes.isEmpty());
     EXPECT_TRUE(boxes.back().contains("already in use by another open document")) << boxes.join('\n').toStdString();
     EXPECT_FALSE(jpeg->IsGeoreferenced());
