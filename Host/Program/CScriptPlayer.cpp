@@ -199,7 +199,7 @@ bool CScriptPlayer::PlayStep(QJsonObject const& step, std::string const& number)
             return Fail(number, description);
     }
     else
-        return Fail(number, "\"about\" and \"answer\" steps need the product's bundle");
+        return Fail(number, "\"about\", \"answer\" and \"plugin\" steps need the product's bundle");
 
     if (step.contains("title"))
         description = step.value("title").toString().toStdString() + " (" + description + ")";

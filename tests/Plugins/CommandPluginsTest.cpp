@@ -101,11 +101,11 @@ protected:
     }
 
     // A 100 x 50 JPEG with a world file of pixel size 2 at (1000, 5000), the product's current document.
-    ORV::Core::CDocument* OpenGeoreferenced(std::string const& name = "area")
+    ORV::Core::CDocument* OpenGeoreferenced(std::string const& name = "area", std::string const& rotation = "0.0")
     {
         std::string const image = folder.File(name + ".jpg");
         std::ofstream(image) << "x";
-        std::ofstream(folder.File(name + ".jgw")) << "2.0\n0.0\n0.0\n-2.0\n1001.0\n4999.0\n";
+        std::ofstream(folder.File(name + ".jgw")) << "2.0\n" << rotation << "\n" << rotation << "\n-2.0\n1001.0\n4999.0\n";
         Host::CHostDocument record;
         record.title = name + ".jpg";
         record.path = image;
@@ -350,6 +350,16 @@ TEST_F(CommandPluginsTest, AGeoTiffIsNotConvertedAgain)
     QStringList const boxes = Boxes();
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_TRUE(boxes.front().contains("The document is already GeoTIFF.")) << boxes.front().toStdString();
+}
+
+TEST_F(CommandPluginsTest, ARotatedGeoreferenceIsStoredOnceSoTheLegacyQuestionComesOnce)
+{
+    OpenGeoreferenced("rotated", "0.5");
+    std::string const tiff = folder.File("rotated.tif");
+    ASSERT_EQ(Play('ACGT', Destination(tiff), kPIDialogSilent), kPINoError);
+    QStringList const legacy = Boxes().filter("legacy GeoTIFF readers");
+    EXPECT_EQ(legacy.size(), 1) << legacy.join('\n').toStdString();
+    ASSERT_TRUE(QFile::exists(QString::fromStdString(tiff)));
 }
 
 // --- Specify Coordinate System ------------------------------------------------------------------

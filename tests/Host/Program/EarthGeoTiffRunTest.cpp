@@ -98,3 +98,45 @@ TEST_F(EarthGeoTiffRun, DISABLED_TheOriginIsTheCropsUpperLeftPixel)
     for (std::size_t i = 0; i < transform.size(); ++i)
         EXPECT_NEAR(transform[i], kCropTransform[i], 1e-9 * kPixel) << i;
 }
+
+// Convert to GeoTIFF from its menu item: the save dialog takes the scripted path, and the step the
+// command hands back is what a recorded action would replay.
+TEST(EarthGeoTiffMenuRun, TheMenuCommandAsksForThePathAndHandsBackANewStep)
+{
+    if (!QFile::exists("/usr/share/xplanet/images/earth.jpg"))
+        GTEST_SKIP() << "the world map of xplanet-images is not installed";
+    QTemporaryDir work;
+    QTemporaryDir settings;
+    QString const result = work.filePath("menu.tif");
+    QString const script = work.filePath("menu.json");
+    QFile file(script);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QString(R"([
+        {"copy": "/usr/share/xplanet/images/earth.jpg", "to": "%1"},
+        {"copy": "%2", "to": "%3"},
+        {"open": "%1"},
+        {"answer": ["%4"]},
+        {"plugin": "ConvertToGeoTiff"},
+        {"event": "Cls "}
+    ])")
+                   .arg(work.filePath("earth.jpg"), QString(ORVELLA_SOURCE_DIR) + "/Host/Program/samples/earth.jgw",
+                        work.filePath("earth.jgw"), result)
+                   .toUtf8());
+    file.close();
+
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("ORVELLA_INSTALL_PREFIX", ORVELLA_STAGE_PREFIX);
+    environment.remove("ORVELLA_BUNDLE");
+    program.setProcessEnvironment(environment);
+    program.start(ORVELLA_HOST_PROGRAM, QStringList{"run", script, "--output", work.path(), "--settings", settings.path(),
+                                                    "--bundle", ORVELLA_STAGED_BUNDLE});
+    ASSERT_TRUE(program.waitForFinished(120000));
+    QString const printed = QString::fromUtf8(program.readAllStandardOutput());
+    ASSERT_EQ(program.exitCode(), 0) << printed.toStdString() << program.readAllStandardError().toStdString();
+    EXPECT_TRUE(printed.contains("plugin ConvertToGeoTiff from its menu item, recorded {'DFPh': 'TEXT' \"" + result +
+                                 "\"} with record option 0"))
+        << printed.toStdString();
+    EXPECT_TRUE(printed.contains("call ConvertToGeoTiff: PS Photoshop Do It -> 0")) << printed.toStdString();
+    EXPECT_TRUE(QFile::exists(result));
+}
