@@ -12,9 +12,7 @@ extern "C" {
 __attribute__((visibility("default"))) PIResult ListenerPluginMain(char const* caller, char const* selector,
                                                                    void* message)
 {
-    auto const* header = static_cast<PSActionsPlugInMessage const*>(message);
-    return ORV::CPluginEntry<ORV::CListenerPlugin>::Call(
-        header ? header->d.basic : nullptr, [&](ORV::CListenerPlugin& plugin) { return plugin.Enter(caller, selector, message); });
+    return ORV::CPluginEntry<ORV::CListenerPlugin>::Automation(caller, selector, message);
 }
 
 __attribute__((visibility("default"))) void CommandFilterMain(int16_t selector, FilterRecord* record, int32_t* data,
@@ -29,19 +27,13 @@ __attribute__((visibility("default"))) void CommandFilterMain(int16_t selector, 
 __attribute__((visibility("default"))) PIResult SpecifyCoordinateSystemPluginMain(char const* caller, char const* selector,
                                                                                   void* message)
 {
-    auto const* header = static_cast<PSActionsPlugInMessage const*>(message);
-    return ORV::CPluginEntry<ORV::CSpecifyCoordinateSystemPlugin>::Call(
-        header ? header->d.basic : nullptr,
-        [&](ORV::CSpecifyCoordinateSystemPlugin& plugin) { return plugin.Enter(caller, selector, message); });
+    return ORV::CPluginEntry<ORV::CSpecifyCoordinateSystemPlugin>::Automation(caller, selector, message);
 }
 
 __attribute__((visibility("default"))) PIResult ConvertToGeoTiffPluginMain(char const* caller, char const* selector,
                                                                            void* message)
 {
-    auto const* header = static_cast<PSActionsPlugInMessage const*>(message);
-    return ORV::CPluginEntry<ORV::CConvertToGeoTiffPlugin>::Call(
-        header ? header->d.basic : nullptr,
-        [&](ORV::CConvertToGeoTiffPlugin& plugin) { return plugin.Enter(caller, selector, message); });
+    return ORV::CPluginEntry<ORV::CConvertToGeoTiffPlugin>::Automation(caller, selector, message);
 }
 
 } // extern "C"

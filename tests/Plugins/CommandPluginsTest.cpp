@@ -46,9 +46,7 @@ using ORV::Core::CScriptData;
 
 template <class Plugin> PIResult Entry(char const* caller, char const* selector, void* message)
 {
-    auto const* header = static_cast<PSActionsPlugInMessage const*>(message);
-    return ORV::CPluginEntry<Plugin>::Call(header ? header->d.basic : nullptr,
-                                           [&](Plugin& plugin) { return plugin.Enter(caller, selector, message); });
+    return ORV::CPluginEntry<Plugin>::Automation(caller, selector, message);
 }
 
 // A scriptable command whose work the test chooses.
