@@ -127,10 +127,10 @@ protected:
     }
 
     // A "Do It" straight from the menu: no play, the parameters as the test gives them.
-    int32_t DoIt(PIActionParameters& parameters)
+    template <class Plugin = CConvertToGeoTiffPlugin> int32_t DoIt(PIActionParameters& parameters)
     {
         PSActionsPlugInMessage message{{0, convert, nullptr, engine.BasicSuite()}, &parameters};
-        return Entry<CConvertToGeoTiffPlugin>(kPSPhotoshopCaller, kPSDoItSelector, &message);
+        return Entry<Plugin>(kPSPhotoshopCaller, kPSDoItSelector, &message);
     }
 
     static Host::CDescriptor Destination(std::string const& path)
@@ -390,6 +390,24 @@ TEST_F(CommandPluginsTest, AnUnknownCoordinateSystemIsRefusedBeforeAnythingChang
     EXPECT_TRUE(boxes.front().contains("Cannot locate specified coordinate system in the datasource. The command Specify Coordinate System has been aborted."))
         << boxes.front().toStdString();
     EXPECT_FALSE(document->HasCoordinateSystem());
+}
+
+TEST_F(CommandPluginsTest, TheMenuCommandAsksBeforeReplacingASystemAndGoesNoFurther)
+{
+    ORV::Core::CDocument* const document = OpenGeoreferenced();
+    Host::CDescriptor step;
+    step.Put('CSCo', Host::CValue::Text("WGS84_coordinate_system"));
+    ASSERT_EQ(Play('ASCS', step, kPIDialogSilent), kPINoError);
+    std::size_t const states = engine.Documents().Find(document->GetID())->history.States().size();
+    Boxes();
+
+    PIActionParameters parameters{1, 3, nullptr};
+    EXPECT_EQ(DoIt<CSpecifyCoordinateSystemPlugin>(parameters), -128);
+    QStringList const boxes = Boxes();
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes.front().contains("This image already has a coordinate system.")) << boxes.front().toStdString();
+    EXPECT_EQ(parameters.descriptor, nullptr);
+    EXPECT_EQ(engine.Documents().Find(document->GetID())->history.States().size(), states);
 }
 
 } // namespace
