@@ -32,6 +32,7 @@
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -390,6 +391,62 @@ TEST_F(CommandPluginsTest, AnUnknownCoordinateSystemIsRefusedBeforeAnythingChang
     EXPECT_TRUE(boxes.front().contains("Cannot locate specified coordinate system in the datasource. The command Specify Coordinate System has been aborted."))
         << boxes.front().toStdString();
     EXPECT_FALSE(document->HasCoordinateSystem());
+}
+
+TEST_F(CommandPluginsTest, TheCoordinateSystemRecordReadsItsKeysAndChecksThem)
+{
+    ORV::Core::CDocument* const document = OpenGeoreferenced();
+    int32_t const self = document->GetID();
+    struct Case
+    {
+        char const* name;
+        std::vector<std::pair<PIFourCC, Host::CValue>> keys;
+        std::string error; // empty: the record verifies
+        int mode;
+    };
+    std::vector<Case> const cases = {
+        {"none asked for", {{'CSCo', Host::CValue::Text("Unknown")}, {'CSIs', Host::CValue::Text("Unknown")}}, "", 0},
+        {"Unknown under GC", {{'CSCo', Host::CValue::Text("Unknown")}}, "Cannot locate specified coordinate system in the datasource.", 0},
+        {"nothing", {}, "Cannot locate specified coordinate system in the datasource.", 0},
+        {"a code that is no text", {{'CSCo', Host::CValue::Integer(4326)}}, "Cannot locate specified coordinate system in the datasource.", 0},
+        {"itself", {{'RDID', Host::CValue::Integer(self)}}, "A document can not refer to itself.", 1},
+        {"a closed document", {{'RDID', Host::CValue::Integer(self + 500)}}, "The reference document was not found.", 1},
+        {"the system wins", {{'CSCo', Host::CValue::Text("WGS84_coordinate_system")}, {'RDID', Host::CValue::Integer(self)}}, "", 0},
+    };
+    for (Case const& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Host::CDescriptor descriptor;
+        for (auto const& [key, value] : c.keys)
+            descriptor.Put(key, value);
+        _ADsc* const handle = engine.NewDescriptor(descriptor);
+        CScriptData const data(handle);
+        engine.FreeDescriptor(handle);
+        ORV::CSpecifyCoordinateSystemData record(RezIvur::BSharedPtr<RezIvur::BCoordSys>{});
+        record.Init(data);
+        EXPECT_EQ(record.selectionMode, c.mode);
+        if (c.error.empty())
+        {
+            EXPECT_NO_THROW(ORV::CSpecifyCoordinateSystemData{data});
+            continue;
+        }
+        EXPECT_FALSE(record.Verify());
+        try
+        {
+            ORV::CSpecifyCoordinateSystemData const refused(data);
+            ADD_FAILURE() << "no error";
+        }
+        catch (Common::CException const& error)
+        {
+            EXPECT_EQ(error.GetString().toStdString(), c.error);
+        }
+    }
+
+    // The record of no system writes the three texts that read back as none.
+    ORV::CSpecifyCoordinateSystemData const none(RezIvur::BSharedPtr<RezIvur::BCoordSys>{});
+    _ADsc* const written = none.CreateActionDescriptor();
+    EXPECT_EQ(engine.FindDescriptor(written)->ToText(), "{'CSNm': 'TEXT' \"Unknown\", 'CSCo': 'TEXT' \"Unknown\", 'CSIs': 'TEXT' \"Unknown\"}");
+    engine.FreeDescriptor(written);
 }
 
 TEST_F(CommandPluginsTest, TheMenuCommandAsksBeforeReplacingASystemAndGoesNoFurther)
