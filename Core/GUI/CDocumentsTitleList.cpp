@@ -24,7 +24,8 @@ bool DocumentNameLess(CDocument const* first, CDocument const* second)
 
 CDocumentsTitleList::CDocumentsTitleList(std::list<CDocument*> const& documents, unsigned long maximumLength,
                                          Common::CString const* firstEntry)
-    : m_documents(documents.begin(), documents.end()), m_hasFirstEntry(firstEntry != nullptr), m_maximumLength(maximumLength)
+    : m_documents(documents.begin(), documents.end()), m_hasFirstEntry(firstEntry != nullptr),
+      m_maximumLength(maximumLength)
 {
     std::sort(m_documents.begin(), m_documents.end(), DocumentNameLess);
     if (m_documents.empty())
@@ -38,7 +39,8 @@ CDocumentsTitleList::CDocumentsTitleList(std::list<CDocument*> const& documents,
 QString CDocumentsTitleList::EntryOf(CDocument const& document) const
 {
     Common::CString const title = document.GetName();
-    long const used = title.length() + Common::CString(kDescriptionPrefix).length() + Common::CString(kDescriptionPostfix).length();
+    long const used = title.length() + Common::CString(kDescriptionPrefix).length() +
+                      Common::CString(kDescriptionPostfix).length();
     long const room = static_cast<long>(m_maximumLength) - used;
     if (room < kLeastDescriptionLength)
         return title;
@@ -47,7 +49,8 @@ QString CDocumentsTitleList::EntryOf(CDocument const& document) const
     if (georeference->HasCoordinateSystem())
         description = QString::fromStdWString(georeference->GetCoordinateSystem()->GetName().ToWString());
     return title + kDescriptionPrefix +
-           description.GetClipped(static_cast<int>(room), Common::CString::eClipMiddle, Common::CString::kEllipse()) +
+           description.GetClipped(static_cast<int>(room), Common::CString::eClipMiddle,
+                                  Common::CString::kEllipse()) +
            kDescriptionPostfix;
 }
 
@@ -65,7 +68,8 @@ CDocument const* CDocumentsTitleList::GetDocumentByIndex(unsigned long index) co
 unsigned long CDocumentsTitleList::GetIndexByDocument(CDocument const& document) const
 {
     auto const found = std::find_if(m_documents.begin(), m_documents.end(),
-                                    [&](CDocument const* listed) { return listed->GetDocumentID() == document.GetDocumentID(); });
+                                    [&](CDocument const* listed)
+                                    { return listed->GetDocumentID() == document.GetDocumentID(); });
     if (found == m_documents.end())
         throw Common::CExceptionDocumentNotFound(CEXCEPTION_LOCATION);
     return static_cast<unsigned long>(found - m_documents.begin()) + (m_hasFirstEntry ? 1 : 0);

@@ -19,9 +19,11 @@ Common::CString const& kErrorFailedToExecuteCommand()
     return text;
 }
 
-void ShowCommandAbortedWarning(Common::CString const& summary, Common::CString const& detail, Common::CString const& command)
+void ShowCommandAbortedWarning(Common::CString const& summary, Common::CString const& detail,
+                               Common::CString const& command)
 {
-    Common::CString const text(summary + QObject::tr(" ") + detail + QObject::tr(" The command ") + command + QObject::tr(" has been aborted."));
+    Common::CString const text(summary + QObject::tr(" ") + detail + QObject::tr(" The command ") + command +
+                               QObject::tr(" has been aborted."));
     Common::GUI::CSafeMessageBox::warning(Common::kProductName(), text, Common::GUI::CMessageBox::Ok);
 }
 

@@ -24,7 +24,8 @@ Common::CString const& kErrorNoOpenDocument();
 Common::CString const& kErrorFailedToExecuteCommand();
 // summary + " " + detail + " The command " + command + " has been aborted." in a warning box with
 // one OK button, captioned with the product's name.
-void ShowCommandAbortedWarning(Common::CString const& summary, Common::CString const& detail, Common::CString const& command);
+void ShowCommandAbortedWarning(Common::CString const& summary, Common::CString const& detail,
+                               Common::CString const& command);
 
 // The editor's "Do It" of one of the product's commands: check the command's conditions, build its
 // record from the recorded descriptor or from its dialog, hand the record back to be recorded, and
@@ -72,7 +73,8 @@ public:
     {
         CDocumentList* const list = CDocumentList::Get();
         if (list == nullptr || list->GetCurrentDocument() == nullptr)
-            throw Common::CException(kErrorNoOpenDocument(), Common::CException::eNormal, CEXCEPTION_LOCATION);
+            throw Common::CException(kErrorNoOpenDocument(), Common::CException::eNormal,
+                                     CEXCEPTION_LOCATION);
     }
 
     virtual void ErrorWarning(Common::CString const& summary, Common::CString const& detail) const = 0;

@@ -61,7 +61,8 @@ IRequestTools& Tools()
 {
     IRequestTools* const tools = IRequestTools::Installed();
     if (tools == nullptr)
-        throw Common::CException(Tr("The command is not available."), Common::CException::eNormal, CEXCEPTION_LOCATION);
+        throw Common::CException(Tr("The command is not available."), Common::CException::eNormal,
+                                 CEXCEPTION_LOCATION);
     return *tools;
 }
 
@@ -115,12 +116,14 @@ void CDocument::OnSpecifyReferenceFileRequest(Events::CSpecifyReferenceFileReque
     {
         int const answer = Common::GUI::CSafeMessageBox::question(
             Common::kProductName(),
-            Tr("The image file selected as a reference does not match the current image file. Do you want to proceed?"),
+            Tr("The image file selected as a reference does not match the current image file. Do you want to "
+               "proceed?"),
             CMessageBox::Yes | CMessageBox::Default, CMessageBox::No | CMessageBox::Escape);
         if ((answer & 0xff) == CMessageBox::No)
             return;
     }
-    std::unique_ptr<Geo::CFormatFile> const made(Geo::CFormatFile::Create(data.format, data.referenceFilePath));
+    std::unique_ptr<Geo::CFormatFile> const made(
+        Geo::CFormatFile::Create(data.format, data.referenceFilePath));
     auto* const file = dynamic_cast<Geo::CGeoreferenceFile*>(made.get());
     if (file == nullptr)
         throw Common::CExceptionUnknownEnum(CEXCEPTION_LOCATION);
@@ -137,7 +140,8 @@ void CDocument::OnSpecifyReferenceFileRequest(Events::CSpecifyReferenceFileReque
 void CDocument::OnGeoCropRequest(Events::CGeoCropRequestEvent const& event)
 {
     ORV::CGeoCropData const data(event.GetData());
-    RezIvur::BRect const rectangle(data.upperLeft.GetX(), data.lowerRight.GetX(), data.upperLeft.GetY(), data.lowerRight.GetY());
+    RezIvur::BRect const rectangle(data.upperLeft.GetX(), data.lowerRight.GetX(), data.upperLeft.GetY(),
+                                   data.lowerRight.GetY());
     if (!IsGeoreferenced())
     {
         Tools().GeoCrop(event.GetName(), rectangle);

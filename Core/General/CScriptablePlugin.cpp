@@ -16,9 +16,11 @@ constexpr int32_t kCancelled = -128;
 bool CScriptablePlugin::ExecuteEx(Common::CString const& name)
 {
     Common::Photoshop::CPIActionRef document(true);
-    document.PutIdentifier('Dcmn', static_cast<uint32_t>(Common::Photoshop::CDocumentDesc::GetCurrentDocumentID()));
+    document.PutIdentifier('Dcmn',
+                           static_cast<uint32_t>(Common::Photoshop::CDocumentDesc::GetCurrentDocumentID()));
     m_executeError = nullptr;
-    int32_t const result = Common::Photoshop::CPSActionControl::SuspendHistory(SuspendHistoryCallback, this, name, document.Get());
+    int32_t const result = Common::Photoshop::CPSActionControl::SuspendHistory(SuspendHistoryCallback, this,
+                                                                               name, document.Get());
     ReportKeptError();
     return result == 0;
 }

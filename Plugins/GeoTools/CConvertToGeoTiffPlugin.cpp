@@ -23,7 +23,8 @@ void CConvertToGeoTiffPlugin::VerifyConditions() const
     Core::CDocumentList::Get()->GetCurrentDocument()->IsConvertionToInternalFormatEnabled(true);
 }
 
-void CConvertToGeoTiffPlugin::ErrorWarning(Common::CString const& summary, Common::CString const& detail) const
+void CConvertToGeoTiffPlugin::ErrorWarning(Common::CString const& summary,
+                                           Common::CString const& detail) const
 {
     Core::ShowCommandAbortedWarning(summary, detail, QObject::tr("Convert To GeoTIFF"));
 }
@@ -43,12 +44,13 @@ Common::CString CConvertToGeoTiffPlugin::ProposedPath(CConvertToGeoTiffData cons
     return Common::Utilities::CFilePathUtils::GetBaseFilePath(path) + ".tif";
 }
 
-Core::Events::CRequestEvent* CConvertToGeoTiffPlugin::CreateEventFromGUI(QWidget* parent, Core::CPluginData const* data)
+Core::Events::CRequestEvent* CConvertToGeoTiffPlugin::CreateEventFromGUI(QWidget* parent,
+                                                                         Core::CPluginData const* data)
 {
     QString selectedFilter;
     Common::CString const path(Common::GUI::CResponder::Get().GetSaveFileName(
-        parent, QObject::tr("Convert"), ProposedPath(dynamic_cast<CConvertToGeoTiffData const*>(data)), kGeoTiffFilter,
-        selectedFilter, QObject::tr("ConvertFileDialogName")));
+        parent, QObject::tr("Convert"), ProposedPath(dynamic_cast<CConvertToGeoTiffData const*>(data)),
+        kGeoTiffFilter, selectedFilter, QObject::tr("ConvertFileDialogName")));
     if (path.isEmpty())
         return nullptr;
     if (QFileInfo::exists(path))

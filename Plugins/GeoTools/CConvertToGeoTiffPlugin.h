@@ -10,8 +10,9 @@ namespace ORV
 
 // Convert to GeoTIFF ('ACGT', "ConvertToGeoTiff"): chooses and checks the TIFF file the current
 // document is saved as with its georeference inside.
-class CConvertToGeoTiffPlugin : public Core::CCommandAutoPlugin<CConvertToGeoTiffData, Core::Events::CConvertToGeoTiffRequestEvent>,
-                                public Common::CSingleton<CConvertToGeoTiffPlugin>
+class CConvertToGeoTiffPlugin
+    : public Core::CCommandAutoPlugin<CConvertToGeoTiffData, Core::Events::CConvertToGeoTiffRequestEvent>,
+      public Common::CSingleton<CConvertToGeoTiffPlugin>
 {
 public:
     static constexpr uint32_t kClassID = 'ACGT';

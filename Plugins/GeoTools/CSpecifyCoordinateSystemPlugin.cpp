@@ -5,7 +5,10 @@
 namespace ORV
 {
 
-CSpecifyCoordinateSystemPlugin::CSpecifyCoordinateSystemPlugin() : CCommandAutoPlugin(kClassID, "SpecifyCoordinateSystem") {}
+CSpecifyCoordinateSystemPlugin::CSpecifyCoordinateSystemPlugin()
+    : CCommandAutoPlugin(kClassID, "SpecifyCoordinateSystem")
+{
+}
 
 void CSpecifyCoordinateSystemPlugin::VerifyConditions() const
 {
@@ -13,18 +16,21 @@ void CSpecifyCoordinateSystemPlugin::VerifyConditions() const
     Core::CDocumentList::Get()->GetCurrentDocument()->IsSpecifyCoordinateSystemEnabled(true);
 }
 
-void CSpecifyCoordinateSystemPlugin::ErrorWarning(Common::CString const& summary, Common::CString const& detail) const
+void CSpecifyCoordinateSystemPlugin::ErrorWarning(Common::CString const& summary,
+                                                  Common::CString const& detail) const
 {
     Core::ShowCommandAbortedWarning(summary, detail, QObject::tr("Specify Coordinate System"));
 }
 
-Core::Events::CRequestEvent* CSpecifyCoordinateSystemPlugin::CreateEventFromGUI(QWidget* parent, Core::CPluginData const*)
+Core::Events::CRequestEvent* CSpecifyCoordinateSystemPlugin::CreateEventFromGUI(QWidget* parent,
+                                                                                Core::CPluginData const*)
 {
     Core::CDocumentList::Get()->GetCurrentDocument()->VerifyOverrideCoordinateSystem(parent);
     return nullptr;
 }
 
-Core::Events::CRequestEvent* CSpecifyCoordinateSystemPlugin::CreateEventFromScript(Core::CScriptData const& data)
+Core::Events::CRequestEvent*
+CSpecifyCoordinateSystemPlugin::CreateEventFromScript(Core::CScriptData const& data)
 {
     return new Core::Events::CSpecifyCoordinateSystemRequestEvent(CSpecifyCoordinateSystemData(data));
 }

@@ -11,7 +11,8 @@ namespace ORV
 // Specify Coordinate System ('ASCS', "SpecifyCoordinateSystem"): gives the current georeferenced
 // document a coordinate system, one named by issuer and code or another open document's.
 class CSpecifyCoordinateSystemPlugin
-    : public Core::CCommandAutoPlugin<CSpecifyCoordinateSystemData, Core::Events::CSpecifyCoordinateSystemRequestEvent>,
+    : public Core::CCommandAutoPlugin<CSpecifyCoordinateSystemData,
+                                      Core::Events::CSpecifyCoordinateSystemRequestEvent>,
       public Common::CSingleton<CSpecifyCoordinateSystemPlugin>
 {
 public:

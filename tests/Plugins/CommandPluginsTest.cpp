@@ -2,6 +2,7 @@
 // dialog to the request, what is handed back for recording, the failures the user sees, the script
 // data the records are read from, and commands run as one named History state.
 
+#include "../Host/HostTempFolder.h"
 #include "Common/Code/GUI/CMessageBox.h"
 #include "Common/Code/GUI/CResponder.h"
 #include "Common/Code/General/CException.h"
@@ -20,7 +21,6 @@
 #include "Plugins/General/CPluginEntry.h"
 #include "Plugins/GeoTools/CConvertToGeoTiffPlugin.h"
 #include "Plugins/GeoTools/CSpecifyCoordinateSystemPlugin.h"
-#include "../Host/HostTempFolder.h"
 
 #include <gdal_priv.h>
 #include <gtest/gtest.h>
@@ -55,13 +55,16 @@ class CWorker : public ORV::Core::CScriptablePlugin
 {
 public:
     ORV::Core::Events::CRequestEvent* CreateEventFromScript(CScriptData const&) override { return nullptr; }
-    ORV::Core::Events::CRequestEvent* CreateEventFromGUI(QWidget*, ORV::Core::CPluginData const*) override { return nullptr; }
+    ORV::Core::Events::CRequestEvent* CreateEventFromGUI(QWidget*, ORV::Core::CPluginData const*) override
+    {
+        return nullptr;
+    }
     void Execute() override
     {
         ++runs;
         if (fail)
-            throw Common::CException(CString("The crop rectangle is outside the image."), Common::CException::eNormal,
-                                     CEXCEPTION_LOCATION);
+            throw Common::CException(CString("The crop rectangle is outside the image."),
+                                     Common::CException::eNormal, CEXCEPTION_LOCATION);
     }
     bool fail = false;
     int runs = 0;
@@ -75,7 +78,8 @@ protected:
         ::setenv("ORVELLA_INSTALL_PREFIX", ORVELLA_STAGE_PREFIX, 1);
         CResponder::Get().Reset();
         engine.StringIds().Add(ORV::CCommandFilter::kStringID);
-        Host::CPluginCalls::AddAutomationPlugin(engine, "ConvertToGeoTiff", kBundle, 'ACGT', &Entry<CConvertToGeoTiffPlugin>);
+        Host::CPluginCalls::AddAutomationPlugin(engine, "ConvertToGeoTiff", kBundle, 'ACGT',
+                                                &Entry<CConvertToGeoTiffPlugin>);
         Host::CPluginCalls::AddAutomationPlugin(engine, "SpecifyCoordinateSystem", kBundle, 'ASCS',
                                                 &Entry<CSpecifyCoordinateSystemPlugin>);
         ASSERT_EQ(StartListener(kSPInterfaceStartupSelector), 0);
@@ -94,23 +98,27 @@ protected:
     int32_t StartListener(char const* selector)
     {
         PSActionsPlugInMessage message{{0, listener, nullptr, engine.BasicSuite()}, nullptr};
-        return ORV::CPluginEntry<CListenerPlugin>::Call(engine.BasicSuite(), [&](CListenerPlugin& plugin) {
-            return plugin.Enter(kSPInterfaceCaller, selector, &message);
-        });
+        return ORV::CPluginEntry<CListenerPlugin>::Call(
+            engine.BasicSuite(),
+            [&](CListenerPlugin& plugin) { return plugin.Enter(kSPInterfaceCaller, selector, &message); });
     }
 
     // A 100 x 50 JPEG with a world file of pixel size 2 at (1000, 5000), the product's current document.
-    ORV::Core::CDocument* OpenGeoreferenced(std::string const& name = "area", std::string const& rotation = "0.0")
+    ORV::Core::CDocument* OpenGeoreferenced(std::string const& name = "area",
+                                            std::string const& rotation = "0.0")
     {
         std::string const image = folder.File(name + ".jpg");
         std::ofstream(image) << "x";
-        std::ofstream(folder.File(name + ".jgw")) << "2.0\n" << rotation << "\n" << rotation << "\n-2.0\n1001.0\n4999.0\n";
+        std::ofstream(folder.File(name + ".jgw")) << "2.0\n"
+                                                  << rotation << "\n"
+                                                  << rotation << "\n-2.0\n1001.0\n4999.0\n";
         Host::CHostDocument record;
         record.title = name + ".jpg";
         record.path = image;
         record.format = "JPEG";
         int32_t const id = Host::CDocumentEvents::OpenDocument(
-            engine, record, Host::CDocumentContent::Blank(100, 50, 72, Host::CHostDocument::kModeRGB, 8), "Open");
+            engine, record, Host::CDocumentContent::Blank(100, 50, 72, Host::CHostDocument::kModeRGB, 8),
+            "Open");
         ORV::Core::CDocumentList* const list = ORV::Core::CDocumentList::Get();
         ORV::Core::CDocument* const document = list->AddDocument(id);
         list->SetCurrentDocument(document);
@@ -120,7 +128,8 @@ protected:
     }
 
     // Plays the command's event as an action step: the result and the descriptor handed back.
-    PIResult Play(PIFourCC event, Host::CDescriptor const& descriptor, int32_t options, std::optional<Host::CDescriptor>* recorded = nullptr)
+    PIResult Play(PIFourCC event, Host::CDescriptor const& descriptor, int32_t options,
+                  std::optional<Host::CDescriptor>* recorded = nullptr)
     {
         std::optional<Host::CDescriptor> result;
         PIResult const code = engine.Play(event, &descriptor, options, recorded ? recorded : &result);
@@ -143,7 +152,8 @@ protected:
 
     static QStringList Boxes()
     {
-        QStringList boxes = CResponder::Get().TakeLog().filter(QRegularExpression(QStringLiteral("^box \"[^\"]*\": ")));
+        QStringList boxes =
+            CResponder::Get().TakeLog().filter(QRegularExpression(QStringLiteral("^box \"[^\"]*\": ")));
         for (QString& box : boxes)
             box.replace('\n', ' ');
         return boxes;
@@ -155,7 +165,8 @@ protected:
         return value ? value->GetText() : std::string();
     }
 
-    static constexpr char const* kBundle = ORVELLA_STAGE_PREFIX "/Applications/Halvoren/Orvella/Orvella Plug-in/Orvella.plugin";
+    static constexpr char const* kBundle =
+        ORVELLA_STAGE_PREFIX "/Applications/Halvoren/Orvella/Orvella Plug-in/Orvella.plugin";
     Host::CHostEditor engine;
     SPPlugin* listener = engine.AddPlugin("Listener", kBundle);
     SPPlugin* convert = engine.AddPlugin("ConvertToGeoTiff (menu)", kBundle);
@@ -189,8 +200,8 @@ TEST_F(CommandPluginsTest, ScriptDataKeepsPlainValuesAndLeavesTheRestOut)
         PIFourCC key;
         QVariant expected;
     };
-    for (Case const& c : {Case{'Txt ', QString::fromUtf8("Zürich")}, Case{'Dbl ', 2.5}, Case{'Int ', -7}, Case{'Bool', 1},
-                          Case{'Enum', int('Trgt')}})
+    for (Case const& c : {Case{'Txt ', QString::fromUtf8("Zürich")}, Case{'Dbl ', 2.5}, Case{'Int ', -7},
+                          Case{'Bool', 1}, Case{'Enum', int('Trgt')}})
     {
         ASSERT_TRUE(data.FindByKey(c.key, value)) << c.key;
         EXPECT_EQ(QVariant(value), c.expected) << c.key;
@@ -205,8 +216,9 @@ TEST_F(CommandPluginsTest, ScriptDataKeepsPlainValuesAndLeavesTheRestOut)
 TEST_F(CommandPluginsTest, ScriptDataGivesTheCommandAsText)
 {
     PIFourCC const command = engine.StringIds().Add("ORV Command");
-    for (auto const& [stored, expected] : {std::pair{Host::CValue::Text("ConvertToGeoTiff"), std::string("ConvertToGeoTiff")},
-                                           std::pair{Host::CValue::Integer(42), std::string("42")}})
+    for (auto const& [stored, expected] :
+         {std::pair{Host::CValue::Text("ConvertToGeoTiff"), std::string("ConvertToGeoTiff")},
+          std::pair{Host::CValue::Integer(42), std::string("42")}})
     {
         Host::CDescriptor descriptor;
         descriptor.Put(command, stored);
@@ -240,7 +252,8 @@ TEST_F(CommandPluginsTest, AFailedStepIsReportedOnceAfterTheEditorsCall)
     EXPECT_FALSE(worker.ExecuteEx(CString("GeoCrop")));
     QStringList const boxes = Boxes();
     ASSERT_EQ(boxes.size(), 1) << boxes.join('\n').toStdString();
-    EXPECT_TRUE(boxes.front().contains("The crop rectangle is outside the image.")) << boxes.front().toStdString();
+    EXPECT_TRUE(boxes.front().contains("The crop rectangle is outside the image."))
+        << boxes.front().toStdString();
     EXPECT_EQ(engine.Documents().Find(document->GetID())->history.States().size(), before);
     EXPECT_EQ(CWorker::SuspendHistoryCallback(&worker), -128) << "the callback itself still lets nothing out";
     EXPECT_TRUE(Boxes().isEmpty());
@@ -253,7 +266,8 @@ TEST_F(CommandPluginsTest, AReplayedStepRunsWithoutADialogAndIsRecordedAgain)
     OpenGeoreferenced();
     std::string const tiff = folder.File("out.tif");
     std::optional<Host::CDescriptor> recorded;
-    ASSERT_EQ(Play('ACGT', Destination(tiff), kPIDialogSilent, &recorded), kPINoError) << Boxes().join('\n').toStdString();
+    ASSERT_EQ(Play('ACGT', Destination(tiff), kPIDialogSilent, &recorded), kPINoError)
+        << Boxes().join('\n').toStdString();
     ASSERT_TRUE(recorded.has_value());
     EXPECT_EQ(RecordedPath(*recorded), tiff);
     EXPECT_TRUE(CResponder::Get().TakeLog().filter("dialog").isEmpty());
@@ -323,15 +337,19 @@ TEST_F(CommandPluginsTest, FailuresAreShownAsTheCommandsWarning)
     };
     Case const cases[] = {
         {"no document", false, "out.tif",
-         "Failed to execute command. You must have at least one open document. The command Convert To GeoTIFF has been aborted."},
-        {"missing folder", true, "gone/out.tif", "Failed to execute command. Destination path does not exist. The command Convert To GeoTIFF has been aborted."},
+         "Failed to execute command. You must have at least one open document. The command Convert To "
+         "GeoTIFF has been aborted."},
+        {"missing folder", true, "gone/out.tif",
+         "Failed to execute command. Destination path does not exist. The command Convert To GeoTIFF has "
+         "been aborted."},
     };
     for (Case const& c : cases)
     {
         if (c.open)
             OpenGeoreferenced(c.name + std::string(c.open ? "" : ""));
         std::optional<Host::CDescriptor> recorded;
-        EXPECT_EQ(Play('ACGT', Destination(folder.File(c.destination)), kPIDialogSilent, &recorded), -128) << c.name;
+        EXPECT_EQ(Play('ACGT', Destination(folder.File(c.destination)), kPIDialogSilent, &recorded), -128)
+            << c.name;
         QStringList const boxes = Boxes();
         ASSERT_EQ(boxes.size(), 1) << c.name;
         EXPECT_TRUE(boxes.front().contains(c.text)) << c.name << ": " << boxes.front().toStdString();
@@ -372,7 +390,8 @@ TEST_F(CommandPluginsTest, AReplayedCoordinateSystemIsGivenInANamedStateAndRecor
     std::optional<Host::CDescriptor> recorded;
     ASSERT_EQ(Play('ASCS', step, kPIDialogSilent, &recorded), kPINoError) << Boxes().join('\n').toStdString();
     ASSERT_TRUE(document->HasCoordinateSystem());
-    EXPECT_EQ(engine.Documents().Find(document->GetID())->history.States().back().name, "Specify Coordinate System");
+    EXPECT_EQ(engine.Documents().Find(document->GetID())->history.States().back().name,
+              "Specify Coordinate System");
     ASSERT_TRUE(recorded.has_value());
     ASSERT_NE(recorded->Find('CSCo'), nullptr);
     EXPECT_EQ(recorded->Find('CSCo')->GetText(), "WGS84_coordinate_system");
@@ -388,7 +407,8 @@ TEST_F(CommandPluginsTest, AnUnknownCoordinateSystemIsRefusedBeforeAnythingChang
     EXPECT_EQ(Play('ASCS', step, kPIDialogSilent), -128);
     QStringList const boxes = Boxes();
     ASSERT_EQ(boxes.size(), 1);
-    EXPECT_TRUE(boxes.front().contains("Cannot locate specified coordinate system in the datasource. The command Specify Coordinate System has been aborted."))
+    EXPECT_TRUE(boxes.front().contains("Cannot locate specified coordinate system in the datasource. The "
+                                       "command Specify Coordinate System has been aborted."))
         << boxes.front().toStdString();
     EXPECT_FALSE(document->HasCoordinateSystem());
 }
@@ -405,13 +425,28 @@ TEST_F(CommandPluginsTest, TheCoordinateSystemRecordReadsItsKeysAndChecksThem)
         int mode;
     };
     std::vector<Case> const cases = {
-        {"none asked for", {{'CSCo', Host::CValue::Text("Unknown")}, {'CSIs', Host::CValue::Text("Unknown")}}, "", 0},
-        {"Unknown under GC", {{'CSCo', Host::CValue::Text("Unknown")}}, "Cannot locate specified coordinate system in the datasource.", 0},
+        {"none asked for",
+         {{'CSCo', Host::CValue::Text("Unknown")}, {'CSIs', Host::CValue::Text("Unknown")}},
+         "",
+         0},
+        {"Unknown under GC",
+         {{'CSCo', Host::CValue::Text("Unknown")}},
+         "Cannot locate specified coordinate system in the datasource.",
+         0},
         {"nothing", {}, "Cannot locate specified coordinate system in the datasource.", 0},
-        {"a code that is no text", {{'CSCo', Host::CValue::Integer(4326)}}, "Cannot locate specified coordinate system in the datasource.", 0},
+        {"a code that is no text",
+         {{'CSCo', Host::CValue::Integer(4326)}},
+         "Cannot locate specified coordinate system in the datasource.",
+         0},
         {"itself", {{'RDID', Host::CValue::Integer(self)}}, "A document can not refer to itself.", 1},
-        {"a closed document", {{'RDID', Host::CValue::Integer(self + 500)}}, "The reference document was not found.", 1},
-        {"the system wins", {{'CSCo', Host::CValue::Text("WGS84_coordinate_system")}, {'RDID', Host::CValue::Integer(self)}}, "", 0},
+        {"a closed document",
+         {{'RDID', Host::CValue::Integer(self + 500)}},
+         "The reference document was not found.",
+         1},
+        {"the system wins",
+         {{'CSCo', Host::CValue::Text("WGS84_coordinate_system")}, {'RDID', Host::CValue::Integer(self)}},
+         "",
+         0},
     };
     for (Case const& c : cases)
     {
@@ -445,7 +480,8 @@ TEST_F(CommandPluginsTest, TheCoordinateSystemRecordReadsItsKeysAndChecksThem)
     // The record of no system writes the three texts that read back as none.
     ORV::CSpecifyCoordinateSystemData const none(RezIvur::BSharedPtr<RezIvur::BCoordSys>{});
     _ADsc* const written = none.CreateActionDescriptor();
-    EXPECT_EQ(engine.FindDescriptor(written)->ToText(), "{'CSNm': 'TEXT' \"Unknown\", 'CSCo': 'TEXT' \"Unknown\", 'CSIs': 'TEXT' \"Unknown\"}");
+    EXPECT_EQ(engine.FindDescriptor(written)->ToText(),
+              "{'CSNm': 'TEXT' \"Unknown\", 'CSCo': 'TEXT' \"Unknown\", 'CSIs': 'TEXT' \"Unknown\"}");
     engine.FreeDescriptor(written);
 }
 
@@ -462,7 +498,8 @@ TEST_F(CommandPluginsTest, TheMenuCommandAsksBeforeReplacingASystemAndGoesNoFurt
     EXPECT_EQ(DoIt<CSpecifyCoordinateSystemPlugin>(parameters), -128);
     QStringList const boxes = Boxes();
     ASSERT_EQ(boxes.size(), 1);
-    EXPECT_TRUE(boxes.front().contains("This image already has a coordinate system.")) << boxes.front().toStdString();
+    EXPECT_TRUE(boxes.front().contains("This image already has a coordinate system."))
+        << boxes.front().toStdString();
     EXPECT_EQ(parameters.descriptor, nullptr);
     EXPECT_EQ(engine.Documents().Find(document->GetID())->history.States().size(), states);
 }

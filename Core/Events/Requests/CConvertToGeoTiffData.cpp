@@ -47,15 +47,21 @@ _ADsc* CConvertToGeoTiffData::CreateActionDescriptor() const
 void CConvertToGeoTiffData::VerifyData() const
 {
     if (destinationPath.isEmpty())
-        throw Common::CException(QObject::tr("No file path was specified."), Common::CException::eNormal, CEXCEPTION_LOCATION);
-    int const separator = static_cast<int>(std::max(destinationPath.lastIndexOf('/'), destinationPath.lastIndexOf('\\')));
+        throw Common::CException(QObject::tr("No file path was specified."), Common::CException::eNormal,
+                                 CEXCEPTION_LOCATION);
+    int const separator =
+        static_cast<int>(std::max(destinationPath.lastIndexOf('/'), destinationPath.lastIndexOf('\\')));
     QString const fileName = destinationPath.mid(separator + 1);
     bool const hasExtension = fileName.contains('.') && !fileName.endsWith('.');
-    QString const folder = hasExtension ? destinationPath.left(std::max(separator, 0)) : QString(destinationPath);
+    QString const folder =
+        hasExtension ? destinationPath.left(std::max(separator, 0)) : QString(destinationPath);
     // A path without a folder part is a file in the current folder.
-    bool const exists = hasExtension && separator < 0 ? true : QFileInfo(folder.isEmpty() ? QStringLiteral("/") : folder).isDir();
+    bool const exists = hasExtension && separator < 0
+                            ? true
+                            : QFileInfo(folder.isEmpty() ? QStringLiteral("/") : folder).isDir();
     if (!exists)
-        throw Common::CException(QObject::tr("Destination path does not exist."), Common::CException::eNormal, CEXCEPTION_LOCATION);
+        throw Common::CException(QObject::tr("Destination path does not exist."), Common::CException::eNormal,
+                                 CEXCEPTION_LOCATION);
 }
 
 } // namespace ORV

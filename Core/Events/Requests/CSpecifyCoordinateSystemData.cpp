@@ -76,8 +76,9 @@ void CSpecifyCoordinateSystemData::Init(Core::CScriptData const& data)
             unknownAccepted = true;
             return;
         }
-        coordinateSystem = RezIvur::BSharedPtr<RezIvur::BCoordSys>(
-            RezIvur::BCoordSysRepository::Instance()->GetCoordSys(RezIvur::BIdentifier(issuer.ToBString(), code.ToBString())));
+        coordinateSystem =
+            RezIvur::BSharedPtr<RezIvur::BCoordSys>(RezIvur::BCoordSysRepository::Instance()->GetCoordSys(
+                RezIvur::BIdentifier(issuer.ToBString(), code.ToBString())));
         return;
     }
     Common::CVariant value;
@@ -118,9 +119,12 @@ void CSpecifyCoordinateSystemData::VerifyData() const
     if (reference == list->GetCurrentDocument())
         Refuse("A document can not refer to itself.");
     if (!reference->IsGeoreferenced())
-        Refuse(Common::CString("The document ") + Common::Photoshop::CDocumentDesc::GetDocumentTitleByID(referenceDocumentID) + " is not georeferenced.");
+        Refuse(Common::CString("The document ") +
+               Common::Photoshop::CDocumentDesc::GetDocumentTitleByID(referenceDocumentID) +
+               " is not georeferenced.");
     if (!reference->HasCoordinateSystem())
-        Refuse(Common::CString("The document ") + Common::Photoshop::CDocumentDesc::GetDocumentTitleByID(referenceDocumentID) +
+        Refuse(Common::CString("The document ") +
+               Common::Photoshop::CDocumentDesc::GetDocumentTitleByID(referenceDocumentID) +
                " does not have a coordinate system.");
 }
 
@@ -130,8 +134,10 @@ _ADsc* CSpecifyCoordinateSystemData::CreateActionDescriptor() const
     if (selectionMode == 1)
     {
         descriptor.PutInteger(kKeyReferenceDocument, referenceDocumentID);
-        descriptor.PutCString(kKeyReferenceTitle, Common::Photoshop::CDocumentDesc::GetDocumentTitleByID(referenceDocumentID));
-        Common::CString const path = Common::Photoshop::CDocumentDesc::GetDocumentPathByID(referenceDocumentID);
+        descriptor.PutCString(kKeyReferenceTitle,
+                              Common::Photoshop::CDocumentDesc::GetDocumentTitleByID(referenceDocumentID));
+        Common::CString const path =
+            Common::Photoshop::CDocumentDesc::GetDocumentPathByID(referenceDocumentID);
         if (!path.isEmpty())
             descriptor.PutCString(kKeyReferencePath, path);
     }
@@ -139,9 +145,11 @@ _ADsc* CSpecifyCoordinateSystemData::CreateActionDescriptor() const
     {
         RezIvur::BIdentifier identifier;
         coordinateSystem->GetIdentifier(RezIvur::BString(kIssuerGC), identifier);
-        descriptor.PutCString(kKeyName, Common::CString(QString::fromStdWString(coordinateSystem->GetName().ToWString())));
+        descriptor.PutCString(
+            kKeyName, Common::CString(QString::fromStdWString(coordinateSystem->GetName().ToWString())));
         descriptor.PutCString(kKeyIssuer, Common::CString(kIssuerGC));
-        descriptor.PutCString(kKeyCode, Common::CString(QString::fromStdWString(identifier.GetCode().ToWString())));
+        descriptor.PutCString(kKeyCode,
+                              Common::CString(QString::fromStdWString(identifier.GetCode().ToWString())));
     }
     else if (selectionMode == 0)
     {

@@ -89,7 +89,10 @@ private:
         return Host::CHostEngine::Current().Play('Crop', &crop, 3);
     }
 
-    void Step(CString const& name) { Common::Photoshop::CPSActionControl::SuspendHistory(Work, this, name, nullptr); }
+    void Step(CString const& name)
+    {
+        Common::Photoshop::CPSActionControl::SuspendHistory(Work, this, name, nullptr);
+    }
 };
 
 class DocumentRequestsTest : public DocumentFixture
@@ -132,7 +135,10 @@ protected:
             RezIvur::BCoordSysRepository::Instance()->GetCoordSys(RezIvur::BIdentifier(L"EPSG", L"4326")));
     }
 
-    static double OriginX(CDocument const& document) { return document.GetGeoreference()->Page2World(Common::CVertex<double>(0, 0)).GetX(); }
+    static double OriginX(CDocument const& document)
+    {
+        return document.GetGeoreference()->Page2World(Common::CVertex<double>(0, 0)).GetX();
+    }
 
     // The boxes shown since the last look, each on one line.
     static QStringList Boxes()
@@ -159,7 +165,8 @@ TEST_F(DocumentRequestsTest, SpecifyCoordinateSystemAddsOneNamedStateAndGivesThe
     ASSERT_EQ(names.size(), before + 1);
     EXPECT_EQ(names.back(), "Specify Coordinate System");
     ASSERT_TRUE(document->HasCoordinateSystem());
-    EXPECT_EQ(document->GetGeoreference()->GetCoordinateSystem()->GetName(), data.coordinateSystem->GetName());
+    EXPECT_EQ(document->GetGeoreference()->GetCoordinateSystem()->GetName(),
+              data.coordinateSystem->GetName());
     EXPECT_TRUE(document->GetStateManager().FindCurrentState().GetGeoreference()->HasCoordinateSystem());
 }
 
@@ -167,12 +174,15 @@ TEST_F(DocumentRequestsTest, SpecifyCoordinateSystemRefusesADocumentWithoutGeore
 {
     CDocument* const document = Open(Write("plain.jpg", "x"), "JPEG");
     TakeLog();
-    CSpecifyCoordinateSystemRequestEvent(ORV::CSpecifyCoordinateSystemData(Wgs84())).Dispatch(Handler(*document));
+    CSpecifyCoordinateSystemRequestEvent(ORV::CSpecifyCoordinateSystemData(Wgs84()))
+        .Dispatch(Handler(*document));
     QStringList const boxes = Boxes();
     ASSERT_EQ(boxes.size(), 1);
-    EXPECT_TRUE(boxes.front().contains("The document is not georeferenced. The command SpecifyCoordinateSystem has been aborted."))
+    EXPECT_TRUE(boxes.front().contains(
+        "The document is not georeferenced. The command SpecifyCoordinateSystem has been aborted."))
         << boxes.front().toStdString();
-    EXPECT_TRUE(HistoryNames(*document).empty() || HistoryNames(*document).back() != "Specify Coordinate System");
+    EXPECT_TRUE(HistoryNames(*document).empty() ||
+                HistoryNames(*document).back() != "Specify Coordinate System");
     EXPECT_FALSE(document->IsGeoreferenced());
 }
 
@@ -182,7 +192,8 @@ TEST_F(DocumentRequestsTest, AnUnknownSelectionModeThrowsBeforeAnythingIsRecorde
     std::size_t const before = HistoryNames(*document).size();
     ORV::CSpecifyCoordinateSystemData data(Wgs84());
     data.selectionMode = 7;
-    EXPECT_THROW(CSpecifyCoordinateSystemRequestEvent(data).Dispatch(Handler(*document)), Common::CExceptionUnknownEnum);
+    EXPECT_THROW(CSpecifyCoordinateSystemRequestEvent(data).Dispatch(Handler(*document)),
+                 Common::CExceptionUnknownEnum);
     EXPECT_EQ(HistoryNames(*document).size(), before);
     EXPECT_FALSE(document->HasCoordinateSystem());
 }
@@ -241,7 +252,8 @@ TEST_F(DocumentRequestsTest, TransformAndGeoCropAreRefusedWithoutTheirTools)
 {
     CDocument* const document = OpenGeoreferenced();
     ORV::Core::IRequestTools::Install(nullptr);
-    EXPECT_THROW(CTransformRequestEvent(ORV::CTransformationData{}).Dispatch(Handler(*document)), Common::CException);
+    EXPECT_THROW(CTransformRequestEvent(ORV::CTransformationData{}).Dispatch(Handler(*document)),
+                 Common::CException);
     EXPECT_THROW(CGeoCropRequestEvent(ORV::CGeoCropData{}).Dispatch(Handler(*document)), Common::CException);
     EXPECT_DOUBLE_EQ(OriginX(*document), 1000.0);
 }
@@ -269,7 +281,8 @@ TEST_F(DocumentRequestsTest, SpecifyReferenceFileAsksOnlyForAnotherImageAndRefus
     CSpecifyReferenceFileRequestEvent(data).Dispatch(Handler(*jpeg));
     QStringList boxes = Boxes();
     ASSERT_EQ(boxes.size(), 1);
-    EXPECT_TRUE(boxes.front().contains("does not match the current image file")) << boxes.front().toStdString();
+    EXPECT_TRUE(boxes.front().contains("does not match the current image file"))
+        << boxes.front().toStdString();
     EXPECT_FALSE(jpeg->IsGeoreferenced());
 
     // A reference file the first document uses: refused after the load.
@@ -278,7 +291,8 @@ TEST_F(DocumentRequestsTest, SpecifyReferenceFileAsksOnlyForAnotherImageAndRefus
     CSpecifyReferenceFileRequestEvent(data).Dispatch(Handler(*jpeg));
     boxes = Boxes();
     ASSERT_FALSE(boxes.isEmpty());
-    EXPECT_TRUE(boxes.back().contains("already in use by another open document")) << boxes.join('\n').toStdString();
+    EXPECT_TRUE(boxes.back().contains("already in use by another open document"))
+        << boxes.join('\n').toStdString();
     EXPECT_FALSE(jpeg->IsGeoreferenced());
 }
 

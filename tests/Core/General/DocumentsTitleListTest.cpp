@@ -25,8 +25,9 @@ protected:
         CDocument* const document = Adopt(OpenInEditor(folder.File(title), "JPEG"));
         ORV::Core::Geo::CGeoreferenceInfo info(Affine(2, 0, 1000, 0, -2, 5000));
         if (epsg != 0)
-            info.SetCoordinateSystem(RezIvur::BSharedPtr<RezIvur::BCoordSys>(RezIvur::BCoordSysRepository::Instance()->GetCoordSys(
-                RezIvur::BIdentifier(L"EPSG", std::to_wstring(epsg)))));
+            info.SetCoordinateSystem(
+                RezIvur::BSharedPtr<RezIvur::BCoordSys>(RezIvur::BCoordSysRepository::Instance()->GetCoordSys(
+                    RezIvur::BIdentifier(L"EPSG", std::to_wstring(epsg)))));
         document->SetGeoreference(info);
         return document;
     }
@@ -73,8 +74,8 @@ TEST_F(DocumentsTitleListTest, TheSystemsNameFitsTheMaximumLength)
         QString entry;
     };
     // Below 6 characters left for the name, the title stands alone.
-    for (Case const& c : {Case{80, "a.jpg (CH1903+ / LV95)"}, Case{19, "a.jpg (CH19...LV95)"}, Case{14, "a.jpg (C...5)"},
-                          Case{13, "a.jpg"}, Case{3, "a.jpg"}})
+    for (Case const& c : {Case{80, "a.jpg (CH1903+ / LV95)"}, Case{19, "a.jpg (CH19...LV95)"},
+                          Case{14, "a.jpg (C...5)"}, Case{13, "a.jpg"}, Case{3, "a.jpg"}})
     {
         SCOPED_TRACE(c.maximum);
         CDocumentsTitleList const list({swiss}, c.maximum, nullptr);

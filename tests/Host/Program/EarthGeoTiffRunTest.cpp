@@ -18,7 +18,8 @@ namespace
 
 // The sample's transform moved to the crop's upper-left pixel (939, 102); the pixel size stays.
 double const kPixel = 360.0 / 2048.0;
-std::array<double, 6> const kCropTransform = {-180.0 + 939 * kPixel, kPixel, 0.0, 90.0 - 102 * kPixel, 0.0, -kPixel};
+std::array<double, 6> const kCropTransform = {-180.0 + 939 * kPixel, kPixel, 0.0,
+                                              90.0 - 102 * kPixel,   0.0,    -kPixel};
 
 class EarthGeoTiffRun : public ::testing::Test
 {
@@ -33,14 +34,18 @@ protected:
         environment.remove("ORVELLA_BUNDLE");
         program.setProcessEnvironment(environment);
         program.start(ORVELLA_HOST_PROGRAM,
-                      QStringList{"run", QString(ORVELLA_SOURCE_DIR) + "/Host/Program/samples/earth-geotiff.json", "--output",
-                                  output.path(), "--settings", settings.path(), "--bundle", ORVELLA_STAGED_BUNDLE});
+                      QStringList{"run",
+                                  QString(ORVELLA_SOURCE_DIR) + "/Host/Program/samples/earth-geotiff.json",
+                                  "--output", output.path(), "--settings", settings.path(), "--bundle",
+                                  ORVELLA_STAGED_BUNDLE});
         ASSERT_TRUE(program.waitForFinished(120000));
         printed = QString::fromUtf8(program.readAllStandardOutput());
-        ASSERT_EQ(program.exitCode(), 0) << printed.toStdString() << program.readAllStandardError().toStdString();
+        ASSERT_EQ(program.exitCode(), 0)
+            << printed.toStdString() << program.readAllStandardError().toStdString();
 
         GDALAllRegister();
-        GDALDatasetH const dataset = GDALOpen(output.filePath("europe.tif").toUtf8().constData(), GA_ReadOnly);
+        GDALDatasetH const dataset =
+            GDALOpen(output.filePath("europe.tif").toUtf8().constData(), GA_ReadOnly);
         ASSERT_NE(dataset, nullptr) << printed.toStdString();
         hasTransform = GDALGetGeoTransform(dataset, transform.data()) == CE_None;
         width = GDALGetRasterXSize(dataset);
@@ -83,10 +88,12 @@ TEST_F(EarthGeoTiffRun, TheGeoTiffHoldsWgs84AndTheCropsPixelSize)
 
 TEST_F(EarthGeoTiffRun, TheRunPrintsTheTwoRecordedSteps)
 {
-    EXPECT_TRUE(printed.contains("  recorded: 'ASCS' {'CSNm': 'TEXT' \"WGS 84\", 'CSIs': 'TEXT' \"GC\", 'CSCo': 'TEXT' "
-                                 "\"WGS84_coordinate_system\"}"))
+    EXPECT_TRUE(printed.contains(
+        "  recorded: 'ASCS' {'CSNm': 'TEXT' \"WGS 84\", 'CSIs': 'TEXT' \"GC\", 'CSCo': 'TEXT' "
+        "\"WGS84_coordinate_system\"}"))
         << printed.toStdString();
-    EXPECT_TRUE(printed.contains("  recorded: 'ACGT' {'DFPh': 'TEXT' \"" + output.filePath("europe.tif") + "\"}"))
+    EXPECT_TRUE(
+        printed.contains("  recorded: 'ACGT' {'DFPh': 'TEXT' \"" + output.filePath("europe.tif") + "\"}"))
         << printed.toStdString();
     EXPECT_EQ(printed.count("  recorded: "), 2);
 }
@@ -119,7 +126,8 @@ TEST(EarthGeoTiffMenuRun, TheMenuCommandAsksForThePathAndHandsBackANewStep)
         {"plugin": "ConvertToGeoTiff"},
         {"event": "Cls "}
     ])")
-                   .arg(work.filePath("earth.jpg"), QString(ORVELLA_SOURCE_DIR) + "/Host/Program/samples/earth.jgw",
+                   .arg(work.filePath("earth.jpg"),
+                        QString(ORVELLA_SOURCE_DIR) + "/Host/Program/samples/earth.jgw",
                         work.filePath("earth.jgw"), result)
                    .toUtf8());
     file.close();
@@ -129,13 +137,13 @@ TEST(EarthGeoTiffMenuRun, TheMenuCommandAsksForThePathAndHandsBackANewStep)
     environment.insert("ORVELLA_INSTALL_PREFIX", ORVELLA_STAGE_PREFIX);
     environment.remove("ORVELLA_BUNDLE");
     program.setProcessEnvironment(environment);
-    program.start(ORVELLA_HOST_PROGRAM, QStringList{"run", script, "--output", work.path(), "--settings", settings.path(),
-                                                    "--bundle", ORVELLA_STAGED_BUNDLE});
+    program.start(ORVELLA_HOST_PROGRAM, QStringList{"run", script, "--output", work.path(), "--settings",
+                                                    settings.path(), "--bundle", ORVELLA_STAGED_BUNDLE});
     ASSERT_TRUE(program.waitForFinished(120000));
     QString const printed = QString::fromUtf8(program.readAllStandardOutput());
     ASSERT_EQ(program.exitCode(), 0) << printed.toStdString() << program.readAllStandardError().toStdString();
-    EXPECT_TRUE(printed.contains("plugin ConvertToGeoTiff from its menu item, recorded {'DFPh': 'TEXT' \"" + result +
-                                 "\"} with record option 0"))
+    EXPECT_TRUE(printed.contains("plugin ConvertToGeoTiff from its menu item, recorded {'DFPh': 'TEXT' \"" +
+                                 result + "\"} with record option 0"))
         << printed.toStdString();
     EXPECT_TRUE(printed.contains("call ConvertToGeoTiff: PS Photoshop Do It -> 0")) << printed.toStdString();
     EXPECT_TRUE(QFile::exists(result));
