@@ -346,7 +346,7 @@ TEST_F(CommandPluginsTest, FailuresAreShownAsTheCommandsWarning)
     for (Case const& c : cases)
     {
         if (c.open)
-            OpenGeoreferenced(c.name + std::string(c.open ? "" : ""));
+            OpenGeoreferenced();
         std::optional<Host::CDescriptor> recorded;
         EXPECT_EQ(Play('ACGT', Destination(folder.File(c.destination)), kPIDialogSilent, &recorded), -128)
             << c.name;
