@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The main job: installs what is missing, builds the stand-in editor and plays the sample script
-# over the world map of xplanet-images (open, select, crop, resize, undo, redo, save as TIFF).
+# The main job: installs what is missing, builds the stand-in editor and the product, and plays the
+# sample script over the world map of xplanet-images: open (the product finds its world file), give
+# it WGS 84, select Europe, crop, resize, undo the resize, convert to GeoTIFF, close.
 #   scripts/run.sh [OUTPUT_FOLDER]   the files go there (default: a new temporary folder)
 set -euo pipefail
 
@@ -9,16 +10,18 @@ bash "$here/scripts/setup.sh"
 
 build="$here/build"
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug
-cmake --build "$build" --parallel "$(nproc)" --target orvella-host
+cmake --build "$build" --parallel "$(nproc)" --target orvella-host OrvellaStage
 
 output="${1:-$(mktemp -d "${TMPDIR:-/tmp}/orvella-run-XXXXXX")}"
 mkdir -p "$output"
-"$build/Host/Program/orvella-host" run "$here/Host/Program/samples/world-crop.json" --output "$output"
+ORVELLA_INSTALL_PREFIX="$build/stage" "$build/Host/Program/orvella-host" run \
+    "$here/Host/Program/samples/earth-geotiff.json" --output "$output" \
+    --bundle "$build/stage/Applications/Halvoren/Orvella/Orvella Plug-in/Orvella.plugin"
 
 echo
-echo "The cropped map, saved as a TIFF by the editor:"
+echo "The cropped map, converted to GeoTIFF by the product:"
 if command -v gdalinfo >/dev/null; then
-    gdalinfo "$output/europe.tif" | head -n 12
+    gdalinfo "$output/europe.tif"
 else
     ls -l "$output/europe.tif"
 fi

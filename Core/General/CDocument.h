@@ -162,6 +162,15 @@ public:
 
     void OnConditionalModeChanged() override;
 
+    // The commands' requests, each carried out as one named History state of the editor (Convert
+    // To GeoTIFF saves instead), the new georeference tied to the new state so that undo restores
+    // the one before.
+    void OnConvertToGeoTiffRequest(Events::CConvertToGeoTiffRequestEvent const& event) override;
+    void OnSpecifyCoordinateSystemRequest(Events::CSpecifyCoordinateSystemRequestEvent const& event) override;
+    void OnSpecifyReferenceFileRequest(Events::CSpecifyReferenceFileRequestEvent const& event) override;
+    void OnGeoCropRequest(Events::CGeoCropRequestEvent const& event) override;
+    void OnReprojectionRequest(Events::CTransformRequestEvent const& event) override;
+
 private:
     struct SCandidates;
 

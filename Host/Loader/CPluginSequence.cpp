@@ -65,6 +65,29 @@ bool CPluginSequence::About(std::string const& name, PIResult& result)
     return true;
 }
 
+bool CPluginSequence::DoIt(std::string const& name, PIResult& result, std::string& recorded, int32_t& recordOption)
+{
+    CBundleLoader::SPlugin* plugin = m_bundle.Find(name);
+    if (!plugin || plugin->row.protocol != CBundleManifest::EProtocol::eAutomation)
+        return false;
+    if (!IsStarted(*plugin))
+        Startup(*plugin);
+    // The record option starts as the editor's "dialog required"; the plug-in says what to record.
+    PIActionParameters parameters{kPIDialogDisplay, kPIDialogDisplay, nullptr};
+    PSActionsPlugInMessage message{{0, plugin->ref, nullptr, m_engine.BasicSuite()}, &parameters};
+    auto const entry = reinterpret_cast<PIAutomationEntry>(plugin->entry);
+    result = entry(kPSPhotoshopCaller, kPSDoItSelector, &message);
+    Record(plugin->row.name, std::string(kPSPhotoshopCaller) + " " + kPSDoItSelector, result);
+    recorded.clear();
+    recordOption = parameters.recordInfo;
+    if (CDescriptor const* left = m_engine.FindDescriptor(parameters.descriptor))
+    {
+        recorded = left->ToText();
+        m_engine.FreeDescriptor(parameters.descriptor);
+    }
+    return true;
+}
+
 void CPluginSequence::Idle()
 {
     m_engine.RunIdle();

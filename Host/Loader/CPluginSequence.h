@@ -42,6 +42,11 @@ public:
     PIResult Shutdown(CBundleLoader::SPlugin& plugin);
     // "About" to the automation plug-in of that name; false when there is none.
     bool About(std::string const& name, PIResult& result);
+    // "Do It" to the automation plug-in of that name as its menu item calls it: outside any play,
+    // its dialogs shown, no descriptor. recorded receives the descriptor it handed back for
+    // recording, as text (empty for none), and recordOption its record option. False when there is
+    // no such plug-in.
+    bool DoIt(std::string const& name, PIResult& result, std::string& recorded, int32_t& recordOption);
     void Idle();
     // Shutdown in reverse order of start-up, then the unload. Runs once.
     void Quit();

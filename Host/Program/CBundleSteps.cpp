@@ -9,7 +9,7 @@ namespace Host::Program
 
 bool CBundleSteps::Handles(QJsonObject const& step) const
 {
-    return step.contains("about") || step.contains("answer");
+    return step.contains("about") || step.contains("answer") || step.contains("plugin");
 }
 
 bool CBundleSteps::Play(QJsonObject const& step, std::string& description, PIResult& code)
@@ -23,6 +23,21 @@ bool CBundleSteps::Play(QJsonObject const& step, std::string& description, PIRes
             description = "\"about\" names no automation plug-in of the bundle: \"" + name + "\"";
             return false;
         }
+        return true;
+    }
+    if (step.contains("plugin"))
+    {
+        std::string const name = step.value("plugin").toString().toStdString();
+        std::string recorded;
+        int32_t recordOption = 0;
+        if (name.empty() || !m_sequence.DoIt(name, code, recorded, recordOption))
+        {
+            description = "\"plugin\" names no automation plug-in of the bundle: \"" + name + "\"";
+            return false;
+        }
+        description = "plugin " + name + " from its menu item";
+        if (!recorded.empty())
+            description += ", recorded " + recorded + " with record option " + std::to_string(recordOption);
         return true;
     }
     if (!step.value("answer").isArray())

@@ -9,6 +9,8 @@ namespace Host::Program
 
 // The steps of a run with the bundle:
 //   {"about": NAME}          "About" to the automation plug-in of that name
+//   {"plugin": NAME}         "Do It" to the automation plug-in of that name as its menu item runs
+//                            it: outside any play, its dialogs shown, no descriptor
 //   {"answer": [...]}        answers for the product's next boxes and dialogs: numbers are button
 //                            codes or dialog results, texts are file paths
 // and the editor's idle call after every step.

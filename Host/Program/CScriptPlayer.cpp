@@ -199,7 +199,7 @@ bool CScriptPlayer::PlayStep(QJsonObject const& step, std::string const& number)
             return Fail(number, description);
     }
     else
-        return Fail(number, "\"about\" and \"answer\" steps need the product's bundle");
+        return Fail(number, "\"about\", \"answer\" and \"plugin\" steps need the product's bundle");
 
     if (step.contains("title"))
         description = step.value("title").toString().toStdString() + " (" + description + ")";
@@ -212,6 +212,9 @@ bool CScriptPlayer::PlayStep(QJsonObject const& step, std::string const& number)
     }
     if (expected != kPINoError)
         m_out << "  refused as awaited: " << code << "\n";
+    if (!m_recordedStep.empty())
+        m_out << "  recorded: " << m_recordedStep << "\n";
+    m_recordedStep.clear();
     PrintHeard();
     PrintDocument();
     if (m_steps)
@@ -232,7 +235,11 @@ bool CScriptPlayer::PlayEvent(QJsonObject const& step, std::string const& number
     if (step.contains("expect"))
         expected = step.value("expect").toInt();
     description = CodeText(event) + " " + descriptor.ToText();
-    code = m_engine.Play(event, step.contains("descriptor") ? &descriptor : nullptr, kPIDialogSilent);
+    std::optional<CDescriptor> recorded;
+    code = m_engine.Play(event, step.contains("descriptor") ? &descriptor : nullptr, kPIDialogSilent, &recorded);
+    // A plug-in's "Do It" hands back the parameters the editor records as the step.
+    if (code == kPINoError && recorded.has_value())
+        m_recordedStep = CodeText(event) + " " + recorded->ToText();
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include <QJsonObject>
 
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -85,6 +86,8 @@ private:
     std::string m_scriptFolder;
     std::string m_outputFolder;
     std::vector<Heard> m_heard;
+    // The step the last played plug-in handed back for recording; empty for none.
+    std::string m_recordedStep;
     IScriptSteps* m_steps = nullptr;
     CEditorCommands* m_commands = nullptr;
     std::unique_ptr<CEditorCommands> m_ownCommands;

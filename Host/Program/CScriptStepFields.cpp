@@ -67,6 +67,7 @@ std::vector<Kind> const& Kinds()
         {"copy", "a copy step", {{"copy", EType::ePath, true}, {"to", EType::ePath, true}, {"title", EType::eText, false}}},
         {"about", "an about step", {{"about", EType::eText, true}, {"title", EType::eText, false}}},
         {"answer", "an answer step", {{"answer", EType::eList, true}, {"title", EType::eText, false}}},
+        {"plugin", "a plug-in step", {{"plugin", EType::eText, true}, {"title", EType::eText, false}}},
     };
     return kinds;
 }
@@ -149,7 +150,7 @@ bool CScriptStepFields::Check(QJsonObject const& step, std::string& error)
     if (kind == nullptr)
     {
         error = "a step needs one of \"event\", \"notify\", \"key\", \"menu\", \"open\", \"save\", \"suspend\", \"copy\", "
-                "\"about\" or \"answer\"";
+                "\"about\", \"answer\" or \"plugin\"";
         return false;
     }
     for (auto it = step.begin(); it != step.end(); ++it)

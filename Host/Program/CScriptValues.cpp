@@ -147,6 +147,11 @@ bool CScriptValues::ToReference(QJsonValue const& parts, CReference& reference, 
     return true;
 }
 
+std::string CScriptValues::OutputPath(std::string const& text) const
+{
+    return text.rfind("${output}/", 0) == 0 ? m_resolver(text) : text;
+}
+
 bool CScriptValues::ToValue(QJsonValue const& value, CValue& result, std::string& error) const
 {
     if (value.isBool())
@@ -162,7 +167,7 @@ bool CScriptValues::ToValue(QJsonValue const& value, CValue& result, std::string
     }
     if (value.isString())
     {
-        result = CValue::Text(Text(value));
+        result = CValue::Text(OutputPath(Text(value)));
         return true;
     }
     if (!value.isObject() || value.toObject().size() != 1)
@@ -177,7 +182,7 @@ bool CScriptValues::ToValue(QJsonValue const& value, CValue& result, std::string
     else if (type == "bool" && body.isBool())
         result = CValue::Boolean(body.toBool());
     else if (type == "TEXT" && body.isString())
-        result = CValue::Text(Text(body));
+        result = CValue::Text(OutputPath(Text(body)));
     else if (type == "alis" && body.isString() && !body.toString().isEmpty())
         result = CValue::Alias(m_resolver(Text(body)));
     else if (type == "UntF" && args.size() == 2 && args.at(1).isDouble())

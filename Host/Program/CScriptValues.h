@@ -40,6 +40,8 @@ public:
     bool ToCode(QJsonValue const& text, PIFourCC& code, std::string& error) const;
 
 private:
+    // A text that begins with "${output}/" names a file in the output folder; other texts stay.
+    std::string OutputPath(std::string const& text) const;
     bool ToPart(QJsonObject const& part, CReference::Part& result, std::string& error) const;
 
     CStringIdTable& m_ids;

@@ -35,6 +35,14 @@ public:
         return result;
     }
 
+    // One call of an automation plug-in's entry: the editor's message goes to the plug-in's Enter.
+    static int32_t Automation(char const* caller, char const* selector, void* message) noexcept
+    {
+        auto const* header = static_cast<PSActionsPlugInMessage const*>(message);
+        return Call(header ? header->d.basic : nullptr,
+                    [&](Plugin& plugin) { return plugin.Enter(caller, selector, message); });
+    }
+
     // One call of a notifier the plug-in registered: the same clauses, except that a platform
     // error shows its message without the details; the editor's own operation then goes on.
     template <class Dispatch> static void Notify(Dispatch&& dispatch) noexcept

@@ -5,15 +5,15 @@
 #include "Plugins/General/CCommandFilter.h"
 #include "Plugins/General/CListenerPlugin.h"
 #include "Plugins/General/CPluginEntry.h"
+#include "Plugins/GeoTools/CConvertToGeoTiffPlugin.h"
+#include "Plugins/GeoTools/CSpecifyCoordinateSystemPlugin.h"
 
 extern "C" {
 
 __attribute__((visibility("default"))) PIResult ListenerPluginMain(char const* caller, char const* selector,
                                                                    void* message)
 {
-    auto const* header = static_cast<PSActionsPlugInMessage const*>(message);
-    return ORV::CPluginEntry<ORV::CListenerPlugin>::Call(
-        header ? header->d.basic : nullptr, [&](ORV::CListenerPlugin& plugin) { return plugin.Enter(caller, selector, message); });
+    return ORV::CPluginEntry<ORV::CListenerPlugin>::Automation(caller, selector, message);
 }
 
 __attribute__((visibility("default"))) void CommandFilterMain(int16_t selector, FilterRecord* record, int32_t* data,
@@ -32,6 +32,18 @@ __attribute__((visibility("default"))) void GCPFilterMain(int16_t selector, Filt
         record ? record->sSPBasic : nullptr, [&](ORV::GCP::CGCPFilter& plugin) { return plugin.Enter(selector, record, data); });
     if (result)
         *result = static_cast<int16_t>(code);
+}
+
+__attribute__((visibility("default"))) PIResult SpecifyCoordinateSystemPluginMain(char const* caller, char const* selector,
+                                                                                  void* message)
+{
+    return ORV::CPluginEntry<ORV::CSpecifyCoordinateSystemPlugin>::Automation(caller, selector, message);
+}
+
+__attribute__((visibility("default"))) PIResult ConvertToGeoTiffPluginMain(char const* caller, char const* selector,
+                                                                           void* message)
+{
+    return ORV::CPluginEntry<ORV::CConvertToGeoTiffPlugin>::Automation(caller, selector, message);
 }
 
 } // extern "C"

@@ -1,0 +1,163 @@
+#include "Core/Events/Requests/CSpecifyCoordinateSystemData.h"
+
+#include "Common/Code/General/CException.h"
+#include "Common/Code/Photoshop/CDocumentDesc.h"
+#include "Common/Code/Photoshop/CPIActionDesc.h"
+#include "Core/General/CDocument.h"
+#include "Core/General/CDocumentList.h"
+#include "Core/General/CScriptData.h"
+#include "Platform/RezIvur/BCoordSysRepository.h"
+#include "Platform/RezIvur/BIdentifier.h"
+
+#include <QObject>
+
+namespace ORV
+{
+
+namespace
+{
+
+constexpr uint32_t kKeyCode = 'CSCo';
+constexpr uint32_t kKeyIssuer = 'CSIs';
+constexpr uint32_t kKeyName = 'CSNm';
+constexpr uint32_t kKeyReferenceDocument = 'RDID';
+constexpr uint32_t kKeyReferenceTitle = 'RDTl';
+constexpr uint32_t kKeyReferencePath = 'RDPt';
+char const* const kUnknown = "Unknown";
+char const* const kIssuerGC = "GC";
+
+bool FindText(Core::CScriptData const& data, uint32_t key, Common::CString& text)
+{
+    Common::CVariant value;
+    if (!data.FindByKey(key, value) || value.GetKind() != Common::CVariant::eString)
+        return false;
+    text = value.toString();
+    return true;
+}
+
+[[noreturn]] void Refuse(Common::CString const& message)
+{
+    throw Common::CException(message, Common::CException::eNormal, CEXCEPTION_LOCATION);
+}
+
+} // namespace
+
+CSpecifyCoordinateSystemData::CSpecifyCoordinateSystemData(Core::CScriptData const& data)
+{
+    Init(data);
+    VerifyData();
+}
+
+CSpecifyCoordinateSystemData::CSpecifyCoordinateSystemData(_ADsc* const& descriptor)
+{
+    Init(Core::CScriptData(descriptor));
+    VerifyData();
+}
+
+CSpecifyCoordinateSystemData::CSpecifyCoordinateSystemData(long referenceDocument)
+    : referenceDocumentID(static_cast<int>(referenceDocument)), selectionMode(1), unknownAccepted(true)
+{
+    VerifyData();
+}
+
+void CSpecifyCoordinateSystemData::Init(Core::CScriptData const& data)
+{
+    referenceDocumentID = 0;
+    selectionMode = 0;
+    unknownAccepted = false;
+    Common::CString code;
+    if (FindText(data, kKeyCode, code))
+    {
+        Common::CString issuer(kIssuerGC);
+        FindText(data, kKeyIssuer, issuer);
+        if (code == Common::CString(kUnknown) && issuer == Common::CString(kUnknown))
+        {
+            coordinateSystem = {};
+            unknownAccepted = true;
+            return;
+        }
+        coordinateSystem =
+            RezIvur::BSharedPtr<RezIvur::BCoordSys>(RezIvur::BCoordSysRepository::Instance()->GetCoordSys(
+                RezIvur::BIdentifier(issuer.ToBString(), code.ToBString())));
+        return;
+    }
+    Common::CVariant value;
+    if (data.FindByKey(kKeyReferenceDocument, value) && value.GetKind() == Common::CVariant::eInt)
+    {
+        referenceDocumentID = value.GetInteger();
+        selectionMode = 1;
+    }
+}
+
+bool CSpecifyCoordinateSystemData::Verify() const
+{
+    try
+    {
+        VerifyData();
+        return true;
+    }
+    catch (...)
+    {
+        return false;
+    }
+}
+
+void CSpecifyCoordinateSystemData::VerifyData() const
+{
+    if (selectionMode == 0)
+    {
+        if (unknownAccepted || coordinateSystem)
+            return;
+        Refuse("Cannot locate specified coordinate system in the datasource.");
+    }
+    if (selectionMode != 1)
+        Refuse("No valid parameter was specified.");
+    Core::CDocumentList* const list = Core::CDocumentList::Get();
+    Core::CDocument* const reference = list->FindDocument(referenceDocumentID);
+    if (reference == nullptr)
+        Refuse("The reference document was not found.");
+    if (reference == list->GetCurrentDocument())
+        Refuse("A document can not refer to itself.");
+    if (!reference->IsGeoreferenced())
+        Refuse(Common::CString("The document ") +
+               Common::Photoshop::CDocumentDesc::GetDocumentTitleByID(referenceDocumentID) +
+               " is not georeferenced.");
+    if (!reference->HasCoordinateSystem())
+        Refuse(Common::CString("The document ") +
+               Common::Photoshop::CDocumentDesc::GetDocumentTitleByID(referenceDocumentID) +
+               " does not have a coordinate system.");
+}
+
+_ADsc* CSpecifyCoordinateSystemData::CreateActionDescriptor() const
+{
+    Common::Photoshop::CPIActionDesc descriptor(true);
+    if (selectionMode == 1)
+    {
+        descriptor.PutInteger(kKeyReferenceDocument, referenceDocumentID);
+        descriptor.PutCString(kKeyReferenceTitle,
+                              Common::Photoshop::CDocumentDesc::GetDocumentTitleByID(referenceDocumentID));
+        Common::CString const path =
+            Common::Photoshop::CDocumentDesc::GetDocumentPathByID(referenceDocumentID);
+        if (!path.isEmpty())
+            descriptor.PutCString(kKeyReferencePath, path);
+    }
+    else if (selectionMode == 0 && coordinateSystem)
+    {
+        RezIvur::BIdentifier identifier;
+        coordinateSystem->GetIdentifier(RezIvur::BString(kIssuerGC), identifier);
+        descriptor.PutCString(
+            kKeyName, Common::CString(QString::fromStdWString(coordinateSystem->GetName().ToWString())));
+        descriptor.PutCString(kKeyIssuer, Common::CString(kIssuerGC));
+        descriptor.PutCString(kKeyCode,
+                              Common::CString(QString::fromStdWString(identifier.GetCode().ToWString())));
+    }
+    else if (selectionMode == 0)
+    {
+        descriptor.PutCString(kKeyName, Common::CString(QObject::tr("Unknown")));
+        descriptor.PutCString(kKeyCode, Common::CString(kUnknown));
+        descriptor.PutCString(kKeyIssuer, Common::CString(kUnknown));
+    }
+    return descriptor.Detach();
+}
+
+} // namespace ORV

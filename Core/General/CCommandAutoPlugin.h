@@ -1,0 +1,114 @@
+#pragma once
+
+#include "Common/Code/Events/CEventDispatcher.h"
+#include "Common/Code/GUI/CApplicationWrapper.h"
+#include "Common/Code/GUI/CParentWindow.h"
+#include "Common/Code/General/CException.h"
+#include "Common/Code/Photoshop/CPIActionDesc.h"
+#include "Common/Code/Photoshop/CProperties.h"
+#include "Common/Code/Photoshop/CUtilsDesc.h"
+#include "Core/General/CDocumentList.h"
+#include "Core/General/CPSAutoPlugin.h"
+#include "Core/General/CScriptablePlugin.h"
+
+#include <QObject>
+
+#include <memory>
+
+namespace ORV::Core
+{
+
+// "You must have at least one open document."
+Common::CString const& kErrorNoOpenDocument();
+// "Failed to execute command."
+Common::CString const& kErrorFailedToExecuteCommand();
+// summary + " " + detail + " The command " + command + " has been aborted." in a warning box with
+// one OK button, captioned with the product's name.
+void ShowCommandAbortedWarning(Common::CString const& summary, Common::CString const& detail,
+                               Common::CString const& command);
+
+// The editor's "Do It" of one of the product's commands: check the command's conditions, build its
+// record from the recorded descriptor or from its dialog, hand the record back to be recorded, and
+// send the request, which the current document carries out. `Data` is the command's record (a
+// CPluginData with a constructor from a descriptor), `Event` its request event (built from a record,
+// which GetData gives back).
+template <class Data, class Event> class CCommandAutoPlugin : public CPSAutoPlugin, public CScriptablePlugin
+{
+public:
+    static constexpr int32_t kCancelled = -128;
+    // The play option that shows no dialog, and the record option "dialog optional".
+    static constexpr int32_t kPlayWithoutDialog = 0;
+    static constexpr int32_t kRecordDialogOptional = 0;
+
+    CCommandAutoPlugin(uint32_t classID, Common::CString const& name) : CPSAutoPlugin(classID, name) {}
+
+    void OnShutdown(SPBasicSuite* basic) override { CPSAutoPlugin::OnShutdown(basic); }
+
+    // 0 when the request was sent; -128 when the user cancelled or an error of the product or the
+    // editor stopped it, after the command's warning. Other errors leave it.
+    int32_t HandleUserAction(PIActionParameters* parameters) override
+    {
+        if (parameters == nullptr)
+            return kCancelled;
+        try
+        {
+            CDocumentList::Get()->ConditionalSynchronizeDocumentList();
+            VerifyConditions();
+            std::unique_ptr<Event> event(BuildEvent(*parameters));
+            if (!event)
+                return kCancelled;
+            RecordParameters(*parameters, event->GetData());
+            Common::Events::CEventDispatcher::SendEvent(event.release());
+            return 0;
+        }
+        catch (Common::CException const& error)
+        {
+            ErrorWarning(kErrorFailedToExecuteCommand(), error.GetString());
+            return kCancelled;
+        }
+    }
+
+    // Throws CException kErrorNoOpenDocument when there is no current document.
+    virtual void VerifyConditions() const
+    {
+        CDocumentList* const list = CDocumentList::Get();
+        if (list == nullptr || list->GetCurrentDocument() == nullptr)
+            throw Common::CException(kErrorNoOpenDocument(), Common::CException::eNormal,
+                                     CEXCEPTION_LOCATION);
+    }
+
+    virtual void ErrorWarning(Common::CString const& summary, Common::CString const& detail) const = 0;
+
+private:
+    Event* BuildEvent(PIActionParameters const& parameters)
+    {
+        if (parameters.descriptor != nullptr && Common::Photoshop::CProperties::IsPlayInProgress())
+        {
+            Data const recorded(parameters.descriptor);
+            if (parameters.playInfo == kPlayWithoutDialog)
+                return new Event(recorded);
+            return FromDialog(&recorded);
+        }
+        return FromDialog(nullptr);
+    }
+
+    Event* FromDialog(Data const* recorded)
+    {
+        Common::GUI::CApplicationWrapper const application;
+        Common::GUI::CParentWindow parent;
+        Events::CRequestEvent* const created = CreateEventFromGUI(&parent, recorded);
+        Common::Photoshop::CUtilsDesc::RestoreKeyEventsSupport();
+        return static_cast<Event*>(created);
+    }
+
+    static void RecordParameters(PIActionParameters& parameters, Data const& data)
+    {
+        if (parameters.descriptor != nullptr)
+            Common::Photoshop::CPIActionDesc::Free(&parameters.descriptor);
+        Data const copy(data);
+        parameters.descriptor = copy.CreateActionDescriptor();
+        parameters.recordInfo = kRecordDialogOptional;
+    }
+};
+
+} // namespace ORV::Core
