@@ -315,6 +315,16 @@ void CHostEngine::Announce(PIFourCC event, CDescriptor const& descriptor)
     Notify(event, descriptor, kPIDialogSilent);
 }
 
+PIResult CHostEngine::PlayNested(std::function<PIResult()> const& work)
+{
+    struct Deeper
+    {
+        int& depth;
+        ~Deeper() { --depth; }
+    } const deeper{++m_playDepth};
+    return work();
+}
+
 void CHostEngine::RunIdle()
 {
     PIFourCC const idle = m_stringIds.Add("idle");

@@ -141,6 +141,9 @@ public:
     void Announce(PIFourCC event, CDescriptor const& descriptor);
     // 0 outside any play; one more inside each play's executor.
     int PlayDepth() const { return m_playDepth; }
+    // Runs the work one play depth deeper, as the editor runs a script: what it plays is heard by
+    // the notifiers registered at that depth, not by those of the caller's. Answers the work's result.
+    PIResult PlayNested(std::function<PIResult()> const& work);
     std::vector<PlayRecord> const& Plays() const { return m_plays; }
 
     CNotifierList& Notifiers() { return m_notifiers; }

@@ -4,6 +4,7 @@
 #include "Plugins/General/CCommandFilter.h"
 #include "Plugins/General/CListenerPlugin.h"
 #include "Plugins/General/CPluginEntry.h"
+#include "Plugins/General/CSelectionGetterPlugin.h"
 
 extern "C" {
 
@@ -20,6 +21,16 @@ __attribute__((visibility("default"))) void CommandFilterMain(int16_t selector, 
 {
     int32_t const code = ORV::CPluginEntry<ORV::CCommandFilter>::Call(
         record ? record->sSPBasic : nullptr, [&](ORV::CCommandFilter& plugin) { return plugin.Enter(selector, record, data); });
+    if (result)
+        *result = static_cast<int16_t>(code);
+}
+
+__attribute__((visibility("default"))) void SelectionGetterPluginMain(int16_t selector, void* params, int32_t* data,
+                                                                      int16_t* result)
+{
+    auto const* block = static_cast<PISelectionParams const*>(params);
+    int32_t const code = ORV::CPluginEntry<ORV::CSelectionGetterPlugin>::Call(
+        block ? block->sSPBasic : nullptr, [&](ORV::CSelectionGetterPlugin& plugin) { return plugin.Enter(selector, params, data); });
     if (result)
         *result = static_cast<int16_t>(code);
 }
