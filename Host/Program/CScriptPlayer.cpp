@@ -160,6 +160,8 @@ bool CScriptPlayer::PlayStep(QJsonObject const& step, std::string const& number)
         return Suspend(step, number);
     if (step.contains("script"))
         return PlayScript(step, number);
+    if (step.contains("record"))
+        return RecordAction(step, number);
     if (step.contains("event"))
     {
         if (!PlayEvent(step, number, description, code, expected))
@@ -513,6 +515,24 @@ bool CScriptPlayer::PlayAction(QJsonObject const& step, std::string const& numbe
     if (!stepsPlayed)
         return false;
     description = "play the action \"" + name + "\"";
+    return true;
+}
+
+bool CScriptPlayer::RecordAction(QJsonObject const& step, std::string const& number)
+{
+    std::string const name = step.value("record").toString().toStdString();
+    QJsonArray const steps = step.value("steps").toArray();
+    m_out << "step " << number << ": recording the action \"" << name << "\" over " << steps.size() << " steps\n";
+    if (m_engine.IsRecording())
+        return Fail(number, "the action \"" + name + "\" cannot be recorded while another one is");
+    m_engine.StartRecording();
+    bool const played = PlaySteps(steps, number + ".");
+    std::vector<CHostEngine::PlayRecord> const recorded = m_engine.StopRecording();
+    if (!played)
+        return false;
+    m_out << "step " << number << " done: the action \"" << name << "\" recorded " << recorded.size() << " steps\n";
+    for (CHostEngine::PlayRecord const& play : recorded)
+        m_out << "  recorded " << CodeText(play.event) << " " << play.descriptor << "\n";
     return true;
 }
 

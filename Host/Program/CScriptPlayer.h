@@ -29,6 +29,8 @@ namespace Host::Program
 //                                                           play depth deeper
 //   {"action": NAME, "steps": [...]}                        'Ply ' of the action NAME, whose steps play
 //                                                           one depth deeper; the notifiers hear 'Ply '
+//   {"record": NAME, "steps": [...]}                        the steps played while the Actions palette
+//                                                           records the action NAME; prints its steps
 // with an optional "title" printed in place of the step's own description. Each field has one type
 // (CScriptStepFields); a step written otherwise ends the run with a message naming it. Paths may begin with
 // "${output}/" (the output folder); other relative paths are taken from the script's folder.
@@ -79,6 +81,7 @@ private:
     bool PlayIdle(QJsonObject const& step, std::string& description);
     bool PlayScript(QJsonObject const& step, std::string const& number);
     bool PlayAction(QJsonObject const& step, std::string const& number, std::string& description, PIResult& code);
+    bool RecordAction(QJsonObject const& step, std::string const& number);
     std::string Resolve(std::string const& path) const;
     std::string CodeText(PIFourCC code) const;
     void PrintHeard();

@@ -70,6 +70,9 @@ std::vector<Kind> const& Kinds()
         {"action",
          "an action step",
          {{"action", EType::eText, true}, {"steps", EType::eList, true}, {"title", EType::eText, false}}},
+        {"record",
+         "a record step",
+         {{"record", EType::eText, true}, {"steps", EType::eList, true}, {"title", EType::eText, false}}},
         {"about", "an about step", {{"about", EType::eText, true}, {"title", EType::eText, false}}},
         {"answer", "an answer step", {{"answer", EType::eList, true}, {"title", EType::eText, false}}},
     };
@@ -154,7 +157,7 @@ bool CScriptStepFields::Check(QJsonObject const& step, std::string& error)
     if (kind == nullptr)
     {
         error = "a step needs one of \"event\", \"notify\", \"key\", \"menu\", \"open\", \"save\", \"suspend\", \"copy\", "
-                "\"idle\", \"script\", \"action\", \"about\" or \"answer\"";
+                "\"idle\", \"script\", \"action\", \"record\", \"about\" or \"answer\"";
         return false;
     }
     for (auto it = step.begin(); it != step.end(); ++it)

@@ -109,6 +109,8 @@ TEST_F(ScriptPlayerTest, FailuresSayWhichStepAndWhy)
         {R"([{"action": "Frame"}])", CScriptPlayer::eStepFailed, "an action step needs \"steps\""},
         {R"([{"script": [{"event": "Crop"}]}])", CScriptPlayer::eStepFailed, "step 1.1: the editor answered -25922"},
         {R"([{"action": "Frame", "steps": [{"dance": 1}]}])", CScriptPlayer::eStepFailed, "step 1.1: a step needs one of"},
+        {R"([{"record": "A", "steps": [{"record": "B", "steps": []}]}])", CScriptPlayer::eStepFailed,
+         "step 1.1: the action \"B\" cannot be recorded while another one is"},
     };
     for (Case const& c : cases)
     {
@@ -238,4 +240,28 @@ TEST_F(ScriptPlayerTest, ScriptsAndActionsPlayOneDepthDeeper)
     // The action's play is the editor's again once the action is over.
     Host::CDescriptor none;
     EXPECT_EQ(engine.Play('Ply ', &none, 0), -25920);
+}
+
+// While an action is recorded, each of the user's plays that the editor carried out becomes a step;
+// a cancelled one (a plug-in's "Do It" answering -128) and what a script plays inside it do not.
+TEST_F(ScriptPlayerTest, ARecordedActionKeepsTheUsersSucceededPlays)
+{
+    engine.RegisterExecutor('Done', [](Host::CPlayContext&) { return PIResult{0}; });
+    engine.RegisterExecutor('Cncl', [](Host::CPlayContext&) { return PIResult{-128}; });
+    ASSERT_EQ(Run(R"([
+        {"record": "Steps", "steps": [
+            {"event": "Done", "descriptor": {"Nm  ": "first"}},
+            {"event": "Cncl", "expect": -128},
+            {"script": [{"event": "Done", "descriptor": {"Nm  ": "inside"}}]},
+            {"idle": 1}]},
+        {"event": "Done", "descriptor": {"Nm  ": "after"}}
+    ])"),
+              CScriptPlayer::eDone)
+        << err.str();
+    std::string const printed = out.str();
+    EXPECT_NE(printed.find("step 1 done: the action \"Steps\" recorded 1 steps\n  recorded 'Done' "), std::string::npos) << printed;
+    EXPECT_NE(printed.find("first"), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("recorded 'Done' {\"Nm  \": \"inside\""), std::string::npos) << printed;
+    EXPECT_FALSE(engine.IsRecording());
+    EXPECT_TRUE(engine.StopRecording().empty());
 }
