@@ -229,7 +229,22 @@ void CListenerPlugin::OnHostEvent(uint32_t eventID, _ADsc* descriptor)
 
 void CListenerPlugin::OnNotifyEvent(_ADsc* descriptor)
 {
-    Send(CEventFactory::Create(kNotify, descriptor, Core::Events::eUnknownEvent));
+    // The editor has started whatever becomes of its launch notification: a failure here must not
+    // keep the document list from following documents for the rest of the session.
+    try
+    {
+        Send(CEventFactory::Create(kNotify, descriptor, Core::Events::eUnknownEvent));
+    }
+    catch (...)
+    {
+        MarkHostReady();
+        throw;
+    }
+    MarkHostReady();
+}
+
+void CListenerPlugin::MarkHostReady()
+{
     m_isNotifyEventProcessed = true;
     Core::CDocumentList::SetNotifyEventProcessed(true);
 }

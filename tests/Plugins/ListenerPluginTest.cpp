@@ -266,6 +266,22 @@ TEST_F(ListenerPluginTest, ACollapsedFrontDocumentWindowHoldsTheIdleWork)
     Common::Events::CEventDispatcher::UnregisterEventHandler(static_cast<ORV::Core::Events::CApplicationEventHandler*>(&recorder));
 }
 
+// The launch notification marks the editor ready also when reading it fails: the failure is shown
+// and documents opened afterwards are still followed.
+TEST_F(ListenerPluginTest, AFailedLaunchNotificationStillMarksTheEditorReady)
+{
+    ASSERT_EQ(Call(kSPInterfaceStartupSelector), 0);
+    ASSERT_FALSE(CListenerPlugin::m_isNotifyEventProcessed);
+    Host::CDescriptor launched;
+    launched.Put('What', Host::CValue::Enumerated('Ntfy', 'FrId'));
+    (void)Common::GUI::CResponder::Get().TakeLog();
+    engine.FailCall("ActionDescriptor.HasKey", -1715);
+    Notify('Ntfy', launched);
+    EXPECT_FALSE(Common::GUI::CResponder::Get().TakeLog().isEmpty());
+    EXPECT_TRUE(CListenerPlugin::m_isNotifyEventProcessed);
+    EXPECT_FALSE(Common::CAdobePlugin::IsCurrentPluginSet());
+}
+
 // The product's mosaic events read the mosaicking step, which is made when none ran yet.
 TEST(MosaicEventSourceTest, AMosaicEventAsksTheMosaickingStep)
 {
