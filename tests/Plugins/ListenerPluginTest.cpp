@@ -6,6 +6,7 @@
 #include "Core/Events/CLowLevelEventHandler.h"
 #include "Core/Events/CMainPaletteEventHandler.h"
 #include "Core/Events/CMosaicEvent.h"
+#include "Core/Events/DocumentEvents/CImageSizeChangedEvent.h"
 #include "Core/DocumentStateManager/CDocumentStateManager.h"
 #include "Core/General/CDocumentList.h"
 #include "Core/Geo/CGeoreferenceInfo.h"
@@ -61,6 +62,7 @@ public:
     void OnIdleEvent() override { heard.push_back("idle"); }
     void OnSetSelection() override { heard.push_back("set selection"); }
     void OnMenuSelected(int const& code) override { heard.push_back("menu " + std::to_string(code)); }
+    void OnImageSizeChanged(ORV::Core::Events::CImageSizeChangedEvent const&) override { heard.push_back("image size"); }
 
     std::vector<std::string> heard;
 };
@@ -195,6 +197,12 @@ TEST_F(ListenerPluginTest, TheFocusWindowDecidesWhatIsFollowed)
     ASSERT_EQ(SetUserFocusWindow(dialog), noErr);
     Notify('Invs', {});
     EXPECT_TRUE(recorder.heard.empty());
+    // The image size is the one event followed behind such a dialog.
+    Host::CDescriptor size;
+    size.Put('CnsP', Host::CValue::Boolean(true));
+    Notify('ImgS', size);
+    EXPECT_EQ(recorder.heard, (std::vector<std::string>{"image size"}));
+    recorder.heard.clear();
     DisposeWindow(dialog);
 
     WindowRef palette = nullptr;
