@@ -101,6 +101,13 @@ bool CChannelChains::DescribeDocument(CHostDocuments& documents, int32_t documen
         alphas.push_back({kPIChannelTypeSelectedAreas, content.pixels.PlaneCount() + static_cast<int32_t>(index),
                           content.channels[index].name});
     m_document.alphaChannels = AddChain(planes, alphas);
+    if (content.HasSelection())
+    {
+        CPixelRect const area = content.SelectionBounds();
+        m_document.selection = AddChain(planes, {{kPIChannelTypeSelectedAreas, -1, "Selection"}});
+        m_document.selection->bounds = VRect{area.top, area.left, area.bottom, area.right};
+        m_document.selection->depth = 8;
+    }
 
     // The layers from the bottom; the background's channels are the document's own.
     CLayerStack const& layers = content.layers;

@@ -215,6 +215,7 @@ PIResult CHostEngine::Play(PIFourCC event, CDescriptor const* descriptor, int32_
     // Copied: an executor may register others while it runs.
     Executor const executor = found->second;
     CPlayContext context(*this, event, played, options);
+    bool const recordsAStep = m_recording && m_playDepth == 0;
     ++m_playDepth;
     PIResult code = kPINoError;
     try
@@ -236,6 +237,8 @@ PIResult CHostEngine::Play(PIFourCC event, CDescriptor const* descriptor, int32_
     m_plays.push_back(PlayRecord{event, played.ToText(), options, code});
     if (code != kPINoError)
         return code;
+    if (recordsAStep)
+        m_recorded.push_back(m_plays.back());
 
     Notify(event, context.NotifiedDescriptor(), options);
     if (result != nullptr)
@@ -313,6 +316,28 @@ PIResult CHostEngine::SuspendHistory(CReference const& document, PIHistoryWorkPr
 void CHostEngine::Announce(PIFourCC event, CDescriptor const& descriptor)
 {
     Notify(event, descriptor, kPIDialogSilent);
+}
+
+PIResult CHostEngine::PlayNested(std::function<PIResult()> const& work)
+{
+    struct Deeper
+    {
+        int& depth;
+        ~Deeper() { --depth; }
+    } const deeper{++m_playDepth};
+    return work();
+}
+
+void CHostEngine::StartRecording()
+{
+    m_recording = true;
+    m_recorded.clear();
+}
+
+std::vector<CHostEngine::PlayRecord> CHostEngine::StopRecording()
+{
+    m_recording = false;
+    return std::exchange(m_recorded, {});
 }
 
 void CHostEngine::RunIdle()

@@ -141,6 +141,15 @@ public:
     void Announce(PIFourCC event, CDescriptor const& descriptor);
     // 0 outside any play; one more inside each play's executor.
     int PlayDepth() const { return m_playDepth; }
+    // Runs the work one play depth deeper, as the editor runs a script: what it plays is heard by
+    // the notifiers registered at that depth, not by those of the caller's. Answers the work's result.
+    PIResult PlayNested(std::function<PIResult()> const& work);
+    // The Actions palette's recording: while it runs, every play of the user's own depth that
+    // answers 0 becomes a step of the action (a plug-in's "Do It" that answers -128 records none).
+    void StartRecording();
+    // Ends the recording and answers its steps.
+    std::vector<PlayRecord> StopRecording();
+    bool IsRecording() const { return m_recording; }
     std::vector<PlayRecord> const& Plays() const { return m_plays; }
 
     CNotifierList& Notifiers() { return m_notifiers; }
@@ -215,6 +224,8 @@ private:
     CDescriptorRegistry m_registry;
     std::vector<PlayRecord> m_plays;
     int m_playDepth = 0;
+    bool m_recording = false;
+    std::vector<PlayRecord> m_recorded;
 
     std::vector<std::unique_ptr<SPPlugin>> m_plugins;
     SPPluginList m_pluginList;

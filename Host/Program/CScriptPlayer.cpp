@@ -26,6 +26,9 @@ namespace
 constexpr char const kOutputPrefix[] = "${output}";
 // A script is a list of steps typed by a person; anything longer is not a script.
 constexpr std::size_t kMaxScriptSize = 16u * 1024u * 1024u;
+constexpr int kMostIdleCalls = 1000;
+constexpr PIFourCC kPlayAction = 'Ply ';
+constexpr PIFourCC kActionClass = 'Actn';
 
 struct SuspendedWork
 {
@@ -155,6 +158,10 @@ bool CScriptPlayer::PlayStep(QJsonObject const& step, std::string const& number)
         return Fail(number, error);
     if (step.contains("suspend"))
         return Suspend(step, number);
+    if (step.contains("script"))
+        return PlayScript(step, number);
+    if (step.contains("record"))
+        return RecordAction(step, number);
     if (step.contains("event"))
     {
         if (!PlayEvent(step, number, description, code, expected))
@@ -192,6 +199,16 @@ bool CScriptPlayer::PlayStep(QJsonObject const& step, std::string const& number)
     {
         if (!CopyFile(step, description))
             return Fail(number, description);
+    }
+    else if (step.contains("idle"))
+    {
+        if (!PlayIdle(step, description))
+            return Fail(number, description);
+    }
+    else if (step.contains("action"))
+    {
+        if (!PlayAction(step, number, description, code))
+            return false;
     }
     else if (m_steps && m_steps->Handles(step))
     {
@@ -450,6 +467,79 @@ bool CScriptPlayer::Suspend(QJsonObject const& step, std::string const& number)
     if (code != kPINoError)
         return Fail(number, "the History step answered " + std::to_string(code));
     PrintDocument();
+    return true;
+}
+
+bool CScriptPlayer::PlayIdle(QJsonObject const& step, std::string& description)
+{
+    int const calls = step.value("idle").toInt();
+    if (calls < 1 || calls > kMostIdleCalls)
+    {
+        description = "\"idle\" is a number of idle calls from 1 to " + std::to_string(kMostIdleCalls) + ", not " + std::to_string(calls);
+        return false;
+    }
+    for (int call = 0; call < calls; ++call)
+        m_engine.RunIdle();
+    description = "idle " + std::to_string(calls);
+    return true;
+}
+
+bool CScriptPlayer::PlayScript(QJsonObject const& step, std::string const& number)
+{
+    QJsonArray const steps = step.value("script").toArray();
+    m_out << "step " << number << ": a script of " << steps.size() << " steps\n";
+    bool const played = m_engine.PlayNested([&] { return PlaySteps(steps, number + ".") ? kPINoError : kPIUserCanceled; }) == kPINoError;
+    m_heard.clear();
+    if (!played)
+        return false;
+    m_out << "step " << number << " done: the script\n";
+    PrintDocument();
+    if (m_steps)
+        m_steps->AfterStep();
+    return true;
+}
+
+bool CScriptPlayer::PlayAction(QJsonObject const& step, std::string const& number, std::string& description, PIResult& code)
+{
+    std::string const name = step.value("action").toString().toStdString();
+    QJsonArray const steps = step.value("steps").toArray();
+    m_out << "step " << number << ": the action \"" << name << "\" of " << steps.size() << " steps\n";
+    // The editor plays the action's steps inside its own play of the action; another executor of
+    // 'Ply ' comes back afterwards.
+    CHostEngine::Executor const previous = m_engine.FindExecutor(kPlayAction);
+    bool stepsPlayed = true;
+    m_engine.RegisterExecutor(kPlayAction, [&](CPlayContext&) {
+        stepsPlayed = PlaySteps(steps, number + ".");
+        return stepsPlayed ? kPINoError : kPIUserCanceled;
+    });
+    CReference action;
+    action.Append(CReference::Part::Name(kActionClass, name));
+    CDescriptor descriptor;
+    descriptor.Put('null', CValue::Reference(action));
+    m_heard.clear();
+    code = m_engine.Play(kPlayAction, &descriptor, kPIDialogSilent);
+    m_engine.RegisterExecutor(kPlayAction, previous ? previous : CHostEngine::Executor([](CPlayContext&) { return kPIEventNotAvailable; }));
+    if (!stepsPlayed)
+        return false;
+    description = "play the action \"" + name + "\"";
+    return true;
+}
+
+bool CScriptPlayer::RecordAction(QJsonObject const& step, std::string const& number)
+{
+    std::string const name = step.value("record").toString().toStdString();
+    QJsonArray const steps = step.value("steps").toArray();
+    m_out << "step " << number << ": recording the action \"" << name << "\" over " << steps.size() << " steps\n";
+    if (m_engine.IsRecording())
+        return Fail(number, "the action \"" + name + "\" cannot be recorded while another one is");
+    m_engine.StartRecording();
+    bool const played = PlaySteps(steps, number + ".");
+    std::vector<CHostEngine::PlayRecord> const recorded = m_engine.StopRecording();
+    if (!played)
+        return false;
+    m_out << "step " << number << " done: the action \"" << name << "\" recorded " << recorded.size() << " steps\n";
+    for (CHostEngine::PlayRecord const& play : recorded)
+        m_out << "  recorded " << CodeText(play.event) << " " << play.descriptor << "\n";
     return true;
 }
 

@@ -25,6 +25,13 @@ namespace Host::Program
 //   {"key": "z", "modifiers": ["command"]}                  a keystroke in the front document window: key
 //                                                           down, the editor's command it stands for, key up
 //   {"menu": ["Edit", "Undo"]}                              a pick in the menu bar
+//   {"idle": N}                                             N of the editor's idle calls (1 to 1000)
+//   {"script": [...]}                                       the steps as a script the editor runs: one
+//                                                           play depth deeper
+//   {"action": NAME, "steps": [...]}                        'Ply ' of the action NAME, whose steps play
+//                                                           one depth deeper; the notifiers hear 'Ply '
+//   {"record": NAME, "steps": [...]}                        the steps played while the Actions palette
+//                                                           records the action NAME; prints its steps
 // with an optional "title" printed in place of the step's own description. Each field has one type
 // (CScriptStepFields); a step written otherwise ends the run with a message naming it. Paths may begin with
 // "${output}/" (the output folder); other relative paths are taken from the script's folder.
@@ -72,6 +79,10 @@ private:
     bool PlayMenu(QJsonObject const& step, std::string& description, PIResult& code);
     CEditorCommands& Commands();
     bool Suspend(QJsonObject const& step, std::string const& number);
+    bool PlayIdle(QJsonObject const& step, std::string& description);
+    bool PlayScript(QJsonObject const& step, std::string const& number);
+    bool PlayAction(QJsonObject const& step, std::string const& number, std::string& description, PIResult& code);
+    bool RecordAction(QJsonObject const& step, std::string const& number);
     std::string Resolve(std::string const& path) const;
     std::string CodeText(PIFourCC code) const;
     void PrintHeard();

@@ -65,6 +65,14 @@ std::vector<Kind> const& Kinds()
           {"copy", EType::eBoolean, false},
           {"title", EType::eText, false}}},
         {"copy", "a copy step", {{"copy", EType::ePath, true}, {"to", EType::ePath, true}, {"title", EType::eText, false}}},
+        {"idle", "an idle step", {{"idle", EType::eWholeNumber, true}, {"title", EType::eText, false}}},
+        {"script", "a script step", {{"script", EType::eList, true}, {"title", EType::eText, false}}},
+        {"action",
+         "an action step",
+         {{"action", EType::eText, true}, {"steps", EType::eList, true}, {"title", EType::eText, false}}},
+        {"record",
+         "a record step",
+         {{"record", EType::eText, true}, {"steps", EType::eList, true}, {"title", EType::eText, false}}},
         {"about", "an about step", {{"about", EType::eText, true}, {"title", EType::eText, false}}},
         {"answer", "an answer step", {{"answer", EType::eList, true}, {"title", EType::eText, false}}},
         {"plugin", "a plug-in step", {{"plugin", EType::eText, true}, {"title", EType::eText, false}}},
@@ -150,7 +158,7 @@ bool CScriptStepFields::Check(QJsonObject const& step, std::string& error)
     if (kind == nullptr)
     {
         error = "a step needs one of \"event\", \"notify\", \"key\", \"menu\", \"open\", \"save\", \"suspend\", \"copy\", "
-                "\"about\", \"answer\" or \"plugin\"";
+                "\"idle\", \"script\", \"action\", \"record\", \"about\", \"answer\" or \"plugin\"";
         return false;
     }
     for (auto it = step.begin(); it != step.end(); ++it)

@@ -4,6 +4,7 @@
 #include "Host/Suites/CChannelPortsSuite.h"
 #include "Host/Engine/CDescriptorCodec.h"
 #include "Host/Documents/CDocumentContent.h"
+#include "Host/Documents/CHostApplication.h"
 #include "Host/Suites/CEditorSuites.h"
 #include "Host/Documents/CHostDocument.h"
 #include "Host/Documents/CHostDocuments.h"
@@ -325,6 +326,11 @@ CFilterRecordBuilder::~CFilterRecordBuilder()
         m_engine.Handles().Dispose(m_parameters.descriptor);
 }
 
+namespace
+{
+constexpr int kLastSelectionDocumentVersion = 9;
+} // namespace
+
 void CFilterRecordBuilder::DescribeActiveDocument()
 {
     CHostDocument const* document = m_engine.Documents().Active();
@@ -335,6 +341,9 @@ void CFilterRecordBuilder::DescribeActiveDocument()
         return;
     ReadImageDocumentDesc* const info = m_chains->Document();
     m_record.documentInfo = info;
+    // A CS2 editor hands a selection plug-in the document with its selection channel.
+    if (m_engine.Application().MajorVersion() <= kLastSelectionDocumentVersion)
+        m_selection.documentInfo = info;
     m_record.imageWidth = info->bounds.right;
     m_record.imageHeight = info->bounds.bottom;
     m_record.filterRect = info->bounds;

@@ -106,6 +106,26 @@ void CWindowModel::Select(WindowRef window)
     CEventModel::Instance().SendWindowEvent(window, kEventWindowActivated);
 }
 
+OSStatus CWindowModel::Collapse(WindowRef window, bool collapse)
+{
+    if (!Owns(window))
+        return errInvalidWindowRef;
+    window->collapsed = collapse;
+    if (!collapse || m_active != window)
+        return noErr;
+    for (WindowRef behind = Next(window); behind != nullptr; behind = Next(behind))
+    {
+        if (behind->visible && !behind->collapsed && behind->windowClass == window->windowClass)
+        {
+            m_active = behind;
+            CEventModel::Instance().SendWindowEvent(window, kEventWindowDeactivated);
+            CEventModel::Instance().SendWindowEvent(behind, kEventWindowActivated);
+            break;
+        }
+    }
+    return noErr;
+}
+
 void CWindowModel::Dispose(WindowRef window)
 {
     if (!Owns(window) || window->closing)

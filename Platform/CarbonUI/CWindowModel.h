@@ -13,6 +13,8 @@ struct OpaqueWindowPtr
     Rect content = {0, 0, 0, 0};
     bool visible = false;
     bool closing = false;
+    // Shown as its title bar only: a collapsed window stays visible.
+    bool collapsed = false;
     std::string title;
 };
 
@@ -44,6 +46,9 @@ public:
     void Show(WindowRef window);
     void Hide(WindowRef window);
     void Select(WindowRef window);
+    // Collapsing the active window activates the next visible, not collapsed window of its class
+    // behind it; the order of the windows stays.
+    OSStatus Collapse(WindowRef window, bool collapse);
     void Dispose(WindowRef window);
     WindowRef First() const;
     WindowRef Next(WindowRef window) const;

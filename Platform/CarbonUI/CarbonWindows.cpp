@@ -99,6 +99,16 @@ extern "C"
         return CWindowModel::Instance().IsVisible(window) ? 1 : 0;
     }
 
+    Boolean IsWindowCollapsed(WindowRef window)
+    {
+        return CWindowModel::Instance().Owns(window) && window->collapsed ? 1 : 0;
+    }
+
+    OSStatus CollapseWindow(WindowRef window, Boolean collapse)
+    {
+        return CWindowModel::Instance().Collapse(window, collapse != 0);
+    }
+
     OSStatus GetWindowBounds(WindowRef window, WindowRegionCode regionCode, Rect* globalBounds)
     {
         return CWindowModel::Instance().GetBounds(window, regionCode, globalBounds);

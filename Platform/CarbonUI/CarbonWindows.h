@@ -106,6 +106,9 @@ extern "C"
     OSStatus GetWindowClass(WindowRef window, WindowClass* outClass);
     OSStatus GetWindowAttributes(WindowRef window, WindowAttributes* outAttributes);
     Boolean IsWindowVisible(WindowRef window);
+    // A collapsed window shows its title bar only; it stays visible and keeps its place.
+    Boolean IsWindowCollapsed(WindowRef window);
+    OSStatus CollapseWindow(WindowRef window, Boolean collapse);
     // Title bar (22 pixels above the content), structure (title bar and content) or content.
     OSStatus GetWindowBounds(WindowRef window, WindowRegionCode regionCode, Rect* globalBounds);
     // Sets the content (kWindowContentRgn) or structure bounds.

@@ -63,6 +63,9 @@ typedef struct ReadImageDocumentDesc
     ReadChannelDesc* alphaChannels;
     // The layers from the bottom: the first entry is layer index 1.
     ReadLayerDesc* layersDescriptor;
+    // The selection channel: its bounds are the selection's bounding rectangle (bottom and right
+    // exclusive); null without a selection.
+    ReadChannelDesc* selection;
 } ReadImageDocumentDesc;
 
 #ifdef __cplusplus

@@ -19,11 +19,17 @@ public:
     int32_t OnStart() override;
     int32_t CallCommand() { return OnStart(); }
 
+    // Play the filter's own event with the command 'AAAA' or 'BBBB'; an editor refusal throws.
+    void CImageToDocument();
+    void SetTransparency();
+
     // The last command read by OnStart.
     uint32_t LastCommandType() const { return m_type; }
     uint32_t LastCommandValue() const { return m_value; }
 
 private:
+    void Play(uint32_t command);
+
     uint32_t m_type = 'null';
     uint32_t m_value = 'null';
 };

@@ -7,6 +7,7 @@
 #include "Common/Code/Photoshop/CPSActionControl.h"
 #include "Common/Code/Photoshop/CPSPreferences.h"
 #include "Common/Code/Photoshop/EPSPreferenceKey.h"
+#include "Common/Code/Photoshop/PhotoshopDocumentWindows.h"
 #include "Core/Events/CDocumentClosedEvent.h"
 #include "Core/Events/CDocumentSelectedEvent.h"
 #include "Core/Events/CEventFactory.h"
@@ -72,6 +73,7 @@ bool CListenerPlugin::OnStartup(SPBasicSuite* basic)
     // A menu command on a georeferenced document is reported at the next idle call.
     Core::Events::CLowLevelEventsHooks::SetMenuCommandListener([] { CListenerPlugin::Get()->SetMenuSelectedPending(); });
     Core::Events::CLowLevelEventsHooks::Install();
+    Common::Photoshop::InstallDocumentsEventsHandlers();
     try
     {
         // Every start of the editor begins with the reference-file chooser on.
@@ -227,17 +229,55 @@ void CListenerPlugin::OnHostEvent(uint32_t eventID, _ADsc* descriptor)
 
 void CListenerPlugin::OnNotifyEvent(_ADsc* descriptor)
 {
-    Send(CEventFactory::Create(kNotify, descriptor, Core::Events::eUnknownEvent));
+    // The editor has started whatever becomes of its launch notification: a failure here must not
+    // keep the document list from following documents for the rest of the session.
+    try
+    {
+        Send(CEventFactory::Create(kNotify, descriptor, Core::Events::eUnknownEvent));
+    }
+    catch (...)
+    {
+        MarkHostReady();
+        throw;
+    }
+    MarkHostReady();
+}
+
+void CListenerPlugin::MarkHostReady()
+{
     m_isNotifyEventProcessed = true;
     Core::CDocumentList::SetNotifyEventProcessed(true);
 }
 
+bool CListenerPlugin::FollowCollapsedFrontWindow()
+{
+    WindowRef const front = GetFrontWindowOfClass(kDocumentWindowClass, true);
+    if (front == nullptr || !IsWindowCollapsed(front))
+        return false;
+    GrafPort* top = nullptr;
+    int count = 0;
+    Common::Photoshop::GetPSDocViewWndHierarchy(top, count);
+    WindowRef const topWindow = top != nullptr ? GetWindowFromPort(top) : nullptr;
+    if (topWindow != nullptr && !IsWindowCollapsed(topWindow))
+        if (int const id = Core::Events::CLowLevelEventsHooks::GetDocumentID(topWindow))
+            Common::Photoshop::CDocumentDesc::SetDocumentCurrent(id);
+    return true;
+}
+
 void CListenerPlugin::OnIdleEvent()
 {
+    // Nothing is picked up while the front document shows its title bar only.
+    if (FollowCollapsedFrontWindow())
+        return;
     if (CEventFactory::IsDocumentSelectedPending())
     {
         CEventFactory::SetDocumentSelectedPending(false);
         CEventDispatcher::SendEvent(new Core::Events::CDocumentSelectedEvent(Common::Photoshop::CDocumentDesc::GetCurrentDocumentID()));
+        // The document list's next change check starts from the window now on top.
+        GrafPort* top = nullptr;
+        int count = 0;
+        Common::Photoshop::GetPSDocViewWndHierarchy(top, count);
+        Common::Photoshop::UpdatePSDocViewWnd(top);
         return;
     }
     Core::CDocumentList::Get()->ConditionalSynchronizeDocumentList();

@@ -48,7 +48,11 @@ private:
     static bool AcceptsWhileFocused(uint32_t eventID);
     void OnHostEvent(uint32_t eventID, _ADsc* descriptor);
     void OnNotifyEvent(_ADsc* descriptor);
+    static void MarkHostReady();
     void CloseAllDocuments();
+    // While the front document window is collapsed, the top document window that is not collapsed
+    // becomes the editor's current document and the idle call does nothing else; false otherwise.
+    static bool FollowCollapsedFrontWindow();
 
     bool m_allNotifierAdded = false;
     bool m_idleNotifierAdded = false;

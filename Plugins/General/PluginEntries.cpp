@@ -7,6 +7,7 @@
 #include "Plugins/General/CPluginEntry.h"
 #include "Plugins/GeoTools/CConvertToGeoTiffPlugin.h"
 #include "Plugins/GeoTools/CSpecifyCoordinateSystemPlugin.h"
+#include "Plugins/General/CSelectionGetterPlugin.h"
 
 extern "C" {
 
@@ -30,6 +31,16 @@ __attribute__((visibility("default"))) void GCPFilterMain(int16_t selector, Filt
 {
     int32_t const code = ORV::CPluginEntry<ORV::GCP::CGCPFilter>::Call(
         record ? record->sSPBasic : nullptr, [&](ORV::GCP::CGCPFilter& plugin) { return plugin.Enter(selector, record, data); });
+    if (result)
+        *result = static_cast<int16_t>(code);
+}
+
+__attribute__((visibility("default"))) void SelectionGetterPluginMain(int16_t selector, void* params, int32_t* data,
+                                                                      int16_t* result)
+{
+    auto const* block = static_cast<PISelectionParams const*>(params);
+    int32_t const code = ORV::CPluginEntry<ORV::CSelectionGetterPlugin>::Call(
+        block ? block->sSPBasic : nullptr, [&](ORV::CSelectionGetterPlugin& plugin) { return plugin.Enter(selector, params, data); });
     if (result)
         *result = static_cast<int16_t>(code);
 }

@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include <cstdlib>
 
 namespace
@@ -223,8 +225,11 @@ TEST_F(PluginFrameworks, EveryErrorLeavingAnEntryIsShownAndAnswered)
             return 0;
         });
         EXPECT_EQ(result, c.result) << c.what;
-        QString const log = Common::GUI::CResponder::Get().TakeLog().join("\n");
+        QStringList const lines = Common::GUI::CResponder::Get().TakeLog();
+        QString const log = lines.join("\n");
         EXPECT_TRUE(log.contains(c.shown, Qt::CaseInsensitive)) << c.what << ": " << log.toStdString();
+        // One box, answered once.
+        EXPECT_EQ(lines.filter(QRegularExpression("^\\w+ \"Orvella\" -> ")).size(), 1) << c.what << ": " << log.toStdString();
         EXPECT_TRUE(log.contains("We recommend restarting the application.")) << c.what;
         EXPECT_FALSE(Common::CAdobePlugin::IsCurrentPluginSet()) << c.what;
     }

@@ -13,6 +13,9 @@
 
 #include <sstream>
 #include <string>
+#include <vector>
+
+#include "Platform/Photoshop/PICodes.h"
 
 namespace
 {
@@ -101,6 +104,13 @@ TEST_F(ScriptPlayerTest, FailuresSayWhichStepAndWhy)
         {R"([{"key": "z", "modifiers": "command"}])", CScriptPlayer::eStepFailed, "\"modifiers\" must be a JSON list"},
         {R"([{"menu": ["Edit"]}])", CScriptPlayer::eStepFailed, "a menu title and an item text"},
         {R"([{"menu": ["Edit", "Paste"]}])", CScriptPlayer::eStepFailed, "the menu bar has no item \"Paste\" in a menu \"Edit\""},
+        {R"([{"idle": 0}])", CScriptPlayer::eStepFailed, "step 1: \"idle\" is a number of idle calls from 1 to 1000, not 0"},
+        {R"([{"idle": 1.5}])", CScriptPlayer::eStepFailed, "\"idle\" must be a whole number"},
+        {R"([{"action": "Frame"}])", CScriptPlayer::eStepFailed, "an action step needs \"steps\""},
+        {R"([{"script": [{"event": "Crop"}]}])", CScriptPlayer::eStepFailed, "step 1.1: the editor answered -25922"},
+        {R"([{"action": "Frame", "steps": [{"dance": 1}]}])", CScriptPlayer::eStepFailed, "step 1.1: a step needs one of"},
+        {R"([{"record": "A", "steps": [{"record": "B", "steps": []}]}])", CScriptPlayer::eStepFailed,
+         "step 1.1: the action \"B\" cannot be recorded while another one is"},
     };
     for (Case const& c : cases)
     {
@@ -176,3 +186,82 @@ TEST_F(ScriptPlayerTest, ValuesAndReferencesOfAScript)
 }
 
 } // namespace
+
+namespace
+{
+
+struct DepthEar
+{
+    std::vector<std::string> heard;
+    int idleCalls = 0;
+
+    static void Heard(PIFourCC event, _ADsc*, int32_t, void* data)
+    {
+        std::string code(4, ' ');
+        for (int at = 0; at < 4; ++at)
+            code[at] = static_cast<char>((event >> (8 * (3 - at))) & 0xff);
+        static_cast<DepthEar*>(data)->heard.push_back(code);
+    }
+    static void Idle(PIFourCC, _ADsc*, int32_t, void* data) { ++static_cast<DepthEar*>(data)->idleCalls; }
+};
+
+} // namespace
+
+// A script and an action play their steps one depth deeper: the notifiers of the user's depth hear
+// the action's 'Ply ' and nothing of the steps, those registered one deeper hear the steps.
+TEST_F(ScriptPlayerTest, ScriptsAndActionsPlayOneDepthDeeper)
+{
+    DepthEar user;
+    DepthEar nested;
+    SPPlugin* const plugin = engine.AddPlugin("ear", "");
+    engine.Notifiers().Add(plugin, kPIEventAll, DepthEar::Heard, &user, 0);
+    engine.Notifiers().Add(plugin, kPIEventAll, DepthEar::Heard, &nested, 1);
+    engine.Notifiers().Add(plugin, engine.StringIds().Add("idle"), DepthEar::Idle, &user, 0);
+    ASSERT_EQ(Run(R"([
+        {"event": "Mk  ", "descriptor": {"Nw  ": {"Objc": ["Dcmn", {"Wdth": {"UntF": ["#Pxl", 40]}, "Hght": {"UntF": ["#Pxl", 20]}}]}}},
+        {"script": [{"event": "Flip", "descriptor": {"Axis": {"enum": ["Ornt", "Hrzn"]}}}]},
+        {"action": "Mirror", "steps": [
+            {"event": "Flip", "descriptor": {"Axis": {"enum": ["Ornt", "Vrtc"]}}},
+            {"script": [{"event": "Flip", "descriptor": {"Axis": {"enum": ["Ornt", "Hrzn"]}}}]}]},
+        {"idle": 3}
+    ])"),
+              CScriptPlayer::eDone)
+        << err.str();
+    EXPECT_EQ(user.heard, (std::vector<std::string>{"Mk  ", "Ply "}));
+    EXPECT_EQ(nested.heard, (std::vector<std::string>{"Flip", "Flip"}));
+    EXPECT_EQ(user.idleCalls, 3);
+    std::string const printed = out.str();
+    EXPECT_NE(printed.find("step 2.1: 'Flip'"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("step 3.2.1: 'Flip'"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("step 3: play the action \"Mirror\""), std::string::npos) << printed;
+    EXPECT_NE(printed.find("notified 'Ply ' as \"play action\""), std::string::npos) << printed;
+    EXPECT_NE(printed.find("step 4: idle 3"), std::string::npos) << printed;
+    EXPECT_EQ(engine.PlayDepth(), 0);
+    // The action's play is the editor's again once the action is over.
+    Host::CDescriptor none;
+    EXPECT_EQ(engine.Play('Ply ', &none, 0), -25920);
+}
+
+// While an action is recorded, each of the user's plays that the editor carried out becomes a step;
+// a cancelled one (a plug-in's "Do It" answering -128) and what a script plays inside it do not.
+TEST_F(ScriptPlayerTest, ARecordedActionKeepsTheUsersSucceededPlays)
+{
+    engine.RegisterExecutor('Done', [](Host::CPlayContext&) { return PIResult{0}; });
+    engine.RegisterExecutor('Cncl', [](Host::CPlayContext&) { return PIResult{-128}; });
+    ASSERT_EQ(Run(R"([
+        {"record": "Steps", "steps": [
+            {"event": "Done", "descriptor": {"Nm  ": "first"}},
+            {"event": "Cncl", "expect": -128},
+            {"script": [{"event": "Done", "descriptor": {"Nm  ": "inside"}}]},
+            {"idle": 1}]},
+        {"event": "Done", "descriptor": {"Nm  ": "after"}}
+    ])"),
+              CScriptPlayer::eDone)
+        << err.str();
+    std::string const printed = out.str();
+    EXPECT_NE(printed.find("step 1 done: the action \"Steps\" recorded 1 steps\n  recorded 'Done' "), std::string::npos) << printed;
+    EXPECT_NE(printed.find("first"), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("recorded 'Done' {\"Nm  \": \"inside\""), std::string::npos) << printed;
+    EXPECT_FALSE(engine.IsRecording());
+    EXPECT_TRUE(engine.StopRecording().empty());
+}
