@@ -3,6 +3,7 @@
 #include "Common/Code/General/CString.h"
 #include "Common/Code/Photoshop/CDocumentColorInfo.h"
 #include "Common/Code/Photoshop/CDocumentGeometry.h"
+#include "Common/Code/Photoshop/EPSPreferenceKey.h"
 #include "Common/Code/Utilities/SFileTimeData.h"
 #include "Core/Events/CDocumentEventHandler.h"
 #include "Core/Events/CGeoEventHandler.h"
@@ -162,7 +163,57 @@ public:
 
     void OnConditionalModeChanged() override;
 
+    // The editor's edits of the document: each records the History state the edit made and, where
+    // the georeference follows the edit, stores the transformed georeference in it.
+    void OnChannelCreated() override;
+    void OnChannelDeleted() override;
+    void OnCanvasSizeChanged(Events::CCanvasSizeChangedEvent const& event) override;
+    void OnCropNonPerspective(Events::CCropNonPerspectiveEvent const& event) override;
+    void OnCropPerspective() override;
+    void OnCropSelection() override;
+    void OnFitImage(Events::CFitImageEvent const& event) override;
+    void OnFlipCanvas(Events::CFlipCanvasEvent const& event) override;
+    void OnFlipSelection() override;
+    void OnImageSizeChanged(Events::CImageSizeChangedEvent const& event) override;
+    void OnMoveLayer(int dx, int dy) override;
+    void OnMoveSelection(int dx, int dy) override;
+    void OnPixelAspectRatioChanged() override;
+    void OnResetSelection() override;
+    void OnRevealAll() override;
+    void OnRevert() override;
+    void OnRotateCanvas(Events::CRotateCanvasEvent const& event) override;
+    void OnRotateSelection() override;
+    void OnSetSelection() override;
+    void OnTransformSelection() override;
+    void OnTrim(Events::CTrimEvent const& event) override;
+    void OnColorModeChanged() override;
+    void OnPixelsDepthChanged() override;
+    void OnUnknownEvent() override;
+    void OnGCP(Events::CGCPEvent& event) override;
+    void OnMosaic(Events::CMosaicEvent const& event) override;
+
+    // Records an edit with the state manager, refreshing what the mask names: 1 geometry,
+    // 2 selection, 4 colour.
+    void OnDocumentEvent(int mask);
+    // The document's georeference and the current state's become the given one (none when null);
+    // false when nothing changed.
+    bool RestoreGeoreference(Geo::CGeoreferenceInfo const* info);
+    // The georeference recorded in the current state.
+    bool Restore();
+
 private:
+    // Records the edit and stores the transformed georeference in its state.
+    void StoreTransformed(int mask, Geo::CGeoreferenceInfo const& transformed);
+    // Warns (silenceable under the key), then the edit's state gets an invalid georeference.
+    void RefuseEdit(Common::CString const& warning, Common::Photoshop::EPSPreferenceKey key, bool restoreKeyEvents);
+    // Records the edit and tells the palette the document changed.
+    void OnDocumentEventAndFrontChanged(int mask);
+    bool IsValidlyGeoreferenced() const;
+    // Image size and fit image: the transform scales with the image.
+    void OnResized();
+    // A moved layer or selection moves the selection the current state records.
+    void MoveRecordedSelection(int dx, int dy);
+
     struct SCandidates;
 
     std::unique_ptr<Geo::CGeoreferenceFile> CopyOfGeoreference() const;

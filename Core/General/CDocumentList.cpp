@@ -11,6 +11,7 @@
 #include "Common/Code/Utilities/CommonConstants.h"
 #include "Core/DocumentStateManager/CDocumentStateManager.h"
 #include "Core/Events/CEventFactory.h"
+#include "Core/Events/CFrontDocumentChangedEvent.h"
 #include "Core/Events/EPSEventID.h"
 #include "Core/General/CFormatFile.h"
 #include "Core/General/CFormatsDB.h"
@@ -43,9 +44,7 @@ CString const& kWarningSaveGeoreference()
 
 void SendFrontDocumentChanged()
 {
-    if (Common::Events::CEvent* const event =
-            Events::CEventFactory::Create(0, nullptr, Events::eFrontDocumentChangedEvent))
-        Common::Events::CEventDispatcher::SendEvent(event);
+    Events::CFrontDocumentChangedEvent::Send();
 }
 
 } // namespace
