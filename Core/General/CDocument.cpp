@@ -2,6 +2,7 @@
 
 #include "Common/Code/Events/CEventDispatcher.h"
 #include "Common/Code/GUI/CApplicationWrapper.h"
+#include "Common/Code/Geo/CGeoBaseCommon.h"
 #include "Common/Code/GUI/CDisableHostAppMenuBar.h"
 #include "Common/Code/GUI/CMessageBox.h"
 #include "Common/Code/GUI/CPSSafeMessageBox.h"
@@ -40,13 +41,21 @@
 #include "Core/General/CPSAutoPlugin.h"
 #include "Core/General/CSelectionGetterPlugin.h"
 #include "Core/Geo/CExceptionInformationRetrievalFailed.h"
+#include "Core/Geo/CGeoBase.h"
+#include "Core/Geo/CExceptionNonGeodeticCooordinateSystem.h"
+#include "Core/Geo/CExceptionCoordinateSystemMissing.h"
 #include "Core/Geo/CExceptionNonGeoreferenced.h"
 #include "Platform/RezIvur/BCoordSysRepository.h"
+#include "Platform/RezIvur/BException.h"
+#include "Platform/RezIvur/BCoordTransform.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 
+#include <cmath>
+#include <limits>
+#include <list>
 #include <new>
 #include <vector>
 
@@ -1006,6 +1015,167 @@ bool CDocument::Restore()
         return RestoreGeoreference(nullptr);
     Geo::CGeoreferenceInfo const copy(*recorded);
     return RestoreGeoreference(&copy);
+}
+
+CString const& kErrorCannotEstablishCentralLatitude()
+{
+    static CString const text = Tr("Cannot determine the central latitude for the specified transformation.");
+    return text;
+}
+
+namespace
+{
+
+double Distance(Common::CVertex<double> const& first, Common::CVertex<double> const& second)
+{
+    return std::hypot(second.GetX() - first.GetX(), second.GetY() - first.GetY());
+}
+
+// World units per pixel along both axes, from the corner pixels; an axis one pixel long takes
+// the transform's own step along it, which is the same value for any larger affine image.
+void PixelSizeOf(Geo::CGeoreferenceInfo const& info, CDocumentGeometry const& geometry, double& x, double& y)
+{
+    using Common::CVertex;
+    CVertex<double> const origin = info.Page2World(CVertex<double>(0.0, 0.0));
+    if (geometry.width > 1)
+        x = Distance(origin, info.Page2World(CVertex<double>(geometry.width - 1.0, 0.0))) / (geometry.width - 1.0);
+    else
+        x = Distance(origin, info.Page2World(CVertex<double>(1.0, 0.0)));
+    if (geometry.height > 1)
+        y = Distance(origin, info.Page2World(CVertex<double>(0.0, geometry.height - 1.0))) / (geometry.height - 1.0);
+    else
+        y = Distance(origin, info.Page2World(CVertex<double>(0.0, 1.0)));
+}
+
+} // namespace
+
+void CDocument::GetPixelSize(double& x, double& y) const
+{
+    PixelSizeOf(*GetGeoreference(), GetGeometry(), x, y);
+}
+
+void CDocument::GetPixelSizeFromCurrentState(double& x, double& y) const
+{
+    Geo::CGeoreferenceInfo const* const recorded = m_stateManager->FindCurrentState().GetGeoreference();
+    if (recorded == nullptr)
+        throw CExceptionNonGeoreferenced(CEXCEPTION_LOCATION);
+    PixelSizeOf(*recorded, GetGeometryFromCurrentState(), x, y);
+}
+
+double CDocument::GetLatitudeOfTrueScale() const
+{
+    double x = 0.0;
+    double y = 0.0;
+    GetPixelSize(x, y);
+    return x > y ? std::acos(y / x) * 180.0 / M_PI : 0.0;
+}
+
+Geo::CControlPoints CDocument::GetCornersGCPs() const
+{
+    return GetGeoreference()->GetCornersGCPs(GetGeometry());
+}
+
+Common::CVertex<double> CDocument::GetCornerCoordinates(Common::Photoshop::ECornerLocation corner,
+                                                        CDocumentGeometry const* geometry) const
+{
+    return GetGeoreference()->GetCornerGCP(corner, geometry != nullptr ? *geometry : GetGeometry()).GetWorldPoint();
+}
+
+CString CDocument::GetWorldUnits() const
+{
+    if (!HasCoordinateSystem())
+        return Geo::CGeoBase::kDefaultUnitsName();
+    RezIvur::BSharedPtr<RezIvur::BCoordSys> const system = m_georeferenceFile->GetCoordinateSystem();
+    return CString(QString::fromStdWString(system->GetUnits()->GetAbbreviation()));
+}
+
+CDocument::Extents CDocument::GetWorldExtents() const
+{
+    Geo::CGeoreferenceInfo const& info = *GetGeoreference();
+    std::list<Common::CVertex<double>> border;
+    GetGeometry().GetBoundingPoints(border, false);
+    Extents extents;
+    for (Common::CVertex<double> const& pixel : border)
+        extents.Update(info.Page2World(pixel));
+    return extents;
+}
+
+RezIvur::BSharedPtr<RezIvur::BCoordSys> CDocument::RequireCoordinateSystem() const
+{
+    if (!GetGeoreference()->HasCoordinateSystem())
+        throw CExceptionCoordinateSystemMissing(CEXCEPTION_LOCATION);
+    return m_georeferenceFile->GetCoordinateSystem();
+}
+
+CDocument::Extents CDocument::GetWorldGeodeticExtents() const
+{
+    RezIvur::BSharedPtr<RezIvur::BCoordSys> const system = RequireCoordinateSystem();
+    return Common::Geo::CGeoBaseCommon::ToGeodeticExtents(GetWorldExtents(), *system);
+}
+
+Common::Geo::ECoordinateSystemMatch CDocument::CheckCoordinateSystemSuitability(RezIvur::BCoordSys const& cs)
+{
+    Extents const extents = GetWorldExtents();
+    if (!m_georeferenceFile->HasCoordinateSystem())
+        return Common::Geo::CGeoBaseCommon::CheckCoordinateSystemSuitability(extents, cs, cs);
+    RezIvur::BSharedPtr<RezIvur::BCoordSys> const system = m_georeferenceFile->GetCoordinateSystem();
+    return Common::Geo::CGeoBaseCommon::CheckCoordinateSystemSuitability(extents, *system, cs);
+}
+
+double CDocument::GetCentralLatitude() const
+{
+    RezIvur::BSharedPtr<RezIvur::BCoordSys> const system = RequireCoordinateSystem();
+    if (system->GetType() != 1)
+        throw CExceptionNonGeodeticCooordinateSystem(CEXCEPTION_LOCATION);
+    Extents const extents = GetWorldExtents();
+    return (extents.GetMinY() + extents.GetMaxY()) * 0.5;
+}
+
+double CDocument::EstimateCentralLatitudeByMidpoint(RezIvur::BCoordTransform const& transform) const
+{
+    RequireCoordinateSystem();
+    Geo::CGeoreferenceInfo const& info = *GetGeoreference();
+    CDocumentGeometry const geometry = GetGeometry();
+    Extents extents;
+    extents.Reset(std::numeric_limits<double>::max());
+    double const w = geometry.width;
+    double const h = geometry.height;
+    double const corners[4][2] = {{0.0, 0.0}, {w, 0.0}, {w, h}, {0.0, h}};
+    try
+    {
+        for (auto const& corner : corners)
+        {
+            Common::CVertex<double> const world = info.Page2World(Common::CVertex<double>(corner[0], corner[1]));
+            RezIvur::BPoint const target = transform.ConvertSourceToTarget(RezIvur::BPoint(world.GetX(), world.GetY()));
+            extents.Update(Common::CVertex<double>(target.GetX(), target.GetY()));
+        }
+    }
+    catch (RezIvur::BException const&)
+    {
+        throw Common::CException(kErrorCannotEstablishCentralLatitude(), Common::CException::eNormal,
+                                 CEXCEPTION_LOCATION);
+    }
+    if (!extents.IsProperArea())
+        throw Common::CException(kErrorCannotEstablishCentralLatitude(), Common::CException::eNormal,
+                                 CEXCEPTION_LOCATION);
+    return (extents.GetMinY() + extents.GetMaxY()) * 0.5;
+}
+
+double CDocument::EstimateDestinationPixelSize(RezIvur::BCoordSys const& destination, double destinationLatitude,
+                                              double pixelSize, double* pixelSizeY)
+{
+    RezIvur::BSharedPtr<RezIvur::BCoordSys> const system = RequireCoordinateSystem();
+    double const sourceLatitude = system->GetType() == 1 ? GetLatitudeOfTrueScale() : 0.0;
+    double const ratio = system->GetToMeterFactor(sourceLatitude) / destination.GetToMeterFactor(destinationLatitude);
+    double const result = ratio * pixelSize;
+    if (pixelSizeY != nullptr)
+    {
+        if (destination.GetType() == 1)
+            *pixelSizeY = result / Common::Geo::CGeoBaseCommon::GetAspectRatioAtLatitude(destinationLatitude);
+        else
+            *pixelSizeY *= ratio;
+    }
+    return result;
 }
 
 // The loadable reference files found for the document so far.
