@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -115,16 +116,22 @@ TEST_F(DocumentMeasurementsTest, TheCentralLatitudeNeedsAGeodeticSystemAndCorner
     EXPECT_THROW(projected->GetCentralLatitude(), ORV::Core::CExceptionNonGeodeticCooordinateSystem);
     EXPECT_EQ(projected->GetWorldUnits(), Common::CString("m"));
 
-    // Every corner on latitude 45: no area between them.
-    CDocument* const collapsed = Measured(21, 11, Affine(1, 0, 5, 0, 0, 45), wgs84);
-    try
+    // Every corner on latitude 45 (rows 1e-20 degrees apart): no area between them; and corners
+    // the transform cannot carry.
+    CDocument* const collapsed = Measured(21, 11, Affine(1, 0, 5, 0, -1e-20, 45), wgs84);
+    CDocument* const beyondThePole = Measured(21, 11, Affine(1, 0, 5, 0, -1, 130), wgs84);
+    RezIvur::BCoordTransform const toUtm(*wgs84, *utm);
+    for (auto const& [document, transform] : {std::pair{collapsed, &identity}, std::pair{beyondThePole, &toUtm}})
     {
-        collapsed->EstimateCentralLatitudeByMidpoint(identity);
-        ADD_FAILURE() << "no error for collapsed corners";
-    }
-    catch (Common::CException const& error)
-    {
-        EXPECT_EQ(error.GetString(), ORV::Core::kErrorCannotEstablishCentralLatitude());
+        try
+        {
+            document->EstimateCentralLatitudeByMidpoint(*transform);
+            ADD_FAILURE() << "no error";
+        }
+        catch (Common::CException const& error)
+        {
+            EXPECT_EQ(error.GetString(), ORV::Core::kErrorCannotEstablishCentralLatitude());
+        }
     }
 
     CDocument* const bare = Measured(21, 11, Affine(1, 0, 5, 0, -1, 50));
