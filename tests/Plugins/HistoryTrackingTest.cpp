@@ -3,13 +3,17 @@
 // world positions are checked against a transform composed here, independently of the product.
 #include "Common/Code/Events/CEventDispatcher.h"
 #include "Common/Code/GUI/CResponder.h"
+#include "Common/Code/General/CException.h"
 #include "Core/DocumentStateManager/CDocumentStateManager.h"
+#include "Core/Events/CGeoEventHandler.h"
 #include "Core/Events/CKeyDownEvent.h"
+#include "Core/Events/CMainPaletteEventHandler.h"
 #include "Core/General/CDocument.h"
 #include "Core/General/CDocumentList.h"
 #include "Core/General/CGeoreferenceFile.h"
 #include "Core/Geo/CGeoreferenceInfo.h"
 #include "Host/Documents/CDocumentEvents.h"
+#include "Host/Documents/CHostApplication.h"
 #include "Host/Documents/CHostDocuments.h"
 #include "Host/Editor/CHostEditor.h"
 #include "Host/Engine/CDescriptor.h"
@@ -22,6 +26,8 @@
 #include "Plugins/General/CPluginEntry.h"
 
 #include <gtest/gtest.h>
+
+#include <QString>
 
 #include <cmath>
 #include <cstdlib>
@@ -111,6 +117,16 @@ int EnvironmentNumber(char const* name, int fallback)
     char const* const value = std::getenv(name);
     return value != nullptr && *value != '\0' ? std::atoi(value) : fallback;
 }
+
+// The georeference and palette notices the product sends: "changed" and "front".
+class NoticeRecorder : public ORV::Core::Events::CGeoEventHandler, public ORV::Core::Events::CMainPaletteEventHandler
+{
+public:
+    void OnGeoreferenceChanged(int const& /*documentID*/) override { notices.push_back("changed"); }
+    void OnFrontDocumentChanged() override { notices.push_back("front"); }
+
+    std::vector<std::string> notices;
+};
 
 class HistoryTrackingTest : public ::testing::Test
 {
@@ -472,4 +488,94 @@ TEST_F(HistoryTrackingTest, RandomEditsAndHistoryMovesKeepTheComposedGeoreferenc
             ASSERT_FALSE(HasFailure()) << "sequence seed " << seed << ":\n" << done.str();
         }
     }
+}
+
+TEST_F(HistoryTrackingTest, TheOpeningStatesWaitForTheFirstHistoryMoveWithOrWithoutAFirstSnapshot)
+{
+    for (bool const snapshot : {true, false})
+    {
+        engine.Application().SetHistoryOptions(snapshot, false);
+        if (documentID != 0)
+        {
+            ORV::Core::CDocumentList::Get()->DeleteDocument(document);
+            engine.Documents().Close(documentID);
+        }
+        Open(64, 48, kNorthUp);
+        auto& states = document->GetStateManager();
+        EXPECT_TRUE(states.HasFakeStates());
+        EXPECT_EQ(states.GetCurrentStateID(), -2);
+        EXPECT_EQ(states.IsThereStateID(-1), snapshot);
+        ASSERT_TRUE(Jump(CurrentEntry()));
+        EXPECT_FALSE(states.HasFakeStates());
+        EXPECT_FALSE(states.IsThereStateID(-2) || states.IsThereStateID(-1));
+        EXPECT_EQ(states.GetCurrentStateID(), int(CurrentEntry()));
+        if (snapshot)
+        {
+            uint32_t const first = Editor().history.At(1)->id;
+            ASSERT_TRUE(states.IsThereStateID(int(first)));
+            EXPECT_EQ(states.FindStateByID(int(first)).GetGeometry()->width, 64);
+        }
+        EXPECT_EQ(states.FindCurrentState().GetGeometry()->width, 64);
+    }
+}
+
+TEST_F(HistoryTrackingTest, AnOpeningStateWithoutAHistoryStateCannotBeMapped)
+{
+    Open(64, 48, kNorthUp);
+    auto& states = document->GetStateManager();
+    Editor().history.Clear();
+    try
+    {
+        states.FakeSynchronize();
+        ADD_FAILURE() << "no error";
+    }
+    catch (Common::CException const& error)
+    {
+        EXPECT_EQ(error.GetString(), QString("[Internal error]: Cannot locate topmost history entry."));
+    }
+    EXPECT_TRUE(states.IsThereStateID(-2));
+}
+
+TEST_F(HistoryTrackingTest, UndoByKeyToAnEqualGeoreferenceOfAnotherSizeOnlyRefreshesThePalette)
+{
+    NoticeRecorder recorder;
+    Common::Events::CEventDispatcher::RegisterEventHandler(static_cast<ORV::Core::Events::CGeoEventHandler*>(&recorder), false);
+    Open(64, 48, kNorthUp);
+    ASSERT_TRUE(Canvas(80, 60, 'Left', 'Top '));
+    recorder.notices.clear();
+    ASSERT_TRUE(KeyUndo());
+    EXPECT_EQ(recorder.notices, std::vector<std::string>{"front"});
+    EXPECT_EQ(document->GetStateManager().GetCurrentStateGeometry().width, 64);
+    Common::Events::CEventDispatcher::UnregisterEventHandler(static_cast<ORV::Core::Events::CGeoEventHandler*>(&recorder));
+}
+
+TEST_F(HistoryTrackingTest, ADeletedEntryStaysMarkedUntilTheNextPurge)
+{
+    Open(64, 48, kNorthUp);
+    ASSERT_TRUE(Crop(2, 2, 40, 30));
+    uint32_t const cropped = CurrentEntry();
+    ASSERT_TRUE(Flip('Vrtc'));
+    ASSERT_TRUE(Undo());
+    ASSERT_EQ(CurrentEntry(), cropped);
+    uint32_t const flipped = Editor().history.At(Editor().history.Count())->id;
+    CDescriptor remove = HistoryReference(CReference::Part::Identifier('HstS', flipped));
+    ASSERT_EQ(Play('Dlt ', remove), kPINoError);
+    auto& states = document->GetStateManager();
+    ASSERT_TRUE(states.IsThereStateID(int(flipped)));
+    EXPECT_TRUE(states.FindStateByID(int(flipped)).IsDeleted());
+    ASSERT_TRUE(Jump(cropped));
+    EXPECT_FALSE(states.IsThereStateID(int(flipped)));
+    std::string where;
+    EXPECT_LT(Difference(where), 1e-9) << where;
+}
+
+TEST_F(HistoryTrackingTest, RevealAllThatChangesNoGeometryRecordsNothing)
+{
+    Open(64, 48, kNorthUp);
+    ASSERT_TRUE(Crop(2, 2, 40, 30));
+    auto& states = document->GetStateManager();
+    int const before = states.GetCurrentStateID();
+    ASSERT_EQ(Play('RvlA', HistoryReference(CReference::Part::Enumerated('Dcmn', 'Ordn', 'Frst'))), kPINoError);
+    EXPECT_EQ(states.GetCurrentStateID(), before);
+    EXPECT_FALSE(states.IsThereStateID(int(CurrentEntry())));
 }
