@@ -21,6 +21,7 @@
 #include "Platform/Photoshop/PICodes.h"
 #include "Platform/RezIvur/BGeoReference.h"
 #include "Platform/RezIvur/BMathTransform.h"
+#include "Platform/RezIvur/BPointPair.h"
 #include "Plugins/General/CCommandFilter.h"
 #include "Plugins/General/CListenerPlugin.h"
 #include "Plugins/General/CPluginEntry.h"
@@ -578,4 +579,41 @@ TEST_F(HistoryTrackingTest, RevealAllThatChangesNoGeometryRecordsNothing)
     ASSERT_EQ(Play('RvlA', HistoryReference(CReference::Part::Enumerated('Dcmn', 'Ordn', 'Frst'))), kPINoError);
     EXPECT_EQ(states.GetCurrentStateID(), before);
     EXPECT_FALSE(states.IsThereStateID(int(CurrentEntry())));
+}
+
+// Control points on a grid of the 64 x 48 image fitted by the model.
+RezIvur::BGeoReference ControlPoints(RezIvur::EMathTransformType model)
+{
+    std::vector<RezIvur::BPointPair> pairs;
+    for (int i = 0; i < 9; ++i)
+    {
+        double const x = 5.0 + 25.0 * (i % 3) + i;
+        double const y = 4.0 + 18.0 * (i / 3) + (i % 2);
+        pairs.emplace_back(x, y, 1000.0 + 2.0 * x, 5000.0 - 2.0 * y, 0.0, RezIvur::BString(L""), true);
+    }
+    RezIvur::BGeoReference record;
+    record.SetPointPairVector(pairs, model, 64, 48);
+    return record;
+}
+
+TEST_F(HistoryTrackingTest, AQuarterTurnSwitchesAnAffineFitToStandardAndInvalidatesAHigherOrderOne)
+{
+    Open(64, 48, kNorthUp);
+    document->SetGeoreference(ORV::Core::Geo::CGeoreferenceInfo(ControlPoints(RezIvur::kAffineTransform)));
+    Common::GUI::CResponder::Get().TakeLog();
+    ASSERT_TRUE(Rotate(90));
+    EXPECT_TRUE(Common::GUI::CResponder::Get().TakeLog().join(" ").simplified().contains("can only be performed in Standard mode"));
+    EXPECT_EQ(document->GetGeoreference()->GetMaintenanceMode(), Common::Geo::eGeoreferenceMaintenanceModeTransform);
+    std::string where;
+    EXPECT_LT(Difference(where), 1e-9) << where;
+
+    document->SetGeoreference(ORV::Core::Geo::CGeoreferenceInfo(ControlPoints(RezIvur::kQuadraticPolynomialTransform)));
+    ASSERT_TRUE(document->GetGeoreference()->IsValid());
+    Common::GUI::CResponder::Get().TakeLog();
+    ASSERT_TRUE(Rotate(90));
+    EXPECT_FALSE(Common::GUI::CResponder::Get().TakeLog().isEmpty());
+    EXPECT_FALSE(document->GetGeoreference()->IsValid());
+    // The undo brings the valid one back.
+    ASSERT_TRUE(Undo());
+    EXPECT_TRUE(document->GetGeoreference()->IsValid());
 }
