@@ -335,6 +335,45 @@ protected:
         return true;
     }
 
+    // A snapshot of the current entry; it records the current transform.
+    bool Snapshot()
+    {
+        CDescriptor made;
+        CReference snapshots;
+        snapshots.Append(CReference::Part::Class('SnpS'));
+        made.Put('null', CValue::Reference(snapshots));
+        CReference from;
+        from.Append(CReference::Part::Identifier('HstS', CurrentEntry()));
+        made.Put('From', CValue::Reference(from));
+        if (Play('Mk  ', made) != kPINoError)
+            return false;
+        for (std::size_t index = 1; index <= Editor().history.Count(); ++index)
+            recorded.emplace(Editor().history.At(index)->id, SRecorded{model, size, true});
+        return true;
+    }
+
+    // Deletes an entry that is neither the current one nor the first history state (whose
+    // deletion would leave no state).
+    bool DeleteEntry(std::size_t index)
+    {
+        Host::CHistory const& history = Editor().history;
+        if (index == history.CurrentIndex() || index <= history.Snapshots().size() + 1 || history.At(index) == nullptr)
+            return false;
+        if (Play('Dlt ', HistoryReference(CReference::Part::Identifier('HstS', Editor().history.At(index)->id))) !=
+            kPINoError)
+            return false;
+        // Deleting an earlier state may take the later ones with it: the editor lands where it lands.
+        Land();
+        return true;
+    }
+
+    bool PurgeHistory()
+    {
+        CDescriptor purge;
+        purge.Put('null', CValue::Enumerated('PrgI', 'Hsty'));
+        return Play('Prge', purge) == kPINoError;
+    }
+
     struct SRecorded
     {
         Affine model;
@@ -420,7 +459,7 @@ TEST_F(HistoryTrackingTest, RandomEditsAndHistoryMovesKeepTheComposedGeoreferenc
         for (int move = 0; move < moves; ++move)
         {
             std::ostringstream step;
-            int const kind = pick(0, 8);
+            int const kind = pick(0, 11);
             bool played = true;
             if (kind == 0 && size.width > 4 && size.height > 4)
             {
@@ -475,10 +514,26 @@ TEST_F(HistoryTrackingTest, RandomEditsAndHistoryMovesKeepTheComposedGeoreferenc
                 step << "jump to History entry " << id;
                 played = Jump(id);
             }
-            else
+            else if (kind == 8)
             {
                 step << "undo by key";
                 played = KeyUndo();
+            }
+            else if (kind == 9)
+            {
+                step << "new snapshot";
+                played = Snapshot();
+            }
+            else if (kind == 10)
+            {
+                std::size_t const index = std::size_t(pick(1, int(Editor().history.Count())));
+                step << "delete History entry at " << index;
+                played = DeleteEntry(index);
+            }
+            else
+            {
+                step << "purge the History";
+                played = PurgeHistory();
             }
             if (!played)
                 step << " (refused by the editor)";
