@@ -113,6 +113,18 @@ constexpr int kDefaultSequences = 250;
 constexpr int kDefaultSequences = 1000;
 #endif
 
+std::string PixelsJson(double value)
+{
+    return "{\"UntF\": [\"#Pxl\", " + std::to_string(int(value)) + "]}";
+}
+
+std::string const kFrontDocument = "\"null\": {\"obj \": [{\"Enmr\": [\"Dcmn\", \"Ordn\", \"Frst\"]}]}";
+
+std::string HistoryStepJson(std::string const& part)
+{
+    return "{\"event\": \"slct\", \"descriptor\": {\"null\": {\"obj \": [" + part + "]}}}";
+}
+
 int EnvironmentNumber(char const* name, int fallback)
 {
     char const* const value = std::getenv(name);
@@ -455,10 +467,14 @@ TEST_F(HistoryTrackingTest, RandomEditsAndHistoryMovesKeepTheComposedGeoreferenc
         Size const first = sizes[sequence % 2];
         Open(first.width, first.height, starts[(sequence / 2) % 2]);
         std::ostringstream done;
+        std::ostringstream script;
+        script << "[\n    {\"open\": \"${output}/start.tif\"}";
         done << "start " << first.width << " x " << first.height << (sequence / 2 % 2 ? " rotated" : " north-up");
         for (int move = 0; move < moves; ++move)
         {
             std::ostringstream step;
+            // The move as a step of an orvella-host script; empty for the moves a script cannot make.
+            std::string json;
             int const kind = pick(0, 11);
             bool played = true;
             if (kind == 0 && size.width > 4 && size.height > 4)
@@ -466,6 +482,9 @@ TEST_F(HistoryTrackingTest, RandomEditsAndHistoryMovesKeepTheComposedGeoreferenc
                 int const l = pick(0, size.width / 2), t = pick(0, size.height / 2);
                 int const r = pick(l + 2, size.width), b = pick(t + 2, size.height);
                 step << "crop " << l << " " << t << " " << r << " " << b;
+                json = "{\"event\": \"Crop\", \"descriptor\": {\"T   \": {\"Objc\": [\"Rctn\", {\"Left\": " +
+                       PixelsJson(l) + ", \"Top \": " + PixelsJson(t) + ", \"Rght\": " + PixelsJson(r) +
+                       ", \"Btom\": " + PixelsJson(b) + "}]}}}";
                 played = Crop(l, t, r, b);
             }
             else if (kind == 1)
@@ -475,6 +494,9 @@ TEST_F(HistoryTrackingTest, RandomEditsAndHistoryMovesKeepTheComposedGeoreferenc
                 int const w = std::max(2, size.width + pick(-5, 7)), h = std::max(2, size.height + pick(-5, 7));
                 PIFourCC const hz = hs[pick(0, 2)], vt = vs[pick(0, 2)];
                 step << "canvas " << w << " x " << h << " " << FourCC(hz) << " " << FourCC(vt);
+                json = "{\"event\": \"CnvS\", \"descriptor\": {\"Wdth\": " + PixelsJson(w) + ", \"Hght\": " +
+                       PixelsJson(h) + ", \"Hrzn\": {\"enum\": [\"HrzL\", \"" + FourCC(hz) +
+                       "\"]}, \"Vrtc\": {\"enum\": [\"VrtL\", \"" + FourCC(vt) + "\"]}}}";
                 played = Canvas(w, h, hz, vt);
             }
             else if (kind == 2)
@@ -482,6 +504,8 @@ TEST_F(HistoryTrackingTest, RandomEditsAndHistoryMovesKeepTheComposedGeoreferenc
                 int const w = std::max(2, std::min(400, size.width * pick(1, 3) / 2 + pick(-3, 3)));
                 int const h = std::max(2, std::min(400, size.height * pick(1, 3) / 2 + pick(-3, 3)));
                 step << "image size " << w << " x " << h;
+                json = "{\"event\": \"ImgS\", \"descriptor\": {\"Wdth\": " + PixelsJson(w) + ", \"Hght\": " +
+                       PixelsJson(h) + "}}";
                 played = ImageSize(w, h);
             }
             else if (kind == 3)
@@ -489,22 +513,28 @@ TEST_F(HistoryTrackingTest, RandomEditsAndHistoryMovesKeepTheComposedGeoreferenc
                 int const angles[] = {90, -90, 180};
                 int const angle = angles[pick(0, 2)];
                 step << "rotate " << angle;
+                json = "{\"event\": \"Rtte\", \"descriptor\": {" + kFrontDocument +
+                       ", \"Angl\": {\"UntF\": [\"#Ang\", " + std::to_string(angle) + "]}}}";
                 played = Rotate(angle);
             }
             else if (kind == 4)
             {
                 PIFourCC const axis = pick(0, 1) ? 'Hrzn' : 'Vrtc';
                 step << "flip " << FourCC(axis);
+                json = "{\"event\": \"Flip\", \"descriptor\": {" + kFrontDocument +
+                       ", \"Axis\": {\"enum\": [\"Ornt\", \"" + FourCC(axis) + "\"]}}}";
                 played = Flip(axis);
             }
             else if (kind == 5)
             {
                 step << "undo";
+                json = HistoryStepJson("{\"Enmr\": [\"HstS\", \"Ordn\", \"Prvs\"]}");
                 played = Undo();
             }
             else if (kind == 6)
             {
                 step << "redo";
+                json = HistoryStepJson("{\"Enmr\": [\"HstS\", \"Ordn\", \"Nxt \"]}");
                 played = Redo();
             }
             else if (kind == 7)
@@ -512,11 +542,13 @@ TEST_F(HistoryTrackingTest, RandomEditsAndHistoryMovesKeepTheComposedGeoreferenc
                 std::size_t const count = Editor().history.Count();
                 uint32_t const id = Editor().history.At(std::size_t(pick(1, int(count))))->id;
                 step << "jump to History entry " << id;
+                json = HistoryStepJson("{\"Idnt\": [\"HstS\", " + std::to_string(id) + "]}");
                 played = Jump(id);
             }
             else if (kind == 8)
             {
                 step << "undo by key";
+                json = "{\"key\": \"z\", \"modifiers\": [\"option\", \"command\"]}";
                 played = KeyUndo();
             }
             else if (kind == 9)
@@ -533,14 +565,20 @@ TEST_F(HistoryTrackingTest, RandomEditsAndHistoryMovesKeepTheComposedGeoreferenc
             else
             {
                 step << "purge the History";
+                json = "{\"event\": \"Prge\", \"descriptor\": {\"null\": {\"enum\": [\"PrgI\", \"Hsty\"]}}}";
                 played = PurgeHistory();
             }
             if (!played)
                 step << " (refused by the editor)";
             done << "\n  " << step.str();
+            if (!json.empty() && played)
+                script << ",\n    " << json;
             std::string where;
             double const difference = Difference(where);
-            ASSERT_LT(difference, 1e-9) << "sequence seed " << seed << ", failing after:\n" << done.str() << "\nfirst difference: " << where;
+            ASSERT_LT(difference, 1e-9) << "sequence seed " << seed << ", failing after:\n"
+                                        << done.str() << "\nfirst difference: " << where
+                                        << "\nas an orvella-host script (over a document of the start):\n"
+                                        << script.str() << "\n]";
             ASSERT_FALSE(HasFailure()) << "sequence seed " << seed << ":\n" << done.str();
         }
     }
