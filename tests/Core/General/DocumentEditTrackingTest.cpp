@@ -115,4 +115,26 @@ TEST_F(DocumentEditTrackingTest, RestoringTheGeoreferenceInForceChangesNothing)
     EXPECT_FALSE(document->RestoreGeoreference(nullptr));
 }
 
+TEST_F(DocumentEditTrackingTest, ARevertGoesBackToTheGeoreferenceAsLastSavedOrLeavesThingsAlone)
+{
+    CDocument* const plain = Open(std::string(), "TIFF");
+    plain->OnRevert();
+    EXPECT_FALSE(plain->IsGeoreferenced());
+    EXPECT_EQ(plain->GetStateManager().FindCurrentState().GetGeoreference(), nullptr);
+
+    CDocument* const document = Georeferenced(Affine(2, 0, 1000, 0, -2, 5000));
+    // The History read once (the opening states mapped), then saved.
+    document->OnDocumentEvent(0);
+    document->GetStateManager().UpdateOriginalDocumentState();
+    CGeoreferenceInfo const saved(*document->GetGeoreference());
+    CGeoreferenceInfo const edited(Affine(3, 0, 0, 0, -3, 0));
+    document->SetGeoreference(edited);
+    TakeNotices();
+    document->OnRevert();
+    EXPECT_TRUE(static_cast<CGeoreferenceInfo const&>(*document->GetGeoreference()) == saved);
+    EXPECT_TRUE(*document->GetStateManager().FindCurrentState().GetGeoreference() == saved);
+    std::vector<std::string> const notices = TakeNotices();
+    EXPECT_EQ(notices.back(), "front");
+}
+
 } // namespace
