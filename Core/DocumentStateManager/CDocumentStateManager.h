@@ -61,14 +61,57 @@ public:
     // Every state, then the original one, takes the georeference.
     void SetGeoreferenceToAll(Geo::CGeoreferenceInfo const* georeference);
 
-    // The current state takes what the flags name from the document: 1 geometry, 2 selection,
-    // 4 colour.
+    // Makes the state current; a georeferenced document takes its georeference (or, when equal
+    // but of another geometry or colour, the palette is told the front document changed).
+    void SetCurrentStateID(int id);
+    // A copy of the current state, sharing its data, filed under the ID.
+    void AddNewDocumentState(int id);
+    // Erases the states marked deleted; the opening and initial snapshot states.
+    void Purge();
+    void DeleteFakeStates();
+    // Every state not marked deleted has a History entry and every entry such a state.
+    bool IsConsistent() const;
+
+    // Bringing the states in line with the editor's History: the opening states moved to their
+    // entries (throws when there is none); states marked and added; those also purged; those also
+    // with the current entry made current.
+    void FakeSynchronize();
+    void SoftSynchronize();
+    void HardSynchronize();
+    void PureSynchronize();
+    // Records an edit: the entry it added gets a copy of the previous current state.
+    void ProcessDocumentEvent(bool synchronizeDocumentList);
+    // Records an edit, then the current state takes what the flags name from the document:
+    // 1 geometry, 2 selection, 4 colour.
     void OnDocumentEvent(int flags);
+    // The document went back to its file: the state as last opened or saved gives the georeference.
+    void OnRevert();
 
     // The editor's History events: a document it made goes to the document list.
     void OnDocumentCreated(int const& documentID) override;
+    void OnSnapshotCreated(long entryID) override;
+    void OnHistoryStateDeleted(long entryID) override;
+    void OnHistoryStateSelected(long entryID) override;
+    void OnSnapshotSelected(long entryID) override;
+    void OnHistoriesCleared(long entryID) override;
+    void OnHistoriesPurged(long entryID) override;
+    void OnAllPurged(long entryID) override;
+
+    // Keystrokes and menu commands may be undo or redo: the current entry is made current.
+    void OnKeyDown(int const& code) override;
+    void OnKeyUp(int const& code) override;
+    void OnMenuSelected(int const& code) override;
 
 private:
+    void FakeSynchronizeIfPending();
+    void DropFakeStatesIfPending();
+    // Marks the states whose entries are gone and files a state for every new entry; true when
+    // one was added.
+    bool MarkAndAddStates();
+    void SelectCurrentEntry();
+    // After entries were deleted, cleared or purged.
+    void FollowRemovedEntries();
+
     std::map<int, CDocumentState> m_states;
     CDocumentState m_originalState;
     CDocument& m_document;

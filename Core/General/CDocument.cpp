@@ -2,6 +2,7 @@
 
 #include "Common/Code/Events/CEventDispatcher.h"
 #include "Common/Code/GUI/CApplicationWrapper.h"
+#include "Common/Code/Geo/CGeoBaseCommon.h"
 #include "Common/Code/GUI/CDisableHostAppMenuBar.h"
 #include "Common/Code/GUI/CMessageBox.h"
 #include "Common/Code/GUI/CPSSafeMessageBox.h"
@@ -18,11 +19,20 @@
 #include "Common/Code/Photoshop/CLayerDesc.h"
 #include "Common/Code/Photoshop/CPSException.h"
 #include "Common/Code/Photoshop/CPSPreferences.h"
+#include "Common/Code/Photoshop/CUtilsDesc.h"
 #include "Common/Code/Utilities/CFilePathUtils.h"
 #include "Common/Code/Utilities/CFileUtils.h"
 #include "Common/Code/Utilities/CommonConstants.h"
 #include "Core/DocumentStateManager/CDocumentStateManager.h"
+#include "Core/Events/CFrontDocumentChangedEvent.h"
+#include "Core/Events/CGCPEvent.h"
 #include "Core/Events/CGeoreferenceChangedEvent.h"
+#include "Core/Events/CMosaicEvent.h"
+#include "Core/Events/DocumentEvents/CCanvasSizeChangedEvent.h"
+#include "Core/Events/DocumentEvents/CCropNonPerspectiveEvent.h"
+#include "Core/Events/DocumentEvents/CFlipCanvasEvent.h"
+#include "Core/Events/DocumentEvents/CRotateCanvasEvent.h"
+#include "Core/Events/DocumentEvents/CTrimEvent.h"
 #include "Core/Events/CGeoreferenceSynchronizedEvent.h"
 #include "Core/GUI/CChooseReferenceFileDialog.h"
 #include "Core/General/CDocumentList.h"
@@ -31,13 +41,21 @@
 #include "Core/General/CPSAutoPlugin.h"
 #include "Core/General/CSelectionGetterPlugin.h"
 #include "Core/Geo/CExceptionInformationRetrievalFailed.h"
+#include "Core/Geo/CGeoBase.h"
+#include "Core/Geo/CExceptionNonGeodeticCooordinateSystem.h"
+#include "Core/Geo/CExceptionCoordinateSystemMissing.h"
 #include "Core/Geo/CExceptionNonGeoreferenced.h"
 #include "Platform/RezIvur/BCoordSysRepository.h"
+#include "Platform/RezIvur/BException.h"
+#include "Platform/RezIvur/BCoordTransform.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 
+#include <cmath>
+#include <limits>
+#include <list>
 #include <new>
 #include <vector>
 
@@ -651,6 +669,513 @@ Geo::CGeoreferenceInfo* CDocument::ValidatePSOperationCompatibilityMode(int even
                                           CMessageBox::Ok);
     InvalidateGeoreference(eventMask);
     return nullptr;
+}
+
+namespace
+{
+
+CString const& kUnsupportedTrimOptionEventWarning()
+{
+    static CString const text =
+        Tr("Warning! Due to Adobe Photoshop API limitations, Trim function can only be applied in one horizontal "
+           "or vertical direction at a time (i.e. left and bottom are ok, while left and right are not), "
+           "otherwise the georeferencing information is damaged.\n\nPlease perform an undo to restore accurate "
+           "georeferencing.");
+    return text;
+}
+
+CString const& kUnsupportedGeoEventWarning()
+{
+    static CString const text =
+        Tr("Warning! Due to Adobe Photoshop API limitations, this function cannot be supported for "
+           "georeferenced files and will damage georeferencing information.\n\nPlease perform an undo to "
+           "restore accurate georeferencing.");
+    return text;
+}
+
+CString const& kUnsupportedCropParametersWarning()
+{
+    static CString const text =
+        Tr("Warning! Due to Adobe Photoshop API limitations, providing crop parameters cannot be supported for "
+           "georeferenced files and will damage georeferencing information. Please press the \"Clear\" button "
+           "or delete the parameters manually before re-attempting to use the crop tool.\n\nPlease perform an "
+           "undo to restore accurate georeferencing.");
+    return text;
+}
+
+CString const& kUnsupportedPerspectiveCropWarning()
+{
+    static CString const text =
+        Tr("Warning! Due to Adobe Photoshop API limitations, using perspective crop cannot be supported for "
+           "georeferenced files and will damage georeferencing information. Please uncheck the \"Perspective\" "
+           "checkbox before re-attempting to use the crop tool.\n\nPlease perform an undo to restore accurate "
+           "georeferencing.");
+    return text;
+}
+
+// The shift of the old canvas on the new one along an axis: the editor puts the old canvas at
+// the start, at the end, or centred at half the growth rounded toward zero (never half a pixel).
+int CanvasShift(int growth, bool centred, bool atEnd)
+{
+    if (centred)
+        return growth / 2;
+    return atEnd ? growth : 0;
+}
+
+} // namespace
+
+void CDocument::OnDocumentEvent(int mask)
+{
+    m_stateManager->OnDocumentEvent(mask);
+}
+
+void CDocument::StoreTransformed(int mask, Geo::CGeoreferenceInfo const& transformed)
+{
+    OnDocumentEvent(mask);
+    SetGeoreference(transformed);
+}
+
+void CDocument::RefuseEdit(CString const& warning, Common::Photoshop::EPSPreferenceKey key, bool restoreKeyEvents)
+{
+    {
+        ::CDisableHostAppMenuBar const menuBar;
+        WarnUnlessSilenced(warning, key);
+    }
+    InvalidateGeoreference(1);
+    if (restoreKeyEvents)
+        Common::Photoshop::CUtilsDesc::RestoreKeyEventsSupport();
+}
+
+void CDocument::OnDocumentEventAndFrontChanged(int mask)
+{
+    OnDocumentEvent(mask);
+    Events::CFrontDocumentChangedEvent::Send();
+}
+
+bool CDocument::IsValidlyGeoreferenced() const
+{
+    return IsGeoreferenced() && m_georeferenceFile->IsValid();
+}
+
+void CDocument::OnChannelCreated()
+{
+    OnDocumentEventAndFrontChanged(0);
+}
+
+void CDocument::OnChannelDeleted()
+{
+    OnDocumentEventAndFrontChanged(4);
+}
+
+void CDocument::OnPixelAspectRatioChanged()
+{
+    OnDocumentEventAndFrontChanged(0);
+}
+
+void CDocument::OnColorModeChanged()
+{
+    OnDocumentEventAndFrontChanged(4);
+}
+
+void CDocument::OnPixelsDepthChanged()
+{
+    OnDocumentEventAndFrontChanged(4);
+}
+
+void CDocument::OnUnknownEvent()
+{
+    OnDocumentEvent(0);
+}
+
+void CDocument::OnFlipSelection()
+{
+    OnDocumentEvent(2);
+}
+
+void CDocument::OnResetSelection()
+{
+    OnDocumentEvent(2);
+}
+
+void CDocument::OnRotateSelection()
+{
+    OnDocumentEvent(2);
+}
+
+void CDocument::OnSetSelection()
+{
+    OnDocumentEvent(2);
+}
+
+void CDocument::OnTransformSelection()
+{
+    OnDocumentEvent(2);
+}
+
+void CDocument::OnRevert()
+{
+    m_stateManager->OnRevert();
+}
+
+void CDocument::OnCanvasSizeChanged(Events::CCanvasSizeChangedEvent const& event)
+{
+    uint32_t const vertical = event.GetVerticalAnchor();
+    if (vertical != 'Cntr' && vertical != 'Bttm' && vertical != 'Top ' && vertical != 'None')
+        throw Common::CExceptionUnknownEnum(CEXCEPTION_LOCATION);
+    std::unique_ptr<Geo::CGeoreferenceInfo> copy(ValidatePSOperationCompatibilityMode(1, false));
+    if (!copy)
+        return;
+    CDocumentGeometry const before = m_stateManager->GetCurrentStateGeometry();
+    CDocumentGeometry const after = GetGeometry();
+    uint32_t const horizontal = event.GetHorizontalAnchor();
+    int const x = CanvasShift(after.width - before.width, horizontal == 'Cntr', horizontal == 'Rght');
+    int const y = CanvasShift(after.height - before.height, vertical == 'Cntr', vertical == 'Bttm');
+    copy->Translate(-x, -y);
+    StoreTransformed(1, *copy);
+}
+
+void CDocument::OnCropNonPerspective(Events::CCropNonPerspectiveEvent const& event)
+{
+    double const angle = event.GetAngle();
+    std::unique_ptr<Geo::CGeoreferenceInfo> copy(ValidatePSOperationCompatibilityMode(1, angle != 0.0));
+    if (!copy)
+        return;
+    CDocumentGeometry const before = m_stateManager->GetCurrentStateGeometry();
+    CDocumentGeometry const after = GetGeometry();
+    if (!event.IsSupported() || before.resolution != after.resolution)
+    {
+        RefuseEdit(kUnsupportedCropParametersWarning(), Common::Photoshop::kPSPrefDontShowCropWarning, true);
+        return;
+    }
+    QRect const rect = event.GetSourceRectangle();
+    copy->Translate(rect.left(), rect.top());
+    if (angle != 0.0)
+    {
+        int const cx = (rect.right() - rect.left() + 1) / 2;
+        int const cy = (rect.bottom() - rect.top() + 1) / 2;
+        copy->Rotate(-angle, cx, cy, before, before);
+    }
+    StoreTransformed(1, *copy);
+}
+
+void CDocument::OnCropPerspective()
+{
+    if (IsValidlyGeoreferenced())
+        RefuseEdit(kUnsupportedPerspectiveCropWarning(), Common::Photoshop::kPSPrefDontShowCropWarning, true);
+    else
+        OnDocumentEvent(1);
+}
+
+void CDocument::OnCropSelection()
+{
+    std::unique_ptr<Geo::CGeoreferenceInfo> copy(ValidatePSOperationCompatibilityMode(3, false));
+    if (!copy)
+        return;
+    QRect selection;
+    if (m_stateManager->GetCurrentStateSelection(selection) && !selection.isNull())
+        copy->Translate(selection.left(), selection.top());
+    StoreTransformed(3, *copy);
+}
+
+void CDocument::OnFitImage(Events::CFitImageEvent const& /*event*/)
+{
+    OnResized();
+}
+
+void CDocument::OnImageSizeChanged(Events::CImageSizeChangedEvent const& /*event*/)
+{
+    OnResized();
+}
+
+void CDocument::OnResized()
+{
+    std::unique_ptr<Geo::CGeoreferenceInfo> copy(ValidatePSOperationCompatibilityMode(1, true));
+    if (!copy)
+        return;
+    CDocumentGeometry const before = m_stateManager->GetCurrentStateGeometry();
+    CDocumentGeometry const after = GetGeometry();
+    copy->Resize(static_cast<double>(after.width) / before.width,
+                 static_cast<double>(after.height) / before.height);
+    StoreTransformed(1, *copy);
+}
+
+void CDocument::OnFlipCanvas(Events::CFlipCanvasEvent const& event)
+{
+    std::unique_ptr<Geo::CGeoreferenceInfo> copy(ValidatePSOperationCompatibilityMode(0, false));
+    if (!copy)
+        return;
+    copy->Flip(static_cast<int>(event.GetAxis()), GetGeometry());
+    StoreTransformed(0, *copy);
+}
+
+void CDocument::OnRotateCanvas(Events::CRotateCanvasEvent const& event)
+{
+    std::unique_ptr<Geo::CGeoreferenceInfo> copy(ValidatePSOperationCompatibilityMode(1, true));
+    if (!copy)
+        return;
+    CDocumentGeometry const before = m_stateManager->GetCurrentStateGeometry();
+    CDocumentGeometry const after = GetGeometry();
+    copy->Rotate(-event.GetAngle(), before, after);
+    StoreTransformed(1, *copy);
+}
+
+void CDocument::OnTrim(Events::CTrimEvent const& event)
+{
+    std::unique_ptr<Geo::CGeoreferenceInfo> copy(ValidatePSOperationCompatibilityMode(1, false));
+    if (!copy)
+        return;
+    CDocumentGeometry const before = m_stateManager->GetCurrentStateGeometry();
+    CDocumentGeometry const after = GetGeometry();
+    int const dx = event.GetTrimLeft() ? before.width - after.width : 0;
+    int const dy = event.GetTrimTop() ? before.height - after.height : 0;
+    bool const bothHorizontal = event.GetTrimLeft() && event.GetTrimRight() && dx != 0;
+    bool const bothVertical = event.GetTrimTop() && event.GetTrimBottom() && dy != 0;
+    if (bothHorizontal || bothVertical)
+    {
+        RefuseEdit(kUnsupportedTrimOptionEventWarning(), Common::Photoshop::kPSPrefDontShowTrimWarning, true);
+        return;
+    }
+    if (dx != 0 || dy != 0)
+        copy->Translate(dx, dy);
+    StoreTransformed(1, *copy);
+}
+
+void CDocument::OnRevealAll()
+{
+    CDocumentGeometry const present = CDocumentDesc::GetDocumentGeometryByID(m_documentID);
+    if (present == m_stateManager->GetCurrentStateGeometry())
+        return;
+    if (IsValidlyGeoreferenced())
+        RefuseEdit(kUnsupportedGeoEventWarning(), Common::Photoshop::kPSPrefDontShowRevealAllWarning, false);
+    else
+        OnDocumentEvent(1);
+}
+
+void CDocument::OnMoveLayer(int dx, int dy)
+{
+    MoveRecordedSelection(dx, dy);
+}
+
+void CDocument::OnMoveSelection(int dx, int dy)
+{
+    if (CDocumentDesc::GetCurrentDocumentID() == m_documentID)
+        MoveRecordedSelection(dx, dy);
+}
+
+void CDocument::MoveRecordedSelection(int dx, int dy)
+{
+    QRect selection;
+    if (!m_stateManager->GetCurrentStateSelection(selection))
+        selection = QRect();
+    m_stateManager->ProcessDocumentEvent(false);
+    if (!selection.isNull())
+        m_stateManager->SetCurrentSelection(selection.translated(dx, dy));
+}
+
+void CDocument::OnGCP(Events::CGCPEvent& event)
+{
+    OnDocumentEvent(7);
+    SetGeoreference(event.GetGeoreference());
+}
+
+void CDocument::OnMosaic(Events::CMosaicEvent const& event)
+{
+    if (!IsValidlyGeoreferenced() || !event.HasNWOffset())
+    {
+        OnDocumentEvent(3);
+        return;
+    }
+    Geo::CGeoreferenceInfo copy(*m_georeferenceFile);
+    copy.Translate(event.GetNWOffset().GetX(), event.GetNWOffset().GetY());
+    StoreTransformed(3, copy);
+}
+
+bool CDocument::RestoreGeoreference(Geo::CGeoreferenceInfo const* info)
+{
+    if (info != nullptr)
+    {
+        if (IsGeoreferenced() && static_cast<Geo::CGeoreferenceInfo const&>(*m_georeferenceFile) == *info)
+            return false;
+        SetGeoreference(*info);
+    }
+    else
+    {
+        if (!IsGeoreferenced())
+            return false;
+        RemoveGeoreference();
+    }
+    m_stateManager->FindCurrentState().SetGeoreference(info);
+    return true;
+}
+
+bool CDocument::Restore()
+{
+    Geo::CGeoreferenceInfo const* const recorded = m_stateManager->FindCurrentState().GetGeoreference();
+    if (recorded == nullptr)
+        return RestoreGeoreference(nullptr);
+    Geo::CGeoreferenceInfo const copy(*recorded);
+    return RestoreGeoreference(&copy);
+}
+
+CString const& kErrorCannotEstablishCentralLatitude()
+{
+    static CString const text = Tr("Cannot determine the central latitude for the specified transformation.");
+    return text;
+}
+
+namespace
+{
+
+double Distance(Common::CVertex<double> const& first, Common::CVertex<double> const& second)
+{
+    return std::hypot(second.GetX() - first.GetX(), second.GetY() - first.GetY());
+}
+
+// World units per pixel along both axes, from the corner pixels; an axis one pixel long takes
+// the transform's own step along it, which is the same value for any larger affine image.
+void PixelSizeOf(Geo::CGeoreferenceInfo const& info, CDocumentGeometry const& geometry, double& x, double& y)
+{
+    using Common::CVertex;
+    CVertex<double> const origin = info.Page2World(CVertex<double>(0.0, 0.0));
+    if (geometry.width > 1)
+        x = Distance(origin, info.Page2World(CVertex<double>(geometry.width - 1.0, 0.0))) / (geometry.width - 1.0);
+    else
+        x = Distance(origin, info.Page2World(CVertex<double>(1.0, 0.0)));
+    if (geometry.height > 1)
+        y = Distance(origin, info.Page2World(CVertex<double>(0.0, geometry.height - 1.0))) / (geometry.height - 1.0);
+    else
+        y = Distance(origin, info.Page2World(CVertex<double>(0.0, 1.0)));
+}
+
+} // namespace
+
+void CDocument::GetPixelSize(double& x, double& y) const
+{
+    PixelSizeOf(*GetGeoreference(), GetGeometry(), x, y);
+}
+
+void CDocument::GetPixelSizeFromCurrentState(double& x, double& y) const
+{
+    Geo::CGeoreferenceInfo const* const recorded = m_stateManager->FindCurrentState().GetGeoreference();
+    if (recorded == nullptr)
+        throw CExceptionNonGeoreferenced(CEXCEPTION_LOCATION);
+    PixelSizeOf(*recorded, GetGeometryFromCurrentState(), x, y);
+}
+
+double CDocument::GetLatitudeOfTrueScale() const
+{
+    double x = 0.0;
+    double y = 0.0;
+    GetPixelSize(x, y);
+    return x > y ? std::acos(y / x) * 180.0 / M_PI : 0.0;
+}
+
+Geo::CControlPoints CDocument::GetCornersGCPs() const
+{
+    return GetGeoreference()->GetCornersGCPs(GetGeometry());
+}
+
+Common::CVertex<double> CDocument::GetCornerCoordinates(Common::Photoshop::ECornerLocation corner,
+                                                        CDocumentGeometry const* geometry) const
+{
+    return GetGeoreference()->GetCornerGCP(corner, geometry != nullptr ? *geometry : GetGeometry()).GetWorldPoint();
+}
+
+CString CDocument::GetWorldUnits() const
+{
+    if (!HasCoordinateSystem())
+        return Geo::CGeoBase::kDefaultUnitsName();
+    RezIvur::BSharedPtr<RezIvur::BCoordSys> const system = m_georeferenceFile->GetCoordinateSystem();
+    return CString(QString::fromStdWString(system->GetUnits()->GetAbbreviation()));
+}
+
+CDocument::Extents CDocument::GetWorldExtents() const
+{
+    Geo::CGeoreferenceInfo const& info = *GetGeoreference();
+    std::list<Common::CVertex<double>> border;
+    GetGeometry().GetBoundingPoints(border, false);
+    Extents extents;
+    for (Common::CVertex<double> const& pixel : border)
+        extents.Update(info.Page2World(pixel));
+    return extents;
+}
+
+RezIvur::BSharedPtr<RezIvur::BCoordSys> CDocument::RequireCoordinateSystem() const
+{
+    if (!GetGeoreference()->HasCoordinateSystem())
+        throw CExceptionCoordinateSystemMissing(CEXCEPTION_LOCATION);
+    return m_georeferenceFile->GetCoordinateSystem();
+}
+
+CDocument::Extents CDocument::GetWorldGeodeticExtents() const
+{
+    RezIvur::BSharedPtr<RezIvur::BCoordSys> const system = RequireCoordinateSystem();
+    return Common::Geo::CGeoBaseCommon::ToGeodeticExtents(GetWorldExtents(), *system);
+}
+
+Common::Geo::ECoordinateSystemMatch CDocument::CheckCoordinateSystemSuitability(RezIvur::BCoordSys const& cs)
+{
+    Extents const extents = GetWorldExtents();
+    if (!m_georeferenceFile->HasCoordinateSystem())
+        return Common::Geo::CGeoBaseCommon::CheckCoordinateSystemSuitability(extents, cs, cs);
+    RezIvur::BSharedPtr<RezIvur::BCoordSys> const system = m_georeferenceFile->GetCoordinateSystem();
+    return Common::Geo::CGeoBaseCommon::CheckCoordinateSystemSuitability(extents, *system, cs);
+}
+
+double CDocument::GetCentralLatitude() const
+{
+    RezIvur::BSharedPtr<RezIvur::BCoordSys> const system = RequireCoordinateSystem();
+    if (system->GetType() != 1)
+        throw CExceptionNonGeodeticCooordinateSystem(CEXCEPTION_LOCATION);
+    Extents const extents = GetWorldExtents();
+    return (extents.GetMinY() + extents.GetMaxY()) * 0.5;
+}
+
+double CDocument::EstimateCentralLatitudeByMidpoint(RezIvur::BCoordTransform const& transform) const
+{
+    RequireCoordinateSystem();
+    Geo::CGeoreferenceInfo const& info = *GetGeoreference();
+    CDocumentGeometry const geometry = GetGeometry();
+    Extents extents;
+    extents.Reset(std::numeric_limits<double>::max());
+    double const w = geometry.width;
+    double const h = geometry.height;
+    double const corners[4][2] = {{0.0, 0.0}, {w, 0.0}, {w, h}, {0.0, h}};
+    try
+    {
+        for (auto const& corner : corners)
+        {
+            Common::CVertex<double> const world = info.Page2World(Common::CVertex<double>(corner[0], corner[1]));
+            RezIvur::BPoint const target = transform.ConvertSourceToTarget(RezIvur::BPoint(world.GetX(), world.GetY()));
+            extents.Update(Common::CVertex<double>(target.GetX(), target.GetY()));
+        }
+    }
+    catch (RezIvur::BException const&)
+    {
+        throw Common::CException(kErrorCannotEstablishCentralLatitude(), Common::CException::eNormal,
+                                 CEXCEPTION_LOCATION);
+    }
+    if (!extents.IsProperArea())
+        throw Common::CException(kErrorCannotEstablishCentralLatitude(), Common::CException::eNormal,
+                                 CEXCEPTION_LOCATION);
+    return (extents.GetMinY() + extents.GetMaxY()) * 0.5;
+}
+
+double CDocument::EstimateDestinationPixelSize(RezIvur::BCoordSys const& destination, double destinationLatitude,
+                                              double pixelSize, double* pixelSizeY)
+{
+    RezIvur::BSharedPtr<RezIvur::BCoordSys> const system = RequireCoordinateSystem();
+    double const sourceLatitude = system->GetType() == 1 ? GetLatitudeOfTrueScale() : 0.0;
+    double const ratio = system->GetToMeterFactor(sourceLatitude) / destination.GetToMeterFactor(destinationLatitude);
+    double const result = ratio * pixelSize;
+    if (pixelSizeY != nullptr)
+    {
+        if (destination.GetType() == 1)
+            *pixelSizeY = result / Common::Geo::CGeoBaseCommon::GetAspectRatioAtLatitude(destinationLatitude);
+        else
+            *pixelSizeY *= ratio;
+    }
+    return result;
 }
 
 // The loadable reference files found for the document so far.

@@ -1,19 +1,32 @@
 #pragma once
 
+#include "Common/Code/General/CExtents.h"
 #include "Common/Code/General/CString.h"
+#include "Common/Code/General/CVertex.h"
+#include "Common/Code/Geo/ECoordinateSystemMatch.h"
 #include "Common/Code/Photoshop/CDocumentColorInfo.h"
 #include "Common/Code/Photoshop/CDocumentGeometry.h"
+#include "Common/Code/Photoshop/EPSPreferenceKey.h"
 #include "Common/Code/Utilities/SFileTimeData.h"
 #include "Core/Events/CDocumentEventHandler.h"
 #include "Core/Events/CGeoEventHandler.h"
 #include "Core/Events/CRequestEventHandler.h"
 #include "Core/General/EFormatWarningsFlags.h"
 
+#include "Core/Geo/CControlPoints.h"
+#include "Platform/RezIvur/BCoordSys.h"
+#include "Platform/RezIvur/BSharedPtr.h"
+
 #include <QRect>
 
 #include <memory>
 
 class QWidget;
+
+namespace RezIvur
+{
+class BCoordTransform;
+}
 
 namespace ORV::Core
 {
@@ -29,6 +42,8 @@ namespace DocumentStateManager
 class CDocumentStateManager;
 }
 
+// "Cannot determine the central latitude for the specified transformation."
+Common::CString const& kErrorCannotEstablishCentralLatitude();
 // "[Internal Error]: An attempt to create another instance of existing document was attempted."
 Common::CString const& kErrorCreatingInstanceExistingDocument();
 // "The current georeferencing is invalid and will not be stored."
@@ -171,7 +186,88 @@ public:
     void OnGeoCropRequest(Events::CGeoCropRequestEvent const& event) override;
     void OnReprojectionRequest(Events::CTransformRequestEvent const& event) override;
 
+    // The editor's edits of the document: each records the History state the edit made and, where
+    // the georeference follows the edit, stores the transformed georeference in it.
+    void OnChannelCreated() override;
+    void OnChannelDeleted() override;
+    void OnCanvasSizeChanged(Events::CCanvasSizeChangedEvent const& event) override;
+    void OnCropNonPerspective(Events::CCropNonPerspectiveEvent const& event) override;
+    void OnCropPerspective() override;
+    void OnCropSelection() override;
+    void OnFitImage(Events::CFitImageEvent const& event) override;
+    void OnFlipCanvas(Events::CFlipCanvasEvent const& event) override;
+    void OnFlipSelection() override;
+    void OnImageSizeChanged(Events::CImageSizeChangedEvent const& event) override;
+    void OnMoveLayer(int dx, int dy) override;
+    void OnMoveSelection(int dx, int dy) override;
+    void OnPixelAspectRatioChanged() override;
+    void OnResetSelection() override;
+    void OnRevealAll() override;
+    void OnRevert() override;
+    void OnRotateCanvas(Events::CRotateCanvasEvent const& event) override;
+    void OnRotateSelection() override;
+    void OnSetSelection() override;
+    void OnTransformSelection() override;
+    void OnTrim(Events::CTrimEvent const& event) override;
+    void OnColorModeChanged() override;
+    void OnPixelsDepthChanged() override;
+    void OnUnknownEvent() override;
+    void OnGCP(Events::CGCPEvent& event) override;
+    void OnMosaic(Events::CMosaicEvent const& event) override;
+
+    // Records an edit with the state manager, refreshing what the mask names: 1 geometry,
+    // 2 selection, 4 colour.
+    void OnDocumentEvent(int mask);
+    // The document's georeference and the current state's become the given one (none when null);
+    // false when nothing changed.
+    bool RestoreGeoreference(Geo::CGeoreferenceInfo const* info);
+    // The georeference recorded in the current state.
+    bool Restore();
+
+    // Measurements of the georeferenced image. Without a georeference they throw
+    // CExceptionNonGeoreferenced; those that need a coordinate system
+    // CExceptionCoordinateSystemMissing.
+    using Extents = Common::CExtents<Common::CVertex<double>, double>;
+    // World units per pixel along the top and the left edge, positive whatever the orientation.
+    void GetPixelSize(double& x, double& y) const;
+    void GetPixelSizeFromCurrentState(double& x, double& y) const;
+    // Degrees; 0 when the pixel is not wider than high.
+    double GetLatitudeOfTrueScale() const;
+    Geo::CControlPoints GetCornersGCPs() const;
+    // With the document's geometry when none is given.
+    Common::CVertex<double> GetCornerCoordinates(Common::Photoshop::ECornerLocation corner,
+                                                 Common::Photoshop::CDocumentGeometry const* geometry) const;
+    // The coordinate system unit's abbreviation; empty without one.
+    Common::CString GetWorldUnits() const;
+    // The box of every border pixel's world position.
+    Extents GetWorldExtents() const;
+    Extents GetWorldGeodeticExtents() const;
+    Common::Geo::ECoordinateSystemMatch CheckCoordinateSystemSuitability(RezIvur::BCoordSys const& cs);
+    // Of a geodetic document (else CExceptionNonGeodeticCooordinateSystem).
+    double GetCentralLatitude() const;
+    // The middle latitude of the corners carried by the transform; CException
+    // kErrorCannotEstablishCentralLatitude when they cannot be or span no area.
+    double EstimateCentralLatitudeByMidpoint(RezIvur::BCoordTransform const& transform) const;
+    // The pixel size in the destination system; with pixelSizeY, the Y size too (square on the
+    // ground for a geodetic destination).
+    double EstimateDestinationPixelSize(RezIvur::BCoordSys const& destination, double destinationLatitude,
+                                        double pixelSize, double* pixelSizeY);
+
 private:
+    // Records the edit and stores the transformed georeference in its state.
+    void StoreTransformed(int mask, Geo::CGeoreferenceInfo const& transformed);
+    // Warns (silenceable under the key), then the edit's state gets an invalid georeference.
+    void RefuseEdit(Common::CString const& warning, Common::Photoshop::EPSPreferenceKey key, bool restoreKeyEvents);
+    // Records the edit and tells the palette the document changed.
+    void OnDocumentEventAndFrontChanged(int mask);
+    bool IsValidlyGeoreferenced() const;
+    // Throws CExceptionCoordinateSystemMissing without one.
+    RezIvur::BSharedPtr<RezIvur::BCoordSys> RequireCoordinateSystem() const;
+    // Image size and fit image: the transform scales with the image.
+    void OnResized();
+    // A moved layer or selection moves the selection the current state records.
+    void MoveRecordedSelection(int dx, int dy);
+
     struct SCandidates;
 
     std::unique_ptr<Geo::CGeoreferenceFile> CopyOfGeoreference() const;

@@ -11,7 +11,10 @@
 #include "Common/Code/Utilities/CommonConstants.h"
 #include "Core/DocumentStateManager/CDocumentStateManager.h"
 #include "Core/Events/CEventFactory.h"
+#include "Core/Events/CFrontDocumentChangedEvent.h"
+#include "Core/Events/CTilingEvent.h"
 #include "Core/Events/EPSEventID.h"
+#include "Core/General/CFileFormatInfo.h"
 #include "Core/General/CFormatFile.h"
 #include "Core/General/CFormatsDB.h"
 #include "Core/General/CGeoreferenceFile.h"
@@ -21,6 +24,7 @@
 #include "Platform/RezIvur/BCoordSys.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -43,9 +47,7 @@ CString const& kWarningSaveGeoreference()
 
 void SendFrontDocumentChanged()
 {
-    if (Common::Events::CEvent* const event =
-            Events::CEventFactory::Create(0, nullptr, Events::eFrontDocumentChangedEvent))
-        Common::Events::CEventDispatcher::SendEvent(event);
+    Events::CFrontDocumentChangedEvent::Send();
 }
 
 } // namespace
@@ -416,6 +418,128 @@ void CDocumentList::OnDocumentCreated(int const& documentID)
     // A new untitled document has no file to find a reference file beside.
     if (!document->GetFilePath().isEmpty())
         Locate(*document);
+}
+
+void CDocumentList::AddUnknownAsCurrent(int documentID)
+{
+    if (FindDocument(documentID) == nullptr)
+        AddAsCurrent(documentID);
+}
+
+void CDocumentList::OnDocumentFromImage(int const& documentID)
+{
+    if (FindDocument(documentID) != nullptr)
+        return;
+    CDocument* const source = m_currentDocument;
+    CDocument* const duplicate = AddAsCurrent(documentID);
+    if (source != nullptr && source->IsGeoreferenced())
+        duplicate->SetGeoreference(*source->GetGeoreference());
+}
+
+void CDocumentList::OnDocumentFromCalculations(int const& documentID)
+{
+    // A known document is left alone, current or not: adding it again would fail.
+    AddUnknownAsCurrent(documentID);
+}
+
+void CDocumentList::OnDocumentFromChannel(int const& documentID)
+{
+    AddUnknownAsCurrent(documentID);
+}
+
+void CDocumentList::OnDocumentFromLayer(int const& documentID)
+{
+    AddUnknownAsCurrent(documentID);
+}
+
+void CDocumentList::OnDocumentFromSelection(int const& documentID)
+{
+    AddUnknownAsCurrent(documentID);
+}
+
+void CDocumentList::OnAntiAliasedPICTImported(int const& documentID)
+{
+    AddUnknownAsCurrent(documentID);
+}
+
+void CDocumentList::OnPICTResourceImported(int const& documentID)
+{
+    AddUnknownAsCurrent(documentID);
+}
+
+void CDocumentList::OnContractSheetIIComplited(int const& documentID)
+{
+    AddUnknownAsCurrent(documentID);
+}
+
+void CDocumentList::OnPicturePackageComplited(int const& documentID)
+{
+    AddUnknownAsCurrent(documentID);
+}
+
+void CDocumentList::OnDocumentEditInImageReady(int const& documentID)
+{
+    CDocument* const document = FindDocument(documentID);
+    if (document == nullptr)
+        return;
+    document->SetInImageReady(true);
+    auto const found = std::find(m_recentDocuments.begin(), m_recentDocuments.end(), document);
+    if (found != m_recentDocuments.end())
+        m_recentDocuments.splice(m_recentDocuments.end(), m_recentDocuments, found);
+    CDocument* const first = m_recentDocuments.empty() ? nullptr : m_recentDocuments.front();
+    SetCurrentDocument(first != nullptr && !first->IsInImageReady() ? first : nullptr);
+}
+
+void CDocumentList::CreateUnknownEditorDocuments()
+{
+    int32_t const count = CDocumentDesc::GetDocumentsCount();
+    for (int32_t index = 1; index <= count; ++index)
+    {
+        int32_t const id = CDocumentDesc::GetDocumentIDByIndex(index);
+        if (FindDocument(id) != nullptr)
+            continue;
+        CDocumentDesc::SetDocumentCurrent(id);
+        OnDocumentCreated(id);
+    }
+}
+
+void CDocumentList::OnCropStraightenPhotosComplited(int const& /*documentID*/)
+{
+    CreateUnknownEditorDocuments();
+}
+
+void CDocumentList::OnChannelsSplit()
+{
+    if (m_currentDocument == nullptr)
+        return;
+    int const splitID = m_currentDocument->GetID();
+    CreateUnknownEditorDocuments();
+    OnDocumentClosed(splitID, CString(), CString(CDocument::kFormatUnknown), true);
+}
+
+void CDocumentList::OnTiling(Events::CTilingEvent const& event)
+{
+    CString const tilePath = CDocumentDesc::GetDocumentPathByID(event.tileDocumentID);
+    if (tilePath.isEmpty())
+        return;
+    CDocument* const source = FindDocument(event.sourceDocumentID);
+    CDocument* const tile = FindDocument(event.tileDocumentID);
+    if (source == nullptr || !source->IsGeoreferenced() || tile == nullptr)
+        return;
+    auto const format = static_cast<Common::Geo::EGeoreferenceFormat>(event.referenceFormat);
+    CFileFormatInfo const* const info = CFormatsDB::Get()->GetFormatByID(format);
+    if (info == nullptr)
+        return;
+    QFileInfo const file(tilePath);
+    CString const referencePath(file.path() + QLatin1Char('/') + file.completeBaseName() + QLatin1Char('.') +
+                                info->GetFirstExtension(eIODirectionInput, true));
+    Geo::CGeoreferenceFile copy(*source->GetGeoreference());
+    copy.Translate(event.left, event.top);
+    copy.SetFormat(format);
+    copy.SetPath(referencePath);
+    tile->SetGeoreferenceFile(copy, true);
+    tile->SynchronizeGeoreference(true, event.tileIndex == 0 ? Geo::eWarningPolicySeriesFirst
+                                                             : Geo::eWarningPolicySeriesNext);
 }
 
 void CDocumentList::StoreClosingGeoreference(CDocument& document, CString const& path, CString const& format)

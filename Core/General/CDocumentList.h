@@ -116,6 +116,24 @@ public:
     void OnDocumentSavedACopy(int const& documentID, Common::CString const& path,
                               Common::CString const& format) override;
     void OnDocumentSelected(int const& documentID) override;
+    // Documents the editor made from others: a duplicate takes the georeference of the document
+    // it was made from; the rest join the list as they are.
+    void OnDocumentFromImage(int const& documentID) override;
+    void OnDocumentFromCalculations(int const& documentID) override;
+    void OnDocumentFromChannel(int const& documentID) override;
+    void OnDocumentFromLayer(int const& documentID) override;
+    void OnDocumentFromSelection(int const& documentID) override;
+    void OnAntiAliasedPICTImported(int const& documentID) override;
+    void OnPICTResourceImported(int const& documentID) override;
+    void OnContractSheetIIComplited(int const& documentID) override;
+    void OnPicturePackageComplited(int const& documentID) override;
+    void OnDocumentEditInImageReady(int const& documentID) override;
+    // Every editor document the list does not know is created in it.
+    void OnCropStraightenPhotosComplited(int const& documentID) override;
+    // The channel documents join the list and the split document leaves it.
+    void OnChannelsSplit() override;
+    // A saved tile gets the source's georeference, moved to the tile, in its own reference file.
+    void OnTiling(Events::CTilingEvent const& event) override;
 
     // What a georeference asks of the open documents.
     bool IsDocumentOpen(int documentID) const override;
@@ -138,6 +156,10 @@ private:
     static void Locate(CDocument& document);
     // The document the editor saved: the one the event names when known, else the current one.
     CDocument* SavedDocument(int documentID) const;
+    // An ID the list does not know joins it as the current document; a known one is left alone.
+    void AddUnknownAsCurrent(int documentID);
+    // Creates every editor document the list does not know, each made the editor's current first.
+    void CreateUnknownEditorDocuments();
     void StoreClosingGeoreference(CDocument& document, Common::CString const& path,
                                   Common::CString const& format);
 

@@ -1,3 +1,4 @@
+#include "Common/Code/Photoshop/CHistoryPalette.h"
 #include "Common/Code/GUI/CMessageBox.h"
 #include "Common/Code/GUI/CResponder.h"
 #include "Common/Code/Photoshop/CPSPreferences.h"
@@ -82,9 +83,13 @@ protected:
 
     // Whether the georeferencing made a History step of its own: the earlier states then hold an
     // invalid georeference, else none.
+    // The initial snapshot's state holds a georeference: under -1 while the History is unread,
+    // else under the snapshot's entry.
     static bool MadeItsOwnStep(CDocument& document)
     {
-        return document.GetStateManager().FindStateByID(-1).GetGeoreference() != nullptr;
+        auto& states = document.GetStateManager();
+        int const snapshot = states.HasFakeStates() ? -1 : Common::Photoshop::CHistoryPalette::GetTopSnaphotID();
+        return states.FindStateByID(snapshot).GetGeoreference() != nullptr;
     }
 
     Common::Photoshop::CDocumentGeometry const kGeometry{100, 50, 72};

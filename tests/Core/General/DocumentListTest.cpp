@@ -4,6 +4,7 @@
 #include "Common/Code/GUI/CDisableHostAppMenuBar.h"
 #include "Common/Code/Photoshop/CMarqueeDesc.h"
 #include "Core/DocumentStateManager/CDocumentStateManager.h"
+#include "Core/Events/CTilingEvent.h"
 #include "Core/General/CGeoreferenceFile.h"
 #include "DocumentFixture.h"
 #include "Platform/RezIvur/BCoordSys.h"
@@ -361,6 +362,88 @@ TEST_F(DocumentListTest, AnOpenedDocumentsReferenceFileIsChosenWithTheMenuBarDis
     EXPECT_EQ(::CDisableHostAppMenuBar::RefCount(), 0);
     ASSERT_NE(List().FindDocument(id), nullptr);
     EXPECT_TRUE(List().FindDocument(id)->IsGeoreferenced());
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(DocumentListTest, DocumentsMadeFromOthersJoinTheListOnceAndADuplicateTakesTheGeoreference)
+{
+    CDocument* const source = Georeferenced("source");
+    int32_t const duplicate = OpenInEditor(std::string(), "JPEG", Host::CHostDocument::kModeRGB, 8, "copy");
+    List().OnDocumentFromImage(duplicate);
+    CDocument* const made = List().FindDocument(duplicate);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(List().GetCurrentDocument(), made);
+    ASSERT_TRUE(made->IsGeoreferenced());
+    EXPECT_TRUE(static_cast<CGeoreferenceInfo const&>(*made->GetGeoreference()) ==
+                static_cast<CGeoreferenceInfo const&>(*source->GetGeoreference()));
+
+    // A calculation into a document the list already holds, not the current one: left alone,
+    // without the internal error of a second document for the ID.
+    Common::GUI::CResponder::Get().Reset();
+    List().SetCurrentDocument(source);
+    EXPECT_NO_THROW(List().OnDocumentFromCalculations(duplicate));
+    EXPECT_EQ(List().FindDocument(duplicate), made);
+    EXPECT_EQ(List().GetCurrentDocument(), source);
+    int32_t const calculated = OpenInEditor(std::string(), "JPEG", Host::CHostDocument::kModeRGB, 8, "calc");
+    List().OnDocumentFromCalculations(calculated);
+    ASSERT_NE(List().FindDocument(calculated), nullptr);
+    EXPECT_FALSE(List().FindDocument(calculated)->IsGeoreferenced());
+    EXPECT_EQ(List().GetCurrentDocument()->GetID(), calculated);
+}
+
+TEST_F(DocumentListTest, SplitChannelsAddTheChannelDocumentsAndCloseTheSplitOne)
+{
+    List().OnChannelsSplit();
+    EXPECT_TRUE(List().GetDocumentIDs().empty()) << "nothing without a current document";
+    CDocument* const split = Open(Write("rgb.jpg", "x"), "JPEG");
+    int const splitID = split->GetID();
+    int32_t const red = OpenInEditor(std::string(), "JPEG", Host::CHostDocument::kModeRGB, 8, "rgb.jpg_R");
+    int32_t const green = OpenInEditor(std::string(), "JPEG", Host::CHostDocument::kModeRGB, 8, "rgb.jpg_G");
+    engine.Documents().Close(splitID);
+    List().OnChannelsSplit();
+    EXPECT_EQ(List().GetDocumentIDs(), (std::vector<int>{red, green}));
+}
+
+TEST_F(DocumentListTest, ASavedTileGetsTheSourcesGeoreferenceMovedToItInItsOwnReferenceFile)
+{
+    CDocument* const source = Georeferenced("source");
+    std::string const tilePath = Write("source_0_1.jpg", "x");
+    int32_t const tile = OpenInEditor(tilePath, "JPEG");
+    List().OnDocumentCreated(tile);
+    ORV::Core::Events::CTilingEvent event;
+    event.tileDocumentID = tile;
+    event.sourceDocumentID = source->GetID();
+    event.left = 30;
+    event.top = 20;
+    event.right = 59;
+    event.bottom = 39;
+    event.referenceFormat = Common::Geo::eGeoreferenceFormatWorldFile;
+    List().OnTiling(event);
+    CDocument* const tiled = List().FindDocument(tile);
+    ASSERT_TRUE(tiled->IsGeoreferenced());
+    // Named with the format's first extension.
+    EXPECT_EQ(tiled->GetGeoreference()->GetPath().toStdString(), folder.File("source_0_1.tfw"));
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(folder.File("source_0_1.tfw"))));
+    // The tile's pixel (0, 0) is the source's (30, 20).
+    Common::CVertex<double> const corner = tiled->GetGeoreference()->Page2World(Common::CVertex<double>(0, 0));
+    Common::CVertex<double> const expected =
+        source->GetGeoreference()->Page2World(Common::CVertex<double>(30, 20));
+    EXPECT_NEAR(corner.GetX(), expected.GetX(), 1e-9);
+    EXPECT_NEAR(corner.GetY(), expected.GetY(), 1e-9);
+
+    // An unknown or plain source writes nothing.
+    CDocument* const plain = Open(Write("plain.jpg", "x"), "JPEG");
+    std::string const otherPath = Write("plain_0_0.jpg", "x");
+    int32_t const other = OpenInEditor(otherPath, "JPEG");
+    List().OnDocumentCreated(other);
+    event.tileDocumentID = other;
+    event.sourceDocumentID = plain->GetID();
+    List().OnTiling(event);
+    EXPECT_FALSE(List().FindDocument(other)->IsGeoreferenced());
 }
 
 } // namespace

@@ -83,3 +83,33 @@ TEST(EarthGeoreferenceRunTest, SaveAsTiffWritesAWorldFileBesideItAndACopyGetsIts
     EXPECT_TRUE(printed.contains(
         "made the product event 'ClsD' eCloseDocumentEvent\n  product: trace: list: no documents"));
 }
+
+// Crop, resize, turn and mirror, then three steps back (two by key, one by the Edit menu): the
+// TIFF's world file holds the crop's transform.
+TEST(EarthGeoreferenceRunTest, StepsBackByKeyAndMenuLeaveTheCropsTransformInTheSavedWorldFile)
+{
+    if (!QFile::exists("/usr/share/xplanet/images/earth.jpg"))
+        GTEST_SKIP() << "the world map of xplanet-images is not installed";
+    QTemporaryDir output;
+    QTemporaryDir settings;
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("ORVELLA_INSTALL_PREFIX", ORVELLA_STAGE_PREFIX);
+    environment.remove("ORVELLA_BUNDLE");
+    program.setProcessEnvironment(environment);
+    program.start(ORVELLA_HOST_PROGRAM,
+                  QStringList{"run", QString(ORVELLA_SOURCE_DIR) + "/Host/Program/samples/earth-edits.json",
+                              "--output", output.path(), "--settings", settings.path(), "--bundle",
+                              ORVELLA_STAGED_BUNDLE});
+    ASSERT_TRUE(program.waitForFinished(120000));
+    QString const printed = QString::fromUtf8(program.readAllStandardOutput());
+    ASSERT_EQ(program.exitCode(), 0) << printed.toStdString() << program.readAllStandardError().toStdString();
+
+    ASSERT_TRUE(QFile::exists(output.filePath("europe.tfw"))) << printed.toStdString();
+    std::array<double, 6> transform{};
+    ASSERT_TRUE(ReadTransform(output.filePath("europe.tif"), transform));
+    double const step = kSampleTransform[1];
+    std::array<double, 6> const expected = {-180.0 + 939 * step, step, 0.0, 90.0 - 102 * step, 0.0, -step};
+    for (std::size_t i = 0; i < transform.size(); ++i)
+        EXPECT_LT(std::fabs(transform[i] - expected[i]) / step, 1e-9) << i << ": " << transform[i];
+}
