@@ -98,8 +98,8 @@ TEST_F(EarthGeoTiffRun, TheRunPrintsTheTwoRecordedSteps)
     EXPECT_EQ(printed.count("  recorded: "), 2);
 }
 
-// Needs the document to follow the editor's crop: the origin moves to the crop's corner.
-TEST_F(EarthGeoTiffRun, DISABLED_TheOriginIsTheCropsUpperLeftPixel)
+// The document follows the editor's crop: the origin moves to the crop's corner.
+TEST_F(EarthGeoTiffRun, TheOriginIsTheCropsUpperLeftPixel)
 {
     ASSERT_TRUE(hasTransform);
     for (std::size_t i = 0; i < transform.size(); ++i)
