@@ -1,13 +1,12 @@
 #include "Host/ADM/CADMResourceFiles.h"
 
 #include "Host/Engine/CUnicode.h"
+#include "Platform/Carbon/MenuResources.h"
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 
 namespace Host
 {
@@ -15,43 +14,17 @@ namespace Host
 namespace
 {
 
-constexpr std::size_t kMaxMenuFileBytes = 1024 * 1024;
-constexpr std::size_t kMaxEntries = 256;
-
-bool ReadSmallFile(std::string const& path, std::string& text)
-{
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return false;
-    text.clear();
-    char buffer[4096];
-    while (file.read(buffer, sizeof buffer) || file.gcount() > 0)
-    {
-        text.append(buffer, static_cast<std::size_t>(file.gcount()));
-        if (text.size() > kMaxMenuFileBytes)
-            return false;
-    }
-    return true;
-}
-
-bool ParseInt(std::string_view text, int32_t& value)
-{
-    auto const [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return error == std::errc() && end == text.data() + text.size();
-}
-
-// Splits "word rest of line" at the first blank.
-std::pair<std::string_view, std::string_view> Split(std::string_view line)
-{
-    std::size_t const blank = line.find(' ');
-    if (blank == std::string_view::npos)
-        return {line, {}};
-    return {line.substr(0, blank), line.substr(blank + 1)};
-}
-
 uint32_t BigEndian32(unsigned char const* bytes)
 {
     return (uint32_t{bytes[0]} << 24) | (uint32_t{bytes[1]} << 16) | (uint32_t{bytes[2]} << 8) | uint32_t{bytes[3]};
+}
+
+bool ToEntries(Carbon::SMenuResource const& menu, std::vector<CADMModel::SMenuEntryResource>& entries)
+{
+    entries.clear();
+    for (Carbon::SMenuResourceEntry const& entry : menu.entries)
+        entries.push_back({CUnicode::FromUtf8(entry.text), entry.enabled});
+    return true;
 }
 
 } // namespace
@@ -66,52 +39,14 @@ std::string CADMResourceFiles::BundleResources(std::string const& bundlePath)
 
 bool CADMResourceFiles::ReadMenu(std::string const& resources, int32_t menuID, std::vector<CADMModel::SMenuEntryResource>& entries)
 {
-    std::string text;
-    return ReadSmallFile(resources + "Menus.txt", text) && ParseMenus(text, menuID, entries);
+    Carbon::SMenuResource menu;
+    return Carbon::CMenuResources::Read(resources, menuID, menu) && ToEntries(menu, entries);
 }
 
 bool CADMResourceFiles::ParseMenus(std::string const& text, int32_t menuID, std::vector<CADMModel::SMenuEntryResource>& entries)
 {
-    std::istringstream lines(text);
-    std::string line;
-    bool inMenu = false;
-    bool found = false;
-    std::vector<CADMModel::SMenuEntryResource> result;
-    while (std::getline(lines, line))
-    {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (line.empty() || line.front() == '#')
-            continue;
-        auto const [keyword, rest] = Split(line);
-        if (keyword == "menu")
-        {
-            int32_t id = 0;
-            if (!ParseInt(Split(rest).first, id))
-                return false;
-            if (found && inMenu)
-                break;
-            inMenu = id == menuID;
-            found = found || inMenu;
-        }
-        else if (keyword == "entry")
-        {
-            auto const [flag, entryText] = Split(rest);
-            if (flag != "0" && flag != "1")
-                return false;
-            if (!inMenu)
-                continue;
-            if (result.size() >= kMaxEntries)
-                return false;
-            result.push_back({CUnicode::FromUtf8(std::string(entryText)), flag == "1"});
-        }
-        else
-            return false;
-    }
-    if (!found)
-        return false;
-    entries = std::move(result);
-    return true;
+    Carbon::SMenuResource menu;
+    return Carbon::CMenuResources::Parse(text, menuID, menu) && ToEntries(menu, entries);
 }
 
 bool CADMResourceFiles::ReadIconSize(std::string const& resources, int32_t iconID, int32_t& width, int32_t& height)

@@ -9,8 +9,7 @@ namespace Host
 {
 
 // The dialog manager's resources in a plug-in bundle (our own formats, under Contents/Resources):
-// - Menus.txt: menus as lines "menu ID NAME", each followed by its entries "entry 1 TEXT" (1 enabled,
-//   0 disabled; TEXT "-" is a separator), UTF-8; "#" starts a comment line.
+// - Menus.txt: the menus (Platform/Carbon/MenuResources.h).
 // - ICON/ID.png: the icon of that ID.
 class CADMResourceFiles
 {
