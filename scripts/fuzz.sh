@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets (the reference-file readers, the bundle manifest reader, the
+# Builds the libFuzzer targets (the reference-file readers, the bundle manifest and resource readers, the
 # control-point text reader) with clang in build-fuzz/ and runs each for SECONDS.
 #   scripts/fuzz.sh SECONDS
 # Fails when a target crashes, hangs, leaks or reports a sanitizer error. The whole build is
@@ -13,7 +13,7 @@ jobs=$(nproc)
 
 CC=clang CXX=clang++ cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DORVELLA_FUZZ=ON -DORVELLA_SANITIZE=ON -DORVELLA_BENCHMARKS=OFF
-targets=(fuzz_rsf_reader fuzz_tab_reader fuzz_world_file_reader fuzz_ers_reader fuzz_manifest_reader fuzz_points_reader)
+targets=(fuzz_rsf_reader fuzz_tab_reader fuzz_world_file_reader fuzz_ers_reader fuzz_manifest_reader fuzz_points_reader fuzz_resource_reader)
 cmake --build "$build" --parallel "$jobs" --target "${targets[@]}"
 
 export QT_QPA_PLATFORM=offscreen

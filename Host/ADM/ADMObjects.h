@@ -50,6 +50,7 @@ struct _Opaque_ADMItem
     std::string type;
     ADMRect bounds{}; // in the dialog's coordinates
     int32_t options = 0;
+    ADMItemStyle style = 0;
 
     ADMUserData userData = nullptr;
     ADMItemDrawProc drawProc = nullptr;

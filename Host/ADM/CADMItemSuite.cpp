@@ -447,6 +447,18 @@ ADMBoolean IsTipEnabled(ADMItemRef item)
     return i != nullptr && i->tipEnabled && Model().ToolTipsEnabled();
 }
 
+void SetItemStyle(ADMItemRef item, ADMItemStyle style)
+{
+    if (_Opaque_ADMItem* i = Enter("ADMItem.SetItemStyle", item))
+        i->style = style;
+}
+
+ADMItemStyle GetItemStyle(ADMItemRef item)
+{
+    _Opaque_ADMItem* i = Enter("ADMItem.GetItemStyle", item);
+    return i != nullptr ? i->style : 0;
+}
+
 ADMItemSuite9 const kTable = {
     Create, Destroy, SetUserData, GetUserData, SetDrawProc, SetTrackProc, SetNotifyProc, GetNotifyProc, SetDestroyProc,
     SetTextToFloatProc, SetFloatToTextProc, DefaultDraw, DefaultTrack, DefaultNotify, DefaultTextToFloat, DefaultFloatToText,
@@ -455,7 +467,7 @@ ADMItemSuite9 const kTable = {
     ScreenToLocalRect, GetID, GetDialog, GetWindowRef, GetPluginRef, GetItemType, GetList, SetTextW, GetTextW, GetTextLengthW,
     SetPictureID, GetPictureID, SetSelectedPictureID, GetSelectedPictureID, SetDisabledPictureID, GetDisabledPictureID,
     SetRolloverPictureID, GetRolloverPictureID, SetCursorID, GetCursorID, SetTipStringW, GetTipStringW, GetTipStringLengthW,
-    EnableTip, IsTipEnabled,
+    EnableTip, IsTipEnabled, SetItemStyle, GetItemStyle,
 };
 
 } // namespace

@@ -104,11 +104,12 @@ void CADMModel::ApplyResource(_Opaque_ADMDialog& dialog, SDialogResource const& 
     }
 }
 
-void CADMModel::AddMenuItem(_Opaque_ADMDialog& dialog)
+void CADMModel::AddMenuItem(_Opaque_ADMDialog& dialog, ADMRect const& bounds)
 {
     auto item = std::make_unique<_Opaque_ADMItem>();
     item->dialog = &dialog;
     item->id = kADMMenuItemID;
+    item->bounds = bounds;
     item->type = kADMPopupMenuType;
     item->list = std::make_unique<_Opaque_ADMList>();
     item->list->item = item.get();
@@ -127,13 +128,17 @@ ADMDialogRef CADMModel::CreateDialog(SPPlugin* plugin, char const* name, int32_t
     dialog->options = options;
     dialog->modal = modal;
     dialog->userData = userData;
-    auto const resource = m_dialogResources.find(dialogID);
-    ApplyResource(*dialog, resource != m_dialogResources.end() ? resource->second : SDialogResource{});
+    SDialogResource resource;
+    if (auto const defined = m_dialogResources.find(dialogID); defined != m_dialogResources.end())
+        resource = defined->second;
+    else if (plugin != nullptr)
+        CADMResourceFiles::ReadDialog(CADMResourceFiles::BundleResources(plugin->path), dialogID, resource);
+    ApplyResource(*dialog, resource);
     Rect const content{dialog->bounds.top, dialog->bounds.left, dialog->bounds.bottom, dialog->bounds.right};
     WindowClass const windowClass = modal ? kMovableModalWindowClass : IsFloatingStyle(style) ? kFloatingWindowClass : kDocumentWindowClass;
     CreateNewWindow(windowClass, kWindowStandardFloatingAttributes, &content, &dialog->window);
     if (IsFloatingStyle(style))
-        AddMenuItem(*dialog);
+        AddMenuItem(*dialog, resource.menuItemBounds);
     ADMDialogRef const handle = dialog.get();
     m_dialogs.push_back(std::move(dialog));
     Record("Create dialog " + std::to_string(dialogID));

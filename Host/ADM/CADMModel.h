@@ -41,6 +41,7 @@ public:
         int16_t width = 200;
         int16_t height = 100;
         std::vector<SItemResource> items;
+        ADMRect menuItemBounds{}; // of a floating dialog's menu button (item kADMMenuItemID)
     };
 
     struct SMenuEntryResource
@@ -71,7 +72,8 @@ public:
     // Destroys every dialog, calling the destroy procedures, as the editor does when it quits.
     void DestroyAll();
 
-    // Dialogs.
+    // Dialogs. A resource the test API defined wins; otherwise it comes from the plug-in's bundle
+    // (CADMResourceFiles); without either the dialog is empty.
     void DefineDialogResource(int32_t dialogID, SDialogResource resource);
     ADMDialogRef CreateDialog(SPPlugin* plugin, char const* name, int32_t dialogID, ADMDialogStyle style,
                               ADMDialogInitProc initProc, ADMUserData userData, int32_t options, bool modal);
@@ -169,7 +171,7 @@ public:
 private:
     void DeliverItemNotification(_Opaque_ADMItem& item, std::string const& type);
     void ApplyResource(_Opaque_ADMDialog& dialog, SDialogResource const& resource);
-    void AddMenuItem(_Opaque_ADMDialog& dialog);
+    void AddMenuItem(_Opaque_ADMDialog& dialog, ADMRect const& bounds);
     void EraseDialog(_Opaque_ADMDialog const* dialog);
     static void UpdateWindowBounds(_Opaque_ADMDialog const& dialog);
 

@@ -1,13 +1,17 @@
 #include "Host/ADM/CADMResourceFiles.h"
 
 #include "Host/Engine/CUnicode.h"
+#include "Platform/Carbon/MenuResources.h"
+#include "Platform/Carbon/ResourceText.h"
+#include "Platform/ADM/ADMTypes.h"
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sstream>
+#include <string_view>
 
 namespace Host
 {
@@ -15,43 +19,82 @@ namespace Host
 namespace
 {
 
-constexpr std::size_t kMaxMenuFileBytes = 1024 * 1024;
-constexpr std::size_t kMaxEntries = 256;
-
-bool ReadSmallFile(std::string const& path, std::string& text)
+uint32_t BigEndian32(unsigned char const* bytes)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return false;
-    text.clear();
-    char buffer[4096];
-    while (file.read(buffer, sizeof buffer) || file.gcount() > 0)
+    return (uint32_t{bytes[0]} << 24) | (uint32_t{bytes[1]} << 16) | (uint32_t{bytes[2]} << 8) | uint32_t{bytes[3]};
+}
+
+bool ToEntries(Carbon::SMenuResource const& menu, std::vector<CADMModel::SMenuEntryResource>& entries)
+{
+    entries.clear();
+    for (Carbon::SMenuResourceEntry const& entry : menu.entries)
+        entries.push_back({CUnicode::FromUtf8(entry.text), entry.enabled});
+    return true;
+}
+
+constexpr std::size_t kMaxItems = 256;
+
+// The item types by their names in Dialogs.txt.
+char const* ItemType(std::string_view name)
+{
+    static std::map<std::string_view, char const*> const s_types = {
+        {"picture", kADMPicturePushButtonType}, {"picturestatic", "ADM Picture Static Type"},
+        {"text", kADMTextStaticType},           {"button", kADMTextPushButtonType},
+        {"user", kADMUserType},                 {"popup", kADMPopupMenuType},
+        {"list", kADMListBoxType},              {"frame", "ADM Frame Type"},
+    };
+    auto const found = s_types.find(name);
+    return found != s_types.end() ? found->second : nullptr;
+}
+
+// Reads `count` numbers off the front of the line into values.
+bool TakeInts(std::string_view& rest, int32_t* values, int count)
+{
+    for (int at = 0; at < count; ++at)
     {
-        text.append(buffer, static_cast<std::size_t>(file.gcount()));
-        if (text.size() > kMaxMenuFileBytes)
+        auto const [word, after] = Carbon::CResourceText::Split(rest);
+        if (!Carbon::CResourceText::ParseInt(word, values[at]))
             return false;
+        rest = after;
     }
     return true;
 }
 
-bool ParseInt(std::string_view text, int32_t& value)
+bool InShort(int32_t value)
 {
-    auto const [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return error == std::errc() && end == text.data() + text.size();
+    return value >= -32768 && value <= 32767;
 }
 
-// Splits "word rest of line" at the first blank.
-std::pair<std::string_view, std::string_view> Split(std::string_view line)
+bool ParseItem(std::string_view rest, CADMModel::SDialogResource& dialog)
 {
-    std::size_t const blank = line.find(' ');
-    if (blank == std::string_view::npos)
-        return {line, {}};
-    return {line.substr(0, blank), line.substr(blank + 1)};
-}
-
-uint32_t BigEndian32(unsigned char const* bytes)
-{
-    return (uint32_t{bytes[0]} << 24) | (uint32_t{bytes[1]} << 16) | (uint32_t{bytes[2]} << 8) | uint32_t{bytes[3]};
+    int32_t id = 0;
+    if (!TakeInts(rest, &id, 1))
+        return false;
+    auto const [typeName, afterType] = Carbon::CResourceText::Split(rest);
+    char const* const type = ItemType(typeName);
+    rest = afterType;
+    int32_t numbers[7] = {};
+    if (type == nullptr || !TakeInts(rest, numbers, 7) || !std::all_of(numbers, numbers + 4, InShort))
+        return false;
+    ADMRect const bounds{static_cast<int16_t>(numbers[0]), static_cast<int16_t>(numbers[1]), static_cast<int16_t>(numbers[2]),
+                         static_cast<int16_t>(numbers[3])};
+    if (id == kADMMenuItemID)
+    {
+        dialog.menuItemBounds = bounds;
+        return true;
+    }
+    if (dialog.items.size() >= kMaxItems)
+        return false;
+    CADMModel::SItemResource item;
+    item.id = id;
+    item.type = type;
+    item.bounds = bounds;
+    item.pictureID = numbers[4];
+    item.disabledPictureID = numbers[5];
+    item.rolloverPictureID = numbers[6];
+    item.text = CUnicode::FromUtf8(std::string(rest));
+    dialog.items.push_back(std::move(item));
+    return true;
 }
 
 } // namespace
@@ -66,51 +109,64 @@ std::string CADMResourceFiles::BundleResources(std::string const& bundlePath)
 
 bool CADMResourceFiles::ReadMenu(std::string const& resources, int32_t menuID, std::vector<CADMModel::SMenuEntryResource>& entries)
 {
-    std::string text;
-    return ReadSmallFile(resources + "Menus.txt", text) && ParseMenus(text, menuID, entries);
+    Carbon::SMenuResource menu;
+    return Carbon::CMenuResources::Read(resources, menuID, menu) && ToEntries(menu, entries);
 }
 
 bool CADMResourceFiles::ParseMenus(std::string const& text, int32_t menuID, std::vector<CADMModel::SMenuEntryResource>& entries)
 {
+    Carbon::SMenuResource menu;
+    return Carbon::CMenuResources::Parse(text, menuID, menu) && ToEntries(menu, entries);
+}
+
+bool CADMResourceFiles::ReadDialog(std::string const& resources, int32_t dialogID, CADMModel::SDialogResource& dialog)
+{
+    std::string text;
+    return Carbon::CResourceText::ReadSmallFile(resources + "Dialogs.txt", text) && ParseDialogs(text, dialogID, dialog);
+}
+
+bool CADMResourceFiles::ParseDialogs(std::string const& text, int32_t dialogID, CADMModel::SDialogResource& dialog)
+{
     std::istringstream lines(text);
     std::string line;
-    bool inMenu = false;
+    bool inDialog = false;
     bool found = false;
-    std::vector<CADMModel::SMenuEntryResource> result;
+    CADMModel::SDialogResource result;
     while (std::getline(lines, line))
     {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         if (line.empty() || line.front() == '#')
             continue;
-        auto const [keyword, rest] = Split(line);
-        if (keyword == "menu")
+        auto [keyword, rest] = Carbon::CResourceText::Split(line);
+        if (keyword == "dialog")
         {
-            int32_t id = 0;
-            if (!ParseInt(Split(rest).first, id))
+            int32_t numbers[3] = {};
+            if (!TakeInts(rest, numbers, 3) || !rest.empty() || numbers[1] < 0 || numbers[2] < 0 || !InShort(numbers[1])
+                || !InShort(numbers[2]))
                 return false;
-            if (found && inMenu)
+            if (found && inDialog)
                 break;
-            inMenu = id == menuID;
-            found = found || inMenu;
+            inDialog = numbers[0] == dialogID;
+            if (inDialog)
+            {
+                result.width = static_cast<int16_t>(numbers[1]);
+                result.height = static_cast<int16_t>(numbers[2]);
+            }
+            found = found || inDialog;
         }
-        else if (keyword == "entry")
+        else if (keyword == "item")
         {
-            auto const [flag, entryText] = Split(rest);
-            if (flag != "0" && flag != "1")
+            CADMModel::SDialogResource ignored;
+            if (!ParseItem(rest, inDialog ? result : ignored))
                 return false;
-            if (!inMenu)
-                continue;
-            if (result.size() >= kMaxEntries)
-                return false;
-            result.push_back({CUnicode::FromUtf8(std::string(entryText)), flag == "1"});
         }
         else
             return false;
     }
     if (!found)
         return false;
-    entries = std::move(result);
+    dialog = std::move(result);
     return true;
 }
 

@@ -28,10 +28,15 @@ ADMAction GetAction(ADMTrackerRef tracker)
     return t != nullptr ? t->action : 0;
 }
 
+// Without a tracker: the mouse, in screen coordinates.
 void GetPoint(ADMTrackerRef tracker, ADMPoint* point)
 {
     _Opaque_ADMTracker* t = Enter("ADMTracker.GetPoint", tracker);
-    if (point != nullptr)
+    if (point == nullptr)
+        return;
+    if (tracker == nullptr)
+        *point = CHostEngine::Current().ADM().MouseLocation();
+    else
         *point = t != nullptr ? t->point : ADMPoint{};
 }
 

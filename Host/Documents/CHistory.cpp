@@ -142,6 +142,18 @@ void CHistory::Clear()
 void CHistory::BeginSuspension()
 {
     m_suspensions.push_back(m_states.size());
+    m_suspendedLists.push_back({m_states, m_current});
+}
+
+void CHistory::CancelSuspension()
+{
+    if (m_suspensions.empty())
+        return;
+    m_suspensions.pop_back();
+    SSuspendedList& list = m_suspendedLists.back();
+    m_states = std::move(list.states);
+    m_current = std::min(list.current, Count());
+    m_suspendedLists.pop_back();
 }
 
 void CHistory::EndSuspension(std::string const& name, bool succeeded, Content content)
@@ -150,6 +162,7 @@ void CHistory::EndSuspension(std::string const& name, bool succeeded, Content co
         return;
     std::size_t const first = m_suspensions.back();
     m_suspensions.pop_back();
+    m_suspendedLists.pop_back();
     bool const added = m_states.size() > first;
     if (!added && !succeeded)
         return;

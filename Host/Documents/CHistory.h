@@ -74,6 +74,9 @@ public:
     // content the work left. The work's partial result is kept when it failed; when it succeeded
     // without adding anything, the named state is still made.
     void EndSuspension(std::string const& name, bool succeeded, Content content = nullptr);
+    // Ends the suspension leaving no trace: the history states and the current entry are those of
+    // its beginning again.
+    void CancelSuspension();
     bool IsSuspended() const { return !m_suspensions.empty(); }
 
 private:
@@ -81,6 +84,12 @@ private:
     std::vector<State> m_states;
     std::size_t m_current = 0;
     std::vector<std::size_t> m_suspensions; // history states at the beginning of each
+    struct SSuspendedList
+    {
+        std::vector<State> states;
+        std::size_t current = 0;
+    };
+    std::vector<SSuspendedList> m_suspendedLists; // the list at the beginning of each suspension
     std::shared_ptr<uint32_t> m_nextId;
 };
 

@@ -78,18 +78,8 @@ bool CEditorCommands::Pick(std::string const& menu, std::string const& item, PIR
         error = "the menu bar has no item \"" + item + "\" in a menu \"" + menu + "\"";
         return false;
     }
-    HICommand command{};
-    command.attributes = kHICommandFromMenu;
-    command.commandID = found->items[index - 1u].command;
-    command.menu.menuRef = found;
-    command.menu.menuItemIndex = index;
-    EventRef event = nullptr;
-    CreateEvent(nullptr, kEventClassCommand, kEventCommandProcess, 0, 0, &event);
-    SetEventParameter(event, kEventParamDirectObject, typeHICommand, sizeof command, &command);
     m_lastResult = 0;
-    // As a pick in a menu: to the menu's target first, then on to the application.
-    SendEventToEventTarget(event, GetMenuEventTarget(found));
-    ReleaseEvent(event);
+    CarbonUI::CMenuModel::Instance().DeliverCommand(found, index);
     code = m_lastResult;
     return true;
 }

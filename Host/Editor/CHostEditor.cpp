@@ -151,12 +151,23 @@ PIResult CHostEditor::RunSuspended(int32_t documentId, PIHistoryWorkProc work, v
     CHistory* const begun = historyOf();
     if (begun == nullptr)
         return kPIReferenceNotFound;
+    auto const ownerOf = [this, documentId]() -> CHostDocument* { return documentId != 0 ? m_documents->Find(documentId) : nullptr; };
+    CHostDocument* const ownerBefore = ownerOf();
+    std::shared_ptr<CDocumentContent const> const before = ownerBefore != nullptr ? CDocumentEvents::ContentOf(*ownerBefore) : nullptr;
     begun->BeginSuspension();
     PIResult const result = work(data);
     if (CHistory* history = historyOf())
     {
-        CHostDocument* owner = documentId != 0 ? m_documents->Find(documentId) : nullptr;
-        history->EndSuspension(name, result == kPINoError, owner != nullptr ? CDocumentEvents::ContentOf(*owner) : nullptr);
+        CHostDocument* owner = ownerOf();
+        // A cancelled work leaves neither a state nor a change behind.
+        if (result == kPIUserCanceled)
+        {
+            history->CancelSuspension();
+            if (owner != nullptr && before != nullptr)
+                CDocumentEvents::SetContent(*owner, before);
+        }
+        else
+            history->EndSuspension(name, result == kPINoError, owner != nullptr ? CDocumentEvents::ContentOf(*owner) : nullptr);
     }
     return result;
 }

@@ -125,7 +125,9 @@ void CBundleLoader::Register(CHostEngine& engine)
             break;
         case CBundleManifest::EProtocol::eFilter:
             plugin.ref = CPluginCalls::AddFilterPlugin(engine, plugin.row.name, m_path, plugin.event,
-                                                       reinterpret_cast<PIFilterEntry>(plugin.entry));
+                                                       reinterpret_cast<PIFilterEntry>(plugin.entry),
+                                                       plugin.row.needsLayer ? CPluginCalls::EFilterTarget::eFilterLayer
+                                                                             : CPluginCalls::EFilterTarget::eAnyTarget);
             break;
         case CBundleManifest::EProtocol::eSelection:
             plugin.ref = CPluginCalls::AddSelectionPlugin(engine, plugin.row.name, m_path, plugin.event,

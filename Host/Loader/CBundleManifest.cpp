@@ -173,11 +173,11 @@ bool CBundleManifest::Parse(std::string const& text, std::string& error)
         CRowReader const reader(row, where);
         QString exportName, protocol, name, event, menu;
         SPlugin plugin;
-        if (!reader.OnlyKeys({"export", "protocol", "name", "event", "menu", "hidden", "startup"}, error) ||
+        if (!reader.OnlyKeys({"export", "protocol", "name", "event", "menu", "hidden", "startup", "needsLayer"}, error) ||
             !reader.Text("export", true, exportName, error) || !reader.Text("protocol", true, protocol, error) ||
             !reader.Text("name", true, name, error) || !reader.Text("event", true, event, error) ||
             !reader.Text("menu", false, menu, error) || !reader.Flag("hidden", plugin.hidden, error) ||
-            !reader.Flag("startup", plugin.startup, error))
+            !reader.Flag("startup", plugin.startup, error) || !reader.Flag("needsLayer", plugin.needsLayer, error))
             return false;
         if (!IsIdentifier(exportName))
             return reader.Fail(error, "\"export\" must be a C function name");
@@ -194,6 +194,8 @@ bool CBundleManifest::Parse(std::string const& text, std::string& error)
             return reader.Fail(error, "\"protocol\" must be automation, filter or selection");
         if (plugin.startup && plugin.protocol != EProtocol::eAutomation)
             return reader.Fail(error, "only automation plug-ins start with the editor");
+        if (plugin.needsLayer && plugin.protocol != EProtocol::eFilter)
+            return reader.Fail(error, "only filter plug-ins need a layer");
         if (!IsPrintableAscii(event) || event.size() > 255)
             return reader.Fail(error, "\"event\" must be printable ASCII of at most 255 characters");
         if (event.size() == 4)

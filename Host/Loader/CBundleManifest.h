@@ -14,8 +14,9 @@ namespace Host::Loader
 //   {"library": "libOrvella.so",
 //    "plugins": [{"export": "ListenerPluginMain", "protocol": "automation", "name": "Listener",
 //                 "event": "HLal", "menu": "...", "hidden": false, "startup": true}, ...]}
-// "event" is four characters (a code) or a longer string ID; "menu", "hidden" and "startup" may be
-// left out; "startup" is for automation plug-ins only. The reader is strict: an unknown key, a value
+// "event" is four characters (a code) or a longer string ID; "menu", "hidden", "startup" and
+// "needsLayer" may be left out; "startup" is for automation plug-ins only, "needsLayer" (the filter
+// runs only on a target layer that can take it, CPluginCalls::EFilterTarget) for filters only. The reader is strict: an unknown key, a value
 // of the wrong kind, a repeated export or an oversized file is an error that names the row.
 class CBundleManifest
 {
@@ -38,6 +39,7 @@ public:
         std::string menu;
         bool hidden = false;
         bool startup = false;
+        bool needsLayer = false;
     };
 
     static constexpr std::size_t kMaximumSize = 64 * 1024;

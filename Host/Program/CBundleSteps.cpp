@@ -9,11 +9,13 @@ namespace Host::Program
 
 bool CBundleSteps::Handles(QJsonObject const& step) const
 {
-    return step.contains("about") || step.contains("answer") || step.contains("plugin");
+    return step.contains("about") || step.contains("answer") || step.contains("plugin") || m_palette.Handles(step);
 }
 
 bool CBundleSteps::Play(QJsonObject const& step, std::string& description, PIResult& code)
 {
+    if (m_palette.Handles(step))
+        return m_palette.Play(step, description, code);
     if (step.contains("about"))
     {
         std::string const name = step.value("about").toString().toStdString();

@@ -2,6 +2,8 @@
 
 #include "Host/Loader/CPluginSequence.h"
 #include "Host/Loader/CScriptSuite.h"
+#include "Host/Engine/CHostEngine.h"
+#include "Host/Program/CPaletteSteps.h"
 #include "Host/Program/IScriptSteps.h"
 
 namespace Host::Program
@@ -13,12 +15,13 @@ namespace Host::Program
 //                            it: outside any play, its dialogs shown, no descriptor
 //   {"answer": [...]}        answers for the product's next boxes and dialogs: numbers are button
 //                            codes or dialog results, texts are file paths
-// and the editor's idle call after every step.
+// the steps at the product's main palette (CPaletteSteps), and the editor's idle call after every
+// step.
 class CBundleSteps : public IScriptSteps
 {
 public:
     CBundleSteps(Loader::CPluginSequence& sequence, Loader::CScriptSuite& suite)
-        : m_sequence(sequence), m_suite(suite)
+        : m_sequence(sequence), m_suite(suite), m_palette(CHostEngine::Current())
     {
     }
 
@@ -29,6 +32,7 @@ public:
 private:
     Loader::CPluginSequence& m_sequence;
     Loader::CScriptSuite& m_suite;
+    CPaletteSteps m_palette;
 };
 
 } // namespace Host::Program

@@ -1,6 +1,7 @@
 #include "Host/Suites/CPluginCalls.h"
 
 #include "Host/Suites/CFilterRecordBuilder.h"
+#include "Host/Documents/CHostDocuments.h"
 #include "Host/Engine/CHostEngine.h"
 #include "Platform/Photoshop/PICodes.h"
 
@@ -144,10 +145,29 @@ SPPlugin* CPluginCalls::AddAutomationPlugin(CHostEngine& engine, std::string nam
     return AddPlugin(engine, std::move(name), std::move(path), event, entry, CallAutomation);
 }
 
-SPPlugin* CPluginCalls::AddFilterPlugin(CHostEngine& engine, std::string name, std::string path, PIFourCC event,
-                                        PIFilterEntry entry)
+bool CPluginCalls::IsFilterAccessible(CHostEngine& engine)
 {
-    return AddPlugin(engine, std::move(name), std::move(path), event, entry, CallFilter);
+    CHostDocument const* const document = engine.Documents().Active();
+    if (document == nullptr || document->content == nullptr)
+        return false;
+    CLayerStack const& layers = document->content->layers;
+    int32_t const target = layers.TargetIndex();
+    if (target == 0)
+        return layers.HasBackground() && layers.BackgroundVisible();
+    CHostLayer const* const layer = layers.At(target);
+    return layer != nullptr && layer->kind == CHostLayer::EKind::eRaster && layer->visible && !layer->locks.composite
+        && !layer->locks.all;
+}
+
+SPPlugin* CPluginCalls::AddFilterPlugin(CHostEngine& engine, std::string name, std::string path, PIFourCC event,
+                                        PIFilterEntry entry, EFilterTarget target)
+{
+    if (target == EFilterTarget::eAnyTarget)
+        return AddPlugin(engine, std::move(name), std::move(path), event, entry, CallFilter);
+    return AddPlugin(engine, std::move(name), std::move(path), event, entry,
+                     [](CPlayContext& context, SPluginState& state, PIFilterEntry filter) {
+                         return IsFilterAccessible(context.Engine()) ? CallFilter(context, state, filter) : kPIEventNotAvailable;
+                     });
 }
 
 SPPlugin* CPluginCalls::AddSelectionPlugin(CHostEngine& engine, std::string name, std::string path, PIFourCC event,

@@ -25,9 +25,19 @@ public:
                                          PIAutomationEntry entry);
     // Called with the selectors Parameters (only when the play displays dialogs), Prepare, Start
     // and Finish, stopping at the first that fails; the descriptor travels flattened in the
-    // record's descriptor parameters.
+    // record's descriptor parameters. A filter that needs a layer runs only when the active
+    // document's target layer can take it (IsFilterAccessible); otherwise the play answers -25920.
+    // Other filters (the product's command plug-ins) run whatever the target.
+    // The active document's target layer is raster (or the background), visible, and neither its
+    // composite nor everything is locked.
+    static bool IsFilterAccessible(CHostEngine& engine);
+    enum class EFilterTarget
+    {
+        eAnyTarget,
+        eFilterLayer
+    };
     static SPPlugin* AddFilterPlugin(CHostEngine& engine, std::string name, std::string path, PIFourCC event,
-                                     PIFilterEntry entry);
+                                     PIFilterEntry entry, EFilterTarget target = EFilterTarget::eAnyTarget);
     // Called with the execute selector and a parameter block that names the plug-in.
     static SPPlugin* AddSelectionPlugin(CHostEngine& engine, std::string name, std::string path, PIFourCC event,
                                         PISelectionEntry entry);

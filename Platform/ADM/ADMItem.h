@@ -88,6 +88,10 @@ struct ADMItemSuite9
     int32_t (*GetTipStringLengthW)(ADMItemRef item);
     void (*EnableTip)(ADMItemRef item, ADMBoolean enable);
     ADMBoolean (*IsTipEnabled)(ADMItemRef item);
+
+    // The item's look within its type, a number whose meaning the dialog's resource gives.
+    void (*SetItemStyle)(ADMItemRef item, ADMItemStyle style);
+    ADMItemStyle (*GetItemStyle)(ADMItemRef item);
 };
 
 #ifdef __cplusplus

@@ -55,6 +55,7 @@ enum
 
 // Dialog styles.
 typedef int32_t ADMDialogStyle;
+typedef int32_t ADMItemStyle;
 enum
 {
     kADMModalDialogStyle = 0,

@@ -1,6 +1,9 @@
 #include "Platform/CarbonUI/CMenuModel.h"
 
 #include "Platform/CarbonUI/CEventModel.h"
+#include "Platform/CarbonUI/CarbonEvents.h"
+#include "Platform/Carbon/MenuResources.h"
+#include "Platform/Carbon/Resources.h"
 
 #include <algorithm>
 
@@ -21,6 +24,9 @@ void CMenuModel::Reset()
     m_dock = nullptr;
     m_hilited = 0;
     m_menuBarVisible = true;
+    m_resourceMenus.clear();
+    m_popUpChoice = 0;
+    m_popUps.clear();
 }
 
 MenuRef CMenuModel::NewMenu(std::string const& title, MenuID id)
@@ -223,6 +229,67 @@ OpaqueMenuRef::Item* CMenuModel::FindCommand(MenuRef menu, MenuCommand command, 
             return found;
     }
     return nullptr;
+}
+
+MenuRef CMenuModel::LoadMenuResource(MenuID id)
+{
+    for (ResFileRefNum const file : Carbon::ResourceSearchChain())
+    {
+        auto const known = m_resourceMenus.find({file, id});
+        if (known != m_resourceMenus.end())
+        {
+            Carbon::SetResourceError(noErr);
+            return known->second;
+        }
+        Carbon::SMenuResource resource;
+        std::string const folder = Carbon::ResourceFileFolder(file);
+        if (folder.empty() || !Carbon::CMenuResources::Read(folder, id, resource))
+            continue;
+        MenuRef const menu = NewMenu(resource.title, id);
+        for (Carbon::SMenuResourceEntry const& entry : resource.entries)
+            menu->items.push_back({entry.text, 0, entry.enabled, nullptr});
+        m_resourceMenus[{file, id}] = menu;
+        Carbon::SetResourceError(noErr);
+        return menu;
+    }
+    Carbon::SetResourceError(resNotFound);
+    return nullptr;
+}
+
+OSStatus CMenuModel::DeliverCommand(MenuRef menu, MenuItemIndex item)
+{
+    if (!Owns(menu) || item < 1 || item > menu->items.size())
+        return menuItemNotFoundErr;
+    HICommand command{};
+    command.attributes = kHICommandFromMenu;
+    command.commandID = menu->items[item - 1u].command;
+    command.menu.menuRef = menu;
+    command.menu.menuItemIndex = item;
+    EventRef event = nullptr;
+    CreateEvent(nullptr, kEventClassCommand, kEventCommandProcess, 0, 0, &event);
+    SetEventParameter(event, kEventParamDirectObject, typeHICommand, sizeof command, &command);
+    OSStatus const result = SendEventToEventTarget(event, GetMenuEventTarget(menu));
+    ReleaseEvent(event);
+    return result;
+}
+
+SInt32 CMenuModel::PopUp(MenuRef menu, short top, short left, short popUpItem)
+{
+    MenuItemIndex const choice = m_popUpChoice;
+    m_popUpChoice = 0;
+    if (!Owns(menu))
+        return 0;
+    SPopUp popUp{menu, menu->id, top, left, popUpItem, {}, 0};
+    for (OpaqueMenuRef::Item const& item : menu->items)
+        popUp.enabled.push_back(item.enabled && menu->enabled);
+    bool const chosen = choice >= 1 && choice <= menu->items.size() && popUp.enabled[choice - 1u] && menu->items[choice - 1u].text != "-";
+    if (chosen)
+        popUp.chosen = choice;
+    m_popUps.push_back(popUp);
+    if (!chosen)
+        return 0;
+    DeliverCommand(menu, choice);
+    return (static_cast<SInt32>(static_cast<UInt16>(menu->id)) << 16) | choice;
 }
 
 } // namespace CarbonUI

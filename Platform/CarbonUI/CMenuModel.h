@@ -1,7 +1,9 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Platform/CarbonUI/Menus.h"
@@ -53,6 +55,21 @@ public:
     // the first one is the application menu. Replaces the current menu bar.
     MenuRef BuildMenuBar(std::vector<std::string> const& titles, UInt16 itemsPerMenu);
 
+    // What one PopUpMenuSelect showed.
+    struct SPopUp
+    {
+        MenuRef menu = nullptr;
+        MenuID id = 0;
+        short top = 0;
+        short left = 0;
+        short popUpItem = 0;
+        std::vector<bool> enabled; // by item, from item 1
+        MenuItemIndex chosen = 0;
+    };
+    // The item the user chooses in the next pop-up (0: none; consumed by it).
+    void SetPopUpChoice(MenuItemIndex item) { m_popUpChoice = item; }
+    std::vector<SPopUp> const& PopUps() const { return m_popUps; }
+
     // Menu Manager operations.
     bool IsMenu(MenuRef menu) const { return Owns(menu); }
     // The first menu that has this one as an item's submenu; null for none.
@@ -73,6 +90,11 @@ public:
     void SetCommandEnabled(MenuRef menu, MenuCommand command, bool enabled);
     bool IsCommandEnabled(MenuRef menu, MenuCommand command) const;
     void Hilite(MenuID id) { m_hilited = id; }
+    MenuRef LoadMenuResource(MenuID id);
+    // The user picked the item: a menu command ('cmds' kEventCommandProcess, from the menu, with
+    // the item's command) goes to the menu's event target and from there on to the application's.
+    OSStatus DeliverCommand(MenuRef menu, MenuItemIndex item);
+    SInt32 PopUp(MenuRef menu, short top, short left, short popUpItem);
 
 private:
     CMenuModel() = default;
@@ -85,6 +107,9 @@ private:
     MenuRef m_dock = nullptr;
     MenuID m_hilited = 0;
     bool m_menuBarVisible = true;
+    std::map<std::pair<SInt16, MenuID>, MenuRef> m_resourceMenus; // by resource file and ID
+    MenuItemIndex m_popUpChoice = 0;
+    std::vector<SPopUp> m_popUps;
 };
 
 } // namespace CarbonUI

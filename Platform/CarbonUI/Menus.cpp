@@ -123,4 +123,14 @@ MenuRef GetApplicationDockTileMenu(void)
     return CMenuModel::Instance().DockTileMenu();
 }
 
+MenuRef GetMenu(MenuID resourceID)
+{
+    return CMenuModel::Instance().LoadMenuResource(resourceID);
+}
+
+SInt32 PopUpMenuSelect(MenuRef menu, short top, short left, short popUpItem)
+{
+    return CMenuModel::Instance().PopUp(menu, top, left, popUpItem);
+}
+
 } // extern "C"

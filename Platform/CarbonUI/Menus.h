@@ -61,6 +61,18 @@ Boolean IsMenuBarVisible(void);
 // The menu the application adds to its dock icon, or null.
 MenuRef GetApplicationDockTileMenu(void);
 
+// The menu resource with this ID from the resource files (Platform/Carbon/Resources.h), searched
+// from the current one down; a later call for the same file and ID answers the same menu. Null,
+// with ResError resNotFound, when no file has it.
+MenuRef GetMenu(MenuID resourceID);
+
+// Pops the menu up with its top-left corner at (top, left), screen coordinates, and lets the user
+// choose (CMenuModel::SetPopUpChoice plays the user). An enabled item chosen is delivered as a menu
+// command ('cmds' kEventCommandProcess, from the menu) to the menu's event target, from where it
+// goes on to the application's. Answers the menu ID in the high word and the item in the low word;
+// 0 when nothing was chosen.
+SInt32 PopUpMenuSelect(MenuRef menu, short top, short left, short popUpItem);
+
 #ifdef __cplusplus
 }
 #endif

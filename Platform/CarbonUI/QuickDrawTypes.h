@@ -25,6 +25,10 @@ extern "C"
         short right;
     } Rect;
 
+    // True when the pixel below and to the right of the point lies in the rectangle: right and
+    // bottom are exclusive, and an empty rectangle holds no point.
+    Boolean PtInRect(Point pt, Rect const* r);
+
 #ifdef __cplusplus
 }
 #endif

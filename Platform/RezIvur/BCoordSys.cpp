@@ -169,6 +169,11 @@ PJ* BCoordSys::RequireValid(char const* location) const
     return m_system.GetPJ();
 }
 
+Kozavir::CProjObject BCoordSys::GetHorizontalPart() const
+{
+    return IsValid() ? HorizontalPart(m_system.GetPJ()) : Kozavir::CProjObject();
+}
+
 bool BCoordSys::IsValid() const
 {
     return m_system.IsValid() && proj_is_crs(m_system.GetPJ());

@@ -86,6 +86,9 @@ public:
 
     // The engine's system.
     Kozavir::CS::CCoordSys const& GetGCCoordSys() const { return m_system; }
+    // A new PROJ object of the horizontal part of a compound or bound system, else of the system
+    // itself; empty when the system is not valid.
+    Kozavir::CProjObject GetHorizontalPart() const;
     Kozavir::CS::CCoordSys& GetGCCoordSys() { return m_system; }
     void SetGCCoordSys(Kozavir::CS::CCoordSys const& engineSystem);
 

@@ -1,5 +1,8 @@
 #include "Platform/RezIvur/BCoordSysRepository.h"
 
+#include "Platform/RezIvur/BCoordSysDetailsDialog.h"
+#include "Platform/RezIvur/BFileReplacement.h"
+
 #include "Platform/Kozavir/CKozavirError.h"
 #include "Platform/Kozavir/CProjContext.h"
 #include "Platform/Kozavir/CProjObject.h"
@@ -8,6 +11,7 @@
 #include "Platform/RezIvur/BFileNotFoundException.h"
 #include "Platform/RezIvur/BFileUtilities.h"
 #include "Platform/RezIvur/BGDALDriverGuard.h"
+#include "Platform/RezIvur/BKozavirException.h"
 #include "Platform/RezIvur/BLogger.h"
 
 #include <cpl_error.h>
@@ -521,20 +525,31 @@ BCoordSys* BCoordSysRepository::ReadCoordSysFromFile(BString const& path) const
     return nullptr;
 }
 
-void BCoordSysRepository::WriteCoordSysToWKTFile(BCoordSys const& coordSys, BString const& path) const
+void BCoordSysRepository::WriteCoordSysToFile(BCoordSys const& coordSys, BString const& path) const
 {
+    static wchar_t const kWhere[] = L"BCoordSysRepository::WriteCoordSysToFile";
     BString const wkt = coordSys.ToWKT();
     if (wkt.IsEmpty())
-        throw BFileAccessException(L"BCoordSysRepository::WriteCoordSysToWKTFile",
-                                   L"The coordinate system cannot be written as WKT.");
-    std::ofstream file(path.ToUtf8(), std::ios::binary | std::ios::trunc);
-    if (!file)
-        throw BFileAccessException(L"BCoordSysRepository::WriteCoordSysToWKTFile",
-                                   BString(L"Could not open the file <") + path + L"> for writing.");
-    file << wkt.ToUtf8() << '\n';
-    if (!file)
-        throw BFileAccessException(L"BCoordSysRepository::WriteCoordSysToWKTFile",
-                                   BString(L"Could not write the file <") + path + L">.");
+        throw BFileAccessException(kWhere, L"The coordinate system cannot be written as WKT.");
+    std::string const text = wkt.ToUtf8() + '\n';
+    BFileReplacement file(path.ToUtf8());
+    std::string error;
+    if (!file.Open(error))
+        throw BFileAccessException(kWhere, BString(L"Could not open the file <") + path + L"> for writing: " + BString::FromUtf8(error));
+    if (!file.Write(text.data(), text.size()) || !file.Commit(error))
+        throw BFileAccessException(kWhere, BString(L"Could not write the file <") + path + L">: " + BString::FromUtf8(error));
+}
+
+void BCoordSysRepository::WriteCoordSysToWKTFile(BCoordSys const& coordSys, BString const& path) const
+{
+    WriteCoordSysToFile(coordSys, path);
+}
+
+void BCoordSysRepository::ShowCoordSysDetailsDialog(BSharedPtr<BCoordSys> coordSys, QWidget* parent) const
+{
+    if (!coordSys)
+        throw BKozavirException(L"BCoordSysRepository::ShowCoordSysDetailsDialog", L"No coordinate system was given.");
+    BCoordSysDetailsDialog::Show(*coordSys, parent);
 }
 
 } // namespace RezIvur

@@ -7,6 +7,8 @@
 
 #include <memory>
 
+class QWidget;
+
 namespace RezIvur
 {
 
@@ -69,8 +71,15 @@ public:
     // file holds no system the repository understands; throws BFileNotFoundException when the
     // file does not exist.
     BCoordSys* ReadCoordSysFromFile(BString const& path) const;
-    // Writes the system as WKT; throws BFileAccessException when the file cannot be written.
+    // Writes the system as WKT (the export form, extension "wkt"). The text goes into a temporary
+    // file beside the target that replaces it only once it is complete, so a failed write leaves
+    // an existing file as it was; throws BFileAccessException when the file cannot be written.
+    void WriteCoordSysToFile(BCoordSys const& coordSys, BString const& path) const;
+    // The same as WriteCoordSysToFile.
     void WriteCoordSysToWKTFile(BCoordSys const& coordSys, BString const& path) const;
+    // Shows the system's details (name, datum, method and parameters, units, area of use, WKT) in
+    // a modal dialog over the parent, through the dialog runner.
+    void ShowCoordSysDetailsDialog(BSharedPtr<BCoordSys> coordSys, QWidget* parent) const;
 
     // The engine's data source; GetDSInstance throws BCoordSysRepositoryException when none is
     // loaded.

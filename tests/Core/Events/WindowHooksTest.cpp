@@ -248,6 +248,22 @@ TEST_F(MenuCommandHookTest, AMenuPickOnAGeoreferencedDocumentIsReportedAndOffere
     EXPECT_EQ(s_palettePicks, (std::vector<std::pair<int, QString>>{{2, QStringLiteral("Redo")}}));
 }
 
+TEST_F(MenuCommandHookTest, AChoiceInAPopUpMenuIsOfferedToThePaletteByItsNumberAndText)
+{
+    OpenDocument(true);
+    CarbonUI::CMenuModel& menus = CarbonUI::CMenuModel::Instance();
+    MenuRef const popUp = menus.NewMenu("Orvella", 19000);
+    for (char const* text : {"Georeference...", "Transform...", "-", "Preferences..."})
+        menus.AppendItem(popUp, text);
+    DisableMenuItem(popUp, 2);
+    menus.SetPopUpChoice(4);
+    EXPECT_EQ(PopUpMenuSelect(popUp, 10, 20, 0), (19000 << 16) | 4);
+    menus.SetPopUpChoice(2); // disabled: nothing is chosen
+    EXPECT_EQ(PopUpMenuSelect(popUp, 10, 20, 0), 0);
+    EXPECT_EQ(s_palettePicks, (std::vector<std::pair<int, QString>>{{4, QStringLiteral("Preferences...")}}));
+    EXPECT_EQ(s_menuCommands, 1);
+}
+
 TEST_F(MenuCommandHookTest, APlainDocumentIsNotReported)
 {
     OpenDocument(false);

@@ -170,6 +170,48 @@ TEST_F(HostADMModelTest, TrackersReportTheActionAndTheMouseAlsoWithoutATracker)
     EXPECT_THAT(seen.calls, ElementsAre("1 5,5 115,65"));
 }
 
+TEST_F(HostADMModelTest, GetPointWithoutATrackerAnswersTheMouseOnTheScreen)
+{
+    static ADMTrackerSuite1 const* s_trackers;
+    s_trackers = trackers;
+    ADMDialogRef const dialog = CreatePalette();
+    ADMItemRef const button = dialogs->GetItem(dialog, 1);
+    items->SetTrackProc(button,
+                        [](ADMItemRef, ADMTrackerRef tracker) -> ADMBoolean
+                        {
+                            ADMPoint local{};
+                            ADMPoint screen{};
+                            s_trackers->GetPoint(tracker, &local);
+                            s_trackers->GetPoint(nullptr, &screen);
+                            g_seen->calls.push_back(std::to_string(local.h) + "," + std::to_string(local.v) + " " +
+                                                    std::to_string(screen.h) + "," + std::to_string(screen.v));
+                            return true;
+                        });
+    model().TrackItem(button, kADMButtonUpAction, ADMPoint{72, 130});
+    EXPECT_THAT(seen.calls, ElementsAre("20,12 130,72"));
+
+    // Outside any track call, too.
+    model().SetMouseLocation(ADMPoint{9, 7});
+    ADMPoint screen{};
+    trackers->GetPoint(nullptr, &screen);
+    EXPECT_EQ(screen.v, 9);
+    EXPECT_EQ(screen.h, 7);
+}
+
+TEST_F(HostADMModelTest, TheItemStyleIsRecordedOnTheItem)
+{
+    ADMDialogRef const dialog = CreatePalette();
+    ADMItemRef const label = dialogs->GetItem(dialog, 2);
+    EXPECT_EQ(items->GetItemStyle(label), 0);
+    items->SetItemStyle(label, 2);
+    EXPECT_EQ(items->GetItemStyle(label), 2);
+    EXPECT_EQ(model().FindItem(label)->style, 2);
+    EXPECT_EQ(items->GetItemStyle(dialogs->GetItem(dialog, 1)), 0);
+    // A dead item answers nothing and takes nothing.
+    items->SetItemStyle(nullptr, 3);
+    EXPECT_EQ(items->GetItemStyle(nullptr), 0);
+}
+
 TEST_F(HostADMModelTest, DestroyRunsTheDialogsProcThenItemsWhoseDialogIsGoneAndWhichIgnoreDrawAndTrack)
 {
     static ADMItemSuite9 const* s_items;

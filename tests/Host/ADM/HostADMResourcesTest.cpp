@@ -54,6 +54,47 @@ TEST(HostADMResourceFilesTest, MenusAreReadByIDFromTheBundlesOwnFormat)
     }
 }
 
+TEST(HostADMResourceFilesTest, DialogsAreReadByIDWithTheirItemsAndMenuButton)
+{
+    std::string const text = "# comment\n"
+                             "dialog 17 50 40\nitem 1 text 1 2 3 4 0 0 0 Other\n"
+                             "dialog 18 220 250\n"
+                             "item -5 popup 4 200 18 216 0 0 0\n"
+                             "item 2 picture 44 8 68 32 17020 17022 17021\n"
+                             "item 5 text 76 6 90 82 0 0 0 Reference file:\n"
+                             "item 7 user 76 84 90 214 0 0 0\n"
+                             "dialog 19 10 10\n";
+    Host::CADMModel::SDialogResource dialog;
+    ASSERT_TRUE(Host::CADMResourceFiles::ParseDialogs(text, 18, dialog));
+    EXPECT_EQ(dialog.width, 220);
+    EXPECT_EQ(dialog.height, 250);
+    EXPECT_EQ(dialog.menuItemBounds.left, 200);
+    EXPECT_EQ(dialog.menuItemBounds.bottom, 18);
+    ASSERT_EQ(dialog.items.size(), 3u);
+    EXPECT_EQ(dialog.items[0].id, 2);
+    EXPECT_EQ(dialog.items[0].type, kADMPicturePushButtonType);
+    EXPECT_EQ(dialog.items[0].pictureID, 17020);
+    EXPECT_EQ(dialog.items[0].disabledPictureID, 17022);
+    EXPECT_EQ(dialog.items[0].rolloverPictureID, 17021);
+    EXPECT_EQ(dialog.items[0].bounds.right, 32);
+    EXPECT_EQ(dialog.items[1].text, u"Reference file:");
+    EXPECT_EQ(dialog.items[2].type, kADMUserType);
+    EXPECT_EQ(dialog.items[2].text, u"");
+    ASSERT_TRUE(Host::CADMResourceFiles::ParseDialogs(text, 19, dialog));
+    EXPECT_TRUE(dialog.items.empty());
+
+    // Missing dialogs and malformed lines are refused and leave the result as it was.
+    Host::CADMModel::SDialogResource kept;
+    kept.width = 7;
+    for (std::string const bad : {std::string("dialog 18 10\n"), std::string("dialog 18 10 10\nitem 1 knob 0 0 1 1 0 0 0\n"),
+                                   std::string("dialog 18 10 10\nitem 1 text 0 0 1\n"), std::string("dialog 18 10 10\nitem 1 text 0 0 1 99999 0 0 0\n"),
+                                   std::string("dialog 18 10 10\nwidget\n"), std::string("dialog 4 10 10\n")})
+    {
+        EXPECT_FALSE(Host::CADMResourceFiles::ParseDialogs(bad, 18, kept)) << bad;
+        EXPECT_EQ(kept.width, 7);
+    }
+}
+
 class HostADMBundleTest : public ::testing::Test
 {
 protected:
@@ -64,6 +105,7 @@ protected:
         bundle = pattern;
         fs::create_directories(bundle / "Contents/Resources/ICON");
         std::ofstream(bundle / "Contents/Resources/Menus.txt") << "menu 300 PaletteMenu\nentry 1 One\nentry 0 Two\n";
+        std::ofstream(bundle / "Contents/Resources/Dialogs.txt") << "dialog 40 120 90\nitem -5 popup 2 100 12 110 0 0 0\nitem 3 text 10 10 20 60 0 0 0 Label\n";
         // A PNG header of 32 x 16 is all the icon suite reads.
         unsigned char const png[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R', 0, 0, 0, 32, 0, 0, 0, 16};
         std::ofstream(bundle / "Contents/Resources/ICON/77.png", std::ios::binary).write(reinterpret_cast<char const*>(png), sizeof png);
@@ -113,6 +155,20 @@ TEST_F(HostADMBundleTest, TheListSuiteLoadsTheMenuAndTheIconSuiteTheIconOfThePlu
     dialogs->SetIcon(dialog, 0, icon);
     EXPECT_EQ(dialogs->GetIcon(dialog, 0), icon);
     EXPECT_EQ(dialogs->GetIcon(dialog, 1), nullptr);
+
+    // A dialog without a resource of the test API comes from the bundle.
+    ADMDialogRef const fromBundle = dialogs->Create(plugin, "Palette", 40, kADMFloatingDialogStyle, nullptr, nullptr, 0);
+    ADMRect bounds{};
+    dialogs->GetLocalRect(fromBundle, &bounds);
+    EXPECT_EQ(bounds.right, 120);
+    EXPECT_EQ(bounds.bottom, 90);
+    ADMItemRef const label = dialogs->GetItem(fromBundle, 3);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(items->GetTextLengthW(label), 5);
+    items->GetBoundsRect(dialogs->GetItem(fromBundle, kADMMenuItemID), &bounds);
+    EXPECT_EQ(bounds.left, 100);
+    EXPECT_EQ(bounds.bottom, 12);
+    dialogs->Destroy(fromBundle);
 
     // An entry of a dialog that is gone is refused.
     dialogs->Destroy(dialog);

@@ -280,19 +280,19 @@ TEST_F(HostEngineEventsTest, SuspendHistoryFoldsTheWorkIntoOneNamedState)
     ASSERT_EQ(engine.History().States().size(), 2u);
     EXPECT_EQ(engine.History().States()[1].name, "Georeference");
 
-    // A cancelled work keeps what it did, as the one named state.
+    // A cancelled work leaves no state: what it did is undone.
     Work cancelled{control, 2, kPIUserCanceled};
     EXPECT_EQ(control->SuspendHistory(target, PlayCrops, &cancelled, name), kPIUserCanceled);
-    ASSERT_EQ(engine.History().States().size(), 3u);
-    EXPECT_EQ(engine.History().States()[2].name, "Georeference");
+    ASSERT_EQ(engine.History().States().size(), 2u);
+    EXPECT_EQ(engine.History().States()[1].name, "Georeference");
     Work cancelledEarly{control, 0, kPIUserCanceled};
     EXPECT_EQ(control->SuspendHistory(target, PlayCrops, &cancelledEarly, name), kPIUserCanceled);
-    EXPECT_EQ(engine.History().States().size(), 3u);
+    EXPECT_EQ(engine.History().States().size(), 2u);
 
     engine.FailCall("ActionControl.SuspendHistory", kPIReferenceNotFound);
     Work notRun{control, 1, 0};
     EXPECT_EQ(control->SuspendHistory(target, PlayCrops, &notRun, name), kPIReferenceNotFound);
-    EXPECT_EQ(engine.History().States().size(), 3u);
+    EXPECT_EQ(engine.History().States().size(), 2u);
 
     CReference layer;
     layer.Append(CReference::Part::Index('Lyr ', 1));

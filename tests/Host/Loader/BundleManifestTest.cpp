@@ -38,6 +38,25 @@ TEST(BundleManifest, ReadsTheRowsOfTheProduct)
     EXPECT_EQ(filter.menu, "Command...");
 }
 
+TEST(BundleManifest, AFilterMayNeedALayerAndOnlyAFilter)
+{
+    CBundleManifest manifest;
+    std::string error;
+    ASSERT_TRUE(manifest.Parse(WithRow(R"({"export": "GCPFilterMain", "protocol": "filter", "name": "GCP", "event": "HLgf",
+                                          "hidden": true, "needsLayer": true})"),
+                               error))
+        << error;
+    ASSERT_EQ(manifest.Plugins().size(), 1u);
+    EXPECT_TRUE(manifest.Plugins()[0].needsLayer);
+    ASSERT_TRUE(manifest.Parse(WithRow(R"({"export": "A", "protocol": "filter", "name": "A", "event": "AAAA"})"), error));
+    EXPECT_FALSE(manifest.Plugins()[0].needsLayer);
+    EXPECT_FALSE(manifest.Parse(WithRow(R"({"export": "A", "protocol": "automation", "name": "A", "event": "AAAA", "needsLayer": true})"),
+                                error));
+    EXPECT_NE(error.find("only filter plug-ins need a layer"), std::string::npos) << error;
+    EXPECT_FALSE(manifest.Parse(WithRow(R"({"export": "A", "protocol": "filter", "name": "A", "event": "AAAA", "needsLayer": 1})"),
+                                error));
+}
+
 TEST(BundleManifest, RefusesBadManifestsNamingTheRow)
 {
     std::string const good = R"({"export": "A", "protocol": "automation", "name": "A", "event": "AAAA"})";

@@ -4,6 +4,8 @@
 #include "Platform/RezIvur/BCoordSysRepositoryException.h"
 #include "Platform/RezIvur/BCoordTransform.h"
 #include "Platform/RezIvur/BDataManager.h"
+#include "Platform/RezIvur/BException.h"
+#include "Platform/RezIvur/BFileAccessException.h"
 #include "Platform/RezIvur/BFileNotFoundException.h"
 #include "Platform/RezIvur/BKozavirException.h"
 
@@ -15,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -313,6 +316,38 @@ TEST_F(Repository, CoordinateSystemFilesByExtension)
 
     EXPECT_FALSE(BSharedPtr<BCoordSys>(repository->ReadCoordSysFromFile(BString(s_folder->Write("junk.wkt", "not a system")))));
     EXPECT_THROW(repository->ReadCoordSysFromFile(BString(s_folder->File("missing.prj"))), BFileNotFoundException);
+}
+
+TEST_F(Repository, WritingASystemFileReplacesItWholeOrNotAtAll)
+{
+    auto* const repository = BCoordSysRepository::Instance();
+    std::string const path = s_folder->File("export.wkt");
+    repository->WriteCoordSysToFile(*Epsg(L"4326"), BString(path));
+    BSharedPtr<BCoordSys> const written(repository->ReadCoordSysFromFile(BString(path)));
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->GetIdentifier(L"EPSG").GetCode(), BString(L"4326"));
+
+    // An overwrite replaces the whole file with the new system.
+    repository->WriteCoordSysToFile(*Epsg(L"27700"), BString(path));
+    BSharedPtr<BCoordSys> const replaced(repository->ReadCoordSysFromFile(BString(path)));
+    ASSERT_TRUE(replaced);
+    EXPECT_TRUE(replaced->IsNearlyEqual(*Epsg(L"27700")));
+
+    // A system that cannot be written, or a target that refuses the write, leaves the file as it was.
+    std::ifstream before(path, std::ios::binary);
+    std::string const kept((std::istreambuf_iterator<char>(before)), std::istreambuf_iterator<char>());
+    EXPECT_THROW(repository->WriteCoordSysToFile(BCoordSys(), BString(path)), BException);
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+    EXPECT_THROW(repository->WriteCoordSysToFile(*Epsg(L"4326"), BString(path)), BFileAccessException);
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_THROW(repository->WriteCoordSysToFile(*Epsg(L"4326"), BString(s_folder->File("no folder/x.wkt"))), BFileAccessException);
+    std::ifstream after(path, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(after)), std::istreambuf_iterator<char>()), kept);
+    // No temporary file stays beside it.
+    int files = 0;
+    for (auto const& entry : std::filesystem::directory_iterator(std::filesystem::path(path).parent_path()))
+        files += entry.path().filename().string().find("export.wkt") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(files, 1);
 }
 
 TEST_F(Repository, ConversionToAndFromGeodetic)

@@ -63,8 +63,8 @@ TEST_F(PSActionControlTest, SuspendHistoryHandsBackDoneOrCancelled)
     Step cancelled;
     cancelled.result = -128;
     EXPECT_EQ(CPSActionControl::SuspendHistory(RunStep, &cancelled, "Georeference", nullptr), -128);
-    // What the cancelled step did stays, as the one named state.
-    EXPECT_EQ(engine.History().States().size(), 2u);
+    // A cancelled step leaves no state behind.
+    EXPECT_EQ(engine.History().States().size(), 1u);
 
     EXPECT_EQ(Releases(), 2);
     EXPECT_EQ(engine.ZStringCount(), 0u);
