@@ -8,6 +8,9 @@
 #include "Core/Events/CGeoEventHandler.h"
 #include "Core/Events/CKeyDownEvent.h"
 #include "Core/Events/CMainPaletteEventHandler.h"
+#include "Core/Events/CRequestEventHandler.h"
+#include "Core/Events/Requests/CSpecifyCoordinateSystemData.h"
+#include "Core/Events/Requests/CSpecifyCoordinateSystemRequestEvent.h"
 #include "Core/General/CDocument.h"
 #include "Core/General/CDocumentList.h"
 #include "Core/General/CGeoreferenceFile.h"
@@ -19,7 +22,9 @@
 #include "Host/Engine/CDescriptor.h"
 #include "Host/Engine/CReference.h"
 #include "Platform/Photoshop/PICodes.h"
+#include "Platform/RezIvur/BCoordSysRepository.h"
 #include "Platform/RezIvur/BGeoReference.h"
+#include "Platform/RezIvur/BIdentifier.h"
 #include "Platform/RezIvur/BMathTransform.h"
 #include "Platform/RezIvur/BPointPair.h"
 #include "Plugins/General/CCommandFilter.h"
@@ -709,4 +714,28 @@ TEST_F(HistoryTrackingTest, AQuarterTurnSwitchesAnAffineFitToStandardAndInvalida
     // The undo brings the valid one back.
     ASSERT_TRUE(Undo());
     EXPECT_TRUE(document->GetGeoreference()->IsValid());
+}
+
+// A command's request is one named History state: undoing it gives back the georeference before it,
+// redoing it the command's.
+TEST_F(HistoryTrackingTest, UndoingARequestGivesBackTheGeoreferenceBeforeIt)
+{
+    Open(64, 48, kNorthUp);
+    ASSERT_FALSE(document->HasCoordinateSystem());
+    RezIvur::BSharedPtr<RezIvur::BCoordSys> const wgs84(
+        RezIvur::BCoordSysRepository::Instance()->GetCoordSys(RezIvur::BIdentifier(L"EPSG", L"4326")));
+    ORV::CSpecifyCoordinateSystemData const data(wgs84);
+    ORV::Core::Events::CSpecifyCoordinateSystemRequestEvent(data).Dispatch(
+        static_cast<ORV::Core::Events::CRequestEventHandler&>(*document));
+    ASSERT_TRUE(document->HasCoordinateSystem());
+    // The request's state keeps the pixels where they were.
+    recorded[CurrentEntry()] = {model, size, true};
+    std::string where;
+    ASSERT_TRUE(Undo());
+    EXPECT_FALSE(document->HasCoordinateSystem());
+    EXPECT_LT(Difference(where), 1e-9) << where;
+    ASSERT_TRUE(Redo());
+    ASSERT_TRUE(document->HasCoordinateSystem());
+    EXPECT_EQ(document->GetGeoreference()->GetCoordinateSystem()->GetName(), wgs84->GetName());
+    EXPECT_LT(Difference(where), 1e-9) << where;
 }
