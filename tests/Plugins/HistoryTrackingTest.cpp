@@ -4,6 +4,7 @@
 #include "Common/Code/Events/CEventDispatcher.h"
 #include "Common/Code/GUI/CResponder.h"
 #include "Common/Code/General/CException.h"
+#include "Common/Code/Photoshop/CPSActionControl.h"
 #include "Core/DocumentStateManager/CDocumentStateManager.h"
 #include "Core/Events/CGeoEventHandler.h"
 #include "Core/Events/CKeyDownEvent.h"
@@ -11,6 +12,8 @@
 #include "Core/Events/CRequestEventHandler.h"
 #include "Core/Events/Requests/CSpecifyCoordinateSystemData.h"
 #include "Core/Events/Requests/CSpecifyCoordinateSystemRequestEvent.h"
+#include "Core/Events/Requests/CTransformRequestEvent.h"
+#include "Core/General/IRequestTools.h"
 #include "Core/General/CDocument.h"
 #include "Core/General/CDocumentList.h"
 #include "Core/General/CGeoreferenceFile.h"
@@ -738,4 +741,53 @@ TEST_F(HistoryTrackingTest, UndoingARequestGivesBackTheGeoreferenceBeforeIt)
     ASSERT_TRUE(document->HasCoordinateSystem());
     EXPECT_EQ(document->GetGeoreference()->GetCoordinateSystem()->GetName(), wgs84->GetName());
     EXPECT_LT(Difference(where), 1e-9) << where;
+}
+
+namespace
+{
+
+// A reprojection as the editor would run it: one "Transform" History state that leaves the pixels
+// alone, and the georeference the test chooses.
+class ReprojectionDouble : public ORV::Core::IRequestTools
+{
+public:
+    bool Reproject(ORV::CTransformationData const&, ORV::Core::Geo::CGeoreferenceInfo& destination) override
+    {
+        Common::Photoshop::CPSActionControl::SuspendHistory([](void*) -> int32_t { return 0; }, nullptr,
+                                                            Common::CString("Transform"), nullptr);
+        destination = result;
+        return true;
+    }
+
+    bool GeoCrop(Common::CString const&, RezIvur::BRect const&) override { return false; }
+
+    ORV::Core::Geo::CGeoreferenceInfo result;
+};
+
+} // namespace
+
+// A reprojection is undone to the georeference before it and redone to its own.
+TEST_F(HistoryTrackingTest, UndoingATransformGivesBackTheGeoreferenceBeforeIt)
+{
+    Open(64, 48, kRotated);
+    ReprojectionDouble tools;
+    RezIvur::BGeoReference reprojected;
+    std::unique_ptr<RezIvur::BMathTransform> const transform(
+        RezIvur::BMathTransform::CreateAffine(4.0, 0.0, 200.0, 0.0, -4.0, 900.0));
+    reprojected.SetMathTransform(*transform);
+    tools.result = ORV::Core::Geo::CGeoreferenceInfo(reprojected);
+    ORV::Core::IRequestTools::Install(&tools);
+    ORV::Core::Events::CTransformRequestEvent(ORV::CTransformationData{})
+        .Dispatch(static_cast<ORV::Core::Events::CRequestEventHandler&>(*document));
+    ORV::Core::IRequestTools::Install(nullptr);
+    ASSERT_EQ(Editor().history.Current()->name, "Transform");
+    EXPECT_TRUE(tools.result == *document->GetGeoreference());
+    // The model knows the state; only the undo's landing is compared with it.
+    recorded[CurrentEntry()] = {model, size, true};
+
+    std::string where;
+    ASSERT_TRUE(Undo());
+    EXPECT_LT(Difference(where), 1e-9) << where;
+    ASSERT_TRUE(Redo());
+    EXPECT_TRUE(tools.result == *document->GetGeoreference());
 }
