@@ -7,6 +7,7 @@
 #include "Plugins/Tiling/CTilingDialog.h"
 #include "Plugins/Tiling/CTilingDialogData.h"
 
+#include "TilingSource.h"
 #include "tests/Common/Code/GUI/GuiTestSupport.h"
 
 #include "Common/Code/Events/CEventDispatcher.h"
@@ -51,8 +52,6 @@ testing::Environment* const g_environment =
 
 using Common::GUI::CResponder;
 using Common::Geo::EGeoreferenceFormat;
-using Host::CDescriptor;
-using Host::CValue;
 using ORV::Core::CDocument;
 using ORV::Core::CDocumentList;
 using ORV::Tile::CTiling;
@@ -129,38 +128,12 @@ protected:
         Common::Photoshop::CPSSuites::Release();
     }
 
-    PIResult Play(PIFourCC event, CDescriptor const& descriptor)
-    {
-        return engine.Play(event, &descriptor, kPIDialogSilent);
-    }
-
     // city.v2.tif of distinct pixels, made a GeoTIFF in EPSG:32633 and opened in the document
     // list, which finds its georeference.
     void MakeSource()
     {
-        CDescriptor document;
-        document.Put('Wdth', CValue::UnitFloat('#Pxl', kWidth));
-        document.Put('Hght', CValue::UnitFloat('#Pxl', kHeight));
-        document.Put('Rslt', CValue::UnitFloat('#Rsl', 72));
-        document.Put('Md  ', CValue::Class('RGBM'));
-        CDescriptor made;
-        made.Put('Nw  ', CValue::Object('Dcmn', document));
-        ASSERT_EQ(Play('Mk  ', made), 0);
-        Host::CHostDocument& source = *engine.Documents().Find(engine.Documents().Active()->id);
-        Host::CDocumentContent content = *source.content;
-        for (int32_t y = 0; y < kHeight; ++y)
-            for (int32_t x = 0; x < kWidth; ++x)
-                for (int32_t plane = 0; plane < 3; ++plane)
-                    content.pixels.Set(plane, x, y, ((x * 7 + y * 13 + plane * 50) % 256) / 255.0);
-        auto const painted = std::make_shared<Host::CDocumentContent const>(content);
-        Host::CDocumentEvents::SetContent(source, painted);
-        source.history.Add("Paint", painted);
         sourcePath = folder.path() + QStringLiteral("/city.v2.tif");
-        CDescriptor save;
-        save.Put('As  ', CValue::Object('TIFF', CDescriptor{}));
-        save.Put('In  ', CValue::Alias(sourcePath.toStdString()));
-        ASSERT_EQ(Play('save', save), 0);
-        sourceID = source.id;
+        sourceID = TilingTest::MakePaintedDocument(engine, kWidth, kHeight, std::string(), sourcePath);
 
         GDALAllRegister();
         GDALDatasetH const dataset = GDALOpen(sourcePath.toUtf8().constData(), GA_Update);
@@ -356,14 +329,7 @@ TEST_F(TilingReferenceRunTest, TheDocumentListLookupGivesTheDocumentsGeoreferenc
     EXPECT_TRUE(data.IsGeoreferenced());
     EXPECT_TRUE(data.HasGroundUnits());
 
-    CDescriptor document;
-    document.Put('Wdth', CValue::UnitFloat('#Pxl', 10));
-    document.Put('Hght', CValue::UnitFloat('#Pxl', 10));
-    document.Put('Md  ', CValue::Class('RGBM'));
-    CDescriptor made;
-    made.Put('Nw  ', CValue::Object('Dcmn', document));
-    ASSERT_EQ(Play('Mk  ', made), 0);
-    int32_t const plain = engine.Documents().Active()->id;
+    int32_t const plain = TilingTest::MakePaintedDocument(engine, 10, 10);
     CDocumentList::Get()->AddDocument(plain);
     for (int32_t id : {plain, plain + 1000})
     {
