@@ -11,6 +11,7 @@
 #include "tests/Common/Code/GUI/GuiTestSupport.h"
 
 #include "Common/Code/Events/CEventDispatcher.h"
+#include "Common/Code/GUI/CMessageBox.h"
 #include "Common/Code/GUI/CResponder.h"
 #include "Common/Code/General/CException.h"
 #include "Common/Code/Photoshop/CPSSuites.h"
@@ -340,6 +341,40 @@ TEST_F(TilingReferenceRunTest, TheDocumentListLookupGivesTheDocumentsGeoreferenc
     }
     EXPECT_TRUE(lookup.IsDocumentOpen(plain));
     EXPECT_FALSE(lookup.IsDocumentOpen(plain + 1000));
+}
+
+// A tile's world file that cannot be written (a folder stands at its name): the user is told, turns
+// down another format, and the run goes on; the other tiles get theirs and the source ends as it was.
+TEST_F(TilingReferenceRunTest, AReferenceFileThatCannotBeWrittenLeavesTheSourceAsItWas)
+{
+    MakeSource();
+    auto const content = engine.Documents().Find(sourceID)->content;
+    std::size_t const states = engine.Documents().Find(sourceID)->history.States().size();
+    std::string const file = Bytes(sourcePath);
+    ASSERT_TRUE(QDir().mkpath(Tile(2, ".tfw")));
+    AnswerDialog(Common::Geo::eGeoreferenceFormatWorldFile);
+    CResponder::Get().PushResult(Common::GUI::CMessageBox::YesAll);
+    CResponder::Get().PushResult(Common::GUI::CMessageBox::Ok);
+    CResponder::Get().PushFileName(QString());
+    CResponder::Get().PushResult(Common::GUI::CMessageBox::No);
+    CResponder::Get().TakeLog();
+    EXPECT_EQ(CTiling::DoTiling(sourceID), 0);
+    QString const shown = CResponder::Get().TakeLog().join(QLatin1Char(' ')).simplified();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Failed to store reference file"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Georeferencing information has not been saved.")))
+        << shown.toStdString();
+
+    for (int at : {0, 2, 3})
+    {
+        SCOPED_TRACE(at);
+        Transform read{};
+        std::string wkt;
+        ASSERT_TRUE(ReadWithGdal(Tile(at + 1), read, wkt));
+        ExpectTransform(read, Translated(kSourceTransform, kTiles[at].left, kTiles[at].top));
+    }
+    EXPECT_TRUE(QFileInfo::exists(Tile(2)));
+    EXPECT_TRUE(QFileInfo(Tile(2, ".tfw")).isDir());
+    ExpectSourceAsItWas(content, states, file);
 }
 
 } // namespace
