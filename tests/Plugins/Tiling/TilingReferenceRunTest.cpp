@@ -198,6 +198,7 @@ protected:
         EXPECT_EQ(source.history.States().size(), states);
         CDocument* const product = CDocumentList::Get()->FindDocument(sourceID);
         ASSERT_NE(product, nullptr);
+        EXPECT_EQ(CDocumentList::Get()->GetCurrentDocument(), product);
         ASSERT_TRUE(product->IsGeoreferenced());
         EXPECT_EQ(product->GetGeoreference()->GetFormat(), Common::Geo::eGeoreferenceFormatGeoTIFF);
         EXPECT_EQ(product->GetGeoreference()->GetPath(), Common::CString(sourcePath));
