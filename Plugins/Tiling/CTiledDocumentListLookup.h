@@ -5,9 +5,8 @@
 namespace ORV::Tile
 {
 
-// The tiled document as the product's document list knows it. The list's documents carry their
-// file path; their georeference comes with the document model, so until then no document counts
-// as georeferenced here.
+// The tiled document as the product's document list knows it: its file path, and the georeference,
+// pixel size and reference-file format of its reference file.
 class CTiledDocumentListLookup : public ITiledDocumentLookup
 {
 public:

@@ -7,6 +7,7 @@
 #include "Plugins/Tiling/CTilingDialogData.h"
 
 #include "TiledDocuments.h"
+#include "TilingSource.h"
 #include "tests/Common/Code/GUI/GuiTestSupport.h"
 
 #include "Common/Code/GUI/CMessageBox.h"
@@ -103,41 +104,12 @@ protected:
         Common::Photoshop::CPSSuites::Release();
     }
 
-    PIResult Play(PIFourCC event, CDescriptor const& descriptor)
-    {
-        return engine.Play(event, &descriptor, kPIDialogSilent);
-    }
-
     // A document of distinct pixels; saved as city.v2.tif unless a title is given.
     int32_t MakeSource(std::string const& title = std::string())
     {
-        CDescriptor document;
-        document.Put('Wdth', CValue::UnitFloat('#Pxl', kWidth));
-        document.Put('Hght', CValue::UnitFloat('#Pxl', kHeight));
-        document.Put('Rslt', CValue::UnitFloat('#Rsl', 72));
-        document.Put('Md  ', CValue::Class('RGBM'));
-        if (!title.empty())
-            document.Put('Nm  ', CValue::Text(title));
-        CDescriptor made;
-        made.Put('Nw  ', CValue::Object('Dcmn', document));
-        EXPECT_EQ(Play('Mk  ', made), 0);
-        Host::CHostDocument& source = Source();
-        Host::CDocumentContent content = *source.content;
-        for (int32_t y = 0; y < kHeight; ++y)
-            for (int32_t x = 0; x < kWidth; ++x)
-                for (int32_t plane = 0; plane < 3; ++plane)
-                    content.pixels.Set(plane, x, y, ((x * 7 + y * 13 + plane * 50) % 256) / 255.0);
-        auto const painted = std::make_shared<Host::CDocumentContent const>(content);
-        Host::CDocumentEvents::SetContent(source, painted);
-        source.history.Add("Paint", painted);
-        if (title.empty())
-        {
-            CDescriptor save;
-            save.Put('As  ', CValue::Object('TIFF', CDescriptor{}));
-            save.Put('In  ', CValue::Alias((folder.path() + QStringLiteral("/city.v2.tif")).toStdString()));
-            EXPECT_EQ(Play('save', save), 0);
-        }
-        sourceID = source.id;
+        sourceID = TilingTest::MakePaintedDocument(
+            engine, kWidth, kHeight, title,
+            title.empty() ? folder.path() + QStringLiteral("/city.v2.tif") : QString());
         documents.AddGeoreferenced(sourceID, 30.0, 30.0, true, Common::Geo::eGeoreferenceFormatWorldFile);
         return sourceID;
     }
