@@ -110,6 +110,9 @@ int AnchorOffset(PIFourCC anchor, PIFourCC start, PIFourCC end, int extra)
     return extra / 2;
 }
 
+// A 16-bit sample's full scale in the editor.
+constexpr double kProbeScale = 32768.0;
+
 std::string FourCC(PIFourCC code)
 {
     return {char(code >> 24), char(code >> 16), char(code >> 8), char(code)};
@@ -199,8 +202,15 @@ protected:
         Host::CHostDocument record;
         record.title = "map.tif";
         record.path = "/in/map.tif";
-        documentID = Host::CDocumentEvents::OpenDocument(
-            engine, record, Host::CDocumentContent::Blank(width, height, 72, Host::CHostDocument::kModeRGB, 8), "Open");
+        // A probe: the first two planes hold each pixel's column and row plus one.
+        Host::CDocumentContent content = Host::CDocumentContent::Blank(width, height, 72, Host::CHostDocument::kModeRGB, 16);
+        for (int32_t y = 0; y < height; ++y)
+            for (int32_t x = 0; x < width; ++x)
+            {
+                content.pixels.Set(0, x, y, (x + 1) / kProbeScale);
+                content.pixels.Set(1, x, y, (y + 1) / kProbeScale);
+            }
+        documentID = Host::CDocumentEvents::OpenDocument(engine, record, content, "Open");
         ORV::Core::CDocumentList* const list = ORV::Core::CDocumentList::Get();
         document = list->AddDocument(documentID);
         list->SetCurrentDocument(document);
@@ -235,11 +245,13 @@ protected:
         // As the list does for a document opened with its reference file: the first snapshot too.
         document->AssignDocumentState(-1, -2);
         size = {width, height};
+        startSize = size;
         model = Affine();
         valid = true;
+        probe = true;
         recorded.clear();
         for (std::size_t index = 1; index <= Editor().history.Count(); ++index)
-            recorded[Editor().history.At(index)->id] = {model, size, true};
+            recorded[Editor().history.At(index)->id] = {model, size, true, true};
         Common::GUI::CResponder::Get().TakeLog();
     }
 
@@ -282,15 +294,53 @@ protected:
         return engine.Play(event, &descriptor, kPIDialogSilent);
     }
 
-    // An exact edit: the editor plays it, the model composes its matrix.
-    bool Edit(PIFourCC event, CDescriptor const& descriptor, Affine const& step, Extent after)
+    // An exact edit: the editor plays it, the model composes its matrix, and the probe's pixels
+    // show that the editor moved them by it. An edit that resamples or repaints (`keepsProbe`
+    // false) ends the probe for its state and those after it.
+    bool Edit(PIFourCC event, CDescriptor const& descriptor, Affine const& step, Extent after, bool keepsProbe = true)
     {
         if (Play(event, descriptor) != kPINoError)
             return false;
         model = model.Then(step);
         size = after;
-        recorded[CurrentEntry()] = {model, size, valid};
+        probe = probe && keepsProbe;
+        if (probe)
+        {
+            std::string const mismatch = ProbeMismatch();
+            if (!mismatch.empty())
+                ADD_FAILURE() << mismatch;
+        }
+        recorded[CurrentEntry()] = {model, size, valid, probe};
         return true;
+    }
+
+    // Each corner pixel of the present image and its centre one must hold the start pixel under
+    // its centre's composed position (pixels a canvas added hold no probe and are passed over).
+    std::string ProbeMismatch()
+    {
+        Host::CPixelPlanes const& pixels = Editor().content->pixels;
+        if (pixels.Width() != size.width || pixels.Height() != size.height)
+            return "the editor's image is " + std::to_string(pixels.Width()) + " x " + std::to_string(pixels.Height());
+        int const xs[] = {0, size.width - 1, size.width / 2};
+        int const ys[] = {0, size.height - 1, size.height / 2};
+        for (int const x : xs)
+            for (int const y : ys)
+            {
+                long const column = std::lround(pixels.Get(0, x, y) * kProbeScale) - 1;
+                long const row = std::lround(pixels.Get(1, x, y) * kProbeScale) - 1;
+                if (column < 0 || row < 0 || column >= startSize.width || row >= startSize.height)
+                    continue;
+                double sx = 0, sy = 0;
+                model.Apply(x + 0.5, y + 0.5, sx, sy);
+                if (column != long(std::floor(sx)) || row != long(std::floor(sy)))
+                {
+                    std::ostringstream text;
+                    text << "the probe pixel (" << x << ", " << y << ") holds start pixel (" << column << ", " << row
+                         << "), the composed transform puts it on (" << sx << ", " << sy << ")";
+                    return text.str();
+                }
+            }
+        return {};
     }
 
     // An edit the product cannot follow: the georeference of its state is invalid.
@@ -300,7 +350,7 @@ protected:
             return false;
         valid = false;
         size = after;
-        recorded[CurrentEntry()] = {model, size, valid};
+        recorded[CurrentEntry()] = {model, size, valid, probe};
         return true;
     }
 
@@ -340,7 +390,8 @@ protected:
         Affine step;
         step.a = double(size.width) / width;
         step.e = double(size.height) / height;
-        return Edit('ImgS', resize, step, {width, height});
+        // The editor's nearest-neighbour sampling picks its own pixels: the probe ends there.
+        return Edit('ImgS', resize, step, {width, height}, width == size.width && height == size.height);
     }
 
     bool Rotate(int angle)
@@ -382,6 +433,7 @@ protected:
         for (int32_t plane = 1; plane < painted->pixels.PlaneCount(); ++plane)
             painted->pixels.Fill(plane, 0.0);
         Host::CDocumentEvents::SetContent(Editor(), painted);
+        probe = false;
     }
 
     // A trim by the top left colour of the sides asked for, over pixels holding the area. Trimming
@@ -450,7 +502,7 @@ protected:
     {
         CDescriptor convert;
         convert.Put('T   ', CValue::Class(mode));
-        return Edit('CnvM', convert, Affine(), size);
+        return Edit('CnvM', convert, Affine(), size, false);
     }
 
     // What must hold after every move besides the positions: the expected validity, the start's
@@ -480,6 +532,7 @@ protected:
         model = found->second.model;
         size = found->second.size;
         valid = found->second.valid;
+        probe = found->second.probe;
     }
 
     bool SelectHistory(CReference::Part part)
@@ -535,7 +588,7 @@ protected:
         if (Play('Mk  ', made) != kPINoError)
             return false;
         for (std::size_t index = 1; index <= Editor().history.Count(); ++index)
-            recorded.emplace(Editor().history.At(index)->id, SRecorded{model, size, valid});
+            recorded.emplace(Editor().history.At(index)->id, SRecorded{model, size, valid, probe});
         return true;
     }
 
@@ -566,6 +619,7 @@ protected:
         Affine model;
         Extent size;
         bool valid = true;
+        bool probe = false;
     };
 
     Host::CHostEditor engine;
@@ -577,6 +631,9 @@ protected:
     Affine model;
     Extent size;
     bool startWithCoordinateSystem = true;
+    Extent startSize;
+    // Whether the editor's pixels still hold the probe the start had.
+    bool probe = false;
     // False from an edit the product cannot follow until a History move lands on a valid state.
     bool valid = true;
     std::map<uint32_t, SRecorded> recorded;
