@@ -841,6 +841,11 @@ TEST_F(HistoryTrackingTest, RandomEditsAndHistoryMovesKeepTheComposedGeoreferenc
             {
                 int const dx = pick(-20, 20), dy = pick(-20, 20);
                 step << "move the layer by " << dx << " " << dy;
+                if (Editor().content->layers.Count() == 0)
+                    json = "{\"event\": \"Mk  \", \"descriptor\": {\"null\": {\"obj \": [{\"Clss\": \"Lyr \"}]}}},\n    ";
+                json += "{\"event\": \"move\", \"descriptor\": {\"null\": {\"obj \": [{\"Enmr\": [\"Lyr \", \"Ordn\", "
+                        "\"Trgt\"]}]}, \"T   \": {\"Objc\": [\"Ofst\", {\"Hrzn\": " + PixelsJson(dx) + ", \"Vrtc\": " +
+                        PixelsJson(dy) + "}]}}}";
                 played = MoveLayer(dx, dy);
             }
             else if (kind == 16)
