@@ -21,6 +21,7 @@
 #include "Host/Documents/CDocumentEvents.h"
 #include "Host/Documents/CHostApplication.h"
 #include "Host/Documents/CHostDocuments.h"
+#include "Host/Editor/CEditorCommands.h"
 #include "Host/Editor/CHostEditor.h"
 #include "Host/Engine/CDescriptor.h"
 #include "Host/Engine/CReference.h"
@@ -79,7 +80,7 @@ struct Affine
     }
 };
 
-struct Size
+struct Extent
 {
     int width = 0;
     int height = 0;
@@ -109,6 +110,9 @@ int AnchorOffset(PIFourCC anchor, PIFourCC start, PIFourCC end, int extra)
     return extra / 2;
 }
 
+// A 16-bit sample's full scale in the editor.
+constexpr double kProbeScale = 32768.0;
+
 std::string FourCC(PIFourCC code)
 {
     return {char(code >> 24), char(code >> 16), char(code >> 8), char(code)};
@@ -124,6 +128,18 @@ constexpr int kDefaultSequences = 1000;
 std::string PixelsJson(double value)
 {
     return "{\"UntF\": [\"#Pxl\", " + std::to_string(int(value)) + "]}";
+}
+
+std::string RectangleJson(int left, int top, int right, int bottom)
+{
+    return "{\"Objc\": [\"Rctn\", {\"Left\": " + PixelsJson(left) + ", \"Top \": " + PixelsJson(top) +
+           ", \"Rght\": " + PixelsJson(right) + ", \"Btom\": " + PixelsJson(bottom) + "}]}";
+}
+
+std::string SelectionJson(int left, int top, int right, int bottom)
+{
+    return "{\"event\": \"setd\", \"descriptor\": {\"null\": {\"obj \": [{\"prop\": [\"Chnl\", \"fsel\"]}]}, "
+           "\"T   \": " + RectangleJson(left, top, right, bottom) + "}}";
 }
 
 std::string const kFrontDocument = "\"null\": {\"obj \": [{\"Enmr\": [\"Dcmn\", \"Ordn\", \"Frst\"]}]}";
@@ -180,29 +196,63 @@ protected:
     }
 
     // An editor document of the size whose product document has the start transform.
-    void Open(int width, int height, Affine const& world)
+    // With control points: five of them on the image, fitted by an affine in GCP mode, in WGS 84.
+    void Open(int width, int height, Affine const& world, bool controlPoints = false)
     {
         Host::CHostDocument record;
         record.title = "map.tif";
         record.path = "/in/map.tif";
-        documentID = Host::CDocumentEvents::OpenDocument(
-            engine, record, Host::CDocumentContent::Blank(width, height, 72, Host::CHostDocument::kModeRGB, 8), "Open");
+        // A probe: the first two planes hold each pixel's column and row plus one.
+        Host::CDocumentContent content = Host::CDocumentContent::Blank(width, height, 72, Host::CHostDocument::kModeRGB, 16);
+        for (int32_t y = 0; y < height; ++y)
+            for (int32_t x = 0; x < width; ++x)
+            {
+                content.pixels.Set(0, x, y, (x + 1) / kProbeScale);
+                content.pixels.Set(1, x, y, (y + 1) / kProbeScale);
+            }
+        documentID = Host::CDocumentEvents::OpenDocument(engine, record, content, "Open");
         ORV::Core::CDocumentList* const list = ORV::Core::CDocumentList::Get();
         document = list->AddDocument(documentID);
         list->SetCurrentDocument(document);
         RezIvur::BGeoReference record2;
-        std::unique_ptr<RezIvur::BMathTransform> const transform(
-            RezIvur::BMathTransform::CreateAffine(world.a, world.b, world.c, world.d, world.e, world.f));
-        record2.SetMathTransform(*transform);
+        if (controlPoints)
+        {
+            double const points[5][2] = {{2, 3}, {width - 3.0, 2}, {3, height - 2.0}, {width - 2.0, height - 4.0},
+                                         {double(width / 2), double(height / 2)}};
+            std::vector<RezIvur::BPointPair> pairs;
+            for (auto const& p : points)
+            {
+                double x = 0, y = 0;
+                world.Apply(p[0], p[1], x, y);
+                pairs.emplace_back(p[0], p[1], x, y, 0.0, RezIvur::BString(L""), true);
+            }
+            record2.SetPointPairVector(pairs, RezIvur::kAffineTransform, width, height);
+        }
+        else
+        {
+            std::unique_ptr<RezIvur::BMathTransform> const transform(
+                RezIvur::BMathTransform::CreateAffine(world.a, world.b, world.c, world.d, world.e, world.f));
+            record2.SetMathTransform(*transform);
+        }
         start = ORV::Core::Geo::CGeoreferenceInfo(record2);
+        // A projected system for the world files, so that an edit losing or swapping it shows.
+        RezIvur::BSharedPtr<RezIvur::BCoordSys> const system(RezIvur::BCoordSysRepository::Instance()->GetCoordSys(
+            RezIvur::BIdentifier(L"EPSG", controlPoints ? L"4326" : L"32633")));
+        ASSERT_TRUE(system);
+        if (startWithCoordinateSystem)
+            start.SetCoordinateSystem(system);
         document->SetGeoreference(start);
         // As the list does for a document opened with its reference file: the first snapshot too.
         document->AssignDocumentState(-1, -2);
         size = {width, height};
+        startSize = size;
         model = Affine();
+        valid = true;
+        probe = true;
         recorded.clear();
         for (std::size_t index = 1; index <= Editor().history.Count(); ++index)
-            recorded[Editor().history.At(index)->id] = {model, size, true};
+            recorded[Editor().history.At(index)->id] = {model, size, true, true};
+        Common::GUI::CResponder::Get().TakeLog();
     }
 
     Host::CHostDocument& Editor() { return *engine.Documents().Find(documentID); }
@@ -213,6 +263,8 @@ protected:
     double Difference(std::string& where)
     {
         double largest = 0.0;
+        if (!valid)
+            return largest;
         ORV::Core::Geo::CGeoreferenceInfo const& info = *document->GetGeoreference();
         double const points[5][2] = {{0, 0}, {double(size.width), 0}, {0, double(size.height)},
                                      {double(size.width), double(size.height)},
@@ -242,14 +294,63 @@ protected:
         return engine.Play(event, &descriptor, kPIDialogSilent);
     }
 
-    // An exact edit: the editor plays it, the model composes its matrix.
-    bool Edit(PIFourCC event, CDescriptor const& descriptor, Affine const& step, Size after)
+    // An exact edit: the editor plays it, the model composes its matrix, and the probe's pixels
+    // show that the editor moved them by it. An edit that resamples or repaints (`keepsProbe`
+    // false) ends the probe for its state and those after it.
+    bool Edit(PIFourCC event, CDescriptor const& descriptor, Affine const& step, Extent after, bool keepsProbe = true)
     {
         if (Play(event, descriptor) != kPINoError)
             return false;
         model = model.Then(step);
         size = after;
-        recorded[CurrentEntry()] = {model, size, true};
+        probe = probe && keepsProbe;
+        if (probe)
+        {
+            std::string const mismatch = ProbeMismatch();
+            if (!mismatch.empty())
+                ADD_FAILURE() << mismatch;
+        }
+        recorded[CurrentEntry()] = {model, size, valid, probe};
+        return true;
+    }
+
+    // Each corner pixel of the present image and its centre one must hold the start pixel under
+    // its centre's composed position (pixels a canvas added hold no probe and are passed over).
+    std::string ProbeMismatch()
+    {
+        Host::CPixelPlanes const& pixels = Editor().content->pixels;
+        if (pixels.Width() != size.width || pixels.Height() != size.height)
+            return "the editor's image is " + std::to_string(pixels.Width()) + " x " + std::to_string(pixels.Height());
+        int const xs[] = {0, size.width - 1, size.width / 2};
+        int const ys[] = {0, size.height - 1, size.height / 2};
+        for (int const x : xs)
+            for (int const y : ys)
+            {
+                long const column = std::lround(pixels.Get(0, x, y) * kProbeScale) - 1;
+                long const row = std::lround(pixels.Get(1, x, y) * kProbeScale) - 1;
+                if (column < 0 || row < 0 || column >= startSize.width || row >= startSize.height)
+                    continue;
+                double sx = 0, sy = 0;
+                model.Apply(x + 0.5, y + 0.5, sx, sy);
+                if (column != long(std::floor(sx)) || row != long(std::floor(sy)))
+                {
+                    std::ostringstream text;
+                    text << "the probe pixel (" << x << ", " << y << ") holds start pixel (" << column << ", " << row
+                         << "), the composed transform puts it on (" << sx << ", " << sy << ")";
+                    return text.str();
+                }
+            }
+        return {};
+    }
+
+    // An edit the product cannot follow: the georeference of its state is invalid.
+    bool InvalidatingEdit(PIFourCC event, CDescriptor const& descriptor, Extent after)
+    {
+        if (Play(event, descriptor) != kPINoError)
+            return false;
+        valid = false;
+        size = after;
+        recorded[CurrentEntry()] = {model, size, valid, probe};
         return true;
     }
 
@@ -289,7 +390,8 @@ protected:
         Affine step;
         step.a = double(size.width) / width;
         step.e = double(size.height) / height;
-        return Edit('ImgS', resize, step, {width, height});
+        // The editor's nearest-neighbour sampling picks its own pixels: the probe ends there.
+        return Edit('ImgS', resize, step, {width, height}, width == size.width && height == size.height);
     }
 
     bool Rotate(int angle)
@@ -297,7 +399,7 @@ protected:
         CDescriptor rotate = HistoryReference(CReference::Part::Enumerated('Dcmn', 'Ordn', 'Frst'));
         rotate.Put('Angl', CValue::UnitFloat('#Ang', angle));
         Affine step;
-        Size after{size.height, size.width};
+        Extent after{size.height, size.width};
         if (angle == 90)
             step = {0, 1, 0, -1, 0, double(size.height)};
         else if (angle == -90)
@@ -322,6 +424,106 @@ protected:
         return Edit('Flip', flip, step, size);
     }
 
+    // The editor's pixels become the area in one colour within a frame of another, the top left
+    // pixel's, so that a trim by that colour keeps the area on the sides it trims.
+    void PaintArea(int left, int top, int right, int bottom)
+    {
+        auto painted = std::make_shared<Host::CDocumentContent>(*Editor().content);
+        painted->pixels.FillArea(0, Host::CPixelRect{left, top, right, bottom}, 1.0, 0.0);
+        for (int32_t plane = 1; plane < painted->pixels.PlaneCount(); ++plane)
+            painted->pixels.Fill(plane, 0.0);
+        Host::CDocumentEvents::SetContent(Editor(), painted);
+        probe = false;
+    }
+
+    // A trim by the top left colour of the sides asked for, over pixels holding the area. Trimming
+    // both sides of an axis that loses pixels is beyond the product: it invalidates.
+    bool Trim(bool left, bool top, bool right, bool bottom, int l, int t, int r, int b)
+    {
+        PaintArea(l, t, r, b);
+        PIFourCC const basedOn = engine.StringIds().Add("trimBasedOn");
+        CDescriptor trim;
+        trim.Put(basedOn, CValue::Enumerated(basedOn, engine.StringIds().Add("topLeftPixelColor")));
+        trim.Put('Top ', CValue::Boolean(top));
+        trim.Put('Btom', CValue::Boolean(bottom));
+        trim.Put('Left', CValue::Boolean(left));
+        trim.Put('Rght', CValue::Boolean(right));
+        int const x = left ? l : 0, y = top ? t : 0;
+        Extent const after{(right ? r : size.width) - x, (bottom ? b : size.height) - y};
+        PIFourCC const event = engine.StringIds().Add("trim");
+        if ((left && right && after.width != size.width) || (top && bottom && after.height != size.height))
+            return InvalidatingEdit(event, trim, after);
+        Affine step;
+        step.c = x;
+        step.f = y;
+        return Edit(event, trim, step, after);
+    }
+
+    // A rectangular selection: a History state of its own, the georeference unchanged.
+    bool Select(int left, int top, int right, int bottom)
+    {
+        CDescriptor rectangle;
+        rectangle.Put('Left', Pixels(left));
+        rectangle.Put('Top ', Pixels(top));
+        rectangle.Put('Rght', Pixels(right));
+        rectangle.Put('Btom', Pixels(bottom));
+        CDescriptor select = HistoryReference(CReference::Part::Property('Chnl', 'fsel'));
+        select.Put('T   ', CValue::Object('Rctn', rectangle));
+        return Edit('setd', select, Affine(), size);
+    }
+
+    // Crop to the selection just made.
+    bool CropToSelection(int left, int top, int right, int bottom)
+    {
+        if (!Select(left, top, right, bottom))
+            return false;
+        Affine step;
+        step.c = left;
+        step.f = top;
+        return Edit('Crop', CDescriptor(), step, {right - left, bottom - top});
+    }
+
+    // Moves the target layer, made first when the background is the only one.
+    bool MoveLayer(int dx, int dy)
+    {
+        if (Editor().content->layers.Count() == 0)
+            if (!Edit('Mk  ', HistoryReference(CReference::Part::Class('Lyr ')), Affine(), size))
+                return false;
+        CDescriptor offset;
+        offset.Put('Hrzn', Pixels(dx));
+        offset.Put('Vrtc', Pixels(dy));
+        CDescriptor move = HistoryReference(CReference::Part::Enumerated('Lyr ', 'Ordn', 'Trgt'));
+        move.Put('T   ', CValue::Object('Ofst', offset));
+        return Edit('move', move, Affine(), size);
+    }
+
+    // A conversion to another colour mode leaves the pixels where they are.
+    bool ChangeMode(PIFourCC mode)
+    {
+        CDescriptor convert;
+        convert.Put('T   ', CValue::Class(mode));
+        return Edit('CnvM', convert, Affine(), size, false);
+    }
+
+    // What must hold after every move besides the positions: the expected validity, the start's
+    // coordinate system, and no internal error shown. Empty when all hold.
+    std::string BrokenInvariant()
+    {
+        ORV::Core::Geo::CGeoreferenceInfo const* const info = document->GetGeoreference();
+        if (info == nullptr)
+            return "the document has no georeference";
+        if (info->IsValid() != valid)
+            return valid ? "the georeference is invalid" : "the georeference is still valid";
+        // An invalid georeference has no record, so no coordinate system either.
+        if (valid && (!info->HasCoordinateSystem() ||
+                      info->GetCoordinateSystem()->GetName() != start.GetCoordinateSystem()->GetName()))
+            return "the coordinate system changed";
+        for (QString const& line : Common::GUI::CResponder::Get().Log())
+            if (line.contains("[Internal Error]", Qt::CaseInsensitive))
+                return "an internal error was shown: " + line.toStdString();
+        return {};
+    }
+
     // The model takes what was recorded for the entry the editor lands on.
     void Land()
     {
@@ -329,11 +531,29 @@ protected:
         ASSERT_NE(found, recorded.end());
         model = found->second.model;
         size = found->second.size;
+        valid = found->second.valid;
+        probe = found->second.probe;
     }
 
     bool SelectHistory(CReference::Part part)
     {
         if (Play('slct', HistoryReference(part)) != kPINoError)
+            return false;
+        Land();
+        return true;
+    }
+
+    // An item of the editor's Edit menu: "Undo", "Redo", "Step Forward" or "Step Backward".
+    bool PickEdit(std::string const& item)
+    {
+        PIResult code = 0;
+        std::string error;
+        if (!commands.Pick("Edit", item, code, error))
+        {
+            ADD_FAILURE() << error;
+            return false;
+        }
+        if (code != kPINoError)
             return false;
         Land();
         return true;
@@ -368,7 +588,7 @@ protected:
         if (Play('Mk  ', made) != kPINoError)
             return false;
         for (std::size_t index = 1; index <= Editor().history.Count(); ++index)
-            recorded.emplace(Editor().history.At(index)->id, SRecorded{model, size, true});
+            recorded.emplace(Editor().history.At(index)->id, SRecorded{model, size, valid, probe});
         return true;
     }
 
@@ -397,22 +617,32 @@ protected:
     struct SRecorded
     {
         Affine model;
-        Size size;
-        bool exact = true;
+        Extent size;
+        bool valid = true;
+        bool probe = false;
     };
 
     Host::CHostEditor engine;
+    Host::CEditorCommands commands{engine};
     SPPlugin* self = engine.AddPlugin("Listener", ORVELLA_STAGE_PREFIX "/Applications/Halvoren/Orvella/Orvella Plug-in/Orvella.plugin");
     int32_t documentID = 0;
     ORV::Core::CDocument* document = nullptr;
     ORV::Core::Geo::CGeoreferenceInfo start;
     Affine model;
-    Size size;
+    Extent size;
+    bool startWithCoordinateSystem = true;
+    Extent startSize;
+    // Whether the editor's pixels still hold the probe the start had.
+    bool probe = false;
+    // False from an edit the product cannot follow until a History move lands on a valid state.
+    bool valid = true;
     std::map<uint32_t, SRecorded> recorded;
 };
 
 Affine const kNorthUp{2.0, 0.0, 1000.0, 0.0, -2.0, 5000.0};
 Affine const kRotated{1.5, 0.4, 3000.0, 0.3, -1.2, 4500.0};
+// Degrees: for control points in WGS 84.
+Affine const kGeographic{0.001, 0.0002, 10.0, 0.0001, -0.0012, 50.0};
 
 } // namespace
 
@@ -460,8 +690,8 @@ TEST_F(HistoryTrackingTest, RandomEditsAndHistoryMovesKeepTheComposedGeoreferenc
     int const sequences = EnvironmentNumber("ORVELLA_HISTORY_SEQUENCES", kDefaultSequences);
     int const baseSeed = EnvironmentNumber("ORVELLA_HISTORY_SEED", 27);
     int const moves = EnvironmentNumber("ORVELLA_HISTORY_MOVES", 30);
-    Affine const starts[] = {kNorthUp, kRotated};
-    Size const sizes[] = {{101, 57}, {64, 48}};
+    Affine const starts[] = {kNorthUp, kRotated, kGeographic};
+    Extent const sizes[] = {{101, 57}, {64, 48}};
     for (int sequence = 0; sequence < sequences; ++sequence)
     {
         unsigned const seed = unsigned(baseSeed + sequence);
@@ -472,27 +702,27 @@ TEST_F(HistoryTrackingTest, RandomEditsAndHistoryMovesKeepTheComposedGeoreferenc
             ORV::Core::CDocumentList::Get()->DeleteDocument(document);
             engine.Documents().Close(documentID);
         }
-        Size const first = sizes[sequence % 2];
-        Open(first.width, first.height, starts[(sequence / 2) % 2]);
+        Extent const first = sizes[sequence % 2];
+        int const startKind = sequence / 2 % 3;
+        Open(first.width, first.height, starts[startKind], startKind == 2);
         std::ostringstream done;
         std::ostringstream script;
         script << "[\n    {\"open\": \"${output}/start.tif\"}";
-        done << "start " << first.width << " x " << first.height << (sequence / 2 % 2 ? " rotated" : " north-up");
+        char const* const names[] = {" north-up", " rotated", " control points in GCP mode"};
+        done << "start " << first.width << " x " << first.height << names[startKind];
         for (int move = 0; move < moves; ++move)
         {
             std::ostringstream step;
             // The move as a step of an orvella-host script; empty for the moves a script cannot make.
             std::string json;
-            int const kind = pick(0, 11);
+            int const kind = pick(0, 17);
             bool played = true;
             if (kind == 0 && size.width > 4 && size.height > 4)
             {
                 int const l = pick(0, size.width / 2), t = pick(0, size.height / 2);
                 int const r = pick(l + 2, size.width), b = pick(t + 2, size.height);
                 step << "crop " << l << " " << t << " " << r << " " << b;
-                json = "{\"event\": \"Crop\", \"descriptor\": {\"T   \": {\"Objc\": [\"Rctn\", {\"Left\": " +
-                       PixelsJson(l) + ", \"Top \": " + PixelsJson(t) + ", \"Rght\": " + PixelsJson(r) +
-                       ", \"Btom\": " + PixelsJson(b) + "}]}}}";
+                json = "{\"event\": \"Crop\", \"descriptor\": {\"T   \": " + RectangleJson(l, t, r, b) + "}}";
                 played = Crop(l, t, r, b);
             }
             else if (kind == 1)
@@ -570,12 +800,71 @@ TEST_F(HistoryTrackingTest, RandomEditsAndHistoryMovesKeepTheComposedGeoreferenc
                 step << "delete History entry at " << index;
                 played = DeleteEntry(index);
             }
-            else
+            else if (kind == 11)
             {
                 step << "purge the History";
                 json = "{\"event\": \"Prge\", \"descriptor\": {\"null\": {\"enum\": [\"PrgI\", \"Hsty\"]}}}";
                 played = PurgeHistory();
             }
+            else if (kind == 12 && size.width > 4 && size.height > 4)
+            {
+                // The kept area; the top left pixel lies outside it, in the frame's colour.
+                int const l = pick(0, size.width / 2), t = pick(l == 0 ? 1 : 0, size.height / 2);
+                int const r = pick(l + 2, size.width), b = pick(t + 2, size.height);
+                // Each axis: no side, the first, the second, or (rarely) both.
+                int const horizontal = pick(0, 7), vertical = pick(0, 7);
+                bool const left = horizontal == 1 || horizontal == 2 || horizontal == 7;
+                bool const right = horizontal == 3 || horizontal == 4 || horizontal == 7;
+                bool const top = vertical == 1 || vertical == 2 || vertical == 7;
+                bool const bottom = vertical == 3 || vertical == 4 || vertical == 7;
+                step << "trim" << (left ? " left" : "") << (top ? " top" : "") << (right ? " right" : "")
+                     << (bottom ? " bottom" : "") << " around " << l << " " << t << " " << r << " " << b;
+                played = Trim(left, top, right, bottom, l, t, r, b);
+            }
+            else if (kind == 13 && size.width > 4 && size.height > 4)
+            {
+                int const l = pick(0, size.width / 2), t = pick(0, size.height / 2);
+                int const r = pick(l + 2, size.width), b = pick(t + 2, size.height);
+                step << "crop to the selection " << l << " " << t << " " << r << " " << b;
+                json = SelectionJson(l, t, r, b) + ",\n    {\"event\": \"Crop\", \"descriptor\": {}}";
+                played = CropToSelection(l, t, r, b);
+            }
+            else if (kind == 14 && size.width > 4 && size.height > 4)
+            {
+                int const l = pick(0, size.width / 2), t = pick(0, size.height / 2);
+                int const r = pick(l + 2, size.width), b = pick(t + 2, size.height);
+                step << "select " << l << " " << t << " " << r << " " << b;
+                json = SelectionJson(l, t, r, b);
+                played = Select(l, t, r, b);
+            }
+            else if (kind == 15)
+            {
+                int const dx = pick(-20, 20), dy = pick(-20, 20);
+                step << "move the layer by " << dx << " " << dy;
+                if (Editor().content->layers.Count() == 0)
+                    json = "{\"event\": \"Mk  \", \"descriptor\": {\"null\": {\"obj \": [{\"Clss\": \"Lyr \"}]}}},\n    ";
+                json += "{\"event\": \"move\", \"descriptor\": {\"null\": {\"obj \": [{\"Enmr\": [\"Lyr \", \"Ordn\", "
+                        "\"Trgt\"]}]}, \"T   \": {\"Objc\": [\"Ofst\", {\"Hrzn\": " + PixelsJson(dx) + ", \"Vrtc\": " +
+                        PixelsJson(dy) + "}]}}}";
+                played = MoveLayer(dx, dy);
+            }
+            else if (kind == 16)
+            {
+                PIFourCC const mode = Editor().content->mode == Host::CHostDocument::kModeRGB ? 'Grys' : 'RGBM';
+                step << "convert to " << FourCC(mode);
+                json = "{\"event\": \"CnvM\", \"descriptor\": {\"T   \": {\"type\": \"" + FourCC(mode) + "\"}}}";
+                played = ChangeMode(mode);
+            }
+            else if (kind == 17)
+            {
+                char const* const items[] = {"Undo", "Redo", "Step Forward", "Step Backward"};
+                std::string const item = items[pick(0, 3)];
+                step << "Edit > " << item;
+                json = "{\"menu\": [\"Edit\", \"" + item + "\"]}";
+                played = PickEdit(item);
+            }
+            else
+                played = false;
             if (!played)
                 step << " (refused by the editor)";
             done << "\n  " << step.str();
@@ -587,6 +876,9 @@ TEST_F(HistoryTrackingTest, RandomEditsAndHistoryMovesKeepTheComposedGeoreferenc
                                         << done.str() << "\nfirst difference: " << where
                                         << "\nas an orvella-host script (over a document of the start):\n"
                                         << script.str() << "\n]";
+            std::string const broken = BrokenInvariant();
+            ASSERT_TRUE(broken.empty()) << "sequence seed " << seed << ", failing after:\n"
+                                        << done.str() << "\n" << broken;
             ASSERT_FALSE(HasFailure()) << "sequence seed " << seed << ":\n" << done.str();
         }
     }
@@ -723,6 +1015,7 @@ TEST_F(HistoryTrackingTest, AQuarterTurnSwitchesAnAffineFitToStandardAndInvalida
 // redoing it the command's.
 TEST_F(HistoryTrackingTest, UndoingARequestGivesBackTheGeoreferenceBeforeIt)
 {
+    startWithCoordinateSystem = false;
     Open(64, 48, kNorthUp);
     ASSERT_FALSE(document->HasCoordinateSystem());
     RezIvur::BSharedPtr<RezIvur::BCoordSys> const wgs84(
