@@ -1,0 +1,10 @@
+#include "Plugins/MainPalette/CMainPaletteDialog.h"
+
+namespace ORV::MainPalette
+{
+
+CMainPaletteDialog::CMainPaletteDialog() = default;
+
+CMainPaletteDialog::~CMainPaletteDialog() = default;
+
+} // namespace ORV::MainPalette
