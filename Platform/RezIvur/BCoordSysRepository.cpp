@@ -1,6 +1,7 @@
 #include "Platform/RezIvur/BCoordSysRepository.h"
 
 #include "Platform/RezIvur/BCoordSysDetailsDialog.h"
+#include "Platform/RezIvur/BCoordSysPickerDialog.h"
 #include "Platform/RezIvur/BFileReplacement.h"
 
 #include "Platform/Kozavir/CKozavirError.h"
@@ -550,6 +551,22 @@ void BCoordSysRepository::ShowCoordSysDetailsDialog(BSharedPtr<BCoordSys> coordS
     if (!coordSys)
         throw BKozavirException(L"BCoordSysRepository::ShowCoordSysDetailsDialog", L"No coordinate system was given.");
     BCoordSysDetailsDialog::Show(*coordSys, parent);
+}
+
+int BCoordSysRepository::ShowEditCoordSysDialog(BString const& title, BSharedPtr<BCoordSys>& coordSys,
+                                                QWidget* parent, unsigned long /*objectTypes*/, bool /*flag*/) const
+{
+    int const kCancelled = 1;
+    BIdentifier chosen;
+    if (coordSys && !coordSys->GetIdentifier(BString(kIssuerGC), chosen))
+        coordSys->GetIdentifier(BString(kIssuerEPSG), chosen);
+    if (!BCoordSysPickerDialog::Choose(BCoordSysPickerDialog::Entries(*this), title, parent, chosen))
+        return kCancelled;
+    std::unique_ptr<BCoordSys> picked(GetCoordSys(chosen));
+    if (!picked)
+        return kCancelled;
+    coordSys.reset(picked.release());
+    return 0;
 }
 
 } // namespace RezIvur

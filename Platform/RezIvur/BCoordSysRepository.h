@@ -80,6 +80,12 @@ public:
     // Shows the system's details (name, datum, method and parameters, units, area of use, WKT) in
     // a modal dialog over the parent, through the dialog runner.
     void ShowCoordSysDetailsDialog(BSharedPtr<BCoordSys> coordSys, QWidget* parent) const;
+    // The modal coordinate-system picker over the parent, through the dialog runner, with the
+    // given system preselected. 0 when the user confirmed a choice, which then replaces the system;
+    // any other result is a cancel and leaves the system alone. Every picker lists geographic and
+    // projected systems, so the object-type mask and the flag change nothing.
+    int ShowEditCoordSysDialog(BString const& title, BSharedPtr<BCoordSys>& coordSys, QWidget* parent,
+                               unsigned long objectTypes, bool flag) const;
 
     // The engine's data source; GetDSInstance throws BCoordSysRepositoryException when none is
     // loaded.
