@@ -1,3 +1,5 @@
+#include "tests/Host/Program/HostProgramRun.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -13,12 +15,7 @@
 namespace
 {
 
-struct SRun
-{
-    int exitCode = -1;
-    QString printed;
-    QString errors;
-};
+using HostProgramTest::SHostRun;
 
 // Each line is printed after the one before it, from the given place on.
 void ExpectInOrder(QString const& printed, QStringList const& lines, qsizetype at = 0)
@@ -32,27 +29,11 @@ void ExpectInOrder(QString const& printed, QStringList const& lines, qsizetype a
     }
 }
 
-SRun RunHost(QStringList const& extra, QString const& script, QString const& installPrefix = ORVELLA_STAGE_PREFIX)
+SHostRun RunHost(QStringList const& extra, QString const& script, QString const& installPrefix = ORVELLA_STAGE_PREFIX)
 {
     QTemporaryDir output;
     QTemporaryDir settings;
-    QProcess program;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    if (installPrefix.isEmpty())
-        environment.remove("ORVELLA_INSTALL_PREFIX");
-    else
-        environment.insert("ORVELLA_INSTALL_PREFIX", installPrefix);
-    environment.remove("ORVELLA_BUNDLE");
-    program.setProcessEnvironment(environment);
-    program.start(ORVELLA_HOST_PROGRAM,
-                  QStringList{"run", script, "--output", output.path(), "--settings", settings.path()} + extra);
-    SRun run;
-    if (!program.waitForFinished(120000) || program.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.exitCode = program.exitCode();
-    run.printed = QString::fromUtf8(program.readAllStandardOutput());
-    run.errors = QString::fromUtf8(program.readAllStandardError());
-    return run;
+    return HostProgramTest::RunHostScript(script, output.path(), settings.path(), extra, installPrefix);
 }
 
 QString const kSample = QString(ORVELLA_SOURCE_DIR) + "/Host/Program/samples/bundle-start.json";
@@ -61,7 +42,7 @@ QString const kSample = QString(ORVELLA_SOURCE_DIR) + "/Host/Program/samples/bun
 
 TEST(BundleRunTest, TheEditorStartsTheBundleCallsItsPluginsAndUnloadsIt)
 {
-    SRun const run = RunHost({"--bundle", ORVELLA_STAGED_BUNDLE}, kSample);
+    SHostRun const run = RunHost({"--bundle", ORVELLA_STAGED_BUNDLE}, kSample);
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString() << run.printed.toStdString();
     QStringList const inOrder = {
         "plug-in Listener (automation, ListenerPluginMain)",
@@ -86,7 +67,7 @@ TEST(BundleRunTest, TheEditorStartsTheBundleCallsItsPluginsAndUnloadsIt)
     EXPECT_FALSE(run.printed.contains("stays loaded"));
     EXPECT_FALSE(run.printed.contains("trace:"));
 
-    SRun const traced = RunHost({"--bundle", ORVELLA_STAGED_BUNDLE, "--trace"}, kSample);
+    SHostRun const traced = RunHost({"--bundle", ORVELLA_STAGED_BUNDLE, "--trace"}, kSample);
     EXPECT_EQ(traced.exitCode, 0);
     EXPECT_TRUE(traced.printed.contains("product: trace: the product is set up")) << traced.printed.toStdString();
 }
@@ -103,7 +84,7 @@ TEST(BundleRunTest, ABadBundleIsAClearErrorAndNothingIsCalled)
     manifest.close();
     ASSERT_TRUE(QFile::copy(QString(ORVELLA_STAGED_BUNDLE) + "/libOrvella.so", bundle + "/libOrvella.so"));
 
-    SRun const run = RunHost({"--bundle", bundle}, kSample);
+    SHostRun const run = RunHost({"--bundle", bundle}, kSample);
     EXPECT_NE(run.exitCode, 0);
     EXPECT_TRUE(run.errors.contains("plug-in 1: \"startup\" must be true or false")) << run.errors.toStdString();
     EXPECT_FALSE(run.printed.contains("call "));
@@ -111,7 +92,7 @@ TEST(BundleRunTest, ABadBundleIsAClearErrorAndNothingIsCalled)
 
 TEST(BundleRunTest, WithoutTheBundleTheEditorRunsAlone)
 {
-    SRun const run = RunHost({"--no-bundle"}, QString(ORVELLA_SOURCE_DIR) + "/Host/Program/samples/bundle-start.json");
+    SHostRun const run = RunHost({"--no-bundle"}, QString(ORVELLA_SOURCE_DIR) + "/Host/Program/samples/bundle-start.json");
     // The bundle's steps mean nothing to the editor alone; its first step finds no filter.
     EXPECT_NE(run.exitCode, 0);
     EXPECT_FALSE(run.printed.contains("call "));
@@ -153,7 +134,7 @@ TEST(BundleRunTest, AFailedStepStillShutsTheBundleDown)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(R"([{"title": "a crop with nothing open", "event": "Crop", "descriptor": {}}])");
     file.close();
-    SRun const run = RunHost({"--bundle", ORVELLA_STAGED_BUNDLE}, script);
+    SHostRun const run = RunHost({"--bundle", ORVELLA_STAGED_BUNDLE}, script);
     EXPECT_EQ(run.exitCode, 1);
     qsizetype const shutdown = run.printed.indexOf("call Listener: SP Interface Shutdown -> 0");
     EXPECT_GE(shutdown, 0) << run.printed.toStdString();
@@ -171,11 +152,11 @@ TEST(BundleRunTest, TheBundleFindsItsInstallationFromWhereItWasLoaded)
     QString const bundle = prefix + "/Applications/Halvoren/Orvella/Orvella Plug-in/Orvella.plugin";
     QString const warning = "The installation directory contains non-Latin characters";
 
-    SRun const installed = RunHost({"--bundle", bundle}, kSample, QString());
+    SHostRun const installed = RunHost({"--bundle", bundle}, kSample, QString());
     ASSERT_EQ(installed.exitCode, 0) << installed.errors.toStdString() << installed.printed.toStdString();
     EXPECT_TRUE(installed.printed.contains(warning)) << installed.printed.toStdString();
 
-    SRun const named = RunHost({"--bundle", bundle}, kSample);
+    SHostRun const named = RunHost({"--bundle", bundle}, kSample);
     ASSERT_EQ(named.exitCode, 0) << named.errors.toStdString();
     EXPECT_FALSE(named.printed.contains(warning)) << named.printed.toStdString();
 }
@@ -208,7 +189,7 @@ TEST(BundleRunTest, EachNotificationOfASessionMakesOneProductEvent)
         {"title": "close", "event": "Cls "}
     ])");
     file.close();
-    SRun const run = RunHost({"--bundle", ORVELLA_STAGED_BUNDLE, "--trace"}, script);
+    SHostRun const run = RunHost({"--bundle", ORVELLA_STAGED_BUNDLE, "--trace"}, script);
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString() << run.printed.toStdString();
     QString const made = QStringLiteral("product: trace: notification %1 made the product event %2");
     QStringList const inOrder = {
@@ -262,7 +243,7 @@ TEST(BundleRunTest, EditsAreNotifiedAsTheEditorAppliedThem)
             "Rght": {"UntF": ["#Pxl", 50]}, "Btom": {"UntF": ["#Pxl", 30]}}]}}}
     ])");
     file.close();
-    SRun const run = RunHost({"--bundle", ORVELLA_STAGED_BUNDLE, "--trace"}, script);
+    SHostRun const run = RunHost({"--bundle", ORVELLA_STAGED_BUNDLE, "--trace"}, script);
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString() << run.printed.toStdString();
     QStringList const inOrder = {
         "notified 'setd' as \"history options\"",

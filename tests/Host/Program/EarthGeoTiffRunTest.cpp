@@ -1,13 +1,14 @@
 // The main job: the editor plays the sample that gives the map WGS 84, crops Europe, resizes and
 // undoes that, and converts the result to GeoTIFF; GDAL reads the file the product wrote.
 
+#include "tests/Host/Program/HostProgramRun.h"
+
 #include <gtest/gtest.h>
 
 #include <gdal.h>
 #include <ogr_srs_api.h>
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <array>
@@ -28,20 +29,11 @@ protected:
     {
         if (!QFile::exists("/usr/share/xplanet/images/earth.jpg"))
             GTEST_SKIP() << "the world map of xplanet-images is not installed";
-        QProcess program;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("ORVELLA_INSTALL_PREFIX", ORVELLA_STAGE_PREFIX);
-        environment.remove("ORVELLA_BUNDLE");
-        program.setProcessEnvironment(environment);
-        program.start(ORVELLA_HOST_PROGRAM,
-                      QStringList{"run",
-                                  QString(ORVELLA_SOURCE_DIR) + "/Host/Program/samples/earth-geotiff.json",
-                                  "--output", output.path(), "--settings", settings.path(), "--bundle",
-                                  ORVELLA_STAGED_BUNDLE});
-        ASSERT_TRUE(program.waitForFinished(120000));
-        printed = QString::fromUtf8(program.readAllStandardOutput());
-        ASSERT_EQ(program.exitCode(), 0)
-            << printed.toStdString() << program.readAllStandardError().toStdString();
+        HostProgramTest::SHostRun const run = HostProgramTest::RunHostScript(
+            HostProgramTest::SampleScript("earth-geotiff.json"), output.path(), settings.path());
+        ASSERT_TRUE(run.finished);
+        printed = run.printed;
+        ASSERT_EQ(run.exitCode, 0) << printed.toStdString() << run.errors.toStdString();
 
         GDALAllRegister();
         GDALDatasetH const dataset =
@@ -132,16 +124,10 @@ TEST(EarthGeoTiffMenuRun, TheMenuCommandAsksForThePathAndHandsBackANewStep)
                    .toUtf8());
     file.close();
 
-    QProcess program;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("ORVELLA_INSTALL_PREFIX", ORVELLA_STAGE_PREFIX);
-    environment.remove("ORVELLA_BUNDLE");
-    program.setProcessEnvironment(environment);
-    program.start(ORVELLA_HOST_PROGRAM, QStringList{"run", script, "--output", work.path(), "--settings",
-                                                    settings.path(), "--bundle", ORVELLA_STAGED_BUNDLE});
-    ASSERT_TRUE(program.waitForFinished(120000));
-    QString const printed = QString::fromUtf8(program.readAllStandardOutput());
-    ASSERT_EQ(program.exitCode(), 0) << printed.toStdString() << program.readAllStandardError().toStdString();
+    HostProgramTest::SHostRun const run = HostProgramTest::RunHostScript(script, work.path(), settings.path());
+    ASSERT_TRUE(run.finished);
+    QString const& printed = run.printed;
+    ASSERT_EQ(run.exitCode, 0) << printed.toStdString() << run.errors.toStdString();
     EXPECT_TRUE(printed.contains("plugin ConvertToGeoTiff from its menu item, recorded {'DFPh': 'TEXT' \"" +
                                  result + "\"} with record option 0"))
         << printed.toStdString();

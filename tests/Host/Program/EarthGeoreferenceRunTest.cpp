@@ -1,9 +1,10 @@
+#include "tests/Host/Program/HostProgramRun.h"
+
 #include <gtest/gtest.h>
 
 #include <gdal.h>
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <array>
@@ -44,19 +45,12 @@ TEST(EarthGeoreferenceRunTest, SaveAsTiffWritesAWorldFileBesideItAndACopyGetsIts
         GTEST_SKIP() << "the world map of xplanet-images is not installed";
     QTemporaryDir output;
     QTemporaryDir settings;
-    QProcess program;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("ORVELLA_INSTALL_PREFIX", ORVELLA_STAGE_PREFIX);
-    environment.remove("ORVELLA_BUNDLE");
-    program.setProcessEnvironment(environment);
-    program.start(ORVELLA_HOST_PROGRAM,
-                  QStringList{"run",
-                              QString(ORVELLA_SOURCE_DIR) + "/Host/Program/samples/earth-georeference.json",
-                              "--output", output.path(), "--settings", settings.path(), "--bundle",
-                              ORVELLA_STAGED_BUNDLE, "--trace"});
-    ASSERT_TRUE(program.waitForFinished(120000));
-    QString const printed = QString::fromUtf8(program.readAllStandardOutput());
-    ASSERT_EQ(program.exitCode(), 0) << printed.toStdString() << program.readAllStandardError().toStdString();
+    HostProgramTest::SHostRun const run =
+        HostProgramTest::RunHostScript(HostProgramTest::SampleScript("earth-georeference.json"), output.path(),
+                                       settings.path(), HostProgramTest::StagedBundle() << "--trace");
+    ASSERT_TRUE(run.finished);
+    QString const& printed = run.printed;
+    ASSERT_EQ(run.exitCode, 0) << printed.toStdString() << run.errors.toStdString();
 
     // The world file beside the TIFF reads in GDAL as the sample's transform.
     ASSERT_TRUE(QFile::exists(output.filePath("earth.tfw"))) << printed.toStdString();
@@ -92,18 +86,11 @@ TEST(EarthGeoreferenceRunTest, StepsBackByKeyAndMenuLeaveTheCropsTransformInTheS
         GTEST_SKIP() << "the world map of xplanet-images is not installed";
     QTemporaryDir output;
     QTemporaryDir settings;
-    QProcess program;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("ORVELLA_INSTALL_PREFIX", ORVELLA_STAGE_PREFIX);
-    environment.remove("ORVELLA_BUNDLE");
-    program.setProcessEnvironment(environment);
-    program.start(ORVELLA_HOST_PROGRAM,
-                  QStringList{"run", QString(ORVELLA_SOURCE_DIR) + "/Host/Program/samples/earth-edits.json",
-                              "--output", output.path(), "--settings", settings.path(), "--bundle",
-                              ORVELLA_STAGED_BUNDLE});
-    ASSERT_TRUE(program.waitForFinished(120000));
-    QString const printed = QString::fromUtf8(program.readAllStandardOutput());
-    ASSERT_EQ(program.exitCode(), 0) << printed.toStdString() << program.readAllStandardError().toStdString();
+    HostProgramTest::SHostRun const run = HostProgramTest::RunHostScript(
+        HostProgramTest::SampleScript("earth-edits.json"), output.path(), settings.path());
+    ASSERT_TRUE(run.finished);
+    QString const& printed = run.printed;
+    ASSERT_EQ(run.exitCode, 0) << printed.toStdString() << run.errors.toStdString();
 
     ASSERT_TRUE(QFile::exists(output.filePath("europe.tfw"))) << printed.toStdString();
     std::array<double, 6> transform{};

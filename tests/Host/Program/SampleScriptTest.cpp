@@ -1,4 +1,5 @@
 #include "Platform/RezIvur/BGDALDriverGuard.h"
+#include "tests/Host/Program/HostProgramRun.h"
 
 #include <gdal.h>
 #include <gtest/gtest.h>
@@ -18,14 +19,11 @@ TEST(SampleScriptTest, TheSampleScriptWritesATiffThatGdalOpens)
         GTEST_SKIP() << "xplanet-images is not installed (scripts/setup.sh installs it)";
     QTemporaryDir output;
     QTemporaryDir settings;
-    QProcess program;
-    program.start(ORVELLA_HOST_PROGRAM, {"run", QString(ORVELLA_SOURCE_DIR) + "/Host/Program/samples/world-crop.json", "--output", output.path(),
-                                         "--settings", settings.path()});
-    ASSERT_TRUE(program.waitForFinished(120000));
-    QString const printed = QString::fromUtf8(program.readAllStandardOutput());
-    QString const errors = QString::fromUtf8(program.readAllStandardError());
-    ASSERT_EQ(program.exitStatus(), QProcess::NormalExit);
-    ASSERT_EQ(program.exitCode(), 0) << errors.toStdString();
+    QString const script = HostProgramTest::SampleScript("world-crop.json");
+    HostProgramTest::SHostRun const run = HostProgramTest::RunHostScript(script, output.path(), settings.path(), {}, {});
+    ASSERT_TRUE(run.finished);
+    QString const& printed = run.printed;
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
     EXPECT_TRUE(printed.contains("notified 'Crop' as \"crop to selection\": {}")) << printed.toStdString();
     EXPECT_TRUE(printed.contains("refused as awaited: -25920"));
     EXPECT_TRUE(printed.contains("5 \"Image Size\""));
@@ -53,11 +51,8 @@ TEST(SampleScriptTest, TheSampleScriptWritesATiffThatGdalOpens)
     }
 
     // A second run into the same folder finds its copies there and still succeeds.
-    QProcess again;
-    again.start(ORVELLA_HOST_PROGRAM, {"run", QString(ORVELLA_SOURCE_DIR) + "/Host/Program/samples/world-crop.json", "--output", output.path(),
-                                       "--settings", settings.path()});
-    ASSERT_TRUE(again.waitForFinished(120000));
-    EXPECT_EQ(again.exitCode(), 0) << again.readAllStandardError().toStdString();
+    HostProgramTest::SHostRun const again = HostProgramTest::RunHostScript(script, output.path(), settings.path(), {}, {});
+    EXPECT_EQ(again.exitCode, 0) << again.errors.toStdString();
 }
 
 TEST(SampleScriptTest, WrongCommandLinesShowTheUsage)
