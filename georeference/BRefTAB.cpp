@@ -46,11 +46,6 @@ unsigned int ToImageSize(long size)
                                                                              : static_cast<unsigned int>(size);
 }
 
-bool IsSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
-}
-
 // A pixel position as written (12.7 stays 12.7, as GDAL reads it), 0 when the text holds no
 // number; held to the range of a pixel position.
 double PixelPosition(char const* text)
