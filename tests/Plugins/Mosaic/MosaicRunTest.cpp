@@ -372,4 +372,59 @@ TEST_F(MosaicRunTest, ARunThatFailsHalfWayShowsItsErrorAndOneUndoRestoresTheTarg
     ExpectWorldOfPixel(target, 0, 0, 0, 0);
 }
 
+// The mosaic event waits until the target is current again: another document in front keeps it
+// remembered and its georeference unmoved.
+TEST_F(MosaicRunTest, TheHandOverWaitsUntilTheTargetIsCurrent)
+{
+    SGridDocument const target = Open("target", 10, 8, 0, 0);
+    SGridDocument const source = Open("source", 4, 4, -3, -2);
+    Common::Photoshop::CDocumentDesc::SetDocumentCurrent(target.id);
+    CDocumentList::Get()->SetCurrentDocument(target.product);
+    Answer({source.id});
+    CMenuLauncher::OnOpenMosiacDialog();
+    ASSERT_EQ(CMenuLauncher::m_MosaicDocument, target.product);
+
+    CDocumentList::Get()->SetCurrentDocument(source.product);
+    CMenuLauncher::UpdateHPMosaic();
+    EXPECT_EQ(CMenuLauncher::m_MosaicDocument, target.product);
+    ExpectWorldOfPixel(target, 0, 0, 0, 0);
+
+    CDocumentList::Get()->SetCurrentDocument(target.product);
+    CMenuLauncher::UpdateHPMosaic();
+    EXPECT_EQ(CMenuLauncher::m_MosaicDocument, nullptr);
+    ExpectWorldOfPixel(target, 0, 0, -3, -2);
+}
+
+// The composite channel of the target's mode is selected before the run; a mode without one
+// (grayscale here) selects none.
+TEST_F(MosaicRunTest, TheCompositeChannelOfTheModeIsSelectedFirst)
+{
+    struct Case
+    {
+        PIFourCC mode;
+        bool selects;
+    };
+    Case const cases[] = {{Host::CHostDocument::kModeRGB, true}, {Host::CHostDocument::kModeGray, false}};
+    int n = 0;
+    for (Case const& c : cases)
+    {
+        SCOPED_TRACE(n);
+        std::string const number = std::to_string(n++);
+        SGridDocument const target =
+            MosaicTest::OpenGridDocument(engine, folder.Path(), "target" + number, 10, 8, 0, 0, true, c.mode);
+        SGridDocument const source =
+            MosaicTest::OpenGridDocument(engine, folder.Path(), "source" + number, 4, 4, 2, 2, true, c.mode);
+        std::size_t const plays = engine.Plays().size();
+        Mosaic(target, {source.id});
+        ASSERT_GT(engine.Plays().size(), plays);
+        std::vector<Host::CHostEngine::PlayRecord> const played(engine.Plays().begin() + static_cast<long>(plays),
+                                                                engine.Plays().end());
+        bool const channel = std::any_of(played.begin(), played.end(),
+                                         [](Host::CHostEngine::PlayRecord const& play)
+                                         { return play.event == 'slct' && play.descriptor.find("Chnl") != std::string::npos; });
+        EXPECT_EQ(channel, c.selects);
+        EXPECT_EQ(CMosaicingFilter::Get()->GetStatus(), 0);
+    }
+}
+
 } // namespace
