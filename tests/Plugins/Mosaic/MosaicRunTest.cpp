@@ -427,4 +427,18 @@ TEST_F(MosaicRunTest, TheCompositeChannelOfTheModeIsSelectedFirst)
     }
 }
 
+// The editor refuses the History suspension itself: its error is shown and nothing is remembered.
+TEST_F(MosaicRunTest, ARefusedSuspensionIsShownAndRemembersNothing)
+{
+    SGridDocument const target = Open("target", 10, 8, 0, 0);
+    SGridDocument const source = Open("source", 4, 4, -3, -2);
+    auto const before = Document(target.id).content;
+    engine.FailCall("ActionControl.SuspendHistory", kPIReferenceNotFound);
+    Mosaic(target, {source.id});
+    EXPECT_EQ(Boxes(), 1);
+    EXPECT_EQ(CMenuLauncher::m_MosaicDocument, nullptr);
+    EXPECT_TRUE(Content(target.id) == *before);
+    ExpectWorldOfPixel(target, 0, 0, 0, 0);
+}
+
 } // namespace
