@@ -5,9 +5,9 @@
 #include "Core/General/CDocumentList.h"
 #include "Core/General/CGeoreferenceFile.h"
 #include "Core/Geo/EMosaicingIncompatibility.h"
+#include "Platform/RezIvur/BCoordSys.h"
 #include "Plugins/Mosaic/CCheckListItem.h"
 #include "Plugins/Mosaic/CMosaicingFilter.h"
-#include "Platform/RezIvur/BCoordSys.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -47,7 +47,8 @@ std::array<SReason, 8> const& Reasons()
         {eMosaicingPixelSizeX, QObject::tr("Incompatible X pixel size (check central latitude)"),
          QObject::tr(", incompatible X pixel size  (check central latitude)")},
         {eMosaicingRotation, QObject::tr("Incompatible rotation"), QObject::tr(", incompatible rotation")},
-        {eMosaicingInvalidGeoreference, QObject::tr("Invalid georeference"), QObject::tr(", invalid georeference")},
+        {eMosaicingInvalidGeoreference, QObject::tr("Invalid georeference"),
+         QObject::tr(", invalid georeference")},
     }};
     return reasons;
 }
@@ -70,7 +71,8 @@ bool IsSupportedColorMode(int32_t mode)
 } // namespace
 
 CMosaicingDialog::CMosaicingDialog(QWidget* parent, char const* name, bool modal, Qt::WindowFlags flags)
-    : CMosaicingDialogBase(parent, name, modal, flags), m_target(Core::CDocumentList::Get()->GetCurrentDocument())
+    : CMosaicingDialogBase(parent, name, modal, flags),
+      m_target(Core::CDocumentList::Get()->GetCurrentDocument())
 {
     if (m_target != nullptr)
         DestinationDocumentLabel->setText(DestinationText(*m_target));

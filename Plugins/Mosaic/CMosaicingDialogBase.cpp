@@ -34,7 +34,8 @@ constexpr int kDestinationLabelWidth = 305;
 
 } // namespace
 
-CMosaicingDialogBase::CMosaicingDialogBase(QWidget* parent, char const* name, bool modal, Qt::WindowFlags flags)
+CMosaicingDialogBase::CMosaicingDialogBase(QWidget* parent, char const* name, bool modal,
+                                           Qt::WindowFlags flags)
     : QDialog(parent, flags)
 {
     setObjectName(name ? QString::fromUtf8(name) : QStringLiteral("CMosaicingDialogBase"));

@@ -83,9 +83,8 @@ double CMosaicingFilter::ToleranceOfSetting(int setting)
 
 double CMosaicingFilter::GetTolerance() const
 {
-    return ToleranceOfSetting(Common::TestRegistryValue(Common::CString("DebugSettings"),
-                                                        Common::CString("MosaicTolerance"),
-                                                        kDefaultToleranceSetting));
+    return ToleranceOfSetting(Common::TestRegistryValue(
+        Common::CString("DebugSettings"), Common::CString("MosaicTolerance"), kDefaultToleranceSetting));
 }
 
 void CMosaicingFilter::RunDialog()
@@ -110,7 +109,8 @@ void CMosaicingFilter::DoMosaicing()
 
     Common::GUI::CParentWindow const parent;
     Common::GUI::CQtProgress progress(&parent, false);
-    progress.Start(kProgressMessage(), static_cast<long>(m_selectedDocumentIDs.size()), Common::GUI::eAutomaticTask);
+    progress.Start(kProgressMessage(), static_cast<long>(m_selectedDocumentIDs.size()),
+                   Common::GUI::eAutomaticTask);
     progress.SetCurrentProgress(0);
 
     CDocumentDesc::SetDocumentCurrent(m_targetDocumentID);

@@ -55,9 +55,13 @@ protected:
     }
 
     Host::CHostDocument& Document(int32_t id) { return *engine.Documents().Find(id); }
-    Host::CDocumentContent const& Content(int32_t id) { return *Host::CDocumentEvents::ContentOf(Document(id)); }
+    Host::CDocumentContent const& Content(int32_t id)
+    {
+        return *Host::CDocumentEvents::ContentOf(Document(id));
+    }
 
-    int32_t AddLayer(int32_t document, CPixelRect area, double gray, Kind kind = Kind::eRaster, std::string name = {})
+    int32_t AddLayer(int32_t document, CPixelRect area, double gray, Kind kind = Kind::eRaster,
+                     std::string name = {})
     {
         CHostLayer layer;
         layer.kind = kind;
@@ -101,7 +105,8 @@ TEST_F(HostMosaicStepsTest, FitOnScreenIsAnsweredAndRecordedWithNoEffect)
     ASSERT_EQ(Play('slct', Named({CReference::Part::Enumerated('Mn  ', 'MnIt', 'FtOn')})), 0);
     ASSERT_EQ(engine.Plays().size(), plays + 1);
     EXPECT_EQ(engine.Plays().back().event, 'slct');
-    EXPECT_NE(engine.Plays().back().descriptor.find("FtOn"), std::string::npos) << engine.Plays().back().descriptor;
+    EXPECT_NE(engine.Plays().back().descriptor.find("FtOn"), std::string::npos)
+        << engine.Plays().back().descriptor;
     EXPECT_EQ(engine.Plays().back().result, 0);
     EXPECT_EQ(Document(document).content, before);
     EXPECT_EQ(Document(document).history.States().size(), states);
@@ -127,7 +132,8 @@ TEST_F(HostMosaicStepsTest, SeveralLayersDuplicatedIntoAnotherDocumentKeepTheirO
     duplicate.Put('T   ', Reference({CReference::Part::Identifier('Dcmn', static_cast<uint32_t>(into))}));
     ASSERT_EQ(Play('Dplc', duplicate), 0);
 
-    EXPECT_EQ(Names(into), (std::vector<std::string>{"Below", "West copy", "East copy", "South copy", "Above"}));
+    EXPECT_EQ(Names(into),
+              (std::vector<std::string>{"Below", "West copy", "East copy", "South copy", "Above"}));
     Host::CLayerStack const& layers = Content(into).layers;
     EXPECT_EQ(layers.At(2)->Bounds(), (CPixelRect{-3, 2, 5, 6}));
     EXPECT_EQ(layers.At(3)->Bounds(), (CPixelRect{10, -2, 25, 4}));

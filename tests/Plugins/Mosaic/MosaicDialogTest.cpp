@@ -4,8 +4,8 @@
 #include "Plugins/Mosaic/CMosaicingDialog.h"
 #include "Plugins/Mosaic/CMosaicingFilter.h"
 
-#include "MosaicDocuments.h"
 #include "../../Host/HostTempFolder.h"
+#include "MosaicDocuments.h"
 #include "tests/Common/Code/GUI/GuiTestSupport.h"
 
 #include "Common/Code/Events/CEventDispatcher.h"
@@ -74,7 +74,8 @@ TEST(MosaicReasonTextTest, ReasonsInTheirOrderWithFirstAndContinuationForms)
          "  Incompatible coordinate system, incompatible rotation, invalid georeference."},
         {0x1000, "  Invalid georeference."},
         {0x4 | 0x10 | 0x200 | 0x400 | 0x20 | 0x40 | 0x80 | 0x1000,
-         "  Unsupported colour mode, document not georeferenced, document not affine, incompatible coordinate "
+         "  Unsupported colour mode, document not georeferenced, document not affine, incompatible "
+         "coordinate "
          "system, incompatible pixel size, incompatible X pixel size  (check central latitude), incompatible "
          "rotation, invalid georeference."},
     };
@@ -104,9 +105,9 @@ protected:
         Common::Photoshop::CPSSuites::Release();
     }
 
-    MosaicTest::SGridDocument Open(std::string const& name, double left = 0, double top = 0, bool georeferenced = true,
-                                   PIFourCC mode = Host::CHostDocument::kModeRGB, int depth = 8,
-                                   std::string const& subfolder = "")
+    MosaicTest::SGridDocument Open(std::string const& name, double left = 0, double top = 0,
+                                   bool georeferenced = true, PIFourCC mode = Host::CHostDocument::kModeRGB,
+                                   int depth = 8, std::string const& subfolder = "")
     {
         std::string const path = subfolder.empty() ? folder.Path() : folder.File(subfolder);
         std::filesystem::create_directories(path);
@@ -193,7 +194,8 @@ TEST_F(MosaicDialogTest, TicksFollowTheButtonsAndClicksAndOkHandsOverTheDocument
 {
     MosaicTest::SGridDocument const first = Open("same", 10, 0);
     // A file of that name in another folder.
-    MosaicTest::SGridDocument const second = Open("same", 0, 8, true, Host::CHostDocument::kModeRGB, 8, "other");
+    MosaicTest::SGridDocument const second =
+        Open("same", 0, 8, true, Host::CHostDocument::kModeRGB, 8, "other");
     Open("plain", 0, 0, false);
     MosaicTest::SGridDocument const zebra = Open("zebra", 10, 8);
     MosaicTest::SGridDocument const alpha = Open("alpha", -10, 0);
@@ -245,9 +247,11 @@ TEST_F(MosaicDialogTest, TicksFollowTheButtonsAndClicksAndOkHandsOverTheDocument
 
     dialog.OKButton->click();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    EXPECT_EQ(dialog.GetSelection(), (std::vector<int32_t>{rows[2]->GetDocumentID(), rows[3]->GetDocumentID()}));
+    EXPECT_EQ(dialog.GetSelection(),
+              (std::vector<int32_t>{rows[2]->GetDocumentID(), rows[3]->GetDocumentID()}));
     std::vector<int32_t> const sameTitle{first.id, second.id};
-    EXPECT_TRUE(std::is_permutation(dialog.GetSelection().begin(), dialog.GetSelection().end(), sameTitle.begin()));
+    EXPECT_TRUE(
+        std::is_permutation(dialog.GetSelection().begin(), dialog.GetSelection().end(), sameTitle.begin()));
 }
 
 // Rows are sorted by title after they were made in the list's order: a click ticks the document of
@@ -265,7 +269,8 @@ TEST_F(MosaicDialogTest, AfterSortingAClickTicksTheDocumentOfTheRowClicked)
             if (row->GetDocumentID() == clicked->id)
                 Click(dialog, row);
         dialog.OKButton->click();
-        EXPECT_EQ(dialog.GetSelection(), (std::vector<int32_t>{clicked->id})) << clicked->product->GetName().toStdString();
+        EXPECT_EQ(dialog.GetSelection(), (std::vector<int32_t>{clicked->id}))
+            << clicked->product->GetName().toStdString();
     }
 }
 
@@ -289,7 +294,8 @@ TEST_F(MosaicDialogTest, ACancelledDialogLeavesTheStatusCancelledAndTheSelection
     EXPECT_EQ(filter.GetSelectedDocumentIDs(), (std::vector<int32_t>{source.id}));
 
     MakeCurrent(source);
-    CResponder::Get().PushAction([](QDialog& shown) { static_cast<CMosaicingDialog&>(shown).CancelButton->click(); });
+    CResponder::Get().PushAction([](QDialog& shown)
+                                 { static_cast<CMosaicingDialog&>(shown).CancelButton->click(); });
     filter.RunDialog();
     EXPECT_EQ(filter.GetStatus(), CMosaicingFilter::kCancelled);
     EXPECT_EQ(filter.GetTargetDocumentID(), target.id);

@@ -39,17 +39,18 @@ struct SGridDocument
 
 // A width x height document whose pixel (0, 0) is the grid's pixel (left, top), painted with the
 // grid's values at the nearest whole grid pixel; without a world file when `georeferenced` is false.
-inline SGridDocument OpenGridDocument(Host::CHostEditor& engine, std::string const& folder, std::string const& name,
-                                      int width, int height, double left, double top, bool georeferenced = true,
+inline SGridDocument OpenGridDocument(Host::CHostEditor& engine, std::string const& folder,
+                                      std::string const& name, int width, int height, double left, double top,
+                                      bool georeferenced = true,
                                       PIFourCC mode = Host::CHostDocument::kModeRGB, int depth = 8)
 {
     std::string const image = folder + "/" + name + ".jpg";
     std::ofstream(image) << "x";
     if (georeferenced)
-        std::ofstream(folder + "/" + name + ".jgw")
-            << std::setprecision(17) << kPixel << "\n0\n0\n" << -kPixel << "\n"
-            << kOriginX + kPixel * left + kPixel / 2 << "\n"
-            << kOriginY - kPixel * top - kPixel / 2 << "\n";
+        std::ofstream(folder + "/" + name + ".jgw") << std::setprecision(17) << kPixel << "\n0\n0\n"
+                                                    << -kPixel << "\n"
+                                                    << kOriginX + kPixel * left + kPixel / 2 << "\n"
+                                                    << kOriginY - kPixel * top - kPixel / 2 << "\n";
     Host::CDocumentContent content = Host::CDocumentContent::Blank(width, height, 72, mode, depth);
     if (mode == Host::CHostDocument::kModeRGB)
     {

@@ -134,7 +134,8 @@ protected:
                 dialog.m_vertTilesNumber->setText(QStringLiteral("2"));
                 dialog.m_horMargins->setText(QStringLiteral("0"));
                 dialog.m_vertMargins->setText(QStringLiteral("0"));
-                dialog.m_referenceFileFormats->setCurrentIndex(dialog.m_referenceFileFormats->findText(entry));
+                dialog.m_referenceFileFormats->setCurrentIndex(
+                    dialog.m_referenceFileFormats->findText(entry));
                 dialog.m_destinationPath->setText(destination);
                 dialog.m_OK->click();
             });
@@ -176,7 +177,8 @@ TEST_F(MosaicRoundTripTest, TilesMosaickedBackIntoTheLastOneGiveTheImageAndItsGe
             auto& dialog = static_cast<ORV::Mosaic::CMosaicingDialog&>(shown);
             for (int index = 0; index < dialog.documentListView->topLevelItemCount(); ++index)
             {
-                auto* row = static_cast<ORV::Mosaic::CCheckListItem*>(dialog.documentListView->topLevelItem(index));
+                auto* row =
+                    static_cast<ORV::Mosaic::CCheckListItem*>(dialog.documentListView->topLevelItem(index));
                 if (std::find(opened.begin(), opened.end(), row->GetDocumentID()) != opened.end())
                     emit dialog.documentListView->itemClicked(row, 0);
             }
@@ -189,8 +191,8 @@ TEST_F(MosaicRoundTripTest, TilesMosaickedBackIntoTheLastOneGiveTheImageAndItsGe
     EXPECT_EQ(ORV::Mosaic::CMosaicingFilter::Get()->GetNWOffset().GetY(), -20.0);
 
     QString const geotiff = folder.path() + QStringLiteral("/mosaic.tif");
-    Common::Events::CEventDispatcher::SendEvent(
-        new ORV::Core::Events::CConvertToGeoTiffRequestEvent(ORV::CConvertToGeoTiffData(Common::CString(geotiff))));
+    Common::Events::CEventDispatcher::SendEvent(new ORV::Core::Events::CConvertToGeoTiffRequestEvent(
+        ORV::CConvertToGeoTiffData(Common::CString(geotiff))));
 
     GDALDatasetH const dataset = GDALOpen(geotiff.toUtf8().constData(), GA_ReadOnly);
     ASSERT_NE(dataset, nullptr);
@@ -205,8 +207,8 @@ TEST_F(MosaicRoundTripTest, TilesMosaickedBackIntoTheLastOneGiveTheImageAndItsGe
     for (int plane = 0; plane < 3; ++plane)
     {
         std::vector<unsigned char> pixels(kWidth * kHeight);
-        ASSERT_EQ(GDALRasterIO(GDALGetRasterBand(dataset, plane + 1), GF_Read, 0, 0, kWidth, kHeight, pixels.data(),
-                               kWidth, kHeight, GDT_Byte, 0, 0),
+        ASSERT_EQ(GDALRasterIO(GDALGetRasterBand(dataset, plane + 1), GF_Read, 0, 0, kWidth, kHeight,
+                               pixels.data(), kWidth, kHeight, GDT_Byte, 0, 0),
                   CE_None);
         for (int y = 0; y < kHeight; ++y)
             for (int x = 0; x < kWidth; ++x)

@@ -3,8 +3,8 @@
 // current. The Listener hears the editor's events throughout, so that an edit of the run the
 // product followed by itself would move the target's georeference a second time.
 
-#include "MosaicDocuments.h"
 #include "../../Host/HostTempFolder.h"
+#include "MosaicDocuments.h"
 
 #include "Common/Code/GUI/CResponder.h"
 #include "Common/Code/Photoshop/CDocumentDesc.h"
@@ -44,11 +44,11 @@ using Common::GUI::CResponder;
 using Host::CDescriptor;
 using Host::CReference;
 using Host::CValue;
+using MosaicTest::SGridDocument;
 using ORV::CListenerPlugin;
 using ORV::Core::CDocumentList;
 using ORV::Core::CMenuLauncher;
 using ORV::Mosaic::CMosaicingFilter;
-using MosaicTest::SGridDocument;
 
 struct SRect
 {
@@ -57,7 +57,10 @@ struct SRect
     int width;
     int height;
 
-    bool Contains(int x, int y) const { return x >= left && y >= top && x < left + width && y < top + height; }
+    bool Contains(int x, int y) const
+    {
+        return x >= left && y >= top && x < left + width && y < top + height;
+    }
 };
 
 class MosaicRunTest : public ::testing::Test
@@ -111,7 +114,8 @@ protected:
                 auto& dialog = static_cast<ORV::Mosaic::CMosaicingDialog&>(shown);
                 for (int index = 0; index < dialog.documentListView->topLevelItemCount(); ++index)
                 {
-                    auto* row = static_cast<ORV::Mosaic::CCheckListItem*>(dialog.documentListView->topLevelItem(index));
+                    auto* row = static_cast<ORV::Mosaic::CCheckListItem*>(
+                        dialog.documentListView->topLevelItem(index));
                     if (std::find(ticked.begin(), ticked.end(), row->GetDocumentID()) != ticked.end())
                         emit dialog.documentListView->itemClicked(row, 0);
                 }
@@ -130,7 +134,10 @@ protected:
     }
 
     Host::CHostDocument& Document(int32_t id) { return *engine.Documents().Find(id); }
-    Host::CDocumentContent const& Content(int32_t id) { return *Host::CDocumentEvents::ContentOf(Document(id)); }
+    Host::CDocumentContent const& Content(int32_t id)
+    {
+        return *Host::CDocumentEvents::ContentOf(Document(id));
+    }
 
     // The world position the target's georeference gives its pixel (x, y), against the grid's.
     void ExpectWorldOfPixel(SGridDocument const& target, double x, double y, double gridX, double gridY)
@@ -164,8 +171,10 @@ protected:
 
     static int Boxes()
     {
-        return static_cast<int>(
-            CResponder::Get().TakeLog().filter(QRegularExpression(QStringLiteral("^box \"[^\"]*\": "))).size());
+        return static_cast<int>(CResponder::Get()
+                                    .TakeLog()
+                                    .filter(QRegularExpression(QStringLiteral("^box \"[^\"]*\": ")))
+                                    .size());
     }
 
     static constexpr char const* kBundle =
@@ -354,7 +363,8 @@ TEST_F(MosaicRunTest, ARunThatFailsHalfWayShowsItsErrorAndOneUndoRestoresTheTarg
     engine.FailCall("Play:Dplc", kPIInvalidEventParameters, 1, 1);
     Mosaic(target, {first.id, second.id});
 
-    QStringList const boxes = CResponder::Get().TakeLog().filter(QRegularExpression(QStringLiteral("^box \"[^\"]*\": ")));
+    QStringList const boxes =
+        CResponder::Get().TakeLog().filter(QRegularExpression(QStringLiteral("^box \"[^\"]*\": ")));
     EXPECT_EQ(boxes.size(), 1) << boxes.join('\n').toStdString();
     EXPECT_EQ(CMenuLauncher::m_MosaicDocument, nullptr);
     EXPECT_EQ(engine.Documents().Active()->id, target.id) << "the half-done target is in front";
@@ -417,11 +427,13 @@ TEST_F(MosaicRunTest, TheCompositeChannelOfTheModeIsSelectedFirst)
         std::size_t const plays = engine.Plays().size();
         Mosaic(target, {source.id});
         ASSERT_GT(engine.Plays().size(), plays);
-        std::vector<Host::CHostEngine::PlayRecord> const played(engine.Plays().begin() + static_cast<long>(plays),
-                                                                engine.Plays().end());
-        bool const channel = std::any_of(played.begin(), played.end(),
-                                         [](Host::CHostEngine::PlayRecord const& play)
-                                         { return play.event == 'slct' && play.descriptor.find("Chnl") != std::string::npos; });
+        std::vector<Host::CHostEngine::PlayRecord> const played(
+            engine.Plays().begin() + static_cast<long>(plays), engine.Plays().end());
+        bool const channel =
+            std::any_of(played.begin(), played.end(),
+                        [](Host::CHostEngine::PlayRecord const& play) {
+                            return play.event == 'slct' && play.descriptor.find("Chnl") != std::string::npos;
+                        });
         EXPECT_EQ(channel, c.selects);
         EXPECT_EQ(CMosaicingFilter::Get()->GetStatus(), 0);
     }
