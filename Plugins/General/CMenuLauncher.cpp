@@ -12,6 +12,7 @@
 #include "Common/Code/Utilities/CommonConstants.h"
 #include "Core/Events/CEventFactory.h"
 #include "Core/Events/EPSEventID.h"
+#include "Core/General/CDocument.h"
 #include "Core/General/CDocumentList.h"
 #include "Core/General/CErrorReport.h"
 #include "Plugins/Mosaic/CMosaicingFilter.h"
@@ -43,6 +44,9 @@ namespace
 {
 // The code of the error the mosaic run showed last; the suspension answers it as a host error.
 int32_t s_mosaicFailure = 0;
+// The editor's ID of the remembered target: a document listed later at the address of a closed
+// target is not taken for it.
+int s_mosaicDocumentID = 0;
 } // namespace
 
 int32_t CMenuLauncher::OnOpenMosiacDialog()
@@ -89,7 +93,10 @@ int32_t CMenuLauncher::OnOpenMosiacDialog()
             return Mosaic::CMosaicingFilter::kCancelled;
         }
         if (result == 0 && s_mosaicFailure == 0)
+        {
             m_MosaicDocument = CDocumentList::Get()->GetCurrentDocument();
+            s_mosaicDocumentID = m_MosaicDocument != nullptr ? m_MosaicDocument->GetID() : 0;
+        }
     }
     catch (...)
     {
@@ -116,7 +123,16 @@ int32_t CMenuLauncher::MosiacSuspendHistoryCallback(void*)
 
 void CMenuLauncher::UpdateHPMosaic()
 {
-    if (m_MosaicDocument == nullptr || m_MosaicDocument != CDocumentList::Get()->GetCurrentDocument())
+    if (m_MosaicDocument == nullptr)
+        return;
+    CDocumentList const& list = *CDocumentList::Get();
+    // A target closed before it came back is forgotten.
+    if (list.FindDocument(s_mosaicDocumentID) != m_MosaicDocument)
+    {
+        m_MosaicDocument = nullptr;
+        return;
+    }
+    if (m_MosaicDocument != list.GetCurrentDocument())
         return;
     Common::Events::CEventDispatcher::SendEvent(
         Events::CEventFactory::Create(0, nullptr, Events::eMosaicEvent));

@@ -453,4 +453,24 @@ TEST_F(MosaicRunTest, ARefusedSuspensionIsShownAndRemembersNothing)
     ExpectWorldOfPixel(target, 0, 0, 0, 0);
 }
 
+// A target closed before it came back is forgotten: no event reaches another document.
+TEST_F(MosaicRunTest, ATargetClosedBeforeTheHandOverIsForgotten)
+{
+    SGridDocument const other = Open("other", 10, 8, 0, 0);
+    SGridDocument const target = Open("target", 10, 8, 0, 0);
+    SGridDocument const source = Open("source", 4, 4, -3, -2);
+    Common::Photoshop::CDocumentDesc::SetDocumentCurrent(target.id);
+    CDocumentList::Get()->SetCurrentDocument(target.product);
+    Answer({source.id});
+    CMenuLauncher::OnOpenMosiacDialog();
+    ASSERT_EQ(CMenuLauncher::m_MosaicDocument, target.product);
+
+    ASSERT_EQ(engine.Play('Cls ', nullptr, kPIDialogSilent), 0);
+    ASSERT_EQ(CDocumentList::Get()->FindDocument(target.id), nullptr);
+    CDocumentList::Get()->SetCurrentDocument(other.product);
+    CMenuLauncher::UpdateHPMosaic();
+    EXPECT_EQ(CMenuLauncher::m_MosaicDocument, nullptr);
+    ExpectWorldOfPixel(other, 0, 0, 0, 0);
+}
+
 } // namespace
