@@ -461,25 +461,37 @@ PIResult Offset(CDocumentContent& content, std::vector<int32_t> const& indexes, 
     return kPINoError;
 }
 
-// The layer goes just below the layer now at the destination index (so that moving to a group's
-// start puts it at the top inside that group); past the top layer it goes to the top.
-PIResult Reorder(CDocumentContent& content, int32_t from, CReference const& destination, std::string& state)
+// The layers go next to the layer now at the destination index, on the side they come from: just
+// below it when they come from below (so that moving to a group's start puts them at the top inside
+// that group), just above it when they come from above (so that moving to a group's end puts them at
+// the bottom inside that group). Past the top layer they go to the top. Several layers move as one
+// block in their own order and stay selected.
+PIResult Reorder(CDocumentContent& content, std::vector<int32_t> const& indexes, CReference const& destination,
+                 std::string& state)
 {
     CLayerStack& layers = content.layers;
-    if (from < 1)
-        return from == 0 ? kNotAllowed : kPIReferenceNotFound;
+    if (indexes.empty())
+        return kPIReferenceNotFound;
+    if (indexes.front() < 1)
+        return kNotAllowed;
     CReference::Part const& part = destination.First();
     if (part.desiredClass != kLayer || part.form != kPIFormIndex)
         return kPIInvalidEventParameters;
     int32_t const to = static_cast<int32_t>(std::min<uint32_t>(part.index, 0x7FFFFFFFu));
     if (to < 1)
         return kNotAllowed; // nothing goes below the background
-    int32_t const below = to <= layers.Count() ? layers.IDAt(to) : kNone;
-    if (below == layers.IDAt(from))
-        return kPINoError;
+    int32_t const anchor = to <= layers.Count() ? layers.IDAt(to) : kNone;
+    for (int32_t index : indexes)
+        if (layers.IDAt(index) == anchor)
+            return kPINoError;
+    bool const fromAbove = indexes.front() > to;
     std::vector<int32_t> const selected = layers.SelectedIDs();
-    CHostLayer layer = layers.Remove(from);
-    layers.Insert(below == kNone ? layers.Count() + 1 : layers.IndexOfID(below), std::move(layer));
+    std::vector<CHostLayer> moved;
+    for (auto at = indexes.rbegin(); at != indexes.rend(); ++at)
+        moved.insert(moved.begin(), layers.Remove(*at));
+    int32_t at = anchor == kNone ? layers.Count() + 1 : layers.IndexOfID(anchor) + (fromAbove ? 1 : 0);
+    for (CHostLayer& layer : moved)
+        layers.Insert(at++, std::move(layer));
     for (int32_t id : selected)
         layers.AddToSelection(layers.IndexOfID(id));
     state = "Layer Order";
@@ -505,9 +517,7 @@ Outcome Move(CPlayContext& context)
         return Edit(*document,
                     [&](CDocumentContent& content, std::string& state) -> PIResult
                     {
-                        std::vector<int32_t> const indexes = LayersActedOn(content, *named);
-                        return Reorder(content, indexes.empty() ? kNone : indexes.back(), to->GetReference(),
-                                       state);
+                        return Reorder(content, LayersActedOn(content, *named), to->GetReference(), state);
                     });
     return kPIInvalidEventParameters;
 }

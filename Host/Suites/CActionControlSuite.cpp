@@ -113,7 +113,9 @@ PIResult SuspendHistory(_ARef* document, PIHistoryWorkProc work, void* data, PIZ
     // Copied: the work may free or change what it was given.
     CReference const target = *reference;
     std::string const text = CUnicode::ToUtf8(title->text);
-    return Engine().SuspendHistory(target, work, data, text);
+    // The work is the plug-in's own: what it plays there is one play depth deeper, so that its
+    // notifiers do not hear the steps of the one History state as edits of their own.
+    return Engine().PlayNested([&] { return Engine().SuspendHistory(target, work, data, text); });
 }
 
 PIActionControlSuite2 s_table = {
