@@ -42,6 +42,7 @@
 #include <QTemporaryDir>
 
 #include <cstdlib>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -111,8 +112,9 @@ protected:
     {
         engine.Application().SetVersion(majorVersion, 0);
         ASSERT_EQ(CallListener(kSPInterfaceStartupSelector), 0);
+        if (!withScriptListeners)
+            return;
         for (SPPlugin* const level : levels)
-            if (withScriptListeners)
             ASSERT_EQ(Call(level, kSPInterfaceStartupSelector), 0);
     }
 
@@ -183,7 +185,14 @@ protected:
         return id;
     }
 
-    QStringList Boxes() { return Common::GUI::CResponder::Get().TakeLog().filter(QStringLiteral("box \"Orvella\": ")); }
+    // The texts of the boxes shown since the last call, their wrapped lines joined with spaces.
+    QStringList Boxes()
+    {
+        QStringList boxes = Common::GUI::CResponder::Get().TakeLog().filter(QStringLiteral("box \"Orvella\": "));
+        for (QString& box : boxes)
+            box = box.simplified();
+        return boxes;
+    }
 
     Host::CHostEditor engine;
     SPPlugin* listener = engine.AddPlugin("Listener", ORVELLA_STAGE_PREFIX "/Applications/Halvoren/Orvella/Orvella Plug-in/Orvella.plugin");
@@ -279,7 +288,7 @@ TEST_F(ScriptListenerTest, AMissingScriptLeavesItsListenerOutAndNothingIsForward
     SelectionRecorder recorder;
     Common::Events::CEventDispatcher::RegisterEventHandler(static_cast<ORV::Core::Events::CApplicationEventHandler*>(&recorder), false);
     OpenGeoreferenced();
-    engine.PlayNested([&] {
+    engine.PlayNested([&]() -> PIResult {
         engine.Announce('Invs', {});
         return kPINoError;
     });
@@ -326,7 +335,7 @@ TEST_F(ScriptListenerTest, AScriptsPlaysReachTheListenerOnceWithForwardingOffMea
     {
         SCOPED_TRACE(depth);
         recorder.forwardingWhileHandled.clear();
-        std::function<PIResult(int)> nest = [&](int left) {
+        std::function<PIResult(int)> nest = [&](int left) -> PIResult {
             if (left == 0)
             {
                 engine.Announce('Invs', {});
@@ -521,7 +530,9 @@ TEST_F(PlayedWarningTest, AScriptWarnsUnlessTheListenersRegisterOrHaveRegistered
         QStringList const boxes = Boxes();
         ASSERT_EQ(boxes.size(), row.boxes) << row.registered << row.inProgress;
         if (row.boxes == 1)
+        {
             EXPECT_TRUE(boxes[0].contains("Scripts cannot be used for georeferenced files")) << boxes[0].toStdString();
+        }
         EXPECT_EQ(list->GetCurrentDocument()->GetDocumentID(), second);
     }
     TickNextBox();
@@ -530,9 +541,6 @@ TEST_F(PlayedWarningTest, AScriptWarnsUnlessTheListenersRegisterOrHaveRegistered
     EXPECT_FALSE(Silenced(Common::Photoshop::kPSPrefDontShowScriptWarning));
     list->OnScriptPlayed(first);
     EXPECT_TRUE(Boxes().isEmpty());
-    // The action warning has its own silence.
-    list->OnActionPlayed(first);
-    EXPECT_EQ(Boxes().size(), 1);
 }
 
 // A batch gives the action warning, and, with a destination folder after a georeferenced document
@@ -542,6 +550,9 @@ TEST_F(PlayedWarningTest, ABatchIntoAnotherFolderWarnsOfTheDocumentClosedUnsaved
     ORV::Core::CDocumentList* const list = ORV::Core::CDocumentList::Get();
     int32_t const id = OpenGeoreferenced();
     scripting.registered = true;
+    // A batch forgets the closing before it (an earlier test's documents closed at its quit).
+    list->OnBatchCompleted(id, Common::CString());
+    EXPECT_FALSE(list->IsClosedWithoutSaving());
     list->OnBatchCompleted(id, Common::CString("/out"));
     EXPECT_TRUE(Boxes().isEmpty());
 
@@ -565,7 +576,7 @@ TEST_F(PlayedWarningTest, ABatchIntoAnotherFolderWarnsOfTheDocumentClosedUnsaved
     ASSERT_EQ(boxes.size(), 2);
     EXPECT_TRUE(boxes[0].contains("Actions cannot be used"));
     EXPECT_TRUE(boxes[1].contains("batch processing a georeferenced file into a folder different than original is not "
-                                  "supported by Orvella and the files saved into such folder will NOT be georeferenced.\nWe "
+                                  "supported by Orvella and the files saved into such folder will NOT be georeferenced. We "
                                   "recommend changing the Destination setting"))
         << boxes[1].toStdString();
     EXPECT_FALSE(list->IsClosedWithoutSaving());

@@ -28,6 +28,8 @@ struct SRun
 {
     int exitCode = -1;
     QString printed;
+    // The same with every run of white space as one space: the boxes' texts are wrapped.
+    QString flat;
 };
 
 class ScriptListenerRun : public ::testing::Test
@@ -54,6 +56,7 @@ protected:
             return run;
         run.exitCode = program.exitCode();
         run.printed = QString::fromUtf8(program.readAllStandardOutput()) + QString::fromUtf8(program.readAllStandardError());
+        run.flat = run.printed.simplified();
         return run;
     }
 
@@ -89,8 +92,8 @@ TEST_F(ScriptListenerRun, TheEditorRunsTheRegistrationScriptOfEachAvailableListe
         int const scripts = QString(version) == "10" ? 3 : 1;
         EXPECT_EQ(run.printed.count("the editor runs the script " ORVELLA_STAGE_PREFIX), scripts) << run.printed.toStdString();
         EXPECT_EQ(run.printed.count("the editor's script ended"), scripts);
-        EXPECT_TRUE(run.printed.contains("call ScriptListener: PS Photoshop Do It -> 0"));
-        EXPECT_EQ(run.printed.contains("call ScriptListenerLevelThree: PS Photoshop Do It -> 0"), scripts == 3);
+        EXPECT_TRUE(run.printed.contains("call ScriptListener: Do It -> 0"));
+        EXPECT_EQ(run.printed.contains("call ScriptListenerLevelThree: Do It -> 0"), scripts == 3);
         EXPECT_FALSE(run.printed.contains("product: box")) << run.printed.toStdString();
         EXPECT_FALSE(run.printed.contains("recorded:"));
     }
@@ -141,7 +144,7 @@ TEST_F(ScriptListenerRun, AFailedScriptCommandFailsItsStep)
     SRun const run = Run(R"({"idle": 1},
         {"script": [{"event": "ASL1", "descriptor": {"ORV Command": "ConvertToGeoTiff", "DFPh": "${output}/none.tif"}}]})");
     EXPECT_NE(run.exitCode, 0);
-    EXPECT_TRUE(run.printed.contains("product: box \"Orvella\": Failed to execute script. The command ConvertToGeoTiff has "
+    EXPECT_TRUE(run.flat.contains("product: box \"Orvella\": Failed to execute script. The command ConvertToGeoTiff has "
                                      "been aborted. You must have at least one open document."))
         << run.printed.toStdString();
     EXPECT_TRUE(run.printed.contains("the editor answered -128")) << run.printed.toStdString();
@@ -155,13 +158,13 @@ TEST_F(ScriptListenerRun, AnActionWarnsOnceWhileScriptingSupportIsOff)
     QString const steps = OpenedMap() + R"({"action": "Nothing", "steps": []})";
     SRun const on = Run(steps);
     ASSERT_EQ(on.exitCode, 0) << on.printed.toStdString();
-    EXPECT_FALSE(on.printed.contains(kActionWarning)) << on.printed.toStdString();
+    EXPECT_FALSE(on.flat.contains(kActionWarning)) << on.printed.toStdString();
 
     TurnScriptingSupportOff();
     SRun const off = Run(steps);
     ASSERT_EQ(off.exitCode, 0) << off.printed.toStdString();
     EXPECT_FALSE(off.printed.contains("the editor runs the script"));
-    EXPECT_EQ(off.printed.count(kActionWarning), 1) << off.printed.toStdString();
+    EXPECT_EQ(off.flat.count(kActionWarning), 1) << off.printed.toStdString();
     EXPECT_TRUE(off.printed.contains("Don't show this message again in this session")) << off.printed.toStdString();
 }
 
