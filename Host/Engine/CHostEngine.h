@@ -136,6 +136,9 @@ public:
     // The editor's idle call from its loop: the work asked for the next idle call, then the
     // notifiers of the "idle" event.
     void RunIdle();
+    // The idle notifiers alone, as the editor calls them while a modal window runs: work waiting
+    // for the loop's idle call waits on.
+    void NotifyIdle();
     // Work the editor does at its next idle call from the loop (a script it was asked to open).
     void RunAtNextIdle(std::function<void()> work) { m_atNextIdle.push_back(std::move(work)); }
     bool IsPlaying() const { return m_playDepth > 0; }

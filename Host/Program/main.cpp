@@ -5,6 +5,7 @@
 #include "Host/Editor/CEditorCommands.h"
 #include "Host/Editor/CHostEditor.h"
 #include "Host/Documents/CHostApplication.h"
+#include "Host/Program/CDialogIdleCalls.h"
 #include "Host/Program/CEditorLauncher.h"
 #include "Host/Program/CEditorSession.h"
 #include "Host/Program/CScriptPlayer.h"
@@ -125,6 +126,8 @@ int main(int argc, char** argv)
     // Files the product asks the system to open with the editor come to the editor itself; its
     // scripts wait for the player.
     Host::Program::CEditorLauncher launcher(engine);
+    // The editor's loop goes on under the product's modal dialogs.
+    Host::Program::CDialogIdleCalls const dialogIdleCalls(engine);
     Host::Program::CEditorSession session(engine, std::cout, std::cerr);
     if (!session.Open(bundle))
     {
