@@ -10,6 +10,7 @@
 #include <gdal.h>
 #include <ogr_srs_api.h>
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -36,7 +37,7 @@ class ScriptListenerRun : public ::testing::Test
 {
 protected:
     // Plays the steps (a JSON list's inside) over the staged installation.
-    SRun Run(QString const& steps, QStringList const& extra = {})
+    SRun Run(QString const& steps, QStringList const& extra = {}, QString const& prefix = ORVELLA_STAGE_PREFIX)
     {
         QString const script = work.filePath("script.json");
         QFile file(script);
@@ -45,7 +46,7 @@ protected:
         file.close();
         QProcess program;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("ORVELLA_INSTALL_PREFIX", ORVELLA_STAGE_PREFIX);
+        environment.insert("ORVELLA_INSTALL_PREFIX", prefix);
         environment.remove("ORVELLA_BUNDLE");
         program.setProcessEnvironment(environment);
         program.start(ORVELLA_HOST_PROGRAM, QStringList{"run", script, "--output", work.path(), "--settings", settings.path(),
@@ -166,6 +167,25 @@ TEST_F(ScriptListenerRun, AnActionWarnsOnceWhileScriptingSupportIsOff)
     EXPECT_FALSE(off.printed.contains("the editor runs the script"));
     EXPECT_EQ(off.flat.count(kActionWarning), 1) << off.printed.toStdString();
     EXPECT_TRUE(off.printed.contains("Don't show this message again in this session")) << off.printed.toStdString();
+}
+
+// An installation without its registration scripts: the launch names each missing script, and the
+// next action warns.
+TEST_F(ScriptListenerRun, WithoutTheScriptsTheLaunchSaysSoAndAnActionWarns)
+{
+    if (!QFile::exists(kEarth))
+        GTEST_SKIP() << "the world map of xplanet-images is not installed";
+    QTemporaryDir prefix;
+    QString const plugin = QStringLiteral("/Applications/Halvoren/Orvella/Orvella Plug-in");
+    ASSERT_TRUE(QDir().mkpath(prefix.path() + plugin));
+    ASSERT_TRUE(QFile::link(ORVELLA_STAGE_PREFIX + plugin + "/Data Source Files", prefix.path() + plugin + "/Data Source Files"));
+    SRun const run = Run(OpenedMap() + R"({"action": "Nothing", "steps": []})", {}, prefix.path());
+    ASSERT_EQ(run.exitCode, 0) << run.printed.toStdString();
+    EXPECT_EQ(run.flat.count("product: box \"Orvella\": Cannot locate the startup script at " + prefix.path() + plugin +
+                             "/StartupRegistrationScripts/OrvellaRegistrationScriptLevel"),
+              3)
+        << run.printed.toStdString();
+    EXPECT_EQ(run.flat.count(kActionWarning), 1) << run.printed.toStdString();
 }
 
 } // namespace
