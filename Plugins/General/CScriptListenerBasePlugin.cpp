@@ -15,7 +15,10 @@
 #include "Plugins/General/CListenerPlugin.h"
 #include "Plugins/General/CScriptCommands.h"
 
+#include <QFileInfo>
 #include <QObject>
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <exception>
@@ -50,6 +53,22 @@ CString const& kCannotExecuteScript()
     static CString const text(QObject::tr("Cannot execute the startup script at %1 .Actions/scripts will not be "
                                           "supported by the product.\n We recommend to reinstall the application."));
     return text;
+}
+
+// The editor plays whatever a registration script says at every start, so only a plain file that
+// the user (or the system) owns, in a folder of the same kind, neither writable by everyone, is
+// handed to it.
+bool IsTrusted(QFileInfo const& item, bool folder)
+{
+    bool const ownedSafely = item.ownerId() == ::getuid() || item.ownerId() == 0;
+    bool const kind = folder ? item.isDir() : item.isFile();
+    return kind && !item.isSymLink() && ownedSafely && !(item.permissions() & QFileDevice::WriteOther);
+}
+
+bool IsTrustedScript(CString const& path)
+{
+    QFileInfo const script(path);
+    return IsTrusted(script, false) && IsTrusted(QFileInfo(script.absolutePath()), true);
 }
 
 void Warn(CString const& text)
@@ -160,6 +179,11 @@ void CScriptListenerBasePlugin::ExecuteRegistrationScript()
     if (!Common::Utilities::CFileUtils::Exists(path))
     {
         Warn(CString(kCannotLocateScript().arg(path)));
+        return;
+    }
+    if (!IsTrustedScript(path))
+    {
+        Warn(CString(kCannotExecuteScript().arg(path)));
         return;
     }
     m_isEventProcessingRegistrationInProgress = true;

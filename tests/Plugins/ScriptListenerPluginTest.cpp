@@ -319,6 +319,45 @@ TEST_F(ScriptListenerTest, AScriptTheEditorCannotOpenEndsItsRegistration)
     EXPECT_FALSE(Common::CAdobePlugin::IsCurrentPluginSet());
 }
 
+// A registration script anyone could have changed is not handed to the editor.
+TEST_F(ScriptListenerTest, AScriptOthersCanChangeIsNotRun)
+{
+    Start(9);
+    QString const name = QStringLiteral("/OrvellaRegistrationScriptLevelOne.js");
+    QString const staged = ORVELLA_STAGE_PREFIX + kScriptsFolder + name;
+    enum class EUnsafe
+    {
+        eFileWritableByAll,
+        eFolderWritableByAll,
+        eLink
+    };
+    for (EUnsafe const unsafe : {EUnsafe::eFileWritableByAll, EUnsafe::eFolderWritableByAll, EUnsafe::eLink})
+    {
+        SCOPED_TRACE(static_cast<int>(unsafe));
+        QTemporaryDir prefix;
+        QString const folder = prefix.path() + kScriptsFolder;
+        ASSERT_TRUE(QDir().mkpath(folder));
+        if (unsafe == EUnsafe::eLink)
+            ASSERT_TRUE(QFile::link(staged, folder + name));
+        else
+            ASSERT_TRUE(QFile::copy(staged, folder + name));
+        QFile::Permissions const all = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther |
+                                       QFile::WriteOther | QFile::ExeOther;
+        if (unsafe == EUnsafe::eFileWritableByAll)
+            ASSERT_TRUE(QFile::setPermissions(folder + name, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther | QFile::WriteOther));
+        if (unsafe == EUnsafe::eFolderWritableByAll)
+            ASSERT_TRUE(QFile::setPermissions(folder, all));
+        ::setenv("ORVELLA_INSTALL_PREFIX", prefix.path().toUtf8().constData(), 1);
+        CListenerPlugin::m_isNotifyEventProcessed = false;
+        Launched();
+        QStringList const boxes = Boxes();
+        ASSERT_EQ(boxes.size(), 1);
+        EXPECT_TRUE(boxes[0].contains("Cannot execute the startup script at " + folder + name)) << boxes[0].toStdString();
+        EXPECT_TRUE(launcher.Requests().empty());
+        EXPECT_FALSE(CScriptListenerBasePlugin::IsEventProcessingRegistrationInProgress());
+    }
+}
+
 // Once every listener is registered, what a script plays reaches the product once, through level
 // one, with the forwarding off while the Listener handles it and on again afterwards.
 TEST_F(ScriptListenerTest, AScriptsPlaysReachTheListenerOnceWithForwardingOffMeanwhile)
@@ -458,6 +497,8 @@ bool Silenced(Common::Photoshop::EPSPreferenceKey key)
     return silenced;
 }
 
+// A ticked warning stays silent until the process ends, as it does until the editor quits: each
+// test ticks its own warning's box last.
 class PlayedWarningTest : public ScriptListenerTest
 {
 protected:
