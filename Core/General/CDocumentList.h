@@ -134,6 +134,12 @@ public:
     void OnChannelsSplit() override;
     // A saved tile gets the source's georeference, moved to the tile, in its own reference file.
     void OnTiling(Events::CTilingEvent const& event) override;
+    // Actions, batches and scripts the editor played: while scripting support is off, a warning
+    // that they may damage georeferenced documents; a batch into another folder also warns that
+    // the files saved there are not georeferenced.
+    void OnActionPlayed(int const& documentID) override;
+    void OnBatchCompleted(int documentID, Common::CString const& destination) override;
+    void OnScriptPlayed(int const& documentID) override;
 
     // What a georeference asks of the open documents.
     bool IsDocumentOpen(int documentID) const override;
@@ -162,6 +168,9 @@ private:
     void CreateUnknownEditorDocuments();
     void StoreClosingGeoreference(CDocument& document, Common::CString const& path,
                                   Common::CString const& format);
+    // The action warning of an action or a batch while scripting support is off: the played
+    // document becomes current first.
+    void WarnOfUnsupportedAction(int documentID, bool& dontShow, bool restoreKeyboard);
 
     std::map<int, CDocument*> m_documents;
     DocumentList m_recentDocuments;

@@ -342,6 +342,14 @@ std::vector<CHostEngine::PlayRecord> CHostEngine::StopRecording()
 
 void CHostEngine::RunIdle()
 {
+    // Work asked for while this runs waits for the idle call after it.
+    for (std::function<void()> const& work : std::exchange(m_atNextIdle, {}))
+        work();
+    NotifyIdle();
+}
+
+void CHostEngine::NotifyIdle()
+{
     PIFourCC const idle = m_stringIds.Add("idle");
     Notify(idle, CDescriptor{}, kPIDialogSilent, false);
 }

@@ -133,8 +133,14 @@ public:
     PIResult SuspendHistory(CReference const& document, PIHistoryWorkProc work, void* data, std::string const& name);
     // A new state of the active document's History list (the editor's own without a document).
     virtual void AddHistoryState(std::string name) = 0;
-    // Calls the notifiers of the "idle" event, as the editor's idle loop does.
+    // The editor's idle call from its loop: the work asked for the next idle call, then the
+    // notifiers of the "idle" event.
     void RunIdle();
+    // The idle notifiers alone, as the editor calls them while a modal window runs: work waiting
+    // for the loop's idle call waits on.
+    void NotifyIdle();
+    // Work the editor does at its next idle call from the loop (a script it was asked to open).
+    void RunAtNextIdle(std::function<void()> work) { m_atNextIdle.push_back(std::move(work)); }
     bool IsPlaying() const { return m_playDepth > 0; }
     // The notifiers hear the event as after a play of it, though nothing was performed: for
     // notifications of what the editor's model cannot do (a batch, for one).
@@ -226,6 +232,7 @@ private:
     int m_playDepth = 0;
     bool m_recording = false;
     std::vector<PlayRecord> m_recorded;
+    std::vector<std::function<void()>> m_atNextIdle;
 
     std::vector<std::unique_ptr<SPPlugin>> m_plugins;
     SPPluginList m_pluginList;

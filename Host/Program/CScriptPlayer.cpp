@@ -110,14 +110,14 @@ bool CScriptPlayer::Fail(std::string const& number, std::string const& text)
     return false;
 }
 
-CScriptPlayer::EResult CScriptPlayer::Run(std::string const& scriptPath, std::string const& outputFolder)
+bool CScriptPlayer::ReadSteps(std::string const& scriptPath, QJsonArray& steps)
 {
     std::vector<char> text;
     std::string error;
     if (!RezIvur::BRegularFile::ReadAll(scriptPath, kMaxScriptSize, text, error))
     {
         m_err << "orvella-host: cannot read the script " << scriptPath << ": " << error << "\n";
-        return eBadScript;
+        return false;
     }
     QJsonParseError parse{};
     QJsonDocument const document = QJsonDocument::fromJson(QByteArray(text.data(), static_cast<qsizetype>(text.size())), &parse);
@@ -125,12 +125,37 @@ CScriptPlayer::EResult CScriptPlayer::Run(std::string const& scriptPath, std::st
     {
         m_err << "orvella-host: the script " << scriptPath << " is not a JSON list of steps"
               << (parse.error != QJsonParseError::NoError ? ": " + parse.errorString().toStdString() : std::string()) << "\n";
-        return eBadScript;
+        return false;
     }
+    steps = document.array();
+    return true;
+}
+
+CScriptPlayer::EResult CScriptPlayer::Run(std::string const& scriptPath, std::string const& outputFolder)
+{
+    QJsonArray steps;
+    if (!ReadSteps(scriptPath, steps))
+        return eBadScript;
     m_scriptFolder = QFileInfo(QString::fromStdString(scriptPath)).absolutePath().toStdString();
     m_outputFolder = outputFolder;
     m_out << "script " << scriptPath << "\noutput folder " << m_outputFolder << "\n";
-    return PlaySteps(document.array(), "") ? eDone : eStepFailed;
+    return PlaySteps(steps, "") ? eDone : eStepFailed;
+}
+
+bool CScriptPlayer::PlayEditorScript(std::string const& scriptPath)
+{
+    QJsonArray steps;
+    if (!ReadSteps(scriptPath, steps))
+        return false;
+    m_out << "the editor runs the script " << scriptPath << "\n";
+    struct SEditorScript
+    {
+        int& count;
+        ~SEditorScript() { --count; }
+    } const running{++m_editorScripts};
+    bool const played = PlaySteps(steps, QFileInfo(QString::fromStdString(scriptPath)).fileName().toStdString() + " ");
+    m_out << "the editor's script " << (played ? "ended" : "failed") << ": " << scriptPath << "\n";
+    return played;
 }
 
 bool CScriptPlayer::PlaySteps(QJsonArray const& steps, std::string const& prefix)
@@ -229,7 +254,7 @@ bool CScriptPlayer::PlayStep(QJsonObject const& step, std::string const& number)
     }
     if (expected != kPINoError)
         m_out << "  refused as awaited: " << code << "\n";
-    if (!m_recordedStep.empty())
+    if (!m_recordedStep.empty() && m_editorScripts == 0)
         m_out << "  recorded: " << m_recordedStep << "\n";
     m_recordedStep.clear();
     PrintHeard();

@@ -52,6 +52,10 @@ public:
     CScriptPlayer& operator=(CScriptPlayer const&) = delete;
 
     EResult Run(std::string const& scriptPath, std::string const& outputFolder);
+    // A script the editor was asked to open (a registration script, for one), played where the
+    // editor is now: its steps are printed under the file's name, and what its plug-ins hand back
+    // is not the user's to record. False when it cannot be read or a step fails.
+    bool PlayEditorScript(std::string const& scriptPath);
     // Steps beyond the editor's own, and the call after each step (may be null).
     void SetSteps(IScriptSteps* steps) { m_steps = steps; }
     // The editor's menus and commands, made before any plug-in's hooks so that its handler is the
@@ -69,6 +73,8 @@ private:
     static void Record(PIFourCC event, _ADsc* descriptor, int32_t options, void* data);
 
     bool PlaySteps(QJsonArray const& steps, std::string const& prefix);
+    // The script's list of steps; false after saying why it is not one.
+    bool ReadSteps(std::string const& scriptPath, QJsonArray& steps);
     bool PlayStep(QJsonObject const& step, std::string const& number);
     bool PlayEvent(QJsonObject const& step, std::string const& number, std::string& description, PIResult& code, PIResult& expected);
     // Only the notifiers hear it: the editor performs nothing.
@@ -100,6 +106,8 @@ private:
     // The step the last played plug-in handed back for recording; empty for none.
     std::string m_recordedStep;
     IScriptSteps* m_steps = nullptr;
+    // Scripts of the editor's own being played.
+    int m_editorScripts = 0;
     CEditorCommands* m_commands = nullptr;
     std::unique_ptr<CEditorCommands> m_ownCommands;
 };

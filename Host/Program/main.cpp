@@ -5,6 +5,8 @@
 #include "Host/Editor/CEditorCommands.h"
 #include "Host/Editor/CHostEditor.h"
 #include "Host/Documents/CHostApplication.h"
+#include "Host/Program/CDialogIdleCalls.h"
+#include "Host/Program/CEditorLauncher.h"
 #include "Host/Program/CEditorSession.h"
 #include "Host/Program/CScriptPlayer.h"
 #include "Platform/RezIvur/BTemporaryFiles.h"
@@ -121,6 +123,11 @@ int main(int argc, char** argv)
     // last one a command reaches, after the hooks the plug-ins install.
     Host::CHostDocumentWindows windows(engine.Documents());
     Host::CEditorCommands commands(engine);
+    // Files the product asks the system to open with the editor come to the editor itself; its
+    // scripts wait for the player.
+    Host::Program::CEditorLauncher launcher(engine);
+    // The editor's loop goes on under the product's modal dialogs.
+    Host::Program::CDialogIdleCalls const dialogIdleCalls(engine);
     Host::Program::CEditorSession session(engine, std::cout, std::cerr);
     if (!session.Open(bundle))
     {
@@ -131,9 +138,11 @@ int main(int argc, char** argv)
     Host::Program::CScriptPlayer player(engine, std::cout, std::cerr);
     player.SetSteps(session.Steps());
     player.SetEditorCommands(&commands);
+    launcher.SetScriptRunner([&player](std::string const& path) { return player.PlayEditorScript(path); });
     Host::Program::CScriptPlayer::EResult const result = player.Run(script.toStdString(), QDir(output).absolutePath().toStdString());
     // At quit, also after a failed step.
     session.Close();
+    launcher.SetScriptRunner(nullptr);
     // A script that was never played wrote nothing: its new folder goes (only while empty).
     if (madeOutput && result == Host::Program::CScriptPlayer::eBadScript)
         QDir().rmdir(output);

@@ -16,6 +16,10 @@ public:
     virtual ~ILauncher() = default;
     virtual bool OpenUrl(QUrl const& url) = 0;
     virtual bool StartDetached(QString const& program, QStringList const& arguments) = 0;
+    // An application this launcher opens documents in itself (the running editor, for one): the
+    // documents go to OpenDocuments instead of starting a program.
+    virtual bool OpensDocumentsIn(QString const& /*application*/) const { return false; }
+    virtual bool OpenDocuments(QString const& /*application*/, QStringList const& /*documents*/) { return false; }
 };
 
 // Not owned; null restores the system launcher.

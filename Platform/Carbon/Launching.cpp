@@ -113,6 +113,15 @@ OSStatus LSOpenFromRefSpec(LSLaunchFSRefSpec const* inLaunchSpec, FSRef* outLaun
         return noErr;
     }
     std::string const application = Carbon::LoadPath(inLaunchSpec->appRef->path);
+    // The running application itself takes the documents as the system would deliver them to it.
+    if (launcher.OpensDocumentsIn(QString::fromStdString(application)))
+    {
+        if (!launcher.OpenDocuments(QString::fromStdString(application), documents))
+            return kLSUnknownErr;
+        if (outLaunchedRef)
+            *outLaunchedRef = *inLaunchSpec->appRef;
+        return noErr;
+    }
     if (application.empty() || application[0] != '/' || !Carbon::IsRegularFilePath(application) ||
         ::access(application.c_str(), X_OK) != 0)
         return kLSApplicationNotFoundErr;

@@ -6,6 +6,8 @@
 #include "Common/Code/Photoshop/CDocumentDesc.h"
 #include "Common/Code/Photoshop/CPSActionControl.h"
 #include "Common/Code/Photoshop/CPSPreferences.h"
+#include "Common/Code/Photoshop/CPreferences.h"
+#include "Common/Code/Photoshop/ECommonPreferenceKey.h"
 #include "Common/Code/Photoshop/EPSPreferenceKey.h"
 #include "Common/Code/Photoshop/PhotoshopDocumentWindows.h"
 #include "Core/Events/CDocumentClosedEvent.h"
@@ -18,6 +20,7 @@
 #include "Core/Events/FourCharCode.h"
 #include "Core/General/CDocumentList.h"
 #include "Plugins/General/CPluginEntry.h"
+#include "Plugins/General/CScriptListenerBasePlugin.h"
 #include "Platform/CarbonUI/CarbonWindows.h"
 
 #include <exception>
@@ -172,6 +175,7 @@ void CListenerPlugin::CloseAllDocuments()
 
 void CListenerPlugin::HandleEvent(uint32_t eventID, _ADsc* descriptor, int32_t, void*)
 {
+    CScriptListenerBasePlugin::CForwardingPause const pause;
     CPluginEntry<CListenerPlugin>::Notify([&](CListenerPlugin& listener) {
         listener.OnHostEvent(eventID, descriptor);
         return 0;
@@ -180,6 +184,7 @@ void CListenerPlugin::HandleEvent(uint32_t eventID, _ADsc* descriptor, int32_t, 
 
 void CListenerPlugin::HandleIdleEvent(uint32_t eventID, _ADsc* descriptor, int32_t, void*)
 {
+    CScriptListenerBasePlugin::CForwardingPause const pause;
     CPluginEntry<CListenerPlugin>::Notify([&](CListenerPlugin&) {
         Send(CEventFactory::Create(eventID, descriptor, Core::Events::eUnknownEvent));
         return 0;
@@ -241,6 +246,16 @@ void CListenerPlugin::OnNotifyEvent(_ADsc* descriptor)
         throw;
     }
     MarkHostReady();
+    if (IsScriptingSupportOn())
+        CScriptListenerBasePlugin::ExecuteRegistrationScripts();
+}
+
+bool CListenerPlugin::IsScriptingSupportOn()
+{
+    bool on = true;
+    Common::Preferences::CPreferences::GetBoolean(Common::Preferences::kCommonPrefScriptingSupport, on,
+                                                  Common::CString(Common::Preferences::CPreferences::kDefaultPreferenceGroup));
+    return on;
 }
 
 void CListenerPlugin::MarkHostReady()

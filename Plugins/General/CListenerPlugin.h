@@ -49,6 +49,8 @@ private:
     void OnHostEvent(uint32_t eventID, _ADsc* descriptor);
     void OnNotifyEvent(_ADsc* descriptor);
     static void MarkHostReady();
+    // Common preference 40: scripts and actions are followed; on when it was never set.
+    static bool IsScriptingSupportOn();
     void CloseAllDocuments();
     // While the front document window is collapsed, the top document window that is not collapsed
     // becomes the editor's current document and the idle call does nothing else; false otherwise.

@@ -5,6 +5,9 @@
 #include "Plugins/General/CCommandFilter.h"
 #include "Plugins/General/CListenerPlugin.h"
 #include "Plugins/General/CPluginEntry.h"
+#include "Plugins/General/CScriptListenerLevelThreePlugin.h"
+#include "Plugins/General/CScriptListenerLevelTwoPlugin.h"
+#include "Plugins/General/CScriptListenerPlugin.h"
 #include "Plugins/GeoTools/CConvertToGeoTiffPlugin.h"
 #include "Plugins/GeoTools/CSpecifyCoordinateSystemPlugin.h"
 #include "Plugins/General/CSelectionGetterPlugin.h"
@@ -15,6 +18,24 @@ __attribute__((visibility("default"))) PIResult ListenerPluginMain(char const* c
                                                                    void* message)
 {
     return ORV::CPluginEntry<ORV::CListenerPlugin>::Automation(caller, selector, message);
+}
+
+__attribute__((visibility("default"))) PIResult ScriptListenerPluginMain(char const* caller, char const* selector,
+                                                                         void* message)
+{
+    return ORV::CPluginEntry<ORV::CScriptListenerPlugin>::Automation(caller, selector, message);
+}
+
+__attribute__((visibility("default"))) PIResult ScriptListenerLevelTwoPluginMain(char const* caller, char const* selector,
+                                                                                 void* message)
+{
+    return ORV::CPluginEntry<ORV::CScriptListenerLevelTwoPlugin>::Automation(caller, selector, message);
+}
+
+__attribute__((visibility("default"))) PIResult ScriptListenerLevelThreePluginMain(char const* caller,
+                                                                                   char const* selector, void* message)
+{
+    return ORV::CPluginEntry<ORV::CScriptListenerLevelThreePlugin>::Automation(caller, selector, message);
 }
 
 __attribute__((visibility("default"))) void CommandFilterMain(int16_t selector, FilterRecord* record, int32_t* data,

@@ -1,0 +1,77 @@
+#include "Plugins/General/CScriptCommands.h"
+
+#include "Common/Code/Events/CEventDispatcher.h"
+#include "Common/Code/General/CExceptionNotImplemented.h"
+#include "Core/Events/Requests/CRequestEvent.h"
+#include "Core/General/CDocumentList.h"
+#include "Core/General/CScriptData.h"
+#include "Plugins/GeoTools/CConvertToGeoTiffPlugin.h"
+#include "Plugins/GeoTools/CSpecifyCoordinateSystemPlugin.h"
+
+#include <map>
+#include <memory>
+
+namespace ORV
+{
+
+namespace
+{
+
+enum class EConditions
+{
+    eVerified,
+    eUnchecked
+};
+
+// The command plug-in's request from the script data, sent to the current document.
+template <class Plugin> CScriptCommands::Runner CommandOf(EConditions conditions = EConditions::eVerified)
+{
+    return [conditions](Core::CScriptData const& data) {
+        Core::CDocumentList::Get()->ConditionalSynchronizeDocumentList();
+        Plugin* const plugin = Plugin::Get();
+        if (conditions == EConditions::eVerified)
+            plugin->VerifyConditions();
+        std::unique_ptr<Core::Events::CRequestEvent> event(plugin->CreateEventFromScript(data));
+        if (event)
+            Common::Events::CEventDispatcher::SendEvent(event.release());
+    };
+}
+
+// Every product command a script may name. "SpecifyReferenceFile", "Transform" and "GeoCrop" come
+// with their plug-ins: CommandOf<CSpecifyReferenceFilePlugin>(), CommandOf<CTransformPlugin>() and
+// CommandOf<CGeoCropPlugin>(EConditions::eUnchecked).
+std::map<QString, CScriptCommands::Runner>& Commands()
+{
+    static std::map<QString, CScriptCommands::Runner> s_commands = {
+        {QStringLiteral("ConvertToGeoTiff"), CommandOf<CConvertToGeoTiffPlugin>()},
+        {QStringLiteral("SpecifyCoordinateSystem"), CommandOf<CSpecifyCoordinateSystemPlugin>()},
+        {QStringLiteral("SpecifyReferenceFile"), {}},
+        {QStringLiteral("Transform"), {}},
+        {QStringLiteral("GeoCrop"), {}},
+    };
+    return s_commands;
+}
+
+} // namespace
+
+bool CScriptCommands::IsProductCommand(Common::CString const& name)
+{
+    return Commands().count(name) != 0;
+}
+
+void CScriptCommands::Run(Common::CString const& name, Core::CScriptData const& data)
+{
+    auto const found = Commands().find(name);
+    if (found == Commands().end())
+        return;
+    if (!found->second)
+        throw Common::CExceptionNotImplemented(CEXCEPTION_LOCATION);
+    found->second(data);
+}
+
+void CScriptCommands::SetRunner(Common::CString const& name, Runner runner)
+{
+    Commands()[name] = std::move(runner);
+}
+
+} // namespace ORV

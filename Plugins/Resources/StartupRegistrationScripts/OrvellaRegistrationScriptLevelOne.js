@@ -1,0 +1,3 @@
+[
+    {"title": "register the script listener of level one", "event": "ASL1", "descriptor": {"ORV Command": "Register"}}
+]

@@ -1,0 +1,7 @@
+[
+    {"script": [
+        {"script": [
+            {"title": "register the script listener of level three", "event": "ASL3", "descriptor": {"ORV Command": "Register"}}
+        ]}
+    ]}
+]
