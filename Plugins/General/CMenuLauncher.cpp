@@ -435,20 +435,16 @@ long CMenuLauncher::OnOpenExportCoordinateSystemDialog()
 
 long CMenuLauncher::OnOpenImportCoordinateSystemDialog()
 {
+    Common::GUI::CApplicationWrapper const application;
     Common::GUI::CParentWindow parent;
     CDocument& document = RequireCurrentDocument();
     if (!document.VerifyOverrideCoordinateSystem(&parent))
         return kCancelled;
     CString const startFolder = RememberedFolder(Common::Preferences::kCommonPrefLastCoordSysImportFolder);
-    QString chosen;
-    {
-        Common::GUI::CApplicationWrapper const application;
-        QString selectedFilter;
-        chosen = Common::GUI::CResponder::Get().GetOpenFileName(
-            &parent, kImportFileDialogCaption(), startFolder,
-            Common::Geo::CGeoBaseCommon::GetCoordinateSystemsImportFilter(), selectedFilter,
-            QString::fromLatin1(kImportFileDialogName));
-    }
+    QString selectedFilter;
+    QString const chosen = Common::GUI::CResponder::Get().GetOpenFileName(
+        &parent, kImportFileDialogCaption(), startFolder, Common::Geo::CGeoBaseCommon::GetCoordinateSystemsImportFilter(),
+        selectedFilter, QString::fromLatin1(kImportFileDialogName));
     if (chosen.isEmpty())
         return kCancelled;
     CString const path(chosen);

@@ -61,8 +61,7 @@ CString const& kScriptingEnabledMessage()
 CString const& kScriptingDisabledMessage()
 {
     static CString const text(
-        QObject::tr("All scripting support will be disabled next time you restart Photoshop.\n\nDo you want to continue?")
-            .arg(Common::kProductName()));
+        QObject::tr("All scripting support will be disabled next time you restart Photoshop.\n\nDo you want to continue?"));
     return text;
 }
 
