@@ -41,7 +41,7 @@ private:
 };
 
 // Runs one idle step with the installation and the settings folder; what the run printed.
-QString Run(CInstallation const& installation, QString const& settings)
+QString RunEditor(CInstallation const& installation, QString const& settings)
 {
     QTemporaryDir output;
     QString const script = output.filePath("idle.json");
@@ -66,22 +66,22 @@ TEST(WelcomeRunTest, TheTipComesOnceEvenWhenTheImagesWereMissingTheFirstTime)
 {
     QTemporaryDir settings;
     CInstallation const without(false);
-    QString printed = Run(without, settings.path());
+    QString printed = RunEditor(without, settings.path());
     ASSERT_FALSE(printed.startsWith("failed")) << printed.toStdString();
     EXPECT_TRUE(printed.contains("call editor: Ntfy FrId -> 0")) << printed.toStdString();
     EXPECT_FALSE(printed.contains(kTip)) << printed.toStdString();
 
     CInstallation const with(true);
-    printed = Run(with, settings.path());
+    printed = RunEditor(with, settings.path());
     ASSERT_FALSE(printed.startsWith("failed")) << printed.toStdString();
     EXPECT_FALSE(printed.contains(kTip)) << "the first start already counted: " << printed.toStdString();
 
     QTemporaryDir fresh;
-    printed = Run(with, fresh.path());
+    printed = RunEditor(with, fresh.path());
     ASSERT_FALSE(printed.startsWith("failed")) << printed.toStdString();
     EXPECT_TRUE(printed.contains(kTip)) << printed.toStdString();
     EXPECT_TRUE(printed.contains(with.TutorialFolder())) << printed.toStdString();
-    EXPECT_EQ(Run(with, fresh.path()).count(kTip), 0) << "the tip is offered once";
+    EXPECT_EQ(RunEditor(with, fresh.path()).count(kTip), 0) << "the tip is offered once";
 }
 
 } // namespace
