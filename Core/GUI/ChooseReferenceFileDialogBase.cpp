@@ -1,5 +1,7 @@
 #include "Core/GUI/ChooseReferenceFileDialogBase.h"
 
+#include "Common/Code/GUI/NamedWidget.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -12,12 +14,7 @@
 namespace
 {
 
-template <typename Widget> Widget* Make(QWidget* parent, char const* name)
-{
-    auto* widget = new Widget(parent);
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
+using Common::GUI::MakeNamedWidget;
 
 } // namespace
 
@@ -34,18 +31,18 @@ ChooseReferenceFileDialogBase::ChooseReferenceFileDialogBase(QWidget* parent, ch
     CChooseReferenceDialogBaseLayout->setSpacing(6);
     CChooseReferenceDialogBaseLayout->setSizeConstraint(QLayout::SetFixedSize);
 
-    OKButton = Make<QPushButton>(this, "OKButton");
+    OKButton = MakeNamedWidget<QPushButton>(this, "OKButton");
     OKButton->setEnabled(true);
     OKButton->setDefault(true);
-    CancelButton = Make<QPushButton>(this, "CancelButton");
-    referenceFilesCombobox = Make<QComboBox>(this, "referenceFilesCombobox");
+    CancelButton = MakeNamedWidget<QPushButton>(this, "CancelButton");
+    referenceFilesCombobox = MakeNamedWidget<QComboBox>(this, "referenceFilesCombobox");
     referenceFilesCombobox->setEditable(false);
     referenceFilesCombobox->setEnabled(false);
     referenceFilesCombobox->setFocusPolicy(Qt::TabFocus);
     CChooseReferenceDialogBaseLayout->addWidget(referenceFilesCombobox, 1, 0);
-    textLabel2 = Make<QLabel>(this, "textLabel2");
+    textLabel2 = MakeNamedWidget<QLabel>(this, "textLabel2");
     CChooseReferenceDialogBaseLayout->addWidget(textLabel2, 0, 0);
-    useDefaultCheckbox = Make<QCheckBox>(this, "useDefaultCheckbox");
+    useDefaultCheckbox = MakeNamedWidget<QCheckBox>(this, "useDefaultCheckbox");
     CChooseReferenceDialogBaseLayout->addWidget(useDefaultCheckbox, 2, 0);
 
     layout3 = new QVBoxLayout();

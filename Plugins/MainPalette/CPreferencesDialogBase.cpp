@@ -1,5 +1,7 @@
 #include "Plugins/MainPalette/CPreferencesDialogBase.h"
 
+#include "Common/Code/GUI/NamedWidget.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -15,12 +17,7 @@
 namespace
 {
 
-template <typename Widget> Widget* Make(QWidget* parent, char const* name)
-{
-    auto* widget = new Widget(parent);
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
+using Common::GUI::MakeNamedWidget;
 
 void NotImplemented(char const* slot)
 {
@@ -41,11 +38,11 @@ CPreferencesDialogBase::CPreferencesDialogBase(QWidget* parent, char const* name
     CPreferencesDialogBaseLayout->setSpacing(6);
     CPreferencesDialogBaseLayout->setSizeConstraint(QLayout::SetFixedSize);
 
-    OKButton = Make<QPushButton>(this, "OKButton");
+    OKButton = MakeNamedWidget<QPushButton>(this, "OKButton");
     OKButton->setDefault(true);
-    CancelButton = Make<QPushButton>(this, "CancelButton");
+    CancelButton = MakeNamedWidget<QPushButton>(this, "CancelButton");
 
-    groupBoxDestination = Make<QGroupBox>(this, "groupBoxDestination");
+    groupBoxDestination = MakeNamedWidget<QGroupBox>(this, "groupBoxDestination");
     groupBoxDestination->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     groupBoxDestinationLayout = new QGridLayout(groupBoxDestination);
     groupBoxDestinationLayout->setObjectName(QStringLiteral("groupBoxDestinationLayout"));
@@ -53,31 +50,31 @@ CPreferencesDialogBase::CPreferencesDialogBase(QWidget* parent, char const* name
     groupBoxDestinationLayout->setSpacing(6);
     groupBoxDestinationLayout->setAlignment(Qt::AlignTop);
 
-    checkboxScriptingSupport = Make<QCheckBox>(groupBoxDestination, "checkboxScriptingSupport");
+    checkboxScriptingSupport = MakeNamedWidget<QCheckBox>(groupBoxDestination, "checkboxScriptingSupport");
     groupBoxDestinationLayout->addWidget(checkboxScriptingSupport, 3, 1);
-    textLabel2 = Make<QLabel>(groupBoxDestination, "textLabel2");
+    textLabel2 = MakeNamedWidget<QLabel>(groupBoxDestination, "textLabel2");
     groupBoxDestinationLayout->addWidget(textLabel2, 1, 0);
     layout5 = new QHBoxLayout();
     layout5->setObjectName(QStringLiteral("layout5"));
     layout5->setSpacing(6);
-    precisionSpinBox = Make<QSpinBox>(groupBoxDestination, "precisionSpinBox");
+    precisionSpinBox = MakeNamedWidget<QSpinBox>(groupBoxDestination, "precisionSpinBox");
     precisionSpinBox->setRange(1, 15);
     layout5->addWidget(precisionSpinBox);
-    textLabel3_3_2 = Make<QLabel>(groupBoxDestination, "textLabel3_3_2");
+    textLabel3_3_2 = MakeNamedWidget<QLabel>(groupBoxDestination, "textLabel3_3_2");
     layout5->addWidget(textLabel3_3_2);
     groupBoxDestinationLayout->addLayout(layout5, 2, 1);
-    textLabel3 = Make<QLabel>(groupBoxDestination, "textLabel3");
+    textLabel3 = MakeNamedWidget<QLabel>(groupBoxDestination, "textLabel3");
     groupBoxDestinationLayout->addWidget(textLabel3, 2, 0);
-    textLabel1 = Make<QLabel>(groupBoxDestination, "textLabel1");
+    textLabel1 = MakeNamedWidget<QLabel>(groupBoxDestination, "textLabel1");
     groupBoxDestinationLayout->addWidget(textLabel1, 0, 0);
-    checkboxGeotiffDefault = Make<QCheckBox>(groupBoxDestination, "checkboxGeotiffDefault");
+    checkboxGeotiffDefault = MakeNamedWidget<QCheckBox>(groupBoxDestination, "checkboxGeotiffDefault");
     checkboxGeotiffDefault->setFocusPolicy(Qt::TabFocus);
     groupBoxDestinationLayout->addWidget(checkboxGeotiffDefault, 1, 1);
-    referenceFormatComboBox = Make<QComboBox>(groupBoxDestination, "referenceFormatComboBox");
+    referenceFormatComboBox = MakeNamedWidget<QComboBox>(groupBoxDestination, "referenceFormatComboBox");
     referenceFormatComboBox->setEditable(false);
     referenceFormatComboBox->setFocusPolicy(Qt::TabFocus);
     groupBoxDestinationLayout->addWidget(referenceFormatComboBox, 0, 1);
-    textLabel1_2 = Make<QLabel>(groupBoxDestination, "textLabel1_2");
+    textLabel1_2 = MakeNamedWidget<QLabel>(groupBoxDestination, "textLabel1_2");
     groupBoxDestinationLayout->addWidget(textLabel1_2, 3, 0);
     CPreferencesDialogBaseLayout->addWidget(groupBoxDestination, 0, 0);
 
@@ -91,7 +88,7 @@ CPreferencesDialogBase::CPreferencesDialogBase(QWidget* parent, char const* name
     layout6 = new QHBoxLayout();
     layout6->setObjectName(QStringLiteral("layout6"));
     layout6->addItem(new QSpacerItem(100, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    showWarningButton = Make<QPushButton>(this, "showWarningButton");
+    showWarningButton = MakeNamedWidget<QPushButton>(this, "showWarningButton");
     showWarningButton->setAutoDefault(false);
     layout6->addWidget(showWarningButton);
     layout6->addItem(new QSpacerItem(70, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));

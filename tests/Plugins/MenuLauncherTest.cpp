@@ -35,6 +35,8 @@
 #include "Plugins/GeoTools/CSpecifyCoordinateSystemPlugin.h"
 #include "Plugins/MainPalette/CMainPaletteDialog.h"
 
+#include "ListenerInEditor.h"
+
 #include <gtest/gtest.h>
 #include <ogr_spatialref.h>
 
@@ -60,8 +62,6 @@ using ORV::CListenerPlugin;
 using ORV::Core::CMenuLauncher;
 using ORV::MainPalette::CMainPaletteDialog;
 using Common::Preferences::CPreferences;
-
-constexpr char const kBundle[] = ORVELLA_STAGE_PREFIX "/Applications/Halvoren/Orvella/Orvella Plug-in/Orvella.plugin";
 
 // Stands where the GCP filter plays: records the layer it runs on and answers as scripted; an
 // accepted run leaves the outcome with the product's filter as the dialog would.
@@ -148,29 +148,20 @@ protected:
         Carbon::SetLauncher(&launcher);
         engine.StringIds().Add(ORV::CCommandFilter::kStringID);
         GCPScript() = SGCPScript{&engine, {}, {}, false, std::nullopt};
-        Host::CPluginCalls::AddFilterPlugin(engine, "GCP", kBundle, 'HLgf', GCPEntry,
+        Host::CPluginCalls::AddFilterPlugin(engine, "GCP", ListenerInEditor::kBundle, 'HLgf', GCPEntry,
                                             Host::CPluginCalls::EFilterTarget::eFilterLayer);
-        ASSERT_EQ(StartListener(kSPInterfaceStartupSelector), 0);
+        ASSERT_EQ(ListenerInEditor::Call(engine, listener, kSPInterfaceStartupSelector), 0);
         CResponder::Get().TakeLog();
     }
 
     void TearDown() override
     {
         Common::Events::CEventDispatcher::UnregisterEventHandler(&requests);
-        if (CListenerPlugin::Exists() && CListenerPlugin::Get()->IsStarted())
-            StartListener(kSPInterfaceShutdownSelector);
-        CListenerPlugin::Destroy();
+        ListenerInEditor::Stop(engine, listener);
         CMainPaletteDialog::Destroy();
         Carbon::SetLauncher(nullptr);
         ::unsetenv("ORVELLA_INSTALL_PREFIX");
         CResponder::Get().Reset();
-    }
-
-    int32_t StartListener(char const* selector)
-    {
-        PSActionsPlugInMessage message{{0, listener, nullptr, engine.BasicSuite()}, nullptr};
-        return ORV::CPluginEntry<CListenerPlugin>::Call(
-            engine.BasicSuite(), [&](CListenerPlugin& plugin) { return plugin.Enter(kSPInterfaceCaller, selector, &message); });
     }
 
     // A 100 x 50 JPEG with a world file, the product's current document; `edit` changes its
@@ -271,7 +262,7 @@ protected:
     }
 
     Host::CHostEditor engine;
-    SPPlugin* listener = engine.AddPlugin("Listener", kBundle);
+    SPPlugin* listener = engine.AddPlugin("Listener", ListenerInEditor::kBundle);
     HostTempFolder folder;
     CRecordingLauncher launcher;
     CRequestRecorder requests;

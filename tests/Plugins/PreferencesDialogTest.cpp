@@ -16,6 +16,8 @@
 #include "Plugins/General/CPluginEntry.h"
 #include "Plugins/MainPalette/CPreferencesDialog.h"
 
+#include "ListenerInEditor.h"
+
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -47,25 +49,16 @@ protected:
         ::setenv("ORVELLA_INSTALL_PREFIX", ORVELLA_STAGE_PREFIX, 1);
         CResponder::Get().Reset();
         engine.StringIds().Add(ORV::CCommandFilter::kStringID);
-        ASSERT_EQ(StartListener(kSPInterfaceStartupSelector), 0);
+        ASSERT_EQ(ListenerInEditor::Call(engine, listener, kSPInterfaceStartupSelector), 0);
         CResponder::Get().TakeLog();
         CPreferencesDialog::ResetScriptingMessageForTesting();
     }
 
     void TearDown() override
     {
-        if (CListenerPlugin::Exists() && CListenerPlugin::Get()->IsStarted())
-            StartListener(kSPInterfaceShutdownSelector);
-        CListenerPlugin::Destroy();
+        ListenerInEditor::Stop(engine, listener);
         ::unsetenv("ORVELLA_INSTALL_PREFIX");
         CResponder::Get().Reset();
-    }
-
-    int32_t StartListener(char const* selector)
-    {
-        PSActionsPlugInMessage message{{0, listener, nullptr, engine.BasicSuite()}, nullptr};
-        return ORV::CPluginEntry<CListenerPlugin>::Call(
-            engine.BasicSuite(), [&](CListenerPlugin& plugin) { return plugin.Enter(kSPInterfaceCaller, selector, &message); });
     }
 
     // Opens Preferences from the launcher with `act` run on the dialog.
@@ -93,7 +86,7 @@ protected:
     }
 
     Host::CHostEditor engine;
-    SPPlugin* listener = engine.AddPlugin("Listener", ORVELLA_STAGE_PREFIX "/Applications/Halvoren/Orvella/Orvella Plug-in/Orvella.plugin");
+    SPPlugin* listener = engine.AddPlugin("Listener", ListenerInEditor::kBundle);
 };
 
 TEST_F(PreferencesDialogTest, AFirstStartShowsTheDefaultsAndOKStoresExactlyThem)
