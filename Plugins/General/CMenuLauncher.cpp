@@ -198,6 +198,12 @@ bool CMenuLauncher::SRememberedDocument::IsCurrent() const
     return document != nullptr && current == document && current->GetID() == id;
 }
 
+void CMenuLauncher::SRememberedDocument::ForgetClosed()
+{
+    if (document != nullptr && (!CDocumentList::Exists() || CDocumentList::Get()->FindDocument(id) != document))
+        Forget();
+}
+
 void CMenuLauncher::SRememberedDocument::Remember(CDocument* current)
 {
     document = current;
@@ -352,6 +358,7 @@ bool CMenuLauncher::IsHPGCPUpdated()
 
 void CMenuLauncher::UpdateHPGCP()
 {
+    m_GCPDocument.ForgetClosed();
     if (!m_GCPDocument.IsCurrent())
         return;
     CDocument* const document = m_GCPDocument.document;
@@ -368,6 +375,7 @@ void CMenuLauncher::UpdateHPGCP()
 
 long CMenuLauncher::OnTiling()
 {
+    Common::GUI::CApplicationWrapper const application;
     long const documentID = Common::Photoshop::CDocumentDesc::GetCurrentDocumentID();
     m_TilingDocument.Forget();
     Tile::CTiling::DoTiling(documentID);
@@ -382,6 +390,7 @@ bool CMenuLauncher::IsHPTilingUpdated()
 
 void CMenuLauncher::UpdateHPTiling()
 {
+    m_TilingDocument.ForgetClosed();
     if (m_TilingDocument.IsCurrent())
         m_TilingDocument.Forget();
 }

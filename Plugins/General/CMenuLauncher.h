@@ -91,6 +91,8 @@ private:
 
         bool IsSet() const { return document != nullptr; }
         bool IsCurrent() const;
+        // Forgets a document the editor has closed meanwhile.
+        void ForgetClosed();
         void Remember(CDocument* current);
         void Forget() { *this = SRememberedDocument(); }
     };

@@ -22,6 +22,7 @@
 #include "Host/Documents/CHostDocuments.h"
 #include "Host/Editor/CHostEditor.h"
 #include "Host/Engine/CDescriptor.h"
+#include "Host/Engine/CReference.h"
 #include "Host/Suites/CPluginCalls.h"
 #include "Platform/Carbon/ILauncher.h"
 #include "Platform/Photoshop/PICodes.h"
@@ -403,6 +404,45 @@ TEST_F(MenuLauncherTest, NoLayerTakingTheFilterIsReportedWithTheEditorsText)
     EXPECT_TRUE(CMenuLauncher::IsHPGCPUpdated());
 }
 
+TEST_F(MenuLauncherTest, ADocumentClosedBeforeTheHandOverIsForgotten)
+{
+    ORV::Core::CDocument* const closed = OpenGeoreferenced("closed");
+    int32_t const id = closed->GetID();
+    GCPScript().georeference = Accepted();
+    CMenuLauncher::OnOpenGCPDialog();
+    ASSERT_FALSE(CMenuLauncher::IsHPGCPUpdated());
+    ORV::Core::CDocument* const later = OpenGeoreferenced("later");
+    Host::CDescriptor close;
+    Host::CReference named;
+    named.Append(Host::CReference::Part::Identifier('Dcmn', static_cast<uint32_t>(id)));
+    close.Put('null', Host::CValue::Reference(named));
+    ASSERT_EQ(engine.Play('Cls ', &close, kPIDialogSilent), kPINoError);
+    ASSERT_EQ(ORV::Core::CDocumentList::Get()->FindDocument(id), nullptr);
+    CListenerPlugin::UpdateAfterORVCommand();
+    EXPECT_TRUE(CMenuLauncher::IsHPGCPUpdated());
+    EXPECT_FALSE(later->GetGeoreference()->HasCoordinateSystem());
+}
+
+// --- Tiling ------------------------------------------------------------------------------------
+
+TEST_F(MenuLauncherTest, TwoTilingsInARowRememberOnlyTheDocumentCurrentAfterTheSecond)
+{
+    ORV::Core::CDocument* const first = OpenGeoreferenced("first");
+    CResponder::Get().PushResult(QDialog::Rejected);
+    EXPECT_EQ(CMenuLauncher::OnTiling(), 0);
+    ORV::Core::CDocument* const second = OpenGeoreferenced("second");
+    CResponder::Get().PushResult(QDialog::Rejected);
+    EXPECT_EQ(CMenuLauncher::OnTiling(), 0);
+    EXPECT_FALSE(CMenuLauncher::IsHPTilingUpdated());
+
+    ORV::Core::CDocumentList::Get()->SetCurrentDocument(first);
+    CListenerPlugin::UpdateAfterORVCommand();
+    EXPECT_FALSE(CMenuLauncher::IsHPTilingUpdated()) << "the first is not the one remembered";
+    ORV::Core::CDocumentList::Get()->SetCurrentDocument(second);
+    CListenerPlugin::UpdateAfterORVCommand();
+    EXPECT_TRUE(CMenuLauncher::IsHPTilingUpdated());
+}
+
 // --- The palette's picks -----------------------------------------------------------------------
 
 TEST_F(MenuLauncherTest, PicksTheBundleCannotRunAreRefusedAndThePaletteStaysUsable)
@@ -457,6 +497,32 @@ TEST_F(MenuLauncherTest, ACommandPickSendsItsRequestOnlyWhenTheDialogGivesOne)
     EXPECT_EQ(requests.names.size(), 1);
     EXPECT_FALSE(CMainPaletteDialog::Create()->IsUserActionProcessingEnabled());
     EXPECT_TRUE(document->IsGeoreferenced());
+}
+
+TEST_F(MenuLauncherTest, DialogPicksRunWithTheMenuBarModalAndEndQuietlyWhenCancelled)
+{
+    OpenGeoreferenced();
+    // Loading a data source starts with its file dialog, answered as cancelled.
+    CResponder::Get().PushFileName(QString());
+    Pick('HllF');
+    QStringList const log = CResponder::Get().TakeLog();
+    EXPECT_FALSE(log.filter(Common::Geo::CGeoBaseCommon::kDatasourceFilter()).isEmpty()) << log.join('\n').toStdString();
+    EXPECT_TRUE(log.filter(QRegularExpression(QStringLiteral("^box "))).isEmpty()) << log.join('\n').toStdString();
+    for (unsigned long const id : {'HllG', 'HllI', 'HllP'})
+    {
+        SCOPED_TRACE(id);
+        int guarded = -1;
+        CResponder::Get().PushAction([&guarded](QDialog& dialog) {
+            guarded = CDisableHostAppMenuBar::RefCount();
+            dialog.reject();
+        });
+        Pick(id);
+        EXPECT_FALSE(CResponder::Get().HasPendingAnswers()) << "the dialog ran";
+        EXPECT_GE(guarded, 1);
+        EXPECT_EQ(CDisableHostAppMenuBar::RefCount(), 0);
+        QStringList const boxes = Boxes();
+        EXPECT_TRUE(boxes.isEmpty()) << boxes.join('\n').toStdString();
+    }
 }
 
 TEST_F(MenuLauncherTest, TheQuestionPickOpensTheCompiledHttpsPage)
