@@ -10,8 +10,8 @@ namespace ORV::MainPalette
 using Common::Photoshop::CPSPreferences;
 
 CChooseReferenceFileDialog::CChooseReferenceFileDialog(QWidget* parent, char const* name, bool modal,
-                                                       unsigned flags)
-    : CChooseReferenceFileDialogBase(parent, name, modal, Qt::WindowFlags(static_cast<int>(flags)))
+                                                       unsigned int flags)
+    : ChooseReferenceFileDialogBase(parent, name, modal, Qt::WindowFlags(static_cast<int>(flags)))
 {
 }
 
@@ -22,7 +22,7 @@ void CChooseReferenceFileDialog::OnOKButton()
     CPSPreferences::SetBoolean(Common::Photoshop::kPSPrefAlwaysUseDefaultReferenceFormat,
                                !useDefaultCheckbox->isChecked(),
                                Common::CString(CPSPreferences::kDefaultPreferenceGroup));
-    accept();
+    done(QDialog::Accepted);
 }
 
 } // namespace ORV::MainPalette

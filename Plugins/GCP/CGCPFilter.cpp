@@ -42,16 +42,14 @@ CGCPDocumentInfo CGCPFilter::DescribeDocument(FilterRecord const& record)
 long CGCPFilter::RunDialog()
 {
     Common::GUI::CParentWindow parent;
-    m_transformNow = false;
-    m_georeference.reset();
+    StoreOutcome(false, std::nullopt);
     CGCPDocumentInfo const document = DescribeDocument(*GetFilterRecord());
     FloatRect const bounds{0.0, 0.0, static_cast<double>(document.m_geometry.height - 1),
                            static_cast<double>(document.m_geometry.width - 1)};
     CGCPDialog dialog(bounds, document, nullptr, nullptr, true, Qt::Tool);
     if (QtDialogExecWrapper::exec(&dialog) != QDialog::Accepted)
         return -128;
-    m_transformNow = dialog.GetTransformNow();
-    m_georeference = dialog.GetResult();
+    StoreOutcome(dialog.GetTransformNow(), dialog.GetResult());
     return 0;
 }
 

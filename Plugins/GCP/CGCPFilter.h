@@ -6,6 +6,7 @@
 #include "Plugins/GCP/CGCPDocumentInfo.h"
 
 #include <optional>
+#include <utility>
 
 namespace ORV::GCP
 {
@@ -30,6 +31,12 @@ public:
     bool GetTransformNow() const { return m_transformNow; }
     // What the accepted dialog stored; none after a cancel or when nothing was stored.
     std::optional<Core::Geo::CGeoreferenceInfo> const& GetGeoreference() const { return m_georeference; }
+    // The outcome of one run of the dialog, for the launcher to pick up once the play returns.
+    void StoreOutcome(bool transformNow, std::optional<Core::Geo::CGeoreferenceInfo> georeference)
+    {
+        m_transformNow = transformNow;
+        m_georeference = std::move(georeference);
+    }
 
     // The dialog's view of the record's document: size, mode, depth and preview. The document's
     // georeference comes with the product document.

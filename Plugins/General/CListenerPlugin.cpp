@@ -3,10 +3,16 @@
 #include "Common/Code/Events/CEvent.h"
 #include "Common/Code/Events/CEventDispatcher.h"
 #include "Common/Code/General/CException.h"
+#include "Common/Code/General/CExceptionUnknownEnum.h"
+#include "Common/Code/GUI/CApplicationWrapper.h"
+#include "Common/Code/GUI/CDisableHostAppMenuBar.h"
+#include "Common/Code/GUI/CParentWindow.h"
 #include "Common/Code/Photoshop/CDocumentDesc.h"
+#include "Common/Code/Photoshop/CPreferences.h"
 #include "Common/Code/Photoshop/CPSActionControl.h"
 #include "Common/Code/Photoshop/CPSPreferences.h"
-#include "Common/Code/Photoshop/CPreferences.h"
+#include "Common/Code/Photoshop/CPSSuites.h"
+#include "Common/Code/Photoshop/CUtilsDesc.h"
 #include "Common/Code/Photoshop/ECommonPreferenceKey.h"
 #include "Common/Code/Photoshop/EPSPreferenceKey.h"
 #include "Common/Code/Photoshop/PhotoshopDocumentWindows.h"
@@ -18,9 +24,13 @@
 #include "Core/Events/CLowLevelEventsHooks.h"
 #include "Core/Events/CMenuSelectedEvent.h"
 #include "Core/Events/FourCharCode.h"
+#include "Core/Events/Requests/CRequestEvent.h"
 #include "Core/General/CDocumentList.h"
+#include "Plugins/General/CMenuLauncher.h"
+#include "Plugins/General/CPalettePicks.h"
 #include "Plugins/General/CPluginEntry.h"
 #include "Plugins/General/CScriptListenerBasePlugin.h"
+#include "Plugins/MainPalette/CMainPaletteDialog.h"
 #include "Platform/CarbonUI/CarbonWindows.h"
 
 #include <exception>
@@ -74,7 +84,10 @@ bool CListenerPlugin::OnStartup(SPBasicSuite* basic)
     AddNotifiers();
     CEventDispatcher::RegisterEventHandler(static_cast<Core::Events::CApplicationEventHandler*>(this), false);
     // A menu command on a georeferenced document is reported at the next idle call.
-    Core::Events::CLowLevelEventsHooks::SetMenuCommandListener([] { CListenerPlugin::Get()->SetMenuSelectedPending(); });
+    Core::Events::CLowLevelEventsHooks::SetMenuCommandListener([] {
+        CListenerPlugin::Get()->SetMenuSelectedPending();
+        UpdateAfterORVCommand();
+    });
     Core::Events::CLowLevelEventsHooks::Install();
     Common::Photoshop::InstallDocumentsEventsHandlers();
     try
@@ -239,6 +252,7 @@ void CListenerPlugin::OnNotifyEvent(_ADsc* descriptor)
     try
     {
         Send(CEventFactory::Create(kNotify, descriptor, Core::Events::eUnknownEvent));
+        OfferWelcome();
     }
     catch (...)
     {
@@ -256,6 +270,15 @@ bool CListenerPlugin::IsScriptingSupportOn()
     Common::Preferences::CPreferences::GetBoolean(Common::Preferences::kCommonPrefScriptingSupport, on,
                                                   Common::CString(Common::Preferences::CPreferences::kDefaultPreferenceGroup));
     return on;
+}
+
+void CListenerPlugin::OfferWelcome()
+{
+    bool pending = true;
+    Common::Preferences::CPreferences::GetBoolean(Common::Preferences::kCommonPrefFirstTimeWelcomePending, pending,
+                                                  Common::CString(Common::Preferences::CPreferences::kDefaultPreferenceGroup));
+    if (pending)
+        Core::CMenuLauncher::OnWelcomeFirstTimeUser();
 }
 
 void CListenerPlugin::MarkHostReady()
@@ -296,11 +319,77 @@ void CListenerPlugin::OnIdleEvent()
         return;
     }
     Core::CDocumentList::Get()->ConditionalSynchronizeDocumentList();
+    UpdateAfterORVCommand();
     if (m_menuSelectedPending)
     {
         m_menuSelectedPending = false;
         CEventDispatcher::SendEvent(new Core::Events::CMenuSelectedEvent(0));
     }
+    if (MainPalette::CMainPaletteDialog::Create()->IsUserActionProcessingEnabled())
+        RunPalettePick();
+}
+
+void CListenerPlugin::UpdateAfterORVCommand()
+{
+    if (!Core::CMenuLauncher::IsHPMosaicUpdated())
+        Core::CMenuLauncher::UpdateHPMosaic();
+    if (!Core::CMenuLauncher::IsHPTilingUpdated())
+        Core::CMenuLauncher::UpdateHPTiling();
+    if (!Core::CMenuLauncher::IsHPGCPUpdated())
+        Core::CMenuLauncher::UpdateHPGCP();
+}
+
+void CListenerPlugin::EnablePaletteWindow(bool)
+{
+    // The palette draws no window of its own yet, so there is nothing to enable or disable.
+}
+
+void CListenerPlugin::RunPalettePick()
+{
+    MainPalette::CMainPaletteDialog* const palette = MainPalette::CMainPaletteDialog::Create();
+    palette->EnableUserActionProcessing(false);
+    if (sPSUIHooks != nullptr)
+        sPSUIHooks->SetCursor("Photoshop Cursor Arrow");
+    EnablePaletteWindow(false);
+    std::unique_ptr<Core::Events::CRequestEvent> request;
+    try
+    {
+        unsigned long const id = palette->GetLastSelectedItemID();
+        Common::GUI::CApplicationWrapper const application;
+        request.reset(RunPick(id));
+        if (request)
+            CEventDispatcher::SendEvent(request.release());
+    }
+    catch (...)
+    {
+        EnablePaletteWindow(true);
+        throw;
+    }
+    EnablePaletteWindow(true);
+    Common::Photoshop::CUtilsDesc::RestoreKeyEventsSupport();
+}
+
+Core::Events::CRequestEvent* CListenerPlugin::RunPick(unsigned long id)
+{
+    CPalettePicks::SPick const* const pick = CPalettePicks::Find(id);
+    if (pick == nullptr)
+        throw Common::CExceptionUnknownEnum(CEXCEPTION_LOCATION);
+    bool const available = pick->kind == CPalettePicks::EKind::eCommand ? CPalettePicks::FindCommand(id) != nullptr
+                                                                        : pick->operation != nullptr;
+    if (!available)
+        throw Common::CException(CPalettePicks::UnavailableText(pick->name), Common::CException::eNormal,
+                                 CEXCEPTION_LOCATION);
+    if (pick->kind == CPalettePicks::EKind::eOperation)
+    {
+        pick->operation();
+        return nullptr;
+    }
+    CDisableHostAppMenuBar const menuBar;
+    Common::GUI::CParentWindow parent;
+    if (pick->kind == CPalettePicks::EKind::eCommand)
+        return (*CPalettePicks::FindCommand(id))(&parent);
+    pick->operation();
+    return nullptr;
 }
 
 } // namespace ORV

@@ -8,6 +8,11 @@
 
 struct _ADsc;
 
+namespace ORV::Core::Events
+{
+class CRequestEvent;
+}
+
 namespace ORV
 {
 
@@ -37,6 +42,13 @@ public:
     // A menu command of the editor was chosen and no editor event has followed yet.
     void SetMenuSelectedPending() { m_menuSelectedPending = true; }
 
+    // Completes the product side of the commands that ran inside a History state of the editor
+    // (tiling, the GCP dialog) once their document is current again.
+    static void UpdateAfterORVCommand();
+    // Runs the pick the main palette holds: a command's request from its dialog, sent once the
+    // dialog is gone, or a menu-launcher operation. Errors reach the caller.
+    static void RunPalettePick();
+
     static inline bool m_isNotifyEventProcessed = false;
 
 private:
@@ -55,6 +67,13 @@ private:
     // While the front document window is collapsed, the top document window that is not collapsed
     // becomes the editor's current document and the idle call does nothing else; false otherwise.
     static bool FollowCollapsedFrontWindow();
+    // Shows the welcome tip while common key 39 asks for it.
+    static void OfferWelcome();
+    // The palette's own window takes no clicks while a pick runs.
+    static void EnablePaletteWindow(bool enable);
+    // The request of the pick, made with the editor's menu bar modal and a parent window; null
+    // when none is to be sent.
+    static Core::Events::CRequestEvent* RunPick(unsigned long id);
 
     bool m_allNotifierAdded = false;
     bool m_idleNotifierAdded = false;

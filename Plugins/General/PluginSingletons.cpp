@@ -6,6 +6,9 @@
 #include "Plugins/GCP/CGCPFilter.h"
 #include "Plugins/General/CCommandFilter.h"
 #include "Plugins/General/CMenuLauncher.h"
+#include "Plugins/General/CPalettePicks.h"
+#include "Plugins/GeoTools/CConvertToGeoTiffPlugin.h"
+#include "Plugins/GeoTools/CSpecifyCoordinateSystemPlugin.h"
 #include "Plugins/Mosaic/CMosaicingFilter.h"
 #include "Plugins/Reprojection/CReprojectionFilter.h"
 
@@ -31,6 +34,9 @@ void RegisterPluginSingletons()
     Core::CProductSingletons::Add(Singleton<Mosaic::CMosaicingFilter>("mosaicking filter"));
     Core::CProductSingletons::Add(Singleton<Reprojection::CReprojectionFilter>("reprojection filter"));
     Core::CPSAutoPlugin::SetAboutBox(&Core::CMenuLauncher::OnOpenAboutDialog);
+    // The command plug-ins the palette's picks reach.
+    CPalettePicks::RegisterCommand('HllC', CPalettePicks::RequestOf<CConvertToGeoTiffPlugin>());
+    CPalettePicks::RegisterCommand('HllD', CPalettePicks::RequestOf<CSpecifyCoordinateSystemPlugin>());
     // A mosaic event carries the offset of the last mosaicking run; the step is made when none ran yet.
     Core::Events::CMosaicEvent::SetNWOffsetSource([] { return Mosaic::CMosaicingFilter::Get()->GetNWOffset(); });
 }

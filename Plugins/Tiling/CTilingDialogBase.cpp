@@ -1,5 +1,7 @@
 #include "Plugins/Tiling/CTilingDialogBase.h"
 
+#include "Common/Code/GUI/NamedWidget.h"
+
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QFrame>
@@ -15,17 +17,12 @@
 namespace
 {
 
-template <typename Widget> Widget* Make(QWidget* parent, char const* name)
-{
-    auto* widget = new Widget(parent);
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
+using Common::GUI::MakeNamedWidget;
 
 // A one-pixel horizontal rule.
 QLabel* Rule(QWidget* parent, char const* name)
 {
-    QLabel* rule = Make<QLabel>(parent, name);
+    QLabel* rule = MakeNamedWidget<QLabel>(parent, name);
     rule->setFrameShape(QFrame::HLine);
     rule->setFrameShadow(QFrame::Sunken);
     rule->setFixedHeight(1);
@@ -51,10 +48,10 @@ CTilingDialogBase::CTilingDialogBase(QWidget* parent, char const* name, bool mod
     CTilingDialogBaseLayout->setContentsMargins(11, 11, 11, 11);
     CTilingDialogBaseLayout->setSpacing(6);
 
-    m_OK = Make<QPushButton>(this, "m_OK");
+    m_OK = MakeNamedWidget<QPushButton>(this, "m_OK");
     m_OK->setDefault(true);
     m_OK->setAutoDefault(true);
-    m_cancelButton = Make<QPushButton>(this, "m_cancelButton");
+    m_cancelButton = MakeNamedWidget<QPushButton>(this, "m_cancelButton");
     auto* buttons = new QVBoxLayout();
     buttons->addWidget(m_OK);
     buttons->addWidget(m_cancelButton);
@@ -75,23 +72,23 @@ CTilingDialogBase::~CTilingDialogBase() = default;
 
 void CTilingDialogBase::BuildTilingGroup()
 {
-    tilingGroup = Make<QGroupBox>(this, "tilingGroup");
+    tilingGroup = MakeNamedWidget<QGroupBox>(this, "tilingGroup");
     tilingButtonGroup = new QButtonGroup(tilingGroup);
     tilingButtonGroup->setObjectName(QStringLiteral("tilingButtonGroup"));
     auto* layout = new QVBoxLayout(tilingGroup);
 
-    m_byTilesNumber = Make<QRadioButton>(tilingGroup, "m_byTilesNumber");
+    m_byTilesNumber = MakeNamedWidget<QRadioButton>(tilingGroup, "m_byTilesNumber");
     m_byTilesNumber->setChecked(true);
     tilingButtonGroup->addButton(m_byTilesNumber, 0);
     layout->addWidget(m_byTilesNumber);
 
-    groupBox91 = Make<QGroupBox>(tilingGroup, "groupBox91");
+    groupBox91 = MakeNamedWidget<QGroupBox>(tilingGroup, "groupBox91");
     auto* numbers = new QGridLayout(groupBox91);
-    textlabel2 = Make<QLabel>(groupBox91, "textlabel2");
-    m_horTilesNumber = Make<QLineEdit>(groupBox91, "m_horTilesNumber");
+    textlabel2 = MakeNamedWidget<QLabel>(groupBox91, "textlabel2");
+    m_horTilesNumber = MakeNamedWidget<QLineEdit>(groupBox91, "m_horTilesNumber");
     m_horTilesNumber->setText(QStringLiteral("1"));
-    textlabel3 = Make<QLabel>(groupBox91, "textlabel3");
-    m_vertTilesNumber = Make<QLineEdit>(groupBox91, "m_vertTilesNumber");
+    textlabel3 = MakeNamedWidget<QLabel>(groupBox91, "textlabel3");
+    m_vertTilesNumber = MakeNamedWidget<QLineEdit>(groupBox91, "m_vertTilesNumber");
     m_vertTilesNumber->setText(QStringLiteral("1"));
     numbers->addWidget(textlabel2, 0, 0);
     numbers->addWidget(m_horTilesNumber, 0, 1);
@@ -99,22 +96,22 @@ void CTilingDialogBase::BuildTilingGroup()
     numbers->addWidget(m_vertTilesNumber, 0, 3);
     layout->addWidget(groupBox91);
 
-    m_byTilesSize = Make<QRadioButton>(tilingGroup, "m_byTilesSize");
+    m_byTilesSize = MakeNamedWidget<QRadioButton>(tilingGroup, "m_byTilesSize");
     tilingButtonGroup->addButton(m_byTilesSize, 1);
     layout->addWidget(m_byTilesSize);
 
-    groupBox91_2 = Make<QGroupBox>(tilingGroup, "groupBox91_2");
+    groupBox91_2 = MakeNamedWidget<QGroupBox>(tilingGroup, "groupBox91_2");
     auto* sizes = new QGridLayout(groupBox91_2);
-    textlabel2_3 = Make<QLabel>(groupBox91_2, "textlabel2_3");
-    m_horTilesSize = Make<QLineEdit>(groupBox91_2, "m_horTilesSize");
+    textlabel2_3 = MakeNamedWidget<QLabel>(groupBox91_2, "textlabel2_3");
+    m_horTilesSize = MakeNamedWidget<QLineEdit>(groupBox91_2, "m_horTilesSize");
     m_horTilesSize->setText(QStringLiteral("1"));
     m_horTilesSize->setEnabled(false);
-    textlabel3_3 = Make<QLabel>(groupBox91_2, "textlabel3_3");
-    m_vertTilesSize = Make<QLineEdit>(groupBox91_2, "m_vertTilesSize");
+    textlabel3_3 = MakeNamedWidget<QLabel>(groupBox91_2, "textlabel3_3");
+    m_vertTilesSize = MakeNamedWidget<QLineEdit>(groupBox91_2, "m_vertTilesSize");
     m_vertTilesSize->setText(QStringLiteral("1"));
     m_vertTilesSize->setEnabled(false);
-    textlabel2_3_2 = Make<QLabel>(groupBox91_2, "textlabel2_3_2");
-    m_tilesUnits = Make<QComboBox>(groupBox91_2, "m_tilesUnits");
+    textlabel2_3_2 = MakeNamedWidget<QLabel>(groupBox91_2, "textlabel2_3_2");
+    m_tilesUnits = MakeNamedWidget<QComboBox>(groupBox91_2, "m_tilesUnits");
     m_tilesUnits->setEnabled(false);
     sizes->addWidget(textlabel2_3, 0, 0);
     sizes->addWidget(m_horTilesSize, 0, 1);
@@ -124,21 +121,21 @@ void CTilingDialogBase::BuildTilingGroup()
     sizes->addWidget(m_tilesUnits, 1, 1, 1, 3);
     layout->addWidget(groupBox91_2);
 
-    textlabel2_2_3_2 = Make<QLabel>(tilingGroup, "textlabel2_2_3_2");
+    textlabel2_2_3_2 = MakeNamedWidget<QLabel>(tilingGroup, "textlabel2_2_3_2");
     one_pix_high_2 = Rule(tilingGroup, "one_pix_high_2");
     layout->addWidget(textlabel2_2_3_2);
     layout->addWidget(one_pix_high_2);
 
-    textLabel1 = Make<QLabel>(tilingGroup, "textLabel1");
+    textLabel1 = MakeNamedWidget<QLabel>(tilingGroup, "textLabel1");
     layout->addWidget(textLabel1);
-    groupBox1_2 = Make<QGroupBox>(tilingGroup, "groupBox1_2");
+    groupBox1_2 = MakeNamedWidget<QGroupBox>(tilingGroup, "groupBox1_2");
     auto* margins = new QHBoxLayout(groupBox1_2);
-    textlabel2_5 = Make<QLabel>(groupBox1_2, "textlabel2_5");
-    m_horMargins = Make<QLineEdit>(groupBox1_2, "m_horMargins");
-    textlabel2_5_2 = Make<QLabel>(groupBox1_2, "textlabel2_5_2");
-    m_vertMargins = Make<QLineEdit>(groupBox1_2, "m_vertMargins");
-    textlabel2_5_3 = Make<QLabel>(groupBox1_2, "textlabel2_5_3");
-    m_marginsUnits = Make<QComboBox>(groupBox1_2, "m_marginsUnits");
+    textlabel2_5 = MakeNamedWidget<QLabel>(groupBox1_2, "textlabel2_5");
+    m_horMargins = MakeNamedWidget<QLineEdit>(groupBox1_2, "m_horMargins");
+    textlabel2_5_2 = MakeNamedWidget<QLabel>(groupBox1_2, "textlabel2_5_2");
+    m_vertMargins = MakeNamedWidget<QLineEdit>(groupBox1_2, "m_vertMargins");
+    textlabel2_5_3 = MakeNamedWidget<QLabel>(groupBox1_2, "textlabel2_5_3");
+    m_marginsUnits = MakeNamedWidget<QComboBox>(groupBox1_2, "m_marginsUnits");
     for (QWidget* widget : {static_cast<QWidget*>(textlabel2_5), static_cast<QWidget*>(m_horMargins),
                             static_cast<QWidget*>(textlabel2_5_2), static_cast<QWidget*>(m_vertMargins),
                             static_cast<QWidget*>(textlabel2_5_3), static_cast<QWidget*>(m_marginsUnits)})
@@ -148,33 +145,33 @@ void CTilingDialogBase::BuildTilingGroup()
 
 void CTilingDialogBase::BuildDestinationGroup()
 {
-    destinationGroup = Make<QGroupBox>(this, "destinationGroup");
+    destinationGroup = MakeNamedWidget<QGroupBox>(this, "destinationGroup");
     auto* layout = new QGridLayout(destinationGroup);
 
-    textlabel2_2 = Make<QLabel>(destinationGroup, "textlabel2_2");
-    m_totalFiles = Make<QLabel>(destinationGroup, "m_totalFiles");
+    textlabel2_2 = MakeNamedWidget<QLabel>(destinationGroup, "textlabel2_2");
+    m_totalFiles = MakeNamedWidget<QLabel>(destinationGroup, "m_totalFiles");
     layout->addWidget(textlabel2_2, 0, 0);
     layout->addWidget(m_totalFiles, 0, 1, 1, 2);
 
     one_pix_high = Rule(destinationGroup, "one_pix_high");
-    textlabel2_2_3 = Make<QLabel>(destinationGroup, "textlabel2_2_3");
+    textlabel2_2_3 = MakeNamedWidget<QLabel>(destinationGroup, "textlabel2_2_3");
     layout->addWidget(one_pix_high, 1, 0, 1, 3);
     layout->addWidget(textlabel2_2_3, 2, 0, 1, 3);
 
-    textlabel2_2_2 = Make<QLabel>(destinationGroup, "textlabel2_2_2");
-    m_destinationPath = Make<QLineEdit>(destinationGroup, "m_destinationPath");
-    m_browse = Make<QPushButton>(destinationGroup, "m_browse");
+    textlabel2_2_2 = MakeNamedWidget<QLabel>(destinationGroup, "textlabel2_2_2");
+    m_destinationPath = MakeNamedWidget<QLineEdit>(destinationGroup, "m_destinationPath");
+    m_browse = MakeNamedWidget<QPushButton>(destinationGroup, "m_browse");
     layout->addWidget(textlabel2_2_2, 3, 0);
     layout->addWidget(m_destinationPath, 3, 1);
     layout->addWidget(m_browse, 3, 2);
 
-    textlabel2_2_2_2 = Make<QLabel>(destinationGroup, "textlabel2_2_2_2");
-    m_namingConvention = Make<QComboBox>(destinationGroup, "m_namingConvention");
+    textlabel2_2_2_2 = MakeNamedWidget<QLabel>(destinationGroup, "textlabel2_2_2_2");
+    m_namingConvention = MakeNamedWidget<QComboBox>(destinationGroup, "m_namingConvention");
     layout->addWidget(textlabel2_2_2_2, 4, 0);
     layout->addWidget(m_namingConvention, 4, 1, 1, 2);
 
-    textLabel1_2 = Make<QLabel>(destinationGroup, "textLabel1_2");
-    m_referenceFileFormats = Make<QComboBox>(destinationGroup, "m_referenceFileFormats");
+    textLabel1_2 = MakeNamedWidget<QLabel>(destinationGroup, "textLabel1_2");
+    m_referenceFileFormats = MakeNamedWidget<QComboBox>(destinationGroup, "m_referenceFileFormats");
     layout->addWidget(textLabel1_2, 5, 0);
     layout->addWidget(m_referenceFileFormats, 5, 1, 1, 2);
 }

@@ -13,6 +13,8 @@ public:
     explicit CRequestEvent(Common::CString const& name) : m_name(name) {}
 
     Common::CString const& GetName() const { return m_name; }
+    // The name the request's History state gets when it is not the command's own.
+    void SetName(Common::CString const& name) { m_name = name; }
 
 private:
     Common::CString m_name;

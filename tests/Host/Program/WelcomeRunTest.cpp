@@ -1,0 +1,87 @@
+// The welcome tip through the editor's own run: the installation's tutorial images are offered
+// once, when the editor reports that it is ready, and never again in later runs.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace
+{
+
+constexpr char const kInstallation[] = "Applications/Halvoren/Orvella";
+constexpr char const kTip[] = "product: box \"Orvella\": Tip: Tutorial images that can assist you in using Orvella";
+
+// An installation under its own prefix: the staged plug-in folder, and a tutorial-data folder
+// that holds the two images when asked.
+class CInstallation
+{
+public:
+    explicit CInstallation(bool withImages)
+    {
+        QDir root(m_prefix.path());
+        root.mkpath(QString(kInstallation) + "/Tutorial data");
+        QFile::link(QString(ORVELLA_STAGE_PREFIX) + "/" + kInstallation + "/Orvella Plug-in",
+                    root.filePath(QString(kInstallation) + "/Orvella Plug-in"));
+        if (withImages)
+            for (char const* name : {"EuropeTR.tif", "EuropeLL.tif"})
+            {
+                QFile image(TutorialFolder() + "/" + name);
+                if (image.open(QIODevice::WriteOnly))
+                    image.write("x");
+            }
+    }
+    QString Prefix() const { return m_prefix.path(); }
+    QString TutorialFolder() const { return m_prefix.filePath(QString(kInstallation) + "/Tutorial data"); }
+    QString Bundle() const { return m_prefix.filePath(QString(kInstallation) + "/Orvella Plug-in/Orvella.plugin"); }
+
+private:
+    QTemporaryDir m_prefix;
+};
+
+// Runs one idle step with the installation and the settings folder; what the run printed.
+QString RunEditor(CInstallation const& installation, QString const& settings)
+{
+    QTemporaryDir output;
+    QString const script = output.filePath("idle.json");
+    QFile file(script);
+    if (!file.open(QIODevice::WriteOnly))
+        return QString();
+    file.write(R"([{"title": "one idle call", "idle": 1}])");
+    file.close();
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("ORVELLA_INSTALL_PREFIX", installation.Prefix());
+    environment.remove("ORVELLA_BUNDLE");
+    program.setProcessEnvironment(environment);
+    program.start(ORVELLA_HOST_PROGRAM, QStringList{"run", script, "--output", output.path(), "--settings", settings,
+                                                    "--bundle", installation.Bundle()});
+    if (!program.waitForFinished(120000) || program.exitCode() != 0)
+        return "failed: " + QString::fromUtf8(program.readAllStandardError() + program.readAllStandardOutput());
+    return QString::fromUtf8(program.readAllStandardOutput());
+}
+
+TEST(WelcomeRunTest, TheTipComesOnceEvenWhenTheImagesWereMissingTheFirstTime)
+{
+    QTemporaryDir settings;
+    CInstallation const without(false);
+    QString printed = RunEditor(without, settings.path());
+    ASSERT_FALSE(printed.startsWith("failed")) << printed.toStdString();
+    EXPECT_TRUE(printed.contains("call editor: Ntfy FrId -> 0")) << printed.toStdString();
+    EXPECT_FALSE(printed.contains(kTip)) << printed.toStdString();
+
+    CInstallation const with(true);
+    printed = RunEditor(with, settings.path());
+    ASSERT_FALSE(printed.startsWith("failed")) << printed.toStdString();
+    EXPECT_FALSE(printed.contains(kTip)) << "the first start already counted: " << printed.toStdString();
+
+    QTemporaryDir fresh;
+    printed = RunEditor(with, fresh.path());
+    ASSERT_FALSE(printed.startsWith("failed")) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(kTip)) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(with.TutorialFolder())) << printed.toStdString();
+    EXPECT_EQ(RunEditor(with, fresh.path()).count(kTip), 0) << "the tip is offered once";
+}
+
+} // namespace
