@@ -1,7 +1,9 @@
 #include "Plugins/General/CListenerPlugin.h"
 
+#include "Common/Code/Events/CAddDialogsEvent.h"
 #include "Common/Code/Events/CEvent.h"
 #include "Common/Code/Events/CEventDispatcher.h"
+#include "Common/Code/Events/CRemoveDialogsEvent.h"
 #include "Common/Code/General/CException.h"
 #include "Common/Code/Photoshop/CDocumentDesc.h"
 #include "Common/Code/Photoshop/CPSActionControl.h"
@@ -18,6 +20,7 @@
 #include "Core/Events/FourCharCode.h"
 #include "Core/General/CDocumentList.h"
 #include "Plugins/General/CPluginEntry.h"
+#include "Plugins/MainPalette/CMainPaletteDialog.h"
 #include "Platform/CarbonUI/CarbonWindows.h"
 
 #include <exception>
@@ -53,6 +56,14 @@ void Send(Common::Events::CEvent* made)
     CEventDispatcher::SendEvent(event.get());
 }
 
+// The palette is built while the queue drains, so that its created event reaches the palette
+// itself once it is built.
+void PostAndProcess(Common::Events::CEvent* event)
+{
+    CEventDispatcher::PostEvent(event);
+    CEventDispatcher::ProcessEvents();
+}
+
 } // namespace
 
 CListenerPlugin::CListenerPlugin() : Core::CPSAutoPlugin('HLal', Common::CString("Listener")) {}
@@ -61,7 +72,22 @@ CListenerPlugin::~CListenerPlugin() = default;
 
 int32_t CListenerPlugin::HandleUserAction(PIActionParameters*)
 {
+    if (!MainPalette::CMainPaletteDialog::Exists())
+        PostAndProcess(new Common::Events::Dialog::CAddDialogsEvent());
+    MainPalette::CMainPaletteDialog::Get()->Show(true);
     return -128;
+}
+
+void CListenerPlugin::OnAddDialogs()
+{
+    if (!MainPalette::CMainPaletteDialog::Exists())
+        MainPalette::CMainPaletteDialog::Create();
+}
+
+void CListenerPlugin::OnRemoveDialogs()
+{
+    if (MainPalette::CMainPaletteDialog::Exists())
+        MainPalette::CMainPaletteDialog::Destroy();
 }
 
 bool CListenerPlugin::OnStartup(SPBasicSuite* basic)
@@ -69,7 +95,10 @@ bool CListenerPlugin::OnStartup(SPBasicSuite* basic)
     if (!Core::CPSAutoPlugin::OnStartup(basic))
         return false;
     AddNotifiers();
-    CEventDispatcher::RegisterEventHandler(static_cast<Core::Events::CApplicationEventHandler*>(this), false);
+    // One registration serves the dialog and the application events.
+    CEventDispatcher::RegisterEventHandler(static_cast<Common::Events::Dialog::CDialogEventHandler*>(this), false);
+    PostAndProcess(new Common::Events::Dialog::CAddDialogsEvent());
+    Core::Events::CLowLevelEventsHooks::SetPaletteMenuPicker(&MainPalette::CMainPaletteDialog::TakeHostMenuPick);
     // A menu command on a georeferenced document is reported at the next idle call.
     Core::Events::CLowLevelEventsHooks::SetMenuCommandListener([] { CListenerPlugin::Get()->SetMenuSelectedPending(); });
     Core::Events::CLowLevelEventsHooks::Install();
@@ -153,8 +182,10 @@ void CListenerPlugin::OnShutdown(SPBasicSuite* basic)
     {
         failure = std::current_exception();
     }
+    PostAndProcess(new Common::Events::Dialog::CRemoveDialogsEvent());
     Core::Events::CLowLevelEventsHooks::Remove();
     Core::Events::CLowLevelEventsHooks::SetMenuCommandListener(nullptr);
+    Core::Events::CLowLevelEventsHooks::SetPaletteMenuPicker(nullptr);
     CloseAllDocuments();
     Core::CPSAutoPlugin::OnShutdown(basic);
     if (failure)

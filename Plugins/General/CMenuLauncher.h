@@ -1,7 +1,5 @@
 #pragma once
 
-#include "Common/Code/General/CString.h"
-
 namespace ORV::Core
 {
 
@@ -9,9 +7,8 @@ namespace ORV::Core
 class CMenuLauncher
 {
 public:
-    // Shows the About box modally.
+    // Shows the About box modally, the main palette disabled meanwhile.
     static void OnOpenAboutDialog();
-    static Common::CString AboutText();
 };
 
 } // namespace ORV::Core
