@@ -74,18 +74,22 @@ TEST(PaletteRunTest, ThePaletteShowsAGeoreferencedSampleAndStoresTheClickedPick)
     QString const printed = QString::fromUtf8(program.readAllStandardOutput());
     ASSERT_EQ(program.exitCode(), 0) << printed.toStdString() << program.readAllStandardError().toStdString();
 
+    // The items in the resource's order, then the menu, then each pick as the Listener's trace tells it.
     ExpectInOrder(printed, {
+        "item 7: \"utm.tif\" tip \"" + sample + "\" enabled",
         "item 8: \"WGS 84 / UTM zone 33N\" tip \"WGS 84 / UTM zone 33N\" enabled",
+        "item 28: \"\" tip \"Coordinate System Details\" enabled picture 17050",
+        "item 27: \"Standard\"",
+        "item 16: \"200 x 100 px\"",
+        "item 24: \"\"",
+        "item 18: \"30.00000000 x\"",
+        "item 25: \"30.00000000 m\"",
+        "item 20: \"0\"",
         "item 10: \"500000.00000 m\"",
         "item 11: \"5400000.0000 m\"",
         "item 13: \"506000.00000 m\"",
         "item 14: \"5397000.0000 m\"",
-        "item 16: \"200 x 100 px\"",
-        "item 18: \"30.00000000 x\"",
-        "item 20: \"0\"",
-        "item 25: \"30.00000000 m\"",
-        "item 27: \"Standard\"",
-        "item 28: \"\" tip \"Coordinate System Details\" enabled picture 17050",
+        "menu 3: \"Mosaic...\" disabled",
         "menu 11: \"Specify Coordinate System...\" enabled",
         "menu 18: \"Preferences...\" enabled",
         "palette pick 'HllR' waits for the idle call",
@@ -94,5 +98,4 @@ TEST(PaletteRunTest, ThePaletteShowsAGeoreferencedSampleAndStoresTheClickedPick)
         "palette menu 18",
         "palette menu 6 (nothing picked)",
     });
-    EXPECT_TRUE(printed.contains("item 7: \"utm.tif\"")) << printed.toStdString();
 }
