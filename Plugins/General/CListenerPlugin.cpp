@@ -297,6 +297,9 @@ bool CListenerPlugin::FollowCollapsedFrontWindow()
 
 void CListenerPlugin::OnIdleEvent()
 {
+    // Made while the idle event is delivered, so the palette's created event comes after it.
+    if (!MainPalette::CMainPaletteDialog::Exists())
+        PostAndProcess(new Common::Events::Dialog::CAddDialogsEvent());
     // Nothing is picked up while the front document shows its title bar only.
     if (FollowCollapsedFrontWindow())
         return;

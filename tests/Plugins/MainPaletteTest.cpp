@@ -7,6 +7,7 @@
 #include "Common/Code/Events/CEventDispatcher.h"
 #include "Common/Code/Events/CPaletteMenuClickedEvent.h"
 #include "Common/Code/GUI/ADM/ADMSuites.h"
+#include "Common/Code/Photoshop/CPreferences.h"
 #include "Core/Events/CLowLevelEventsHooks.h"
 #include "Core/Geo/CGeoreferenceInfo.h"
 #include "Host/Documents/CHostDocumentWindows.h"
@@ -722,4 +723,43 @@ TEST_F(MainPaletteTest, TheRemovedPaletteLeavesNoApplicationHookBehind)
     SelectWindow(modal);
     EXPECT_FALSE(Palette::Exists());
     DisposeWindow(modal);
+}
+
+// An idle call makes the palette again when there is none, with its items set up.
+TEST_F(MainPaletteTest, AnIdleCallMakesAMissingPalette)
+{
+    ORV::CListenerPlugin::Get()->OnRemoveDialogs();
+    ASSERT_FALSE(Palette::Exists());
+    engine.RunIdle();
+    ASSERT_TRUE(Palette::Exists());
+    EXPECT_EQ(Item(2).picture.id, 17020);
+    EXPECT_EQ(Text(27), "No open documents");
+    EXPECT_EQ(Palette::Get()->GetPaletteItems().size(), 8u);
+}
+
+// Hidden or moved, the palette saves its settings in its own preference group; the next palette
+// comes back where and as the last one was.
+TEST_F(MainPaletteTest, ThePaletteKeepsItsSettingsInItsOwnGroup)
+{
+    Common::CString const group("ORVMainPaletteDialogGroup");
+    engine.ADM().MoveDialog(Dialog(), 40, 30);
+    engine.ADM().NotifyDialog(Dialog(), kADMWindowDragMovedNotifier);
+    int x = 0;
+    int y = 0;
+    ASSERT_TRUE(Common::Preferences::CPreferences::GetPoint(Common::Preferences::kCommonPrefPalettePosition, x, y, group));
+    EXPECT_EQ(x, 40);
+    EXPECT_EQ(y, 30);
+    Palette::Get()->Show(false);
+    bool visible = true;
+    ASSERT_TRUE(Common::Preferences::CPreferences::GetBoolean(Common::Preferences::kCommonPrefPaletteVisible, visible, group));
+    EXPECT_FALSE(visible);
+
+    ORV::CListenerPlugin::Get()->OnRemoveDialogs();
+    engine.RunIdle();
+    ASSERT_TRUE(Palette::Exists());
+    EXPECT_FALSE(Palette::Get()->IsVisible());
+    ADMRect bounds{};
+    sADMDialog->GetBoundsRect(Dialog(), &bounds);
+    EXPECT_EQ(bounds.left, 40);
+    EXPECT_EQ(bounds.top, 30);
 }
