@@ -125,10 +125,10 @@ public:
     static inline WindowRef m_paletteWindow = nullptr;
     static inline ResFileRefNum m_paletteResNum = 0;
 
-    // The picks of the buttons, links and menu entries; 0 for anything else.
+private:
+    // The picks of the buttons and links; 0 for any other item.
     static unsigned long PickOfItem(int itemID);
 
-private:
     using CPSADMItem = Common::Photoshop::GUI::ADM::CPSADMItem;
     using CPSADMHyperlink = Common::Photoshop::GUI::ADM::CPSADMHyperlink;
 

@@ -697,6 +697,18 @@ TEST_F(MainPaletteTest, PlayingTheListenerShowsThePalette)
     });
     EXPECT_EQ(result, -128);
     EXPECT_TRUE(Palette::Get()->IsVisible());
+
+    // Without a palette, one is made inside the dispatcher's drain, with its items.
+    ORV::CListenerPlugin::Get()->OnRemoveDialogs();
+    ASSERT_FALSE(Palette::Exists());
+    EXPECT_EQ(ORV::CPluginEntry<ORV::CListenerPlugin>::Call(engine.BasicSuite(), [&](ORV::CListenerPlugin& plugin) {
+                  return plugin.Enter(kPSPhotoshopCaller, kPSDoItSelector, &message);
+              }),
+              -128);
+    ASSERT_TRUE(Palette::Exists());
+    EXPECT_TRUE(Palette::Get()->IsVisible());
+    EXPECT_EQ(Item(2).picture.id, 17020);
+    EXPECT_EQ(Text(27), "No open documents");
 }
 
 // The editor may destroy the palette's dialog itself (when it quits without shutting the Listener
