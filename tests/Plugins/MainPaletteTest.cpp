@@ -7,6 +7,7 @@
 #include "Common/Code/Events/CEventDispatcher.h"
 #include "Common/Code/Events/CPaletteMenuClickedEvent.h"
 #include "Common/Code/GUI/ADM/ADMSuites.h"
+#include "Common/Code/GUI/ADM/CCarbonServices.h"
 #include "Common/Code/Photoshop/CPreferences.h"
 #include "Core/Events/CLowLevelEventsHooks.h"
 #include "Core/Geo/CGeoreferenceInfo.h"
@@ -169,6 +170,18 @@ TEST_F(MainPaletteTest, ADocumentWithoutGeoreferenceOffersItsReferenceFile)
     EXPECT_TRUE(Enabled(31));
     EXPECT_FALSE(Enabled(4));
     EXPECT_FALSE(Enabled(28));
+
+    // Drawn, an enabled button shows its normal picture and a disabled one its disabled picture.
+    Common::GUI::ADM::CCarbonServices& pictures = Common::GUI::ADM::CCarbonServices::Instance();
+    std::vector<int> drawn;
+    for (int const id : {29, 4})
+    {
+        std::size_t const before = pictures.DrawnPictures().size();
+        engine.ADM().DrawItem(engine.ADM().FindItemByID(Dialog(), id));
+        ASSERT_EQ(pictures.DrawnPictures().size(), before + 1) << id;
+        drawn.push_back(pictures.DrawnPictures().back().id);
+    }
+    EXPECT_EQ(drawn, (std::vector<int>{17060, 17042}));
 }
 
 // A geodetic system: its name on link 8, degrees as the unit of the pixel size and the corners.
