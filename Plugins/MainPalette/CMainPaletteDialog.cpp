@@ -140,18 +140,17 @@ bool IsModalWindowClass(WindowClass windowClass)
     return windowClass == kModalWindowClass || windowClass == kMovableModalWindowClass;
 }
 
-std::string Printed(char const* format, double value)
-{
-    char buffer[512];
-    int const length = std::snprintf(buffer, sizeof buffer, format, value);
-    return length > 0 ? std::string(buffer, std::min<std::size_t>(static_cast<std::size_t>(length), sizeof buffer - 1)) : std::string();
-}
+constexpr int kGeneralNotation = -1;
 
-std::string PrintedWithDecimals(int decimals, double value)
+// printf's text of the value: fixed notation with that many decimals, or "%g" for kGeneralNotation.
+std::string Printed(double value, int decimals)
 {
     char buffer[512];
-    int const length = std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
-    return length > 0 ? std::string(buffer, std::min<std::size_t>(static_cast<std::size_t>(length), sizeof buffer - 1)) : std::string();
+    int const length = decimals == kGeneralNotation ? std::snprintf(buffer, sizeof buffer, "%g", value)
+                                                    : std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
+    if (length <= 0)
+        return std::string();
+    return std::string(buffer, std::min<std::size_t>(static_cast<std::size_t>(length), sizeof buffer - 1));
 }
 
 CString Fixed8(double value)
@@ -783,17 +782,14 @@ void CMainPaletteDialog::UpdateMenu()
 
 CString CMainPaletteDialog::ValueToString(double value, unsigned int limit)
 {
-    std::string const printed = Printed("%f", value);
+    constexpr int kPrintfDecimals = 6;
+    std::string const printed = Printed(value, kPrintfDecimals);
+    std::size_t const point = printed.find('.');
     if (printed.size() <= limit)
         return CString(QString::fromStdString(printed));
-    std::size_t const point = printed.find('.');
-    if (point == std::string::npos)
-        return CString(QString::fromStdString(Printed("%g", value)));
     long const excess = static_cast<long>(printed.size()) - static_cast<long>(limit);
-    long const decimals = static_cast<long>(printed.size()) - static_cast<long>(point) - 1 - excess;
-    if (decimals < 0)
-        return CString(QString::fromStdString(Printed("%g", value)));
-    return CString(QString::fromStdString(PrintedWithDecimals(static_cast<int>(decimals), value)));
+    long const decimals = point == std::string::npos ? -1 : static_cast<long>(printed.size()) - static_cast<long>(point) - 1 - excess;
+    return CString(QString::fromStdString(Printed(value, decimals < 0 ? kGeneralNotation : static_cast<int>(decimals))));
 }
 
 unsigned long CMainPaletteDialog::PickOfItem(int itemID)

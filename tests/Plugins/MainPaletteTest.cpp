@@ -287,7 +287,7 @@ TEST(MainPaletteValueToStringTest, NumbersLoseDecimalsFirstThenTakeExponents)
         {123456.789, 12, "123456.78900"}, {-12345678.5, 12, "-12345678.50"}, {1e15, 12, "1e+15"},
         {1.5, 12, "1.500000"},            {12345.0, 12, "12345.000000"},      {-0.25, 12, "-0.250000"},
         {999999999999.0, 12, "1e+12"}, {1234567890123.0, 12, "1.23457e+12"}, {3.25, 4, "3.25"},
-        {-1e-7, 12, "-0.000000"},
+        {-1e-7, 12, "-0.000000"},         {1e300, 12, "1e+300"},             {-INFINITY, 12, "-inf"},
     };
     for (Case const& c : cases)
         EXPECT_EQ(ORV::MainPalette::CMainPaletteDialog::ValueToString(c.value, c.limit).toStdString(), c.text) << c.value;
