@@ -788,3 +788,19 @@ TEST_F(MainPaletteTest, ThePaletteKeepsItsSettingsInItsOwnGroup)
     EXPECT_EQ(bounds.left, 40);
     EXPECT_EQ(bounds.top, 30);
 }
+
+// On CS2 the dialog manager shows the palette's menu itself: the choice reaches the palette as the
+// editor's menu command, matched by number and text.
+TEST_F(MainPaletteTest, OnCS2TheDialogManagersOwnMenuPicksThroughTheCommandHook)
+{
+    UseRelease(9);
+    Palette::Get()->UpdateControls();
+    _Opaque_ADMDialog* const live = engine.ADM().FindDialog(Dialog());
+    SelectWindow(live->window);
+    EXPECT_TRUE(engine.ADM().PickMenuEntry(Dialog(), 17));
+    EXPECT_EQ(FourCC(Pending()), "HllI");
+    Palette::Get()->EnableUserActionProcessing(false);
+    // A disabled entry is not offered.
+    EXPECT_FALSE(engine.ADM().PickMenuEntry(Dialog(), 0));
+    EXPECT_EQ(Pending(), kNone);
+}
