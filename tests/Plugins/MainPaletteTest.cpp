@@ -804,3 +804,19 @@ TEST_F(MainPaletteTest, OnCS2TheDialogManagersOwnMenuPicksThroughTheCommandHook)
     EXPECT_FALSE(engine.ADM().PickMenuEntry(Dialog(), 0));
     EXPECT_EQ(Pending(), kNone);
 }
+
+// A refresh the editor cannot answer throws to its caller with the Listener no longer current, and
+// every text stays as the last refresh showed it.
+TEST_F(MainPaletteTest, AFailedRefreshLeavesTheTextsAsTheyWere)
+{
+    CDocument* const document = Open("map.tif", 100, 50);
+    document->SetGeoreference(Georeference(1000.0, 2.0, 5000.0, 2.0, 32633));
+    Palette::Get()->UpdateControls();
+    std::vector<std::string> const before = Shown();
+    ASSERT_EQ(Text(27), "Standard");
+    engine.FailCall("ActionControl.Get", -1715, 1000);
+    EXPECT_ANY_THROW(Palette::Get()->UpdateControls());
+    engine.Faults().Clear();
+    EXPECT_FALSE(Common::CAdobePlugin::IsCurrentPluginSet());
+    EXPECT_EQ(Shown(), before);
+}
