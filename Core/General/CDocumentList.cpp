@@ -63,6 +63,9 @@ CDocumentList::~CDocumentList()
     // The product keeps the list to the end of the process; a list that goes earlier takes its
     // documents with it.
     bool const registered = Common::Events::CEventDispatcher::Exists();
+    // Events sent after the list is gone (the Listener's shut-down sends some) must not reach it.
+    if (registered)
+        Common::Events::CEventDispatcher::UnregisterEventHandler(static_cast<Events::CApplicationEventHandler*>(this));
     for (auto const& entry : m_documents)
     {
         if (registered)

@@ -63,6 +63,7 @@ struct _Opaque_ADMItem
     bool enabled = true;
     bool active = false;
     bool rollover = false;
+    bool hasRollOverProperty = false;
     bool visible = true;
     bool clickPending = false;
     int invalidations = 0;

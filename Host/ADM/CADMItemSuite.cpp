@@ -453,6 +453,18 @@ void SetItemStyle(ADMItemRef item, ADMItemStyle style)
         i->style = style;
 }
 
+void SetHasRollOverProperty(ADMItemRef item, ADMBoolean rollover)
+{
+    if (_Opaque_ADMItem* i = Enter("ADMItem.SetHasRollOverProperty", item))
+        i->hasRollOverProperty = rollover != 0;
+}
+
+ADMBoolean HasRollOverProperty(ADMItemRef item)
+{
+    _Opaque_ADMItem* i = Enter("ADMItem.HasRollOverProperty", item);
+    return i != nullptr && i->hasRollOverProperty;
+}
+
 ADMItemStyle GetItemStyle(ADMItemRef item)
 {
     _Opaque_ADMItem* i = Enter("ADMItem.GetItemStyle", item);
@@ -467,7 +479,7 @@ ADMItemSuite9 const kTable = {
     ScreenToLocalRect, GetID, GetDialog, GetWindowRef, GetPluginRef, GetItemType, GetList, SetTextW, GetTextW, GetTextLengthW,
     SetPictureID, GetPictureID, SetSelectedPictureID, GetSelectedPictureID, SetDisabledPictureID, GetDisabledPictureID,
     SetRolloverPictureID, GetRolloverPictureID, SetCursorID, GetCursorID, SetTipStringW, GetTipStringW, GetTipStringLengthW,
-    EnableTip, IsTipEnabled, SetItemStyle, GetItemStyle,
+    EnableTip, IsTipEnabled, SetItemStyle, GetItemStyle, SetHasRollOverProperty, HasRollOverProperty,
 };
 
 } // namespace

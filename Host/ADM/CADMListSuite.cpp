@@ -157,8 +157,14 @@ ADMBoolean IsSeparator(ADMEntryRef entry)
     return e != nullptr && e->separator;
 }
 
+void SetTextW(ADMEntryRef entry, ADMUnicode const* text)
+{
+    if (_Opaque_ADMEntry* const e = FindEntry("ADMEntry.SetTextW", entry))
+        e->text = CADMModel::Text(text);
+}
+
 ADMListSuite4 const kList = {SetMenuID, GetMenuID, NumberOfEntries, IndexEntry, GetActiveEntry, GetItem};
-ADMEntrySuite6 const kEntry = {GetIndex, GetID, GetList, GetTextW, GetTextLengthW, Enable, IsEnabled, Activate, IsActive, IsSeparator};
+ADMEntrySuite6 const kEntry = {GetIndex, GetID, GetList, GetTextW, GetTextLengthW, Enable, IsEnabled, Activate, IsActive, IsSeparator, SetTextW};
 
 } // namespace
 

@@ -11,6 +11,7 @@
 #include "Host/ADM/CADMTrackerSuite.h"
 #include "Host/Engine/CHostEngine.h"
 #include "Host/Engine/CUnicode.h"
+#include "Platform/CarbonUI/CMenuModel.h"
 #include "Platform/CarbonUI/CarbonWindows.h"
 #include "Platform/Photoshop/ADMSuiteIds.h"
 
@@ -659,7 +660,17 @@ bool CADMModel::PickMenuEntry(ADMDialogRef dialog, int32_t index)
         entry->active = false;
     list.entries[index]->active = true;
     DeliverItemNotification(*live->menuItem, kADMUserChangedNotifier);
+    DeliverAsMenuCommand(list, index);
     return true;
+}
+
+void CADMModel::DeliverAsMenuCommand(_Opaque_ADMList const& list, int32_t index)
+{
+    CarbonUI::CMenuModel& menus = CarbonUI::CMenuModel::Instance();
+    MenuRef const menu = menus.NewMenu(std::string(), static_cast<MenuID>(list.menuID));
+    for (auto const& entry : list.entries)
+        menus.AppendItem(menu, entry->separator ? std::string("-") : CUnicode::ToUtf8(entry->text));
+    menus.DeliverCommand(menu, static_cast<MenuItemIndex>(index + 1));
 }
 
 } // namespace Host

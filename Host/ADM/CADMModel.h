@@ -147,8 +147,10 @@ public:
     bool TrackDialog(ADMDialogRef dialog, ADMAction action, ADMPoint screenPoint);
     void NotifyItem(ADMItemRef item, std::string const& type);
     void NotifyDialog(ADMDialogRef dialog, std::string const& type);
-    // The user picks entry `index` of the dialog's fly-out menu: it becomes the active entry and the
-    // menu item is notified of a user change. False when there is no such entry or it is disabled.
+    // The user picks entry `index` of the dialog's fly-out menu: it becomes the active entry, the
+    // menu item is notified of a user change, and the editor tells the choice to the application as
+    // a menu command of a menu with the entries' texts (item index + 1), as it tells its own menus'.
+    // False when there is no such entry or it is disabled.
     bool PickMenuEntry(ADMDialogRef dialog, int32_t index);
 
     void SetMouseLocation(ADMPoint screenPoint) { m_mouse = screenPoint; }
@@ -170,6 +172,7 @@ public:
 
 private:
     void DeliverItemNotification(_Opaque_ADMItem& item, std::string const& type);
+    static void DeliverAsMenuCommand(_Opaque_ADMList const& list, int32_t index);
     void ApplyResource(_Opaque_ADMDialog& dialog, SDialogResource const& resource);
     void AddMenuItem(_Opaque_ADMDialog& dialog, ADMRect const& bounds);
     void EraseDialog(_Opaque_ADMDialog const* dialog);

@@ -3,6 +3,9 @@
 #include "Host/ADM/CADMModel.h"
 #include "Host/Engine/CHostEngine.h"
 #include "Host/Engine/CUnicode.h"
+#include "Platform/CarbonUI/CMenuModel.h"
+#include "Platform/CarbonUI/CarbonEvents.h"
+#include "Platform/CarbonUI/CarbonWindows.h"
 
 #include <cmath>
 
@@ -50,6 +53,32 @@ bool IsSeparator(_Opaque_ADMDialog const& palette, int32_t position)
     return static_cast<std::size_t>(position) <= entries.size() && entries[position - 1u]->separator;
 }
 
+// The user clicks the palette's menu button and chooses the entry in the menu that pops up. False,
+// with nothing chosen, when no menu popped up (the palette shows none of its own).
+bool ChooseFromPopUp(CADMModel& adm, _Opaque_ADMDialog const& palette, int32_t position, bool& popped)
+{
+    popped = false;
+    if (!palette.menuItem || palette.window == nullptr)
+        return false;
+    CarbonUI::CMenuModel& menus = CarbonUI::CMenuModel::Instance();
+    std::size_t const before = menus.PopUps().size();
+    ADMRect const button = adm.ItemScreenRect(*palette.menuItem);
+    Point const location{static_cast<short>(button.top + (button.bottom - button.top) / 2),
+                         static_cast<short>(button.left + (button.right - button.left) / 2)};
+    SelectWindow(palette.window);
+    menus.SetPopUpChoice(static_cast<MenuItemIndex>(position));
+    EventRef event = nullptr;
+    if (CreateEvent(nullptr, kEventClassMouse, kEventMouseDown, 0.0, 0, &event) == noErr)
+    {
+        SetEventParameter(event, kEventParamMouseLocation, typeQDPoint, sizeof location, &location);
+        SendEventToEventTarget(event, GetWindowEventTarget(palette.window));
+        ReleaseEvent(event);
+    }
+    menus.SetPopUpChoice(0);
+    popped = menus.PopUps().size() > before;
+    return popped && menus.PopUps().back().chosen != 0;
+}
+
 bool WholeNumber(QJsonValue const& value, int32_t& number)
 {
     double const given = value.toDouble();
@@ -95,7 +124,11 @@ bool CPaletteSteps::Play(QJsonObject const& step, std::string& description, PIRe
     if (what.isObject() && action.size() == 1 && action.contains("menu") && WholeNumber(action.value("menu"), number))
     {
         bool const separator = IsSeparator(*live, number);
-        bool const picked = number >= 1 && !separator && adm.PickMenuEntry(palette, number - 1);
+        bool popped = false;
+        bool picked = number >= 1 && !separator && ChooseFromPopUp(adm, *live, number, popped);
+        // Without a pop-up the dialog manager's own menu takes the choice.
+        if (!popped)
+            picked = number >= 1 && !separator && adm.PickMenuEntry(palette, number - 1);
         description = "palette menu " + std::to_string(number) + (picked ? "" : " (nothing picked)");
         return true;
     }

@@ -14,8 +14,10 @@ namespace Host::Program
 //   {"palette": "show"}          lists its items (text, tip, enabled, visible, picture) and the
 //                                entries of its menu
 //   {"palette": {"click": ITEM}} clicks the item, as the mouse does: a disabled item takes no click
-//   {"palette": {"menu": ID}}    picks the menu entry at that position (from 1): a disabled entry
-//                                or a separator picks nothing
+//   {"palette": {"menu": ID}}    picks the menu entry at that position (from 1): the mouse goes down
+//                                on the menu button and the entry is chosen in the menu the product
+//                                pops up; without a pop-up, in the dialog manager's own menu. A
+//                                disabled entry or a separator picks nothing
 // A step fails when the product shows no palette or names an item it does not have.
 class CPaletteSteps : public IScriptSteps
 {

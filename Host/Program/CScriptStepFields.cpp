@@ -22,7 +22,8 @@ enum class EType
     eObject,
     eList,
     eBoolean,
-    eWholeNumber
+    eWholeNumber,
+    eTextOrObject
 };
 
 struct Field
@@ -76,6 +77,7 @@ std::vector<Kind> const& Kinds()
         {"about", "an about step", {{"about", EType::eText, true}, {"title", EType::eText, false}}},
         {"answer", "an answer step", {{"answer", EType::eList, true}, {"title", EType::eText, false}}},
         {"plugin", "a plug-in step", {{"plugin", EType::eText, true}, {"title", EType::eText, false}}},
+        {"palette", "a palette step", {{"palette", EType::eTextOrObject, true}, {"title", EType::eText, false}}},
     };
     return kinds;
 }
@@ -94,6 +96,8 @@ bool HasType(QJsonValue const& value, EType type)
         return value.isArray();
     case EType::eBoolean:
         return value.isBool();
+    case EType::eTextOrObject:
+        return value.isString() || value.isObject();
     case EType::eWholeNumber:
     {
         double const number = value.toDouble();
@@ -120,6 +124,8 @@ char const* TypeText(EType type)
         return "true or false";
     case EType::eWholeNumber:
         return "a whole number (an editor code)";
+    case EType::eTextOrObject:
+        return "a text or a JSON object";
     }
     return "?";
 }
@@ -158,7 +164,7 @@ bool CScriptStepFields::Check(QJsonObject const& step, std::string& error)
     if (kind == nullptr)
     {
         error = "a step needs one of \"event\", \"notify\", \"key\", \"menu\", \"open\", \"save\", \"suspend\", \"copy\", "
-                "\"idle\", \"script\", \"action\", \"record\", \"about\", \"answer\" or \"plugin\"";
+                "\"idle\", \"script\", \"action\", \"record\", \"about\", \"answer\", \"plugin\" or \"palette\"";
         return false;
     }
     for (auto it = step.begin(); it != step.end(); ++it)

@@ -22,6 +22,8 @@ struct ADMEntrySuite6
     void (*Activate)(ADMEntryRef entry, ADMBoolean active);
     ADMBoolean (*IsActive)(ADMEntryRef entry);
     ADMBoolean (*IsSeparator)(ADMEntryRef entry);
+    // A null text empties the entry.
+    void (*SetTextW)(ADMEntryRef entry, ADMUnicode const* text);
 };
 
 #ifdef __cplusplus

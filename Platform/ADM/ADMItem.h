@@ -92,6 +92,9 @@ struct ADMItemSuite9
     // The item's look within its type, a number whose meaning the dialog's resource gives.
     void (*SetItemStyle)(ADMItemRef item, ADMItemStyle style);
     ADMItemStyle (*GetItemStyle)(ADMItemRef item);
+    // Whether the item shows its roll-over picture while the mouse is over it.
+    void (*SetHasRollOverProperty)(ADMItemRef item, ADMBoolean rollover);
+    ADMBoolean (*HasRollOverProperty)(ADMItemRef item);
 };
 
 #ifdef __cplusplus

@@ -186,6 +186,16 @@ CFIndex CFStringGetLength(CFStringRef text)
     return object ? static_cast<CFIndex>(object->units.size()) : 0;
 }
 
+CFComparisonResult CFStringCompare(CFStringRef first, CFStringRef second, CFStringCompareFlags)
+{
+    CFStringObject const* const a = StringObject(first);
+    CFStringObject const* const b = StringObject(second);
+    if (a == nullptr || b == nullptr)
+        return a == b ? kCFCompareEqualTo : (a == nullptr ? kCFCompareLessThan : kCFCompareGreaterThan);
+    int const order = a->units.compare(b->units);
+    return order < 0 ? kCFCompareLessThan : (order > 0 ? kCFCompareGreaterThan : kCFCompareEqualTo);
+}
+
 void CFStringGetCharacters(CFStringRef text, CFRange range, UniChar* buffer)
 {
     CFStringObject const* object = StringObject(text);

@@ -33,6 +33,15 @@ enum
     kCFStringEncodingUTF8 = 0x08000100
 };
 
+typedef CFIndex CFComparisonResult;
+enum
+{
+    kCFCompareLessThan = -1,
+    kCFCompareEqualTo = 0,
+    kCFCompareGreaterThan = 1
+};
+typedef UInt32 CFStringCompareFlags;
+
 typedef CFIndex CFURLPathStyle;
 enum
 {
@@ -52,6 +61,9 @@ CFStringRef CFStringCreateWithCharacters(CFAllocatorRef allocator, UniChar const
 CFStringRef CFStringCreateWithCString(CFAllocatorRef allocator, char const* text, CFStringEncoding encoding);
 CFIndex CFStringGetLength(CFStringRef text);
 void CFStringGetCharacters(CFStringRef text, CFRange range, UniChar* buffer);
+// Unit by unit, exact and case-sensitive; the options are not supported (pass 0). A null string
+// sorts before every other one.
+CFComparisonResult CFStringCompare(CFStringRef first, CFStringRef second, CFStringCompareFlags options);
 // False when the text with its terminating zero does not fit or cannot be encoded.
 Boolean CFStringGetCString(CFStringRef text, char* buffer, CFIndex bufferSize, CFStringEncoding encoding);
 

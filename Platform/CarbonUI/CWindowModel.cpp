@@ -104,6 +104,10 @@ void CWindowModel::Select(WindowRef window)
     if (Owns(previous))
         CEventModel::Instance().SendWindowEvent(previous, kEventWindowDeactivated);
     CEventModel::Instance().SendWindowEvent(window, kEventWindowActivated);
+    CEventModel& events = CEventModel::Instance();
+    EventRef const changed = events.NewEvent(kEventClassApplication, kEventAppActiveWindowChanged);
+    events.Send(changed, events.ApplicationTarget());
+    events.DeleteEvent(changed);
 }
 
 OSStatus CWindowModel::Collapse(WindowRef window, bool collapse)

@@ -45,6 +45,8 @@ public:
     // Window Manager operations.
     void Show(WindowRef window);
     void Hide(WindowRef window);
+    // A window that becomes the active one sends the application an active-window-changed event
+    // ('appl' 111) after its activation.
     void Select(WindowRef window);
     // Collapsing the active window activates the next visible, not collapsed window of its class
     // behind it; the order of the windows stays.

@@ -138,6 +138,11 @@ extern "C"
 
     enum
     {
+        kEventAppActiveWindowChanged = 111
+    };
+
+    enum
+    {
         kEventMouseDown = 1,
         kEventMouseUp = 2,
         kEventMouseMoved = 5,

@@ -1,7 +1,9 @@
 #include "Plugins/General/CListenerPlugin.h"
 
+#include "Common/Code/Events/CAddDialogsEvent.h"
 #include "Common/Code/Events/CEvent.h"
 #include "Common/Code/Events/CEventDispatcher.h"
+#include "Common/Code/Events/CRemoveDialogsEvent.h"
 #include "Common/Code/General/CException.h"
 #include "Common/Code/General/CExceptionUnknownEnum.h"
 #include "Common/Code/GUI/CApplicationWrapper.h"
@@ -66,6 +68,14 @@ void Send(Common::Events::CEvent* made)
     CEventDispatcher::SendEvent(event.get());
 }
 
+// The palette is built while the queue drains, so that its created event reaches the palette
+// itself once it is built.
+void PostAndProcess(Common::Events::CEvent* event)
+{
+    CEventDispatcher::PostEvent(event);
+    CEventDispatcher::ProcessEvents();
+}
+
 } // namespace
 
 CListenerPlugin::CListenerPlugin() : Core::CPSAutoPlugin('HLal', Common::CString("Listener")) {}
@@ -74,7 +84,22 @@ CListenerPlugin::~CListenerPlugin() = default;
 
 int32_t CListenerPlugin::HandleUserAction(PIActionParameters*)
 {
+    if (!MainPalette::CMainPaletteDialog::Exists())
+        PostAndProcess(new Common::Events::Dialog::CAddDialogsEvent());
+    MainPalette::CMainPaletteDialog::Get()->Show(true);
     return -128;
+}
+
+void CListenerPlugin::OnAddDialogs()
+{
+    if (!MainPalette::CMainPaletteDialog::Exists())
+        MainPalette::CMainPaletteDialog::Create();
+}
+
+void CListenerPlugin::OnRemoveDialogs()
+{
+    if (MainPalette::CMainPaletteDialog::Exists())
+        MainPalette::CMainPaletteDialog::Destroy();
 }
 
 bool CListenerPlugin::OnStartup(SPBasicSuite* basic)
@@ -82,7 +107,10 @@ bool CListenerPlugin::OnStartup(SPBasicSuite* basic)
     if (!Core::CPSAutoPlugin::OnStartup(basic))
         return false;
     AddNotifiers();
-    CEventDispatcher::RegisterEventHandler(static_cast<Core::Events::CApplicationEventHandler*>(this), false);
+    // One registration serves the dialog and the application events.
+    CEventDispatcher::RegisterEventHandler(static_cast<Common::Events::Dialog::CDialogEventHandler*>(this), false);
+    PostAndProcess(new Common::Events::Dialog::CAddDialogsEvent());
+    Core::Events::CLowLevelEventsHooks::SetPaletteMenuPicker(&MainPalette::CMainPaletteDialog::TakeHostMenuPick);
     // A menu command on a georeferenced document is reported at the next idle call.
     Core::Events::CLowLevelEventsHooks::SetMenuCommandListener([] {
         CListenerPlugin::Get()->SetMenuSelectedPending();
@@ -169,8 +197,10 @@ void CListenerPlugin::OnShutdown(SPBasicSuite* basic)
     {
         failure = std::current_exception();
     }
+    PostAndProcess(new Common::Events::Dialog::CRemoveDialogsEvent());
     Core::Events::CLowLevelEventsHooks::Remove();
     Core::Events::CLowLevelEventsHooks::SetMenuCommandListener(nullptr);
+    Core::Events::CLowLevelEventsHooks::SetPaletteMenuPicker(nullptr);
     CloseAllDocuments();
     Core::CPSAutoPlugin::OnShutdown(basic);
     if (failure)
@@ -304,6 +334,9 @@ bool CListenerPlugin::FollowCollapsedFrontWindow()
 
 void CListenerPlugin::OnIdleEvent()
 {
+    // Made while the idle event is delivered, so the palette's created event comes after it.
+    if (!MainPalette::CMainPaletteDialog::Exists())
+        PostAndProcess(new Common::Events::Dialog::CAddDialogsEvent());
     // Nothing is picked up while the front document shows its title bar only.
     if (FollowCollapsedFrontWindow())
         return;
@@ -325,7 +358,7 @@ void CListenerPlugin::OnIdleEvent()
         m_menuSelectedPending = false;
         CEventDispatcher::SendEvent(new Core::Events::CMenuSelectedEvent(0));
     }
-    if (MainPalette::CMainPaletteDialog::Create()->IsUserActionProcessingEnabled())
+    if (MainPalette::CMainPaletteDialog::Exists() && MainPalette::CMainPaletteDialog::Get()->IsUserActionProcessingEnabled())
         RunPalettePick();
 }
 
@@ -339,14 +372,14 @@ void CListenerPlugin::UpdateAfterORVCommand()
         Core::CMenuLauncher::UpdateHPGCP();
 }
 
-void CListenerPlugin::EnablePaletteWindow(bool)
+void CListenerPlugin::EnablePaletteWindow(bool enable)
 {
-    // The palette draws no window of its own yet, so there is nothing to enable or disable.
+    MainPalette::CMainPaletteDialog::EnableWindowIfShown(enable);
 }
 
 void CListenerPlugin::RunPalettePick()
 {
-    MainPalette::CMainPaletteDialog* const palette = MainPalette::CMainPaletteDialog::Create();
+    MainPalette::CMainPaletteDialog* const palette = MainPalette::CMainPaletteDialog::Get();
     palette->EnableUserActionProcessing(false);
     if (sPSUIHooks != nullptr)
         sPSUIHooks->SetCursor("Photoshop Cursor Arrow");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Common/Code/Events/CDialogEventHandler.h"
 #include "Common/Code/General/CSingleton.h"
 #include "Core/Events/CApplicationEventHandler.h"
 #include "Core/General/CPSAutoPlugin.h"
@@ -16,10 +17,18 @@ class CRequestEvent;
 namespace ORV
 {
 
+// The handler interfaces of the product events carry their own event-handler bases, never
+// registered: the object is registered once, through the framework's virtual base.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winaccessible-base"
 // The Listener ('HLal', "Listener"), the automation plug-in the editor starts with itself: its
 // start-up sets the product up and registers the notifiers through which the product hears every
 // editor event and the editor's idle calls; its shut-down removes them and cleans up.
-class CListenerPlugin : public Core::CPSAutoPlugin, public Common::CSingleton<CListenerPlugin>, public Core::Events::CApplicationEventHandler
+// It also owns the main palette: made at start-up, deleted at shut-down.
+class CListenerPlugin : public Core::CPSAutoPlugin,
+                       public Common::Events::Dialog::CDialogEventHandler,
+                       public Common::CSingleton<CListenerPlugin>,
+                       public Core::Events::CApplicationEventHandler
 {
 public:
     CListenerPlugin();
@@ -27,8 +36,12 @@ public:
 
     bool OnStartup(SPBasicSuite* basic) override;
     void OnShutdown(SPBasicSuite* basic) override;
-    // -128: the Listener has no user action.
+    // Shows the main palette; -128, so the editor records nothing.
     int32_t HandleUserAction(PIActionParameters* parameters) override;
+
+    // Makes the main palette when there is none; deletes it.
+    void OnAddDialogs() override;
+    void OnRemoveDialogs() override;
 
     // The notifier of every editor event, and the notifier of the editor's idle calls. Nothing they
     // throw reaches the editor.
@@ -79,5 +92,6 @@ private:
     bool m_idleNotifierAdded = false;
     bool m_menuSelectedPending = false;
 };
+#pragma GCC diagnostic pop
 
 } // namespace ORV

@@ -7,6 +7,7 @@
 #include "Common/Code/GUI/CParentWindow.h"
 #include "Common/Code/GUI/CResponder.h"
 #include "Common/Code/GUI/CSafeMessageBox.h"
+#include "Common/Code/GUI/CWindowFlags.h"
 #include "Common/Code/GUI/QtDialogExecWrapper.h"
 #include "Common/Code/General/CException.h"
 #include "Common/Code/Geo/CGeoBaseCommon.h"
@@ -38,6 +39,7 @@
 #include "Core/General/CGeoreferenceFile.h"
 #include "Platform/RezIvur/BCoordSysRepository.h"
 #include "Platform/RezIvur/BIdentifier.h"
+#include "Plugins/About/CAboutDialog.h"
 #include "Plugins/GCP/CGCPFilter.h"
 #include "Plugins/MainPalette/CMainPaletteDialog.h"
 #include "Plugins/MainPalette/CPreferencesDialog.h"
@@ -51,9 +53,6 @@
 #include <exception>
 #include <memory>
 
-#ifndef ORVELLA_VERSION
-#define ORVELLA_VERSION "2.0.0"
-#endif
 
 namespace ORV::Core
 {
@@ -90,6 +89,7 @@ constexpr char const kImportFileDialogName[] = "ImportFileDialogName";
 constexpr char const kExportFileDialogName[] = "ExportFileDialogName";
 // The dialogs' window flags: customised, with a title bar.
 constexpr unsigned int kTitledDialogFlags = static_cast<unsigned int>(Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+constexpr unsigned int kAboutWindowFlags = Common::GUI::CWindowFlags::eTypeDialog | Common::GUI::CWindowFlags::eStyleCustomize | Common::GUI::CWindowFlags::eStyleTitle;
 
 CString const& kImportFileDialogCaption()
 {
@@ -532,15 +532,24 @@ long CMenuLauncher::OnOpenPreferencesDialog()
     return kCancelled;
 }
 
-CString CMenuLauncher::AboutText()
-{
-    return CString(QObject::tr("%1 %2\nGeoreferencing for %3.")
-                       .arg(Common::kProductName(), QStringLiteral(ORVELLA_VERSION), Common::kHostApplicationName()));
-}
-
 void CMenuLauncher::OnOpenAboutDialog()
 {
-    Common::GUI::CSafeMessageBox::information(Common::kProductName(), AboutText(), 1);
+    MainPalette::CMainPaletteDialog::EnableWindowIfShown(false);
+    try
+    {
+        Common::GUI::CApplicationWrapper const application;
+        Common::GUI::CParentWindow const parent;
+        About::CAboutDialog dialog(parent.AsDialogParent(), nullptr, true, kAboutWindowFlags);
+        Common::GUI::CResponder::Get().Exec(dialog);
+    }
+    catch (...)
+    {
+        MainPalette::CMainPaletteDialog::EnableWindowIfShown(true);
+        throw;
+    }
+    MainPalette::CMainPaletteDialog::EnableWindowIfShown(true);
+    if (Common::Photoshop::CDocumentDesc::GetDocumentsCount() > 0)
+        Common::Photoshop::CDocumentDesc::SetDocumentCurrent(Common::Photoshop::CDocumentDesc::GetCurrentDocumentID());
 }
 
 CString const& CMenuLauncher::kQuestionPageURL()

@@ -68,9 +68,8 @@ public:
     static RezIvur::BSharedPtr<RezIvur::BCoordSys> GetCurrentCoordinateSystem();
     static long OnOpenCoordinateSystemInfoDialog();
     static long OnOpenPreferencesDialog();
-    // Shows the About box modally.
+    // Shows the About box modally, the main palette disabled meanwhile.
     static void OnOpenAboutDialog();
-    static Common::CString AboutText();
     // Opens the maker's question page in the browser; -128.
     static long OnAskQuestion();
     // The page OnAskQuestion opens.

@@ -314,7 +314,8 @@ TEST_F(OrvellaBundle, TheProductsBoxesTakeTheAnswersTheScriptQueued)
     ASSERT_EQ(Startup(), kPINoError);
     suite.Queue(int32_t{3});
     EXPECT_EQ(Interface(kSPInterfaceAboutSelector), kPINoError);
-    EXPECT_TRUE(Logged("box \"Orvella\": Orvella 2.0.0"));
-    EXPECT_TRUE(Logged("box \"Orvella\" -> 3"));
+    // The About box is a dialog now: it takes the queued answer as its result.
+    EXPECT_TRUE(Logged("dialog \"About Orvella 2.0.2\": "));
+    EXPECT_TRUE(Logged("dialog \"About Orvella 2.0.2\" -> 3"));
     EXPECT_EQ(suite.PendingAnswers(), 0u);
 }

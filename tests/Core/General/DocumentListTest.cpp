@@ -4,6 +4,7 @@
 #include "Common/Code/GUI/CDisableHostAppMenuBar.h"
 #include "Common/Code/Photoshop/CMarqueeDesc.h"
 #include "Core/DocumentStateManager/CDocumentStateManager.h"
+#include "Core/Events/CIdleEvent.h"
 #include "Core/Events/CTilingEvent.h"
 #include "Core/General/CGeoreferenceFile.h"
 #include "DocumentFixture.h"
@@ -447,3 +448,15 @@ TEST_F(DocumentListTest, ASavedTileGetsTheSourcesGeoreferenceMovedToItInItsOwnRe
 }
 
 } // namespace
+
+// A list that goes before the dispatcher takes its registration with it: later events do not
+// reach it.
+TEST_F(DocumentListTest, ADestroyedListIsNoLongerAHandler)
+{
+    CEventDispatcher::RegisterEventHandler(CDocumentList::Get(), false);
+    auto const& handlers = CEventDispatcher::Get()->GetEventHandlerList();
+    int const before = handlers.GetEventHandlerCount();
+    CDocumentList::Destroy();
+    EXPECT_EQ(handlers.GetEventHandlerCount(), before - 1);
+    CEventDispatcher::SendEvent(new ORV::Core::Events::CIdleEvent());
+}

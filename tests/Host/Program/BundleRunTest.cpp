@@ -51,7 +51,7 @@ TEST(BundleRunTest, TheEditorStartsTheBundleCallsItsPluginsAndUnloadsIt)
         "call editor: Ntfy FrId -> 0",
         "call Command: Start -> -128",
         "refused as awaited: -128",
-        "product: box \"Orvella\": Orvella 2.0.0",
+        "product: dialog \"About Orvella 2.0.2\"",
         "call Listener: SP Interface About -> 0",
         "call Listener: SP Interface Shutdown -> 0",
         "call editor: unload",

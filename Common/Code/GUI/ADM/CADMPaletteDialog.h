@@ -66,6 +66,12 @@ public:
     CString GetTitle() const;
     ADMDialogStyle GetStyle() const { return m_style; }
 
+    // The size the palette takes when it has none of its own.
+    void SetDefaultSize(int width, int height)
+    {
+        m_defaultWidth = width;
+        m_defaultHeight = height;
+    }
     void CheckSize();
     void SetFixedSize(int width, int height);
     bool IsAnchored() const;

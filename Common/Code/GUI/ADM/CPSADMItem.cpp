@@ -120,6 +120,20 @@ void CPSADMItem::GetText(unsigned short* buffer, int32_t length) const
     std::copy_n(m_text.utf16(), count, buffer);
 }
 
+void CPSADMItem::SetPictureID(int32_t id)
+{
+    sADMItem->SetPictureID(m_item, id, nullptr);
+    if (IsItemType(kPicturePushButtonType))
+        ReplacePicture(m_normalPicture, id);
+}
+
+void CPSADMItem::SetDisabledPictureID(int32_t id)
+{
+    sADMItem->SetDisabledPictureID(m_item, id, nullptr);
+    if (IsItemType(kPicturePushButtonType))
+        ReplacePicture(m_disabledPicture, id);
+}
+
 void CPSADMItem::SetSelectedPictureID(int32_t id)
 {
     sADMItem->SetSelectedPictureID(m_item, id, nullptr);

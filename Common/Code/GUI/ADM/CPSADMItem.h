@@ -27,6 +27,8 @@ public:
     int32_t GetTextLength() const;
     // Copies length units (all of the text when length is 0) without a terminating zero.
     void GetText(unsigned short* buffer, int32_t length) const;
+    void SetPictureID(int32_t id);
+    void SetDisabledPictureID(int32_t id);
     void SetSelectedPictureID(int32_t id);
     void SetRolloverPictureID(int32_t id, char const* name);
 
