@@ -5,9 +5,10 @@
 #include "Plugins/General/CCommandFilter.h"
 #include "Plugins/General/CListenerPlugin.h"
 #include "Plugins/General/CPluginEntry.h"
-#include "Plugins/GeoTools/CConvertToGeoTiffPlugin.h"
-#include "Plugins/GeoTools/CSpecifyCoordinateSystemPlugin.h"
+#include "Plugins/ConvertToGeoTiff/CConvertToGeoTiffPlugin.h"
+#include "Plugins/SpecifyCoordinateSystem/CSpecifyCoordinateSystemPlugin.h"
 #include "Plugins/General/CSelectionGetterPlugin.h"
+#include "Plugins/SpecifyReferenceFile/CSpecifyReferenceFilePlugin.h"
 
 extern "C" {
 
@@ -55,6 +56,12 @@ __attribute__((visibility("default"))) PIResult ConvertToGeoTiffPluginMain(char 
                                                                            void* message)
 {
     return ORV::CPluginEntry<ORV::CConvertToGeoTiffPlugin>::Automation(caller, selector, message);
+}
+
+__attribute__((visibility("default"))) PIResult SpecifyReferenceFilePluginMain(char const* caller, char const* selector,
+                                                                               void* message)
+{
+    return ORV::CPluginEntry<ORV::CSpecifyReferenceFilePlugin>::Automation(caller, selector, message);
 }
 
 } // extern "C"

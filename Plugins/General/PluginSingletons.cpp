@@ -6,6 +6,7 @@
 #include "Plugins/GCP/CGCPFilter.h"
 #include "Plugins/General/CCommandFilter.h"
 #include "Plugins/General/CMenuLauncher.h"
+#include "Plugins/General/CRequestTools.h"
 #include "Plugins/Mosaic/CMosaicingFilter.h"
 #include "Plugins/Reprojection/CReprojectionFilter.h"
 
@@ -33,6 +34,8 @@ void RegisterPluginSingletons()
     Core::CPSAutoPlugin::SetAboutBox(&Core::CMenuLauncher::OnOpenAboutDialog);
     // A mosaic event carries the offset of the last mosaicking run; the step is made when none ran yet.
     Core::Events::CMosaicEvent::SetNWOffsetSource([] { return Mosaic::CMosaicingFilter::Get()->GetNWOffset(); });
+    // The document's geo-crop requests crop through the geo-crop command.
+    CRequestTools::InstallOnce();
 }
 
 } // namespace ORV

@@ -1,4 +1,4 @@
-#include "Plugins/GeoTools/CSpecifyCoordinateSystemPlugin.h"
+#include "Plugins/SpecifyCoordinateSystem/CSpecifyCoordinateSystemPlugin.h"
 
 #include "Core/General/CDocument.h"
 
