@@ -1,6 +1,10 @@
 #include "Plugins/SpecifyCoordinateSystem/CSpecifyCoordinateSystemPlugin.h"
 
+#include "Common/Code/Events/CEventDispatcher.h"
 #include "Core/General/CDocument.h"
+#include "Plugins/SpecifyCoordinateSystem/CSpecifyCoordinateSystemDialog.h"
+
+#include <memory>
 
 namespace ORV
 {
@@ -23,10 +27,23 @@ void CSpecifyCoordinateSystemPlugin::ErrorWarning(Common::CString const& summary
 }
 
 Core::Events::CRequestEvent* CSpecifyCoordinateSystemPlugin::CreateEventFromGUI(QWidget* parent,
-                                                                                Core::CPluginData const*)
+                                                                                Core::CPluginData const* data)
 {
-    Core::CDocumentList::Get()->GetCurrentDocument()->VerifyOverrideCoordinateSystem(parent);
-    return nullptr;
+    Core::CDocument* const document = Core::CDocumentList::Get()->GetCurrentDocument();
+    if (document == nullptr || !document->VerifyOverrideCoordinateSystem(parent))
+        return nullptr;
+    CSpecifyCoordinateSystemDialog dialog(parent, dynamic_cast<CSpecifyCoordinateSystemData const*>(data));
+    if (dialog.Run() != QDialog::Accepted)
+        return nullptr;
+    return new Core::Events::CSpecifyCoordinateSystemRequestEvent(
+        CSpecifyCoordinateSystemData(dialog.GetGeoreferenceInfo()));
+}
+
+void CSpecifyCoordinateSystemPlugin::RunDialogAndSend(QWidget* parent)
+{
+    std::unique_ptr<Core::Events::CRequestEvent> event(Create()->CreateEventFromGUI(parent, nullptr));
+    if (event)
+        Common::Events::CEventDispatcher::SendEvent(event.release());
 }
 
 Core::Events::CRequestEvent*
