@@ -40,7 +40,7 @@ public:
         eY = 1
     };
     // A title bar and no other decorations.
-    static constexpr Qt::WindowFlags kWindowFlags = Qt::WindowFlags(0x90);
+    static constexpr Qt::WindowFlags kWindowFlags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
 
     CGeoCropDialog(QWidget* parent, char const* name, bool modal, Qt::WindowFlags flags);
     // Over a copy of `data`: its modes and round option are the defaults of the preferences; its

@@ -25,7 +25,7 @@ class CSpecifyCoordinateSystemDialog : public CSpecifyCoordinateSystemDialogBase
 {
 public:
     // A title bar and no other decorations.
-    static constexpr Qt::WindowFlags kWindowFlags = Qt::WindowFlags(0x90);
+    static constexpr Qt::WindowFlags kWindowFlags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     // The reference document's warning: the editor's don't-show key 21, in the don't-show group.
     static constexpr int kDontShowReferenceDocumentWarningKey = 21;
 

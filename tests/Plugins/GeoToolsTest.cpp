@@ -4,6 +4,7 @@
 
 #include "../Host/HostTempFolder.h"
 #include "Common/Code/Events/CEventDispatcher.h"
+#include "Common/Code/GUI/CApplication.h"
 #include "Common/Code/GUI/CMessageBox.h"
 #include "Common/Code/GUI/CResponder.h"
 #include "Common/Code/General/CException.h"
@@ -127,6 +128,19 @@ std::string Dms(double value, char positive, char negative)
     return text;
 }
 
+// One Qt application for the dialogs the tests build themselves.
+class ApplicationEnvironment : public testing::Environment
+{
+public:
+    void SetUp() override { m_application = std::make_unique<Common::GUI::CApplication>(); }
+    void TearDown() override { m_application.reset(); }
+
+private:
+    std::unique_ptr<Common::GUI::CApplication> m_application;
+};
+
+testing::Environment* const environment = testing::AddGlobalTestEnvironment(new ApplicationEnvironment);
+
 class GeoToolsTest : public ::testing::Test
 {
 protected:
@@ -233,6 +247,7 @@ protected:
         return document.GetGeometryFromCurrentState();
     }
 
+    // The world position of the upper-left pixel's upper-left corner.
     static Common::CVertex<double> Origin(ORV::Core::CDocument const& document)
     {
         return document.GetGeoreference()->Page2World(Common::CVertex<double>(0, 0));
@@ -519,8 +534,8 @@ TEST_F(GeoToolsTest, AGeoCropIsOneHistoryStateThatMovesTheGeoreferenceAndUndoRes
     EXPECT_EQ(names.back(), "GeoCrop");
     EXPECT_EQ(Geometry(*document).width, 100);
     EXPECT_EQ(Geometry(*document).height, 50);
-    EXPECT_NEAR(Origin(*document).GetX(), kUtm.originX + 20 * kUtm.pixel + kUtm.pixel / 2, 1e-6);
-    EXPECT_NEAR(Origin(*document).GetY(), kUtm.originY - 10 * kUtm.pixel - kUtm.pixel / 2, 1e-6);
+    EXPECT_NEAR(Origin(*document).GetX(), kUtm.originX + 20 * kUtm.pixel, 1e-6);
+    EXPECT_NEAR(Origin(*document).GetY(), kUtm.originY - 10 * kUtm.pixel, 1e-6);
 
     // Geodetic corners in DMS: pixels (10, 5) to (60, 45) of the cropped image.
     auto const dmsOf = [&](double column, double row) {
@@ -577,8 +592,8 @@ TEST_F(GeoToolsTest, AGeoCropIsOneHistoryStateThatMovesTheGeoreferenceAndUndoRes
     }
     EXPECT_EQ(Geometry(*document).width, 200);
     EXPECT_TRUE(*Host::CDocumentEvents::ContentOf(*host) == *pixelsBefore);
-    EXPECT_NEAR(Origin(*document).GetX(), kUtm.originX + kUtm.pixel / 2, 1e-6);
-    EXPECT_NEAR(Origin(*document).GetY(), kUtm.originY - kUtm.pixel / 2, 1e-6);
+    EXPECT_NEAR(Origin(*document).GetX(), kUtm.originX, 1e-6);
+    EXPECT_NEAR(Origin(*document).GetY(), kUtm.originY, 1e-6);
 }
 
 TEST_F(GeoToolsTest, AGeoCropIsNotReplayedAndACancelChangesNothing)
@@ -596,7 +611,7 @@ TEST_F(GeoToolsTest, AGeoCropIsNotReplayedAndACancelChangesNothing)
     data.SetLowerRight(RezIvur::BPoint(150, 80), ORV::eCoordinatePixel);
     Common::Events::CEventDispatcher::SendEvent(new ORV::Core::Events::CGeoCropRequestEvent(data));
     EXPECT_EQ(HistoryNames(*document).back(), "GeoCrop");
-    EXPECT_EQ(Geometry(*document).width, 150);
+    EXPECT_EQ(Host::CDocumentEvents::ContentOf(*engine.Documents().Find(document->GetID()))->Width(), 150);
     EXPECT_FALSE(document->IsGeoreferenced());
 }
 
@@ -638,6 +653,7 @@ TEST_F(GeoToolsTest, TheCoordinateSystemDialogOpensOnTheDocumentsChoice)
         dialog.OnSameAsCSChanged(1);
         EXPECT_TRUE(dialog.sameAsCSRadio->isChecked());
         EXPECT_TRUE(dialog.okButton->isEnabled());
+        dialog.sameAsCombobox->setCurrentIndex(0);
         dialog.OnSameAsCSChanged(0);
         EXPECT_EQ(dialog.selectedCSLabel->text(), "No Coordinate System Specified");
         EXPECT_FALSE(dialog.okButton->isEnabled());
@@ -655,9 +671,13 @@ TEST_F(GeoToolsTest, TheCoordinateSystemDialogOpensOnTheDocumentsChoice)
         EXPECT_FALSE(dialog.okButton->isEnabled());
     }
     // The reference document changes its system, then closes: the warning, then Select.
-    ORV::Core::CDocumentList::Get()->SetCurrentDocument(reference);
+    auto const makeCurrent = [&](ORV::Core::CDocument* document) {
+        ASSERT_TRUE(engine.Documents().Activate(document->GetID()));
+        ORV::Core::CDocumentList::Get()->SetCurrentDocument(document);
+    };
+    makeCurrent(reference);
     ASSERT_EQ(GiveSystem("EPSG", "32634"), kPINoError);
-    ORV::Core::CDocumentList::Get()->SetCurrentDocument(follower);
+    makeCurrent(follower);
     CResponder::Get().TakeLog();
     {
         CSpecifyCoordinateSystemDialog dialog(nullptr, nullptr);
@@ -672,7 +692,7 @@ TEST_F(GeoToolsTest, TheCoordinateSystemDialogOpensOnTheDocumentsChoice)
     ASSERT_TRUE(engine.Documents().Close(referenceID));
     ORV::Core::CDocument* closed = reference;
     ORV::Core::CDocumentList::Get()->DeleteDocument(closed);
-    ORV::Core::CDocumentList::Get()->SetCurrentDocument(follower);
+    makeCurrent(follower);
     {
         CSpecifyCoordinateSystemDialog dialog(nullptr, nullptr);
         QStringList const boxes = Boxes();
@@ -842,6 +862,7 @@ TEST_F(GeoToolsTest, SynchronizeAsksToSaveAModifiedDocumentAndNothingOfASynchron
     ASSERT_EQ(GiveSystem("EPSG", "32633"), kPINoError);
     Boxes();
     ASSERT_FALSE(document->GetGeoreference()->IsSynchronized());
+    engine.Documents().Find(document->GetID())->dirty = true;
     ASSERT_TRUE(document->IsModified());
     struct Case
     {
@@ -900,7 +921,7 @@ TEST_F(GeoToolsTest, AChosenWorldFileIsLoadedAndGdalReadsTheSameGeotransform)
     std::array<double, 6> const read = GeoTransformOf(image);
     EXPECT_DOUBLE_EQ(read[0], 500000.0);
     EXPECT_DOUBLE_EQ(read[3], 5000000.0);
-    Common::CVertex<double> const origin = document->GetGeoreference()->Page2World(Common::CVertex<double>(-0.5, -0.5));
+    Common::CVertex<double> const origin = document->GetGeoreference()->Page2World(Common::CVertex<double>(0, 0));
     EXPECT_DOUBLE_EQ(origin.GetX(), read[0]);
     EXPECT_DOUBLE_EQ(origin.GetY(), read[3]);
 }

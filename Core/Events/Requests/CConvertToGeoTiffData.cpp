@@ -13,18 +13,33 @@
 namespace ORV
 {
 
+namespace
+{
+
+// Nothing there yet, or a TIFF file: a replay may write it without asking.
+bool MayBeReplacedUnasked(QString const& path)
+{
+    QFileInfo const info(path);
+    if (!info.exists() && !info.isSymLink())
+        return true;
+    QString const suffix = info.suffix().toLower();
+    return info.isFile() && (suffix == QLatin1String("tif") || suffix == QLatin1String("tiff"));
+}
+
+} // namespace
+
 CConvertToGeoTiffData::CConvertToGeoTiffData(Common::CString const& path) : destinationPath(path)
 {
     VerifyData();
 }
 
-CConvertToGeoTiffData::CConvertToGeoTiffData(Core::CScriptData const& data)
+CConvertToGeoTiffData::CConvertToGeoTiffData(Core::CScriptData const& data) : m_fromOutside(true)
 {
     Init(data);
     VerifyData();
 }
 
-CConvertToGeoTiffData::CConvertToGeoTiffData(_ADsc* const& descriptor)
+CConvertToGeoTiffData::CConvertToGeoTiffData(_ADsc* const& descriptor) : m_fromOutside(true)
 {
     Init(Core::CScriptData(descriptor));
     VerifyData();
@@ -62,6 +77,9 @@ void CConvertToGeoTiffData::VerifyData() const
     if (!exists)
         throw Common::CException(QObject::tr("Destination path does not exist."), Common::CException::eNormal,
                                  CEXCEPTION_LOCATION);
+    if (m_fromOutside && !MayBeReplacedUnasked(destinationPath))
+        throw Common::CException(QObject::tr("The destination must be a TIFF file (.tif or .tiff)."),
+                                 Common::CException::eNormal, CEXCEPTION_LOCATION);
 }
 
 } // namespace ORV

@@ -21,7 +21,9 @@ struct CConvertToGeoTiffData : public Core::CPluginData
 
     // An empty record, not checked.
     CConvertToGeoTiffData() = default;
-    // The constructors from a path, script data and a recorded descriptor check the record.
+    // The constructors from a path, script data and a recorded descriptor check the record. A record
+    // from script data or a descriptor, played without the dialog's replace question, may name an
+    // existing file only when it is a TIFF.
     explicit CConvertToGeoTiffData(Common::CString const& path);
     explicit CConvertToGeoTiffData(Core::CScriptData const& data);
     explicit CConvertToGeoTiffData(_ADsc* const& descriptor);
@@ -32,10 +34,15 @@ struct CConvertToGeoTiffData : public Core::CPluginData
     void Init(Core::CScriptData const& data);
     // A new descriptor holding 'DFPh', the caller's.
     _ADsc* CreateActionDescriptor() const;
-    // Throws CException "No file path was specified." or "Destination path does not exist.".
+    // Throws CException "No file path was specified.", "Destination path does not exist." or, for a
+    // record from outside that names an existing folder or file other than a TIFF, "The destination
+    // must be a TIFF file (.tif or .tiff).".
     void VerifyData() const override;
 
     Common::CString destinationPath;
+
+private:
+    bool m_fromOutside = false;
 };
 
 } // namespace ORV
