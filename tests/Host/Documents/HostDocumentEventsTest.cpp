@@ -615,7 +615,8 @@ TEST_F(HostDocumentEventsTest, ASaveWithoutAFileTakesTheScriptedAnswerAndClearsT
     ASSERT_EQ(SaveAs(path, 'TIFF'), 0);
     EXPECT_FALSE(Active().dirty);
     auto const isDirty = [&] {
-        CValue const* value = GetOf(CReference::Part::Enumerated('Dcmn', 'Ordn', 'Trgt'), 'IsDr').Find('IsDr');
+        CDescriptor const properties = GetOf(CReference::Part::Enumerated('Dcmn', 'Ordn', 'Trgt'), 'IsDr');
+        CValue const* value = properties.Find('IsDr');
         return value != nullptr && value->GetBoolean();
     };
 

@@ -108,7 +108,8 @@ TEST_F(GeoToolsRun, TheStepsAreRecordedAndTheRefusedReplayWroteNothing)
                                  "\", 'RFFm': 'enum' 'RFTp' 'tfw '}"))
         << printed.toStdString();
     EXPECT_EQ(printed.count("  recorded: 'ACGT'"), 2) << printed.toStdString();
-    EXPECT_TRUE(printed.contains("The destination must be a TIFF file (.tif or .tiff).")) << printed.toStdString();
+    EXPECT_TRUE(printed.contains("Failed to execute command. The destination must be a TIFF file (.tif")) << printed.toStdString();
+    EXPECT_TRUE(printed.contains("refused as awaited: -128")) << printed.toStdString();
     QFile world(output.filePath("half.tfw"));
     ASSERT_TRUE(world.open(QIODevice::ReadOnly));
     EXPECT_TRUE(world.readAll().startsWith("0.087890625")) << "the world file is still a world file";
