@@ -2,9 +2,9 @@
 // System with its dialog, Specify Reference File and Convert to GeoTIFF, and GDAL reading what they
 // wrote.
 
+#include "../Common/Code/GUI/GuiTestSupport.h"
 #include "../Host/HostTempFolder.h"
 #include "Common/Code/Events/CEventDispatcher.h"
-#include "Common/Code/GUI/CApplication.h"
 #include "Common/Code/GUI/CMessageBox.h"
 #include "Common/Code/GUI/CResponder.h"
 #include "Common/Code/General/CException.h"
@@ -129,17 +129,7 @@ std::string Dms(double value, char positive, char negative)
 }
 
 // One Qt application for the dialogs the tests build themselves.
-class ApplicationEnvironment : public testing::Environment
-{
-public:
-    void SetUp() override { m_application = std::make_unique<Common::GUI::CApplication>(); }
-    void TearDown() override { m_application.reset(); }
-
-private:
-    std::unique_ptr<Common::GUI::CApplication> m_application;
-};
-
-testing::Environment* const environment = testing::AddGlobalTestEnvironment(new ApplicationEnvironment);
+testing::Environment* const environment = testing::AddGlobalTestEnvironment(new GuiTest::ApplicationEnvironment);
 
 class GeoToolsTest : public ::testing::Test
 {
