@@ -918,6 +918,50 @@ TEST_F(GeoToolsTest, AChosenWorldFileIsLoadedAndGdalReadsTheSameGeotransform)
 
 // --- Convert to GeoTIFF -----------------------------------------------------------------------------
 
+// The script listener's road: each command from its script data, checked, without a dialog.
+TEST_F(GeoToolsTest, ScriptCommandsSendTheirRequestsAndRefuseWhatAReplayMayNot)
+{
+    ORV::Core::CDocument* const document = Open("area", 40, 20, kUtm);
+    auto const scriptData = [&](Host::CDescriptor const& descriptor) {
+        _ADsc* const handle = engine.NewDescriptor(descriptor);
+        ORV::Core::CScriptData data(handle);
+        engine.FreeDescriptor(handle);
+        return data;
+    };
+    Host::CDescriptor system;
+    system.Put('CSIs', Host::CValue::Text("EPSG"));
+    system.Put('CSCo', Host::CValue::Text("32633"));
+    EXPECT_TRUE(ORV::CSpecifyCoordinateSystemPlugin::Create()->SendScriptRequest(scriptData(system)));
+    EXPECT_TRUE(document->HasCoordinateSystem());
+
+    std::string const notes = folder.File("notes.txt");
+    std::ofstream(notes) << "keep me";
+    Host::CDescriptor overNotes;
+    overNotes.Put('DFPh', Host::CValue::Text(notes));
+    EXPECT_THROW(ORV::CConvertToGeoTiffPlugin::Create()->SendScriptRequest(scriptData(overNotes)), Common::CException);
+    std::string const tiff = folder.File("script.tif");
+    Host::CDescriptor destination;
+    destination.Put('DFPh', Host::CValue::Text(tiff));
+    EXPECT_TRUE(ORV::CConvertToGeoTiffPlugin::Create()->SendScriptRequest(scriptData(destination)));
+    EXPECT_TRUE(IsEpsg(ProjectionOf(tiff), 32633));
+
+    // A world file named by a script: loaded; the GeoTIFF's own file is no world file.
+    std::string const world = folder.File("other.tfw");
+    std::ofstream(world) << "20\n0\n0\n-20\n600010\n5999990\n";
+    Host::CDescriptor notAWorldFile;
+    notAWorldFile.Put('RFPh', Host::CValue::Text(tiff));
+    notAWorldFile.Put('RFFm', Host::CValue::Enumerated('RFTp', 'tfw '));
+    EXPECT_THROW(ORV::CSpecifyReferenceFilePlugin::Create()->SendScriptRequest(scriptData(notAWorldFile)),
+                 Common::CException);
+    Host::CDescriptor reference;
+    reference.Put('RFPh', Host::CValue::Text(world));
+    reference.Put('RFFm', Host::CValue::Enumerated('RFTp', 'tfw '));
+    EXPECT_TRUE(ORV::CSpecifyReferenceFilePlugin::Create()->SendScriptRequest(scriptData(reference)));
+    EXPECT_EQ(document->GetGeoreference()->GetPath().toStdString(), world);
+    EXPECT_DOUBLE_EQ(Origin(*document).GetX(), 600000.0);
+    EXPECT_TRUE(Boxes().isEmpty());
+}
+
 TEST_F(GeoToolsTest, AGeoTiffDestinationFromOutsideMayReplaceOnlyATiff)
 {
     std::string const existingTiff = folder.File("old.TIFF");
