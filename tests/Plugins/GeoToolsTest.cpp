@@ -632,6 +632,17 @@ TEST_F(GeoToolsTest, TheCoordinateSystemDialogOpensOnTheDocumentsChoice)
         dialog.unknownCSRadio->setChecked(true);
         EXPECT_TRUE(dialog.okButton->isEnabled());
     }
+    // Opened on a replayed record of another system: preselected, OK at once; on the same one, not.
+    for (auto const& [code, enabled] : {std::pair{L"32634", true}, std::pair{L"32633", false}})
+    {
+        ORV::CSpecifyCoordinateSystemData const record(RezIvur::BSharedPtr<RezIvur::BCoordSys>(
+            RezIvur::BCoordSysRepository::Instance()->GetCoordSys(RezIvur::BIdentifier(L"EPSG", code))));
+        CSpecifyCoordinateSystemDialog dialog(nullptr, &record);
+        EXPECT_TRUE(dialog.selectCSRadio->isChecked());
+        EXPECT_EQ(dialog.okButton->isEnabled(), enabled);
+        EXPECT_EQ(dialog.selectedCSLabel->text().contains(enabled ? "34N" : "33N"), true)
+            << dialog.selectedCSLabel->text().toStdString();
+    }
     // Same as the reference document, which is still open with an equal system.
     ORV::Core::CDocument* const follower = Open("follower", 50, 50, kUtm);
     {
