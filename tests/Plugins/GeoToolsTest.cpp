@@ -701,6 +701,21 @@ TEST_F(GeoToolsTest, TheCoordinateSystemDialogOpensOnTheDocumentsChoice)
         EXPECT_TRUE(boxes.front().contains("The reference document has been closed."));
         EXPECT_TRUE(dialog.selectCSRadio->isChecked());
     }
+    // The warning is silenced by the editor's don't-show key 21, not by the common key 21.
+    using Common::GUI::CShowPreferenceStore;
+    CString const& dontShow = CShowPreferenceStore::kDontShowPreferenceGroup();
+    CShowPreferenceStore::Get().SetBoolean(CShowPreferenceStore::EKeyKind::eCommon, 21, true, dontShow);
+    {
+        CSpecifyCoordinateSystemDialog dialog(nullptr, nullptr);
+        EXPECT_EQ(Boxes().size(), 1);
+    }
+    CShowPreferenceStore::Get().SetBoolean(CShowPreferenceStore::EKeyKind::eHost, 21, true, dontShow);
+    {
+        CSpecifyCoordinateSystemDialog dialog(nullptr, nullptr);
+        EXPECT_TRUE(Boxes().isEmpty());
+        EXPECT_TRUE(dialog.selectCSRadio->isChecked());
+    }
+    CShowPreferenceStore::Get().Purge(dontShow);
 }
 
 TEST_F(GeoToolsTest, TheCoordinateSystemCommandsPaths)
