@@ -68,10 +68,26 @@ double ParseDms(QString const& text)
     return value;
 }
 
+// Numbers are typed as the C locale writes them, whatever the user's locale, and without group
+// separators: that is what QString::toDouble reads.
+QLocale NumberLocale()
+{
+    QLocale locale = QLocale::c();
+    locale.setNumberOptions(QLocale::RejectGroupSeparator);
+    return locale;
+}
+
+QIntValidator* PixelValidator(int maximum, QObject* parent)
+{
+    auto* const validator = new QIntValidator(0, maximum, parent);
+    validator->setLocale(NumberLocale());
+    return validator;
+}
+
 QDoubleValidator* ProjectedValidator(double minimum, double maximum, QObject* parent)
 {
     auto* const validator = new QDoubleValidator(minimum, maximum, kProjectedDecimals, parent);
-    validator->setLocale(QLocale::c());
+    validator->setLocale(NumberLocale());
     validator->setNotation(QDoubleValidator::StandardNotation);
     return validator;
 }
@@ -140,8 +156,8 @@ bool CGeoCropDialog::IsGeodeticSystem() const
 
 void CGeoCropDialog::Initialize()
 {
-    m_validators[eCoordinatePixel][eX] = new QIntValidator(0, m_geometry.width - 1, this);
-    m_validators[eCoordinatePixel][eY] = new QIntValidator(0, m_geometry.height - 1, this);
+    m_validators[eCoordinatePixel][eX] = PixelValidator(m_geometry.width - 1, this);
+    m_validators[eCoordinatePixel][eY] = PixelValidator(m_geometry.height - 1, this);
     if (m_georeference == nullptr)
         return;
     if (m_geodeticUnits)

@@ -429,6 +429,33 @@ TEST_F(GeoToolsTest, TheDialogOffersTheModesTheGeoreferenceAllows)
     }
 }
 
+// The fields read numbers as the C locale writes them, which is how GetCornerPoint parses them.
+TEST_F(GeoToolsTest, TheValidatorsTakeCLocaleNumbersWhateverTheUsersLocale)
+{
+    Open("utm", 200, 100, kUtm);
+    QLocale const before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    {
+        CGeoCropDialog dialog(nullptr, nullptr, true, CGeoCropDialog::kWindowFlags);
+        struct Case
+        {
+            ORV::ECoordinateSelectionMode mode;
+            QString text;
+            QValidator::State expected;
+        };
+        for (Case c : {Case{ORV::eCoordinateProjected, "500100.5", QValidator::Acceptable},
+                       Case{ORV::eCoordinateProjected, "500100,5", QValidator::Invalid},
+                       Case{ORV::eCoordinatePixel, "1.000", QValidator::Invalid},
+                       Case{ORV::eCoordinatePixel, "150", QValidator::Acceptable}})
+        {
+            int position = 0;
+            EXPECT_EQ(dialog.GetValidator(c.mode, CGeoCropDialog::eX)->validate(c.text, position), c.expected)
+                << c.text.toStdString();
+        }
+    }
+    QLocale::setDefault(before);
+}
+
 TEST_F(GeoToolsTest, TheDialogShowsTheSizeOrWhyNotAndEnablesOKOnlyForAUsableCrop)
 {
     Open("plain", 200, 100, std::nullopt);
