@@ -774,20 +774,27 @@ TEST_F(GeoToolsTest, TheCoordinateSystemCommandsPaths)
     ASSERT_TRUE(recorded.has_value());
     ASSERT_NE(recorded->Find('CSNm'), nullptr);
     EXPECT_NE(recorded->Find('CSNm')->GetText().find("UTM zone 33N"), std::string::npos);
+    // The step handed back names the system under the issuer "GC" and replays to the same system.
+    EXPECT_EQ(recorded->Find('CSIs')->GetText(), "GC");
+    ASSERT_FALSE(recorded->Find('CSCo')->GetText().empty());
+    ASSERT_EQ(engine.Play('ASCS', &*recorded, kPIDialogSilent), kPINoError) << Boxes().join('\n').toStdString();
+    EXPECT_EQ(document->GetGeoreference()->GetCoordinateSystem()->GetIdentifier(RezIvur::BString(L"EPSG")).GetCode(),
+              RezIvur::BString(L"32633"));
+    EXPECT_EQ(HistoryNames(*document).size(), states + 2);
 
     // From the menu on a document with a system: No to the question ends silently, nothing opens.
     CResponder::Get().PushResult(Common::GUI::CMessageBox::No);
     EXPECT_EQ(doIt(parameters), -128);
     QStringList const log = CResponder::Get().TakeLog();
     EXPECT_TRUE(log.filter("Specify Coordinate System").filter("dialog").isEmpty()) << log.join('\n').toStdString();
-    EXPECT_EQ(HistoryNames(*document).size(), states + 1);
+    EXPECT_EQ(HistoryNames(*document).size(), states + 2);
 
     // "Unknown"/"Unknown" removes the system without any question.
     std::optional<Host::CDescriptor> none;
     ASSERT_EQ(GiveSystem("Unknown", "Unknown", &none), kPINoError);
     EXPECT_FALSE(document->HasCoordinateSystem());
     EXPECT_TRUE(Boxes().isEmpty());
-    EXPECT_EQ(HistoryNames(*document).size(), states + 2);
+    EXPECT_EQ(HistoryNames(*document).size(), states + 3);
 }
 
 // The Transform command's detour: a georeferenced document without a system cannot be transformed
