@@ -382,6 +382,8 @@ TEST_F(GeoToolsTest, TheDialogOffersTheModesTheGeoreferenceAllows)
         {"nosystem", kUtm, nullptr, nullptr, {false, true}, "units"},
         {"geodetic", degrees, "EPSG", "4326", {true, false}, ""},
         {"projected", kUtm, "EPSG", "32633", {true, true}, "m"},
+        // A geocentric system has no geodetic base to take longitudes and latitudes in.
+        {"geocentric", kUtm, "EPSG", "4978", {false, true}, "m"},
     };
     for (Case const& c : cases)
     {
