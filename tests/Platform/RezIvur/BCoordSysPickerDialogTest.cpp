@@ -1,5 +1,5 @@
 // The coordinate-system picker, answered by an installed dialog runner as the product's responder
-// answers it: search, choose a row, accept or cancel.
+// answers it: search, choose a row, accept or cancel. The dialog tests share one Qt application.
 
 #include "Platform/Kozavir/CDialogRunner.h"
 #include "Platform/RezIvur/BCoordSysPickerDialog.h"
@@ -8,8 +8,6 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
-
-#include "tests/Platform/Kozavir/QtWidgetsEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -20,8 +18,6 @@ using namespace RezIvur;
 
 namespace
 {
-::testing::Environment* const g_environment = ::testing::AddGlobalTestEnvironment(new KozavirTest::QtWidgetsEnvironment);
-
 BSharedPtr<BCoordSys> EPSG(wchar_t const* code)
 {
     return BSharedPtr<BCoordSys>(BCoordSysRepository::Instance()->GetCoordSys(BIdentifier(L"EPSG", code)));
