@@ -7,6 +7,7 @@
 #include "Common/Code/Photoshop/CPIActionDesc.h"
 #include "Common/Code/Photoshop/CProperties.h"
 #include "Common/Code/Photoshop/CUtilsDesc.h"
+#include "Core/Events/Requests/CRequestEvent.h"
 #include "Core/General/CDocumentList.h"
 #include "Core/General/CPSAutoPlugin.h"
 #include "Core/General/CScriptablePlugin.h"
@@ -78,6 +79,20 @@ public:
     }
 
     virtual void ErrorWarning(Common::CString const& summary, Common::CString const& detail) const = 0;
+
+    // A script's command (the script listener's road): the conditions, the record from the script
+    // data, and its request sent to the current document, with no dialog and nothing recorded.
+    // False when the command made no request. Errors are left to the caller to report.
+    bool SendScriptRequest(CScriptData const& data)
+    {
+        CDocumentList::Get()->ConditionalSynchronizeDocumentList();
+        VerifyConditions();
+        std::unique_ptr<Events::CRequestEvent> event(CreateEventFromScript(data));
+        if (!event)
+            return false;
+        Common::Events::CEventDispatcher::SendEvent(event.release());
+        return true;
+    }
 
 private:
     Event* BuildEvent(PIActionParameters const& parameters)

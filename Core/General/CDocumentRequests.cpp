@@ -140,8 +140,9 @@ void CDocument::OnSpecifyReferenceFileRequest(Events::CSpecifyReferenceFileReque
 void CDocument::OnGeoCropRequest(Events::CGeoCropRequestEvent const& event)
 {
     ORV::CGeoCropData const data(event.GetData());
-    RezIvur::BRect const rectangle(data.upperLeft.GetX(), data.lowerRight.GetX(), data.upperLeft.GetY(),
-                                   data.lowerRight.GetY());
+    Common::CVertex<double> const upperLeft = data.GetPixelUpperLeft();
+    Common::CVertex<double> const lowerRight = data.GetPixelLowerRight();
+    RezIvur::BRect const rectangle(upperLeft.GetX(), lowerRight.GetX(), upperLeft.GetY(), lowerRight.GetY());
     if (!IsGeoreferenced())
     {
         Tools().GeoCrop(event.GetName(), rectangle);
@@ -151,7 +152,7 @@ void CDocument::OnGeoCropRequest(Events::CGeoCropRequestEvent const& event)
     if (!Tools().GeoCrop(event.GetName(), rectangle))
         return;
     SynchronizeHistoryPalette();
-    copy.Translate(data.upperLeft.GetX(), data.upperLeft.GetY());
+    copy.Translate(upperLeft.GetX(), upperLeft.GetY());
     m_stateManager->OnDocumentEvent(1);
     SetGeoreference(copy);
 }

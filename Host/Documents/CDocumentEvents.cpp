@@ -403,6 +403,10 @@ PIResult CDocumentEvents::Save(CPlayContext& context)
     CHostDocument* document = Active(context.Engine());
     if (document == nullptr)
         return Refuse(kPIReferenceNotFound, "no document is open");
+    // A save that names no file is the user's File > Save: its dialog may be cancelled or fail.
+    if (context.Descriptor().Find('In  ') == nullptr)
+        if (PIResult const answer = context.Engine().Documents().TakeSaveAnswer(); answer != kPINoError)
+            return Refuse(answer, answer == kPIUserCanceled ? "the user cancelled the save" : "the save failed");
     return SaveDocument(context.Engine(), *document, context.Descriptor());
 }
 

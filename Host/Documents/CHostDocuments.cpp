@@ -146,4 +146,13 @@ void CHostDocuments::Describe(CHostDocument const& document, int32_t index, CDes
         CDocumentObjects::DescribeContent(*document.content, properties);
 }
 
+PIResult CHostDocuments::TakeSaveAnswer()
+{
+    if (m_saveAnswers.empty())
+        return kPINoError;
+    PIResult const answer = m_saveAnswers.front();
+    m_saveAnswers.pop_front();
+    return answer;
+}
+
 } // namespace Host

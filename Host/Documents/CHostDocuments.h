@@ -4,6 +4,7 @@
 #include "Host/Documents/CHostDocument.h"
 #include "Host/Engine/CReference.h"
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -45,6 +46,12 @@ public:
     // The counter the documents' History palettes take entry IDs from, so that IDs are unique.
     std::shared_ptr<uint32_t> HistoryIds() const { return m_historyIds; }
 
+    // The user's answers to the editor's save dialog, taken in order by the saves of the current
+    // document that name no file: 0 saves it in place, -128 cancels, any other code is the error the
+    // save fails with. Without a queued answer such a save goes ahead.
+    void QueueSaveAnswer(PIResult answer) { m_saveAnswers.push_back(answer); }
+    PIResult TakeSaveAnswer();
+
     // Only one hook: the editor's window layer. Null removes it.
     void SetWindowHook(WindowHook hook) { m_hook = std::move(hook); }
 
@@ -63,6 +70,7 @@ private:
     int32_t m_nextID = kFirstID;
     WindowHook m_hook;
     std::shared_ptr<uint32_t> m_historyIds = std::make_shared<uint32_t>(1);
+    std::deque<PIResult> m_saveAnswers;
 };
 
 } // namespace Host

@@ -5,8 +5,9 @@
 #include "Core/Events/Requests/CRequestEvent.h"
 #include "Core/General/CDocumentList.h"
 #include "Core/General/CScriptData.h"
-#include "Plugins/GeoTools/CConvertToGeoTiffPlugin.h"
-#include "Plugins/GeoTools/CSpecifyCoordinateSystemPlugin.h"
+#include "Plugins/ConvertToGeoTiff/CConvertToGeoTiffPlugin.h"
+#include "Plugins/SpecifyCoordinateSystem/CSpecifyCoordinateSystemPlugin.h"
+#include "Plugins/SpecifyReferenceFile/CSpecifyReferenceFilePlugin.h"
 
 #include <map>
 #include <memory>
@@ -37,17 +38,16 @@ template <class Plugin> CScriptCommands::Runner CommandOf(EConditions conditions
     };
 }
 
-// Every product command a script may name. "SpecifyReferenceFile", "Transform" and "GeoCrop" come
-// with their plug-ins: CommandOf<CSpecifyReferenceFilePlugin>(), CommandOf<CTransformPlugin>() and
-// CommandOf<CGeoCropPlugin>(EConditions::eUnchecked).
+// Every product command a script may name. "Transform" comes with its plug-in:
+// CommandOf<CTransformPlugin>(). A geo-crop is never replayed: its command is heard and does nothing.
 std::map<QString, CScriptCommands::Runner>& Commands()
 {
     static std::map<QString, CScriptCommands::Runner> s_commands = {
         {QStringLiteral("ConvertToGeoTiff"), CommandOf<CConvertToGeoTiffPlugin>()},
         {QStringLiteral("SpecifyCoordinateSystem"), CommandOf<CSpecifyCoordinateSystemPlugin>()},
-        {QStringLiteral("SpecifyReferenceFile"), {}},
+        {QStringLiteral("SpecifyReferenceFile"), CommandOf<CSpecifyReferenceFilePlugin>()},
         {QStringLiteral("Transform"), {}},
-        {QStringLiteral("GeoCrop"), {}},
+        {QStringLiteral("GeoCrop"), [](Core::CScriptData const&) {}},
     };
     return s_commands;
 }

@@ -8,9 +8,10 @@
 #include "Plugins/General/CScriptListenerLevelThreePlugin.h"
 #include "Plugins/General/CScriptListenerLevelTwoPlugin.h"
 #include "Plugins/General/CScriptListenerPlugin.h"
-#include "Plugins/GeoTools/CConvertToGeoTiffPlugin.h"
-#include "Plugins/GeoTools/CSpecifyCoordinateSystemPlugin.h"
+#include "Plugins/ConvertToGeoTiff/CConvertToGeoTiffPlugin.h"
+#include "Plugins/SpecifyCoordinateSystem/CSpecifyCoordinateSystemPlugin.h"
 #include "Plugins/General/CSelectionGetterPlugin.h"
+#include "Plugins/SpecifyReferenceFile/CSpecifyReferenceFilePlugin.h"
 
 extern "C" {
 
@@ -76,6 +77,12 @@ __attribute__((visibility("default"))) PIResult ConvertToGeoTiffPluginMain(char 
                                                                            void* message)
 {
     return ORV::CPluginEntry<ORV::CConvertToGeoTiffPlugin>::Automation(caller, selector, message);
+}
+
+__attribute__((visibility("default"))) PIResult SpecifyReferenceFilePluginMain(char const* caller, char const* selector,
+                                                                               void* message)
+{
+    return ORV::CPluginEntry<ORV::CSpecifyReferenceFilePlugin>::Automation(caller, selector, message);
 }
 
 } // extern "C"

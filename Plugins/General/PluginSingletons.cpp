@@ -6,11 +6,14 @@
 #include "Plugins/GCP/CGCPFilter.h"
 #include "Plugins/General/CCommandFilter.h"
 #include "Plugins/General/CMenuLauncher.h"
+#include "Plugins/GeoCrop/CGeoCropPlugin.h"
 #include "Plugins/General/CPalettePicks.h"
-#include "Plugins/GeoTools/CConvertToGeoTiffPlugin.h"
-#include "Plugins/GeoTools/CSpecifyCoordinateSystemPlugin.h"
+#include "Plugins/ConvertToGeoTiff/CConvertToGeoTiffPlugin.h"
+#include "Plugins/SpecifyCoordinateSystem/CSpecifyCoordinateSystemPlugin.h"
+#include "Plugins/General/CRequestTools.h"
 #include "Plugins/Mosaic/CMosaicingFilter.h"
 #include "Plugins/Reprojection/CReprojectionFilter.h"
+#include "Plugins/SpecifyReferenceFile/CSpecifyReferenceFilePlugin.h"
 
 namespace ORV
 {
@@ -37,8 +40,12 @@ void RegisterPluginSingletons()
     // The command plug-ins the palette's picks reach.
     CPalettePicks::RegisterCommand('HllC', CPalettePicks::RequestOf<CConvertToGeoTiffPlugin>());
     CPalettePicks::RegisterCommand('HllD', CPalettePicks::RequestOf<CSpecifyCoordinateSystemPlugin>());
+    CPalettePicks::RegisterCommand('HllA', CPalettePicks::RequestOf<CSpecifyReferenceFilePlugin>());
+    CPalettePicks::RegisterCommand('HllL', [](QWidget* parent) { return CGeoCropPlugin::Create()->CreateEventFromGUI(parent, nullptr); });
     // A mosaic event carries the offset of the last mosaicking run; the step is made when none ran yet.
     Core::Events::CMosaicEvent::SetNWOffsetSource([] { return Mosaic::CMosaicingFilter::Get()->GetNWOffset(); });
+    // The document's geo-crop requests crop through the geo-crop command.
+    CRequestTools::InstallOnce();
 }
 
 } // namespace ORV

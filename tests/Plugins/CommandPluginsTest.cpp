@@ -19,8 +19,8 @@
 #include "Plugins/General/CCommandFilter.h"
 #include "Plugins/General/CListenerPlugin.h"
 #include "Plugins/General/CPluginEntry.h"
-#include "Plugins/GeoTools/CConvertToGeoTiffPlugin.h"
-#include "Plugins/GeoTools/CSpecifyCoordinateSystemPlugin.h"
+#include "Plugins/ConvertToGeoTiff/CConvertToGeoTiffPlugin.h"
+#include "Plugins/SpecifyCoordinateSystem/CSpecifyCoordinateSystemPlugin.h"
 
 #include <gdal_priv.h>
 #include <gtest/gtest.h>

@@ -33,7 +33,7 @@
 #include "Plugins/General/CMenuLauncher.h"
 #include "Plugins/General/CPalettePicks.h"
 #include "Plugins/General/CPluginEntry.h"
-#include "Plugins/GeoTools/CSpecifyCoordinateSystemPlugin.h"
+#include "Plugins/SpecifyCoordinateSystem/CSpecifyCoordinateSystemPlugin.h"
 #include "Plugins/MainPalette/CMainPaletteDialog.h"
 
 #include "ListenerInEditor.h"
@@ -455,8 +455,6 @@ TEST_F(MenuLauncherTest, PicksTheBundleCannotRunAreRefusedAndThePaletteStaysUsab
     };
     Case const cases[] = {
         {'HllZ', "[Internal Error]: Enum value is not found."},
-        {'HllA', "The command Specify Reference File is not available."},
-        {'HllL', "The command GeoCrop is not available."},
         {'HllN', "The command Transform is not available."},
     };
     for (Case const& c : cases)

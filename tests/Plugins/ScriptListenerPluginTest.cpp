@@ -427,11 +427,9 @@ TEST_F(ScriptListenerTest, EachScriptCommandHasItsRoad)
          "Failed to execute script. The command Transform has been aborted. [Internal Error]: The requested functionality has not "
          "been implemented."},
         {"SpecifyReferenceFile", true, -128,
-         "Failed to execute script. The command SpecifyReferenceFile has been aborted. [Internal Error]: The requested "
-         "functionality has not been implemented."},
-        {"GeoCrop", true, -128,
-         "Failed to execute script. The command GeoCrop has been aborted. [Internal Error]: The requested functionality has not "
-         "been implemented."},
+         "Failed to execute script. The command SpecifyReferenceFile has been aborted. No reference file path was specified."},
+        // A geo-crop is never replayed.
+        {"GeoCrop", true, kPINoError, nullptr},
     };
     for (SCase const& row : cases)
     {
@@ -466,7 +464,7 @@ TEST_F(ScriptListenerTest, ACommandsRunnerGetsTheScriptData)
         heard.push_back(data.GetCommand().ToString());
     });
     EXPECT_EQ(PlayCommand('ASL1', Command(engine.StringIds(), "GeoCrop")), kPINoError);
-    ORV::CScriptCommands::SetRunner(Common::CString("GeoCrop"), {});
+    ORV::CScriptCommands::SetRunner(Common::CString("GeoCrop"), [](ORV::Core::CScriptData const&) {});
     EXPECT_EQ(heard, std::vector<std::string>{"GeoCrop"});
     EXPECT_TRUE(Boxes().isEmpty());
     EXPECT_TRUE(ORV::CScriptCommands::IsProductCommand(Common::CString("GeoCrop")));

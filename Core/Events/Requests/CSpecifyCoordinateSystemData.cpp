@@ -6,6 +6,7 @@
 #include "Core/General/CDocument.h"
 #include "Core/General/CDocumentList.h"
 #include "Core/General/CScriptData.h"
+#include "Core/Geo/CGeoreferenceInfo.h"
 #include "Platform/RezIvur/BCoordSysRepository.h"
 #include "Platform/RezIvur/BIdentifier.h"
 
@@ -41,6 +42,17 @@ bool FindText(Core::CScriptData const& data, uint32_t key, Common::CString& text
 }
 
 } // namespace
+
+CSpecifyCoordinateSystemData::CSpecifyCoordinateSystemData(Core::Geo::CGeoreferenceInfo const& georeference)
+    : unknownAccepted(true)
+{
+    int reference = 0;
+    selectionMode = georeference.GetCoordinateSystemSelectionMode(&reference);
+    if (selectionMode == Common::Geo::eCoordinateSystemSelectionModeSameAsDocument)
+        referenceDocumentID = reference;
+    else if (georeference.HasCoordinateSystem())
+        coordinateSystem = georeference.GetCoordinateSystem();
+}
 
 CSpecifyCoordinateSystemData::CSpecifyCoordinateSystemData(Core::CScriptData const& data)
 {

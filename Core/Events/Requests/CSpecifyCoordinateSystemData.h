@@ -12,7 +12,11 @@ namespace ORV
 namespace Core
 {
 class CScriptData;
+namespace Geo
+{
+class CGeoreferenceInfo;
 }
+} // namespace Core
 
 // The Specify Coordinate System command's parameters: a system named by issuer and code (recorded
 // under 'CSIs' and 'CSCo', with its name under 'CSNm'), none ("Unknown" for both), or the system of
@@ -29,6 +33,9 @@ struct CSpecifyCoordinateSystemData : public Core::CPluginData
     explicit CSpecifyCoordinateSystemData(_ADsc* const& descriptor);
     // The system of the open document with that ID (mode 1).
     explicit CSpecifyCoordinateSystemData(long referenceDocument);
+    // The choice a georeference holds: its reference document (mode 1) or its system (mode 0, none
+    // accepted). Not checked.
+    explicit CSpecifyCoordinateSystemData(Core::Geo::CGeoreferenceInfo const& georeference);
     CSpecifyCoordinateSystemData(CSpecifyCoordinateSystemData const&) = default;
     CSpecifyCoordinateSystemData& operator=(CSpecifyCoordinateSystemData const&) = default;
 

@@ -36,6 +36,14 @@
 namespace
 {
 
+double UpperLeftX(ORV::CGeoCropData const& data)
+{
+    RezIvur::BPoint point;
+    ORV::ECoordinateSelectionMode mode;
+    data.GetUpperLeft(point, mode);
+    return point.GetX();
+}
+
 using namespace ORV::Core::Events;
 using Common::Events::CEventDispatcher;
 
@@ -74,7 +82,7 @@ public:
 class DocumentLike : public CRequestEventHandler
 {
 public:
-    void OnGeoCropRequest(CGeoCropRequestEvent const& event) override { Note(event, event.GetData().upperLeft.GetX()); }
+    void OnGeoCropRequest(CGeoCropRequestEvent const& event) override { Note(event, UpperLeftX(event.GetData())); }
     void OnConvertToGeoTiffRequest(CConvertToGeoTiffRequestEvent const& event) override { Note(event, 0); }
     void OnSpecifyCoordinateSystemRequest(CSpecifyCoordinateSystemRequestEvent const& event) override { Note(event, event.GetData().selectionMode); }
     void OnSpecifyReferenceFileRequest(CSpecifyReferenceFileRequestEvent const& event) override { Note(event, 0); }
@@ -152,9 +160,9 @@ TEST_F(EventDispatchTest, RequestEventsCarryTheirOwnCopyToRequestHandlersOnly)
     DocumentLike document;
     PaletteLike palette;
     ORV::CGeoCropData crop;
-    crop.upperLeft.SetX(3);
+    crop.SetUpperLeft(RezIvur::BPoint(3, 0), ORV::eCoordinatePixel);
     CGeoCropRequestEvent request(crop);
-    crop.upperLeft.SetX(9); // the caller's record stays the caller's
+    crop.SetUpperLeft(RezIvur::BPoint(9, 0), ORV::eCoordinatePixel); // the caller's record stays the caller's
     request.Dispatch(document);
     request.Dispatch(static_cast<CMainPaletteEventHandler&>(palette));
     ORV::CSpecifyCoordinateSystemData system(RezIvur::BSharedPtr<RezIvur::BCoordSys>{});

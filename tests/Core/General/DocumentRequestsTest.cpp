@@ -227,8 +227,8 @@ TEST_F(DocumentRequestsTest, AGeoCropMovesTheOriginToTheCropsCornerAndRecordsThe
         tools.cropWidth = 40;
         tools.cropHeight = 20;
         ORV::CGeoCropData crop;
-        crop.upperLeft = Common::CVertex<double>(c.left, c.top);
-        crop.lowerRight = Common::CVertex<double>(c.left + 40, c.top + 20);
+        crop.SetUpperLeft(RezIvur::BPoint(c.left, c.top), ORV::eCoordinatePixel);
+        crop.SetLowerRight(RezIvur::BPoint(c.left + 40, c.top + 20), ORV::eCoordinatePixel);
         CGeoCropRequestEvent(crop).Dispatch(Handler(*document));
         EXPECT_EQ(HistoryNames(*document).back(), "GeoCrop");
         EXPECT_DOUBLE_EQ(OriginX(*document), c.originX);
@@ -242,8 +242,8 @@ TEST_F(DocumentRequestsTest, AGeoCropThatDidNotRunChangesNothing)
     CDocument* const document = OpenGeoreferenced();
     tools.succeed = false;
     ORV::CGeoCropData crop;
-    crop.upperLeft = Common::CVertex<double>(10, 10);
-    crop.lowerRight = Common::CVertex<double>(20, 20);
+    crop.SetUpperLeft(RezIvur::BPoint(10, 10), ORV::eCoordinatePixel);
+    crop.SetLowerRight(RezIvur::BPoint(20, 20), ORV::eCoordinatePixel);
     CGeoCropRequestEvent(crop).Dispatch(Handler(*document));
     EXPECT_DOUBLE_EQ(OriginX(*document), 1000.0);
 }

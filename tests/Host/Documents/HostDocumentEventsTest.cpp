@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -603,4 +604,52 @@ TEST_F(HostDocumentEventsTest, ClosingANamedDocumentClosesThatOneAndTheNotificat
     ASSERT_EQ(heard.size(), 1u);
     EXPECT_EQ(heard.front().shape, "close");
     EXPECT_EQ(heard.front().descriptor.find("null"), std::string::npos) << heard.front().descriptor;
+}
+
+// File > Save: a save that names no file takes the user's scripted answer to the editor's save
+// dialog; only a save that went ahead clears the document's dirty flag.
+TEST_F(HostDocumentEventsTest, ASaveWithoutAFileTakesTheScriptedAnswerAndClearsTheDirtyFlagOnlyWhenItSaved)
+{
+    ASSERT_EQ(NewDocument(20, 10, 72), 0);
+    std::string const path = QDir(folder.path()).filePath("kept.tif").toStdString();
+    ASSERT_EQ(SaveAs(path, 'TIFF'), 0);
+    EXPECT_FALSE(Active().dirty);
+    auto const isDirty = [&] {
+        CDescriptor const properties = GetOf(CReference::Part::Enumerated('Dcmn', 'Ordn', 'Trgt'), 'IsDr');
+        CValue const* value = properties.Find('IsDr');
+        return value != nullptr && value->GetBoolean();
+    };
+
+    struct Case
+    {
+        char const* name;
+        std::optional<PIResult> answer;
+        PIResult expected;
+        bool dirtyAfter;
+    };
+    Case const cases[] = {
+        {"cancelled", kPIUserCanceled, kPIUserCanceled, true},
+        {"failed", -108, -108, true},
+        {"saved", 0, kPINoError, false},
+        {"no answer queued", std::nullopt, kPINoError, false},
+    };
+    for (Case const& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(SelectRectangle(1, 1, 5, 5), 0);
+        ASSERT_TRUE(Active().dirty);
+        ASSERT_TRUE(isDirty());
+        QFile::remove(QString::fromStdString(path));
+        if (c.answer)
+            engine.Documents().QueueSaveAnswer(*c.answer);
+        EXPECT_EQ(engine.Play('save', nullptr, kPIDialogSilent), c.expected);
+        EXPECT_EQ(Active().dirty, c.dirtyAfter);
+        EXPECT_EQ(isDirty(), c.dirtyAfter);
+        EXPECT_EQ(QFile::exists(QString::fromStdString(path)), !c.dirtyAfter) << "a refused save writes nothing";
+    }
+
+    // A save that names its file is no File > Save: a queued answer waits for the next one.
+    engine.Documents().QueueSaveAnswer(kPIUserCanceled);
+    EXPECT_EQ(SaveAs(QDir(folder.path()).filePath("named.tif").toStdString(), 'TIFF'), 0);
+    EXPECT_EQ(engine.Play('save', nullptr, kPIDialogSilent), kPIUserCanceled);
 }

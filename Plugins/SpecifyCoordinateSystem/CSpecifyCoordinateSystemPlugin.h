@@ -23,10 +23,17 @@ public:
     // An open, georeferenced document.
     void VerifyConditions() const override;
     void ErrorWarning(Common::CString const& summary, Common::CString const& detail) const override;
-    // Asks whether a present coordinate system may be replaced; the chooser itself is not built yet,
-    // so the dialog answers as cancelled.
+    // Asks whether a present coordinate system may be replaced, then runs the dialog (on `data`'s
+    // choice when it is this command's record): a new request event, the caller's, when the user
+    // accepted it; null for No or Cancel.
     Core::Events::CRequestEvent* CreateEventFromGUI(QWidget* parent, Core::CPluginData const* data) override;
+    // The record from the script data, checked; no question and no dialog.
     Core::Events::CRequestEvent* CreateEventFromScript(Core::CScriptData const& data) override;
+
+    // The dialog over `parent` and, when accepted, its request sent to the current document; nothing
+    // is recorded. The Transform command's detour for a georeferenced document without a coordinate
+    // system, and the main palette's entry, call it; errors are the caller's to report.
+    static void RunDialogAndSend(QWidget* parent);
 };
 
 } // namespace ORV

@@ -1,4 +1,4 @@
-#include "Plugins/GeoTools/CConvertToGeoTiffPlugin.h"
+#include "Plugins/ConvertToGeoTiff/CConvertToGeoTiffPlugin.h"
 
 #include "Common/Code/GUI/CMessageBox.h"
 #include "Common/Code/GUI/CResponder.h"
