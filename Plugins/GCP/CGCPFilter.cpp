@@ -36,6 +36,7 @@ CGCPDocumentInfo CGCPFilter::DescribeDocument(FilterRecord const& record)
         info.m_colourDepth = document->depth;
     }
     info.m_preview = CGCPPreviewReader::Read(record, QSize(250, 250));
+    info.m_record = &record;
     return info;
 }
 
