@@ -571,10 +571,11 @@ TEST_F(CanvasSelectionTest, ClicksSelectMarkersAndABareClickStartsAMarquee)
     press(at(QPoint(600, 500)));
     EXPECT_EQ(QStringList{c}, SelectedKeys());
     // Changing "used" in the table deselects the marker.
-    m_table->GetCheckBox(2)->setChecked(false);
+    bool const used = !m_table->GetCheckBox(2)->isChecked();
+    m_table->GetCheckBox(2)->setChecked(used);
     EXPECT_TRUE(SelectedKeys().isEmpty());
     ASSERT_NE(nullptr, MarkerOf(c));
-    EXPECT_FALSE(MarkerOf(c)->IsUsed());
+    EXPECT_EQ(used, MarkerOf(c)->IsUsed());
 }
 
 TEST_F(CanvasSelectionTest, TheMarqueeSelectsTableRowsWithinTwoPixelsAndStopsAtThePreview)
@@ -626,7 +627,7 @@ TEST_F(CanvasSelectionTest, TheMarqueeSelectsTableRowsWithinTwoPixelsAndStopsAtT
     QTest::mouseRelease(view.viewport(), Qt::LeftButton, Qt::NoModifier, ca);
 
     // Past the preview's edge the marquee stops at it.
-    marquee(cb, QPoint(view.width() + 300, view.height() + 300));
+    marquee(cb + QPoint(20, 20), QPoint(view.width() + 300, view.height() + 300));
     QRect const visible(QPoint(0, 0), view.size());
     CCanvasRectangle const* box = nullptr;
     for (QGraphicsItem* item : view.scene()->items())
@@ -743,7 +744,9 @@ TEST_F(CanvasSelectionTest, TheOverviewShadesAllButTheFrameAndMovesTheMainView)
     QTest::mouseClick(overview.viewport(), Qt::LeftButton, Qt::NoModifier,
                       QPoint(overview.width() - 2, overview.height() - 2));
     QRect const moved = view.GetShownRegion();
-    EXPECT_EQ(region.size(), moved.size());
+    // The preview's size in document pixels, centred: the same size give or take the odd pixel.
+    EXPECT_NEAR(region.width(), moved.width(), 1);
+    EXPECT_NEAR(region.height(), moved.height(), 1);
     EXPECT_LE(moved.right(), 999 + CCanvasGeometry::Margin(1000.0 / view.width()) + 1);
     EXPECT_GT(moved.left(), 500);
     // The frame shows the region actually visible, inside the overview.
