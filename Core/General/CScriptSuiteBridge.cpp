@@ -2,7 +2,9 @@
 
 #include "Common/Code/GUI/CResponder.h"
 
+#include <QDialog>
 #include <QString>
+#include <QStringList>
 
 namespace ORV::Core
 {
@@ -54,9 +56,21 @@ void CScriptSuiteBridge::TakeAnswers()
     Common::GUI::CResponder& responder = Common::GUI::CResponder::Get();
     char text[4096];
     int32_t value = 0;
+    QList<SCanvasClick> clicks;
     for (;;)
     {
         int32_t const kind = s_suite->TakeAnswer(&value, text, static_cast<int32_t>(sizeof text));
+        if (kind == kOrvellaAnswerCanvas)
+        {
+            clicks.append(ParseCanvasClick(QString::fromUtf8(text)));
+            continue;
+        }
+        bool const closes = !clicks.isEmpty() && kind == kOrvellaAnswerResult;
+        if (!clicks.isEmpty())
+            responder.PushAction(CanvasAction(clicks, closes, value));
+        clicks.clear();
+        if (closes)
+            continue;
         if (kind == kOrvellaAnswerResult)
             responder.PushResult(value);
         else if (kind == kOrvellaAnswerPath)
@@ -64,6 +78,44 @@ void CScriptSuiteBridge::TakeAnswers()
         else
             return;
     }
+}
+
+CScriptSuiteBridge::CanvasPlayer& CScriptSuiteBridge::CanvasPlayerSlot()
+{
+    static CanvasPlayer player;
+    return player;
+}
+
+CScriptSuiteBridge::SCanvasClick CScriptSuiteBridge::ParseCanvasClick(QString const& text)
+{
+    SCanvasClick click;
+    QStringList const parts = text.split(QLatin1Char(' '));
+    if (parts.size() >= 3)
+    {
+        click.pixel = QPoint(parts[0].toInt(), parts[1].toInt());
+        click.tool = parts.mid(2).join(QLatin1Char(' '));
+    }
+    return click;
+}
+
+Common::GUI::CResponder::Action CScriptSuiteBridge::CanvasAction(QList<SCanvasClick> const& clicks, bool closes,
+                                                                 int result)
+{
+    return [clicks, closes, result](QDialog& dialog) {
+        Common::GUI::CResponder& responder = Common::GUI::CResponder::Get();
+        CanvasPlayer const& player = CanvasPlayerSlot();
+        for (SCanvasClick const& click : clicks)
+        {
+            bool const played = player && player(dialog, click.tool, click.pixel);
+            responder.Note(QStringLiteral("canvas %1 at (%2, %3)%4")
+                               .arg(click.tool)
+                               .arg(click.pixel.x())
+                               .arg(click.pixel.y())
+                               .arg(played ? QString() : QStringLiteral(": not played")));
+        }
+        if (closes)
+            dialog.done(result);
+    };
 }
 
 void CScriptSuiteBridge::Trace(char const* line)

@@ -3,6 +3,16 @@
 #include "Platform/Photoshop/OrvellaScriptSuite.h"
 #include "Platform/Photoshop/SPBasic.h"
 
+#include "Common/Code/GUI/CResponder.h"
+
+#include <QList>
+#include <QPoint>
+#include <QString>
+
+#include <functional>
+
+class QDialog;
+
 namespace ORV::Core
 {
 
@@ -22,13 +32,28 @@ public:
     // Points the responder's log away and releases the suite.
     static void Disconnect();
     static bool IsConnected() { return s_suite != nullptr; }
-    // Moves the queued answers into the responder's script.
+    // Moves the queued answers into the responder's script. Clicks on the georeference dialog's
+    // image queued one after another become one action of the next dialog run, which plays them
+    // with the canvas player; a result queued right after them closes the dialog with it.
     static void TakeAnswers();
+    // Plays one click with the named tool on a document pixel of the dialog; false when the dialog
+    // or the tool is not one it knows or the pixel is not on its image.
+    using CanvasPlayer = std::function<bool(QDialog& dialog, QString const& tool, QPoint const& pixel)>;
+    static void SetCanvasPlayer(CanvasPlayer player) { CanvasPlayerSlot() = std::move(player); }
     // A diagnostic line, written only when the run asked for them.
     static void Trace(char const* line);
     static bool IsTracing() { return s_suite != nullptr && s_suite->IsTracing() != 0; }
 
 private:
+    struct SCanvasClick
+    {
+        QString tool;
+        QPoint pixel;
+    };
+    static CanvasPlayer& CanvasPlayerSlot();
+    static SCanvasClick ParseCanvasClick(QString const& text);
+    static Common::GUI::CResponder::Action CanvasAction(QList<SCanvasClick> const& clicks, bool closes, int result);
+
     static inline OrvellaScriptSuite1 const* s_suite = nullptr;
     static inline SPBasicSuite const* s_basic = nullptr;
     static inline int s_depth = 0;

@@ -76,6 +76,7 @@ std::vector<Kind> const& Kinds()
         {"about", "an about step", {{"about", EType::eText, true}, {"title", EType::eText, false}}},
         {"answer", "an answer step", {{"answer", EType::eList, true}, {"title", EType::eText, false}}},
         {"plugin", "a plug-in step", {{"plugin", EType::eText, true}, {"title", EType::eText, false}}},
+        {"canvas", "a canvas step", {{"canvas", EType::eObject, true}, {"title", EType::eText, false}}},
     };
     return kinds;
 }

@@ -176,7 +176,7 @@ QPoint CCanvasView::CanvasPositionOf(QPoint const& documentPixel) const
 {
     QSize const canvas = CanvasSize();
     if (canvas.isEmpty())
-        return QPoint();
+        return kNotOnCanvas;
     // The middle of the run of canvas pixels whose document pixel is the one asked for.
     auto const along = [](int pixel, int origin, double scale, int length) {
         int first = -1, last = -1;
@@ -196,7 +196,7 @@ QPoint CCanvasView::CanvasPositionOf(QPoint const& documentPixel) const
     int const x = along(documentPixel.x(), m_imageOrigin.x(), m_scaleX, canvas.width());
     int const y = along(documentPixel.y(), m_imageOrigin.y(), m_scaleY, canvas.height());
     if (x < 0 || y < 0)
-        return QPoint();
+        return kNotOnCanvas;
     return QPoint(x, y);
 }
 

@@ -105,7 +105,8 @@ public:
     CCanvasRectangle* GetFrame() const;
     CCanvasRectangle* GetShade() const;
     // The canvas position (in viewport pixels) of the centre of a document pixel, or of the canvas
-    // pixel nearest to it; null when the pixel is not on the canvas.
+    // pixel nearest to it; kNotOnCanvas when the pixel is not on the canvas.
+    static constexpr QPoint kNotOnCanvas{-1, -1};
     QPoint CanvasPositionOf(QPoint const& documentPixel) const;
 
 public slots:

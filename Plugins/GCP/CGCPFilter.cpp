@@ -3,6 +3,8 @@
 #include "Common/Code/GUI/CParentWindow.h"
 #include "Common/Code/GUI/QtDialogExecWrapper.h"
 #include "Common/Code/Photoshop/CPSException.h"
+#include "Core/General/CScriptSuiteBridge.h"
+#include "Plugins/GCP/CCanvasScriptClick.h"
 #include "Plugins/GCP/CGCPDialog.h"
 #include "Plugins/GCP/CGCPPreviewReader.h"
 #include "Platform/Photoshop/PIDocumentDesc.h"
@@ -10,7 +12,11 @@
 namespace ORV::GCP
 {
 
-CGCPFilter::CGCPFilter() : Core::CPSFilterPlugin('HLgf', Common::CString("GCP")) {}
+CGCPFilter::CGCPFilter() : Core::CPSFilterPlugin('HLgf', Common::CString("GCP"))
+{
+    // A script's clicks on the dialog's image are played by the canvas.
+    Core::CScriptSuiteBridge::SetCanvasPlayer(&CCanvasScriptClick::Play);
+}
 
 CGCPFilter::~CGCPFilter() = default;
 

@@ -276,3 +276,34 @@ TEST(BundleRunTest, EditsAreNotifiedAsTheEditorAppliedThem)
     };
     ExpectInOrder(run.printed, inOrder);
 }
+
+// Canvas steps are queued for the next dialog run like answers; one written otherwise ends the run
+// with a message naming the form.
+TEST(BundleRunTest, CanvasStepsAreQueuedAndAMalformedOneIsRefused)
+{
+    QTemporaryDir folder;
+    auto const write = [&folder](QString const& name, QByteArray const& text) {
+        QString const path = folder.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        return path;
+    };
+    SRun const queued = RunHost({"--bundle", ORVELLA_STAGED_BUNDLE},
+                                write("queued.json", R"([{"canvas": {"tool": "zoom in", "at": [512, 256]}},
+                                                         {"canvas": {"tool": "add points", "at": [0, 0]}}])"));
+    EXPECT_EQ(queued.exitCode, 0) << queued.errors.toStdString() << queued.printed.toStdString();
+    ExpectInOrder(queued.printed, {"canvas click queued: zoom in at (512, 256)",
+                                   "canvas click queued: add points at (0, 0)"});
+
+    for (QByteArray const bad : {QByteArray(R"([{"canvas": {"tool": "add points", "at": [1.5, 2]}}])"),
+                                 QByteArray(R"([{"canvas": {"tool": "", "at": [1, 2]}}])"),
+                                 QByteArray(R"([{"canvas": {"tool": "pan", "at": [1]}}])"),
+                                 QByteArray(R"([{"canvas": "pan"}])")})
+    {
+        SRun const refused = RunHost({"--bundle", ORVELLA_STAGED_BUNDLE}, write("bad.json", bad));
+        EXPECT_EQ(refused.exitCode, 1) << bad.toStdString();
+        EXPECT_TRUE(refused.printed.contains("canvas") || refused.errors.contains("canvas"))
+            << refused.printed.toStdString() << refused.errors.toStdString();
+    }
+}

@@ -3,11 +3,14 @@
 // dragging points with the mouse on the viewport, and the overview's frame and shade.
 #include "GCPTestSupport.h"
 
+#include "Common/Code/GUI/QtDialogExecWrapper.h"
 #include "Common/Code/Photoshop/CAdobePlugin.h"
+#include "Core/General/CScriptSuiteBridge.h"
 #include "Core/Geo/CGeoreferenceInfo.h"
 #include "Host/Documents/CDocumentContent.h"
 #include "Host/Documents/CHostDocument.h"
 #include "Host/Documents/CHostDocuments.h"
+#include "Host/Loader/CScriptSuite.h"
 #include "Host/Pixels/CChannelPorts.h"
 #include "Host/Suites/CFilterRecordBuilder.h"
 #include "Platform/RezIvur/BGeoReference.h"
@@ -18,6 +21,7 @@
 #include "Plugins/GCP/CCanvasView.h"
 #include "Plugins/GCP/CCheckTableItem.h"
 #include "Plugins/GCP/CGCPDialog.h"
+#include "Plugins/GCP/CGCPFilter.h"
 #include "Plugins/GCP/COverviewDialog.h"
 #include "Plugins/GCP/CRasterViewWidget.h"
 
@@ -133,7 +137,7 @@ protected:
     QPoint At(QPoint const& documentPixel) const
     {
         QPoint const position = View().CanvasPositionOf(documentPixel);
-        EXPECT_FALSE(position.isNull() && documentPixel != View().GetImageOrigin()) << "pixel not on the canvas";
+        EXPECT_NE(CCanvasView::kNotOnCanvas, position) << "pixel not on the canvas";
         return position;
     }
 
@@ -780,6 +784,57 @@ TEST_F(CanvasSelectionTest, EscapeHidesTheOverviewAndReleasesTheButtonReturnDoes
     QTest::keyClick(overview, Qt::Key_Escape);
     EXPECT_FALSE(overview->isVisible());
     EXPECT_FALSE(button->isChecked());
+}
+
+} // namespace
+
+namespace
+{
+
+using Host::Loader::CScriptSuite;
+
+// A script's canvas clicks, taken from the editor's script suite as the product takes its answers.
+class CanvasScriptTest : public CanvasViewTest
+{
+protected:
+    void TearDown() override
+    {
+        ORV::Core::CScriptSuiteBridge::Disconnect();
+        CanvasViewTest::TearDown();
+    }
+};
+
+TEST_F(CanvasScriptTest, QueuedClicksPlayInTheNextDialogRunAndAResultAfterThemClosesIt)
+{
+    OpenQuadrants(800, 600, 8);
+    ORV::GCP::CGCPFilter const filter;
+    CScriptSuite suite(engine, nullptr, false);
+    suite.Queue(CScriptSuite::SCanvasClick{"add points", 10, 20});
+    suite.Queue(CScriptSuite::SCanvasClick{"zoom in", 400, 300});
+    suite.Queue(CScriptSuite::SCanvasClick{"zoom in", 400, 300});
+    suite.Queue(CScriptSuite::SCanvasClick{"add points", 401, 299});
+    suite.Queue(CScriptSuite::SCanvasClick{"paint", 401, 299});
+    suite.Queue(CScriptSuite::SCanvasClick{"add points", 10, 20});
+    suite.Queue(int32_t{QDialog::Accepted});
+    suite.Queue(int32_t{QDialog::Rejected});
+    ORV::Core::CScriptSuiteBridge::Connect(engine.BasicSuite());
+    ORV::Core::CScriptSuiteBridge::TakeAnswers();
+    EXPECT_EQ(0u, suite.PendingAnswers());
+
+    ORV::GCP::CGCPDocumentInfo document;
+    document.m_geometry = Common::Photoshop::CDocumentGeometry(800, 600, 72);
+    document.m_record = m_builder->Record();
+    CGCPDialog dialog(Document(), document);
+    QList<QPoint> added;
+    QObject::connect(dialog.findChild<CRasterViewWidget*>("rasterView"), &CRasterViewWidget::PointAdded,
+                     [&added](PointInfo* point, bool) { added.append(point->m_pixel); });
+    EXPECT_EQ(QDialog::Accepted, QtDialogExecWrapper::exec(&dialog)) << "the result after the clicks";
+    // The last click lands on the zoomed canvas outside the region shown: it is not played.
+    EXPECT_EQ((QList<QPoint>{{10, 20}, {401, 299}}), added);
+    EXPECT_TRUE(LogHas("canvas paint at (401, 299): not played"));
+    EXPECT_TRUE(LogHas("canvas zoom in at (400, 300)"));
+    EXPECT_TRUE(dialog.findChild<CRasterViewWidget*>("rasterView")->GetCanvasView()->IsZoomed());
+    EXPECT_EQ(2, dialog.findChild<CPointTable*>()->rowCount());
 }
 
 } // namespace

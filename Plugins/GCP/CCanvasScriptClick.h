@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QPoint>
+#include <QString>
+
+class QDialog;
+
+namespace ORV::GCP
+{
+
+// A scripted click on the georeference dialog's image: the dialog's button of the tool is clicked
+// ("add points", "select", "pan", "zoom in", "zoom out"), then the main view is pressed and
+// released on the canvas position of the document pixel, as a user clicks it.
+class CCanvasScriptClick
+{
+public:
+    // False when the dialog is not the georeference dialog, the tool is not one of the names or
+    // the pixel is not on the main view's canvas.
+    static bool Play(QDialog& dialog, QString const& tool, QPoint const& pixel);
+};
+
+} // namespace ORV::GCP
