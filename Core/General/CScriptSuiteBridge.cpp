@@ -2,7 +2,9 @@
 
 #include "Common/Code/GUI/CResponder.h"
 
+#include <QCoreApplication>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QString>
 #include <QStringList>
 
@@ -90,11 +92,18 @@ CScriptSuiteBridge::SCanvasClick CScriptSuiteBridge::ParseCanvasClick(QString co
 {
     SCanvasClick click;
     QStringList const parts = text.split(QLatin1Char(' '));
-    if (parts.size() >= 3)
+    if (parts.size() < 3)
+        return click;
+    click.pixel = QPoint(parts[0].toInt(), parts[1].toInt());
+    bool toX = false, toY = false;
+    if (parts.size() >= 5)
     {
-        click.pixel = QPoint(parts[0].toInt(), parts[1].toInt());
-        click.tool = parts.mid(2).join(QLatin1Char(' '));
+        int const x = parts[2].toInt(&toX);
+        int const y = parts[3].toInt(&toY);
+        if (toX && toY)
+            click.to = QPoint(x, y);
     }
+    click.tool = parts.mid(click.to ? 4 : 2).join(QLatin1Char(' '));
     return click;
 }
 
@@ -106,15 +115,25 @@ Common::GUI::CResponder::Action CScriptSuiteBridge::CanvasAction(QList<SCanvasCl
         CanvasPlayer const& player = CanvasPlayerSlot();
         for (SCanvasClick const& click : clicks)
         {
-            bool const played = player && player(dialog, click.tool, click.pixel);
-            responder.Note(QStringLiteral("canvas %1 at (%2, %3)%4")
+            std::optional<QPoint> const landed =
+                player ? player(dialog, click.tool, click.pixel, click.to) : std::optional<QPoint>();
+            QString outcome = QStringLiteral(": not played");
+            if (landed && *landed == click.pixel)
+                outcome.clear();
+            else if (landed)
+                outcome = QStringLiteral(": landed on (%1, %2)").arg(landed->x()).arg(landed->y());
+            QString const to = click.to ? QStringLiteral(" to (%1, %2)").arg(click.to->x()).arg(click.to->y()) : QString();
+            responder.Note(QStringLiteral("canvas %1 at (%2, %3)%4%5")
                                .arg(click.tool)
                                .arg(click.pixel.x())
                                .arg(click.pixel.y())
-                               .arg(played ? QString() : QStringLiteral(": not played")));
+                               .arg(to, outcome));
         }
-        if (closes)
-            dialog.done(result);
+        if (!closes)
+            return;
+        QKeyEvent press(QEvent::KeyPress, result == QDialog::Accepted ? Qt::Key_Return : Qt::Key_Escape,
+                        Qt::NoModifier);
+        QCoreApplication::sendEvent(&dialog, &press);
     };
 }
 

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QDialog;
 
@@ -34,11 +35,15 @@ public:
     static bool IsConnected() { return s_suite != nullptr; }
     // Moves the queued answers into the responder's script. Clicks on the georeference dialog's
     // image queued one after another become one action of the next dialog run, which plays them
-    // with the canvas player; a result queued right after them closes the dialog with it.
+    // with the canvas player; a result queued right after them is given as the user gives it:
+    // Return for Accepted, Escape for any other.
     static void TakeAnswers();
-    // Plays one click with the named tool on a document pixel of the dialog; false when the dialog
-    // or the tool is not one it knows or the pixel is not on its image.
-    using CanvasPlayer = std::function<bool(QDialog& dialog, QString const& tool, QPoint const& pixel)>;
+    // Plays one click with the named tool on a document pixel of the dialog and answers the pixel
+    // the click landed on; none when the dialog or the tool is not one it knows or the pixel is not
+    // on its image.
+    // With a second pixel, a drag from the one to where the other is shown.
+    using CanvasPlayer = std::function<std::optional<QPoint>(QDialog& dialog, QString const& tool, QPoint const& pixel,
+                                                             std::optional<QPoint> const& to)>;
     static void SetCanvasPlayer(CanvasPlayer player) { CanvasPlayerSlot() = std::move(player); }
     // A diagnostic line, written only when the run asked for them.
     static void Trace(char const* line);
@@ -49,6 +54,7 @@ private:
     {
         QString tool;
         QPoint pixel;
+        std::optional<QPoint> to;
     };
     static CanvasPlayer& CanvasPlayerSlot();
     static SCanvasClick ParseCanvasClick(QString const& text);

@@ -40,7 +40,10 @@ int32_t CScriptSuite::TakeAnswer(int32_t* value, char* text, int32_t size)
         if (click)
         {
             SCanvasClick const& canvas = std::get<SCanvasClick>(next);
-            written = std::to_string(canvas.x) + " " + std::to_string(canvas.y) + " " + canvas.tool;
+            written = std::to_string(canvas.x) + " " + std::to_string(canvas.y) + " ";
+            if (canvas.drag)
+                written += std::to_string(canvas.toX) + " " + std::to_string(canvas.toY) + " ";
+            written += canvas.tool;
         }
         std::string const& line = click ? written : std::get<std::string>(next);
         if (line.size() + 1 > static_cast<std::size_t>(size))

@@ -28,6 +28,10 @@ public:
         std::string tool;
         int32_t x = 0;
         int32_t y = 0;
+        // A drag ends on this document pixel.
+        bool drag = false;
+        int32_t toX = 0;
+        int32_t toY = 0;
     };
     using Answer = std::variant<int32_t, std::string, SCanvasClick>;
 

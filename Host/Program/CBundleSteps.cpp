@@ -80,15 +80,24 @@ bool CBundleSteps::PlayCanvas(QJsonObject const& step, std::string& description,
         double const number = value.toDouble();
         return value.isDouble() && std::floor(number) == number && std::fabs(number) < 2147483648.0;
     };
+    QJsonArray const to = canvas.value("to").toArray();
+    bool const drag = canvas.contains("to");
     std::string const tool = canvas.value("tool").toString().toStdString();
-    if (canvas.size() != 2 || tool.empty() || at.size() != 2 || !whole(at[0]) || !whole(at[1]))
+    if (canvas.size() != (drag ? 3 : 2) || tool.empty() || at.size() != 2 || !whole(at[0]) || !whole(at[1]) ||
+        (drag && (to.size() != 2 || !whole(to[0]) || !whole(to[1]))))
     {
-        description = "\"canvas\" is {\"tool\": NAME, \"at\": [x, y]} with a tool's name and a document pixel";
+        description = "\"canvas\" is {\"tool\": NAME, \"at\": [x, y]} with a tool's name and a document pixel, "
+                      "and \"to\": [x, y] for a drag";
         return false;
     }
     Loader::CScriptSuite::SCanvasClick click{tool, static_cast<int32_t>(at[0].toDouble()),
-                                             static_cast<int32_t>(at[1].toDouble())};
-    description = "canvas click queued: " + tool + " at (" + std::to_string(click.x) + ", " + std::to_string(click.y) + ")";
+                                             static_cast<int32_t>(at[1].toDouble()), drag,
+                                             drag ? static_cast<int32_t>(to[0].toDouble()) : 0,
+                                             drag ? static_cast<int32_t>(to[1].toDouble()) : 0};
+    description = std::string("canvas ") + (drag ? "drag" : "click") + " queued: " + tool + " at (" +
+                  std::to_string(click.x) + ", " + std::to_string(click.y) + ")";
+    if (drag)
+        description += " to (" + std::to_string(click.toX) + ", " + std::to_string(click.toY) + ")";
     m_suite.Queue(std::move(click));
     code = kPINoError;
     return true;

@@ -20,7 +20,8 @@ namespace Host::Program
 //                            "zoom out") on document pixel (x, y) of the georeference dialog's
 //                            image, queued like an answer: the clicks queued one after another
 //                            play inside the next dialog run, and a dialog result queued right
-//                            after them closes it
+//                            after them is given as Return (Accepted) or Escape; with
+//                            "to": [x, y] a drag from the one pixel to where the other is shown
 // the steps at the product's main palette (CPaletteSteps), and the editor's idle call after every
 // step.
 class CBundleSteps : public IScriptSteps

@@ -39,24 +39,32 @@ void Send(QWidget* target, QEvent::Type type, QPoint const& at)
 }
 } // namespace
 
-bool CCanvasScriptClick::Play(QDialog& dialog, QString const& tool, QPoint const& pixel)
+std::optional<QPoint> CCanvasScriptClick::Play(QDialog& dialog, QString const& tool, QPoint const& pixel,
+                                               std::optional<QPoint> const& to)
 {
     auto* gcp = qobject_cast<CGCPDialog*>(&dialog);
     char const* const buttonName = ButtonOfTool(tool);
     if (!gcp || !buttonName)
-        return false;
+        return std::nullopt;
     auto* button = gcp->findChild<QAbstractButton*>(QString::fromLatin1(buttonName));
     auto* main = gcp->findChild<CRasterViewWidget*>(QStringLiteral("rasterView"));
     if (!button || !main)
-        return false;
+        return std::nullopt;
     button->click();
     CCanvasView* const view = main->GetCanvasView();
     QPoint const at = view->CanvasPositionOf(pixel);
-    if (at == CCanvasView::kNotOnCanvas)
-        return false;
+    QPoint const end = to ? view->CanvasPositionOf(*to) : at;
+    if (at == CCanvasView::kNotOnCanvas || end == CCanvasView::kNotOnCanvas)
+        return std::nullopt;
+    // Where the press lands, read before the press may zoom.
+    QPoint const landed = CCanvasGeometry::DocumentPixel(view->Geometry(), at);
     Send(view->viewport(), QEvent::MouseButtonPress, at);
-    Send(view->viewport(), QEvent::MouseButtonRelease, at);
-    return true;
+    constexpr int kSteps = 8;
+    if (end != at)
+        for (int step = 1; step <= kSteps; ++step)
+            Send(view->viewport(), QEvent::MouseMove, at + (end - at) * step / kSteps);
+    Send(view->viewport(), QEvent::MouseButtonRelease, end);
+    return landed;
 }
 
 } // namespace ORV::GCP

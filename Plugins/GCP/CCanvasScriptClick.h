@@ -3,6 +3,8 @@
 #include <QPoint>
 #include <QString>
 
+#include <optional>
+
 class QDialog;
 
 namespace ORV::GCP
@@ -14,9 +16,12 @@ namespace ORV::GCP
 class CCanvasScriptClick
 {
 public:
-    // False when the dialog is not the georeference dialog, the tool is not one of the names or
-    // the pixel is not on the main view's canvas.
-    static bool Play(QDialog& dialog, QString const& tool, QPoint const& pixel);
+    // The document pixel the click landed on (where a canvas pixel covers several, the one at its
+    // corner); none when the dialog is not the georeference dialog, the tool is not one of the
+    // names or the pixel is not on the main view's canvas.
+    // With to, the press moves on to where that pixel is shown before the release.
+    static std::optional<QPoint> Play(QDialog& dialog, QString const& tool, QPoint const& pixel,
+                                      std::optional<QPoint> const& to);
 };
 
 } // namespace ORV::GCP

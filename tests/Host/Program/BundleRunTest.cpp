@@ -307,3 +307,28 @@ TEST(BundleRunTest, CanvasStepsAreQueuedAndAMalformedOneIsRefused)
             << refused.printed.toStdString() << refused.errors.toStdString();
     }
 }
+
+// The georeference dialog run by its filter with four points clicked on its image: zoomed in until
+// a canvas pixel covers less than a document pixel, panned between the clicks, and every click
+// lands on its document pixel.
+TEST(BundleRunTest, CanvasClicksPlacePointsInTheGeoreferenceDialog)
+{
+    if (!QFile::exists("/usr/share/xplanet/images/earth.jpg"))
+        GTEST_SKIP() << "the xplanet map is not installed";
+    SRun const run = RunHost({"--bundle", ORVELLA_STAGED_BUNDLE},
+                             QString(ORVELLA_SOURCE_DIR) + "/Host/Program/samples/earth-canvas-points.json");
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString() << run.printed.toStdString();
+    ExpectInOrder(run.printed, {
+                                   "product: dialog \"Georeference\"",
+                                   "product: canvas zoom in at (512, 256)\n",
+                                   "product: canvas add points at (512, 256)\n",
+                                   "product: canvas pan at (312, 156) to (512, 256)\n",
+                                   "product: canvas add points at (0, 0)\n",
+                                   "product: canvas add points at (1024, 0)\n",
+                                   "product: canvas add points at (1536, 768)\n",
+                                   "product: dialog \"Georeference\" -> 0",
+                                   "call GCP: Start -> -128",
+                               });
+    EXPECT_FALSE(run.printed.contains("not played")) << run.printed.toStdString();
+    EXPECT_FALSE(run.printed.contains("add points at (512, 256): landed")) << run.printed.toStdString();
+}

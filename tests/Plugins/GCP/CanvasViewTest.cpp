@@ -804,7 +804,7 @@ protected:
     }
 };
 
-TEST_F(CanvasScriptTest, QueuedClicksPlayInTheNextDialogRunAndAResultAfterThemClosesIt)
+TEST_F(CanvasScriptTest, QueuedClicksPlayInTheNextDialogRunAndTheResultAfterThemIsAKey)
 {
     OpenQuadrants(800, 600, 8);
     ORV::GCP::CGCPFilter const filter;
@@ -828,7 +828,10 @@ TEST_F(CanvasScriptTest, QueuedClicksPlayInTheNextDialogRunAndAResultAfterThemCl
     QList<QPoint> added;
     QObject::connect(dialog.findChild<CRasterViewWidget*>("rasterView"), &CRasterViewWidget::PointAdded,
                      [&added](PointInfo* point, bool) { added.append(point->m_pixel); });
-    EXPECT_EQ(QDialog::Accepted, QtDialogExecWrapper::exec(&dialog)) << "the result after the clicks";
+    // The result after the clicks is given as Return, which cancels while OK is disabled (no fit
+    // without world values): the script cannot accept what the user could not.
+    EXPECT_EQ(QDialog::Rejected, QtDialogExecWrapper::exec(&dialog));
+    EXPECT_FALSE(dialog.GetResult());
     // The last click lands on the zoomed canvas outside the region shown: it is not played.
     EXPECT_EQ((QList<QPoint>{{10, 20}, {401, 299}}), added);
     EXPECT_TRUE(LogHas("canvas paint at (401, 299): not played"));
