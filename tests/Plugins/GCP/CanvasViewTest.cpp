@@ -841,3 +841,85 @@ TEST_F(CanvasScriptTest, QueuedClicksPlayInTheNextDialogRunAndTheResultAfterThem
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(CanvasViewTest, EachToolHasItsCursorWithItsHotSpot)
+{
+    OpenQuadrants(400, 300, 8);
+    CCanvasView& view = ShowView(QSize(400, 300));
+    struct Case
+    {
+        int mode;
+        Qt::CursorShape shape;
+        QPoint hotSpot;
+    };
+    Case const cases[] = {
+        {CCanvasView::kModeAddPoints, Qt::BitmapCursor, {1, 15}}, {CCanvasView::kModePan, Qt::BitmapCursor, {7, 7}},
+        {CCanvasView::kModeSelect, Qt::PointingHandCursor, {}},   {CCanvasView::kModeZoomIn, Qt::BitmapCursor, {6, 6}},
+        {CCanvasView::kModeZoomOut, Qt::BitmapCursor, {6, 6}},    {CCanvasView::kModeNone, Qt::ArrowCursor, {}},
+    };
+    for (Case const& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "tool " << c.mode);
+        view.SetMode(c.mode);
+        QCursor const cursor = view.viewport()->cursor();
+        EXPECT_EQ(c.shape, cursor.shape());
+        if (c.shape == Qt::BitmapCursor)
+        {
+            EXPECT_EQ(c.hotSpot, cursor.hotSpot());
+            EXPECT_EQ(QSize(16, 16), cursor.pixmap().size());
+        }
+    }
+    view.SetMode(CCanvasView::kModeZoomIn);
+    Click(At(QPoint(200, 150)));
+    EXPECT_EQ(CCanvasView::kHostZoomInCursor, engine.CursorName());
+    view.SetMode(CCanvasView::kModePan);
+    Drag(At(QPoint(200, 150)), At(QPoint(150, 100)));
+    EXPECT_EQ(CCanvasView::kHostHandCursor, engine.CursorName());
+    m_view->resize(420, 300);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(CCanvasView::kHostArrowCursor, engine.CursorName()) << "a resize sets the arrow";
+}
+
+TEST_F(CanvasViewTest, AFitBeforeTheViewHasRoomChangesNothingUntilTheFirstResize)
+{
+    OpenQuadrants(400, 300, 8);
+    engine.ChannelPorts().ClearReads();
+    m_view = std::make_unique<CRasterViewWidget>();
+    m_view->SetPSImageRect(Document());
+    m_view->SetFilterRecord(m_builder->Record());
+    m_view->LoadImage(new QImage(1, 1, QImage::Format_RGB32), false);
+    m_view->ZoomImageToPage();
+    EXPECT_FALSE(View().IsImageInitialized());
+    EXPECT_TRUE(Reads().empty());
+    m_view->resize(200, 150);
+    m_view->show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(View().IsImageInitialized());
+    EXPECT_EQ(QSize(200, 150), View().size());
+    EXPECT_FALSE(Reads().empty());
+}
+
+TEST_F(CanvasViewTest, AResizeWhileZoomedKeepsTheZoomAndFillsTheNewRoom)
+{
+    OpenQuadrants(1600, 1200, 8);
+    CCanvasView& view = ShowView(QSize(400, 300));
+    ZoomInAt(QPoint(800, 600), 2);
+    double sx = 0, sy = 0;
+    view.GetScaleFactor(sx, sy);
+    QPoint const centre = view.GetShownRegion().center();
+    m_view->resize(600, 400);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(view.IsZoomed());
+    EXPECT_EQ(2, view.GetZoomLevel());
+    EXPECT_EQ(QSize(600, 400), view.size()) << "the canvas fills the room along both axes";
+    double nsx = 0, nsy = 0;
+    view.GetScaleFactor(nsx, nsy);
+    EXPECT_NEAR(sx, nsx, 0.05 * sx) << "the same zoom";
+    EXPECT_NEAR(centre.x(), view.GetShownRegion().center().x(), 0.05 * 1600);
+    EXPECT_NEAR(centre.y(), view.GetShownRegion().center().y(), 0.05 * 1200);
+}
+
+} // namespace
