@@ -288,20 +288,28 @@ QImage* CCanvasView::GetPSImage(QRect const& source, QRect const& target) const
         return image.release();
 
     using Common::Photoshop::CReadChannelDesc;
+    VRect const from = HostRect(inside);
+    VRect const to = HostRect(QRect(QPoint(0, 0), into.size()));
     CReadChannelDesc colours(document->mergedCompositeChannels);
-    colours.ReadScaledPixels(HostRect(inside), HostRect(QRect(QPoint(0, 0), into.size())), 8, true, true);
-    unsigned char* planes[4] = {nullptr, nullptr, nullptr, nullptr};
-    colours.GetPixelsPlanes(planes, CReadChannelDesc::kRGB);
+    colours.ReadScaledPixels(from, to, 8, true, true);
     std::unique_ptr<CReadChannelDesc> transparency;
-    unsigned char* alpha = nullptr;
     if (document->mergedTransparency)
     {
         transparency = std::make_unique<CReadChannelDesc>(document->mergedTransparency);
-        transparency->ReadScaledPixels(HostRect(inside), HostRect(QRect(QPoint(0, 0), into.size())), 8, false, true);
-        transparency->GetPixelsPlanes(&alpha, CReadChannelDesc::kTransparency);
+        transparency->ReadScaledPixels(from, to, 8, false, true);
     }
+    unsigned char* planes[4] = {nullptr, nullptr, nullptr, nullptr};
+    colours.GetPixelsPlanes(planes, CReadChannelDesc::kRGB);
+    unsigned char* alpha = nullptr;
+    if (transparency)
+        transparency->GetPixelsPlanes(&alpha, CReadChannelDesc::kTransparency);
     if (planes[0] == nullptr)
+    {
+        colours.UnlockPixelsBuffer();
+        if (transparency)
+            transparency->UnlockPixelsBuffer();
         return image.release();
+    }
     // A buffer of one plane is grey.
     unsigned char const* green = planes[1] ? planes[1] : planes[0];
     unsigned char const* blue = planes[2] ? planes[2] : planes[0];

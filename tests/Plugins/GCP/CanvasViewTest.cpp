@@ -650,6 +650,11 @@ TEST_F(CanvasSelectionTest, ADragMovesTheSelectionAndStopsAnAxisAtTheDocumentEdg
     CCanvasView& view = Main();
     Common::CString const a = AddRow(QPoint(100, 100));
     Common::CString const b = AddRow(QPoint(300, 40));
+    // Typed world values stay: without a georeference the canvas has none to give.
+    m_table->CommitCellText(0, CPointTable::kColumnXWorld, "-12.5");
+    m_table->CommitCellText(0, CPointTable::kColumnYWorld, "45.25");
+    QString const typedX = m_table->item(0, CPointTable::kColumnXWorld)->text();
+    QString const typedY = m_table->item(0, CPointTable::kColumnYWorld)->text();
     view.SetMode(CCanvasView::kModeSelect);
     QPoint const ca = view.CanvasPositionOf(QPoint(100, 100));
     QPoint const cb = view.CanvasPositionOf(QPoint(300, 40));
@@ -681,6 +686,9 @@ TEST_F(CanvasSelectionTest, ADragMovesTheSelectionAndStopsAnAxisAtTheDocumentEdg
     EXPECT_NEAR(200, pixelB.x() - pixelA.x(), 2);
     EXPECT_EQ(pixelA, PixelUnderMain(MarkerOf(a))) << "snapped onto the pixel in the table";
     EXPECT_EQ(pixelB, PixelUnderMain(MarkerOf(b)));
+    EXPECT_EQ(typedX, m_table->item(0, CPointTable::kColumnXWorld)->text());
+    EXPECT_EQ(typedY, m_table->item(0, CPointTable::kColumnYWorld)->text());
+    EXPECT_NE(QString("0.000"), typedX);
 }
 
 TEST_F(CanvasSelectionTest, ScrollBarsAppearOnlyWhileZoomedAndASliderDragRefreshesThePreview)
