@@ -1095,10 +1095,12 @@ void CCanvasView::OnCenterPointChanged(double nx, double ny, QRect region, bool 
     QImage const* image = GetImage();
     if (!image)
         return;
-    QRect const centred = CCanvasGeometry::CentredRegion(Geometry(), QPointF(nx, ny), image->size(), Margins());
+    // The new preview replaces this image.
+    QSize const size = image->size();
+    QRect const centred = CCanvasGeometry::CentredRegion(Geometry(), QPointF(nx, ny), size, Margins());
     m_scrollBase = centred;
     DrawNewImage(centred, true, false);
-    SetScrollbars(image->width(), image->height(), m_zoomed);
+    SetScrollbars(size.width(), size.height(), m_zoomed);
 }
 
 } // namespace ORV::GCP
