@@ -2,7 +2,11 @@
 
 #include "Common/Code/GUI/CResponder.h"
 
+#include <QCoreApplication>
+#include <QDialog>
+#include <QKeyEvent>
 #include <QString>
+#include <QStringList>
 
 namespace ORV::Core
 {
@@ -54,9 +58,21 @@ void CScriptSuiteBridge::TakeAnswers()
     Common::GUI::CResponder& responder = Common::GUI::CResponder::Get();
     char text[4096];
     int32_t value = 0;
+    QList<SCanvasClick> clicks;
     for (;;)
     {
         int32_t const kind = s_suite->TakeAnswer(&value, text, static_cast<int32_t>(sizeof text));
+        if (kind == kOrvellaAnswerCanvas)
+        {
+            clicks.append(ParseCanvasClick(QString::fromUtf8(text)));
+            continue;
+        }
+        bool const closes = !clicks.isEmpty() && kind == kOrvellaAnswerResult;
+        if (!clicks.isEmpty())
+            responder.PushAction(CanvasAction(clicks, closes, value));
+        clicks.clear();
+        if (closes)
+            continue;
         if (kind == kOrvellaAnswerResult)
             responder.PushResult(value);
         else if (kind == kOrvellaAnswerPath)
@@ -64,6 +80,61 @@ void CScriptSuiteBridge::TakeAnswers()
         else
             return;
     }
+}
+
+CScriptSuiteBridge::CanvasPlayer& CScriptSuiteBridge::CanvasPlayerSlot()
+{
+    static CanvasPlayer player;
+    return player;
+}
+
+CScriptSuiteBridge::SCanvasClick CScriptSuiteBridge::ParseCanvasClick(QString const& text)
+{
+    SCanvasClick click;
+    QStringList const parts = text.split(QLatin1Char(' '));
+    if (parts.size() < 3)
+        return click;
+    click.pixel = QPoint(parts[0].toInt(), parts[1].toInt());
+    bool toX = false, toY = false;
+    if (parts.size() >= 5)
+    {
+        int const x = parts[2].toInt(&toX);
+        int const y = parts[3].toInt(&toY);
+        if (toX && toY)
+            click.to = QPoint(x, y);
+    }
+    click.tool = parts.mid(click.to ? 4 : 2).join(QLatin1Char(' '));
+    return click;
+}
+
+Common::GUI::CResponder::Action CScriptSuiteBridge::CanvasAction(QList<SCanvasClick> const& clicks, bool closes,
+                                                                 int result)
+{
+    return [clicks, closes, result](QDialog& dialog) {
+        Common::GUI::CResponder& responder = Common::GUI::CResponder::Get();
+        CanvasPlayer const& player = CanvasPlayerSlot();
+        for (SCanvasClick const& click : clicks)
+        {
+            std::optional<QPoint> const landed =
+                player ? player(dialog, click.tool, click.pixel, click.to) : std::optional<QPoint>();
+            QString outcome = QStringLiteral(": not played");
+            if (landed && *landed == click.pixel)
+                outcome.clear();
+            else if (landed)
+                outcome = QStringLiteral(": landed on (%1, %2)").arg(landed->x()).arg(landed->y());
+            QString const to = click.to ? QStringLiteral(" to (%1, %2)").arg(click.to->x()).arg(click.to->y()) : QString();
+            responder.Note(QStringLiteral("canvas %1 at (%2, %3)%4%5")
+                               .arg(click.tool)
+                               .arg(click.pixel.x())
+                               .arg(click.pixel.y())
+                               .arg(to, outcome));
+        }
+        if (!closes)
+            return;
+        QKeyEvent press(QEvent::KeyPress, result == QDialog::Accepted ? Qt::Key_Return : Qt::Key_Escape,
+                        Qt::NoModifier);
+        QCoreApplication::sendEvent(&dialog, &press);
+    };
 }
 
 void CScriptSuiteBridge::Trace(char const* line)

@@ -3,6 +3,17 @@
 #include "Platform/Photoshop/OrvellaScriptSuite.h"
 #include "Platform/Photoshop/SPBasic.h"
 
+#include "Common/Code/GUI/CResponder.h"
+
+#include <QList>
+#include <QPoint>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QDialog;
+
 namespace ORV::Core
 {
 
@@ -22,13 +33,33 @@ public:
     // Points the responder's log away and releases the suite.
     static void Disconnect();
     static bool IsConnected() { return s_suite != nullptr; }
-    // Moves the queued answers into the responder's script.
+    // Moves the queued answers into the responder's script. Clicks on the georeference dialog's
+    // image queued one after another become one action of the next dialog run, which plays them
+    // with the canvas player; a result queued right after them is given as the user gives it:
+    // Return for Accepted, Escape for any other.
     static void TakeAnswers();
+    // Plays one click with the named tool on a document pixel of the dialog and answers the pixel
+    // the click landed on; none when the dialog or the tool is not one it knows or the pixel is not
+    // on its image.
+    // With a second pixel, a drag from the one to where the other is shown.
+    using CanvasPlayer = std::function<std::optional<QPoint>(QDialog& dialog, QString const& tool, QPoint const& pixel,
+                                                             std::optional<QPoint> const& to)>;
+    static void SetCanvasPlayer(CanvasPlayer player) { CanvasPlayerSlot() = std::move(player); }
     // A diagnostic line, written only when the run asked for them.
     static void Trace(char const* line);
     static bool IsTracing() { return s_suite != nullptr && s_suite->IsTracing() != 0; }
 
 private:
+    struct SCanvasClick
+    {
+        QString tool;
+        QPoint pixel;
+        std::optional<QPoint> to;
+    };
+    static CanvasPlayer& CanvasPlayerSlot();
+    static SCanvasClick ParseCanvasClick(QString const& text);
+    static Common::GUI::CResponder::Action CanvasAction(QList<SCanvasClick> const& clicks, bool closes, int result);
+
     static inline OrvellaScriptSuite1 const* s_suite = nullptr;
     static inline SPBasicSuite const* s_basic = nullptr;
     static inline int s_depth = 0;

@@ -35,11 +35,21 @@ int32_t CScriptSuite::TakeAnswer(int32_t* value, char* text, int32_t size)
     }
     else
     {
-        std::string const& path = std::get<std::string>(next);
-        if (path.size() + 1 > static_cast<std::size_t>(size))
+        bool const click = std::holds_alternative<SCanvasClick>(next);
+        std::string written;
+        if (click)
+        {
+            SCanvasClick const& canvas = std::get<SCanvasClick>(next);
+            written = std::to_string(canvas.x) + " " + std::to_string(canvas.y) + " ";
+            if (canvas.drag)
+                written += std::to_string(canvas.toX) + " " + std::to_string(canvas.toY) + " ";
+            written += canvas.tool;
+        }
+        std::string const& line = click ? written : std::get<std::string>(next);
+        if (line.size() + 1 > static_cast<std::size_t>(size))
             return kOrvellaAnswerNone;
-        std::memcpy(text, path.c_str(), path.size() + 1);
-        kind = kOrvellaAnswerPath;
+        std::memcpy(text, line.c_str(), line.size() + 1);
+        kind = click ? kOrvellaAnswerCanvas : kOrvellaAnswerPath;
     }
     s_current->m_answers.pop_front();
     return kind;

@@ -22,7 +22,18 @@ namespace Host::Loader
 class CScriptSuite
 {
 public:
-    using Answer = std::variant<int32_t, std::string>;
+    // A click the script makes on a document pixel of the georeference dialog's image, with a tool.
+    struct SCanvasClick
+    {
+        std::string tool;
+        int32_t x = 0;
+        int32_t y = 0;
+        // A drag ends on this document pixel.
+        bool drag = false;
+        int32_t toX = 0;
+        int32_t toY = 0;
+    };
+    using Answer = std::variant<int32_t, std::string, SCanvasClick>;
 
     CScriptSuite(CHostEngine& engine, std::ostream* out, bool tracing);
     ~CScriptSuite();

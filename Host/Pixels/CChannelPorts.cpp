@@ -20,6 +20,13 @@ PIChannelPortRecord* CChannelPorts::Find(PIChannelPort port) const
     return found == m_ports.end() ? nullptr : found->second.get();
 }
 
+void CChannelPorts::NoteRead(PIChannelPort port, VRect const& source, VRect const& target)
+{
+    if (m_reads.size() == kReadsKept)
+        m_reads.pop_front();
+    m_reads.push_back(SRead{port, source, target});
+}
+
 bool CChannelPorts::Remove(PIChannelPort port)
 {
     return m_ports.erase(port) > 0;

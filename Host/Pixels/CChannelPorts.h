@@ -1,8 +1,10 @@
 #pragma once
 
 #include "Host/Pixels/IChannelPlaneProvider.h"
+#include "Platform/Photoshop/PIChannelPorts.h"
 #include "Platform/Photoshop/PITypes.h"
 
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -33,8 +35,23 @@ public:
     void SetWritable(PIChannelPort port, bool writable);
     std::size_t Count() const { return m_ports.size(); }
 
+    // A scaled read a plug-in asked for: the port, the source rectangle in document pixels and the
+    // rectangle it filled, both with exclusive far edges as the plug-in passed them.
+    struct SRead
+    {
+        PIChannelPort port = nullptr;
+        VRect source{};
+        VRect target{};
+    };
+    // The latest scaled reads, oldest first (at most kReadsKept).
+    static constexpr std::size_t kReadsKept = 4096;
+    void NoteRead(PIChannelPort port, VRect const& source, VRect const& target);
+    std::deque<SRead> const& Reads() const { return m_reads; }
+    void ClearReads() { m_reads.clear(); }
+
 private:
     std::map<PIChannelPort, std::unique_ptr<PIChannelPortRecord>> m_ports;
+    std::deque<SRead> m_reads;
 };
 
 } // namespace Host

@@ -9,7 +9,8 @@ namespace Host::Program
 
 bool CBundleSteps::Handles(QJsonObject const& step) const
 {
-    return step.contains("about") || step.contains("answer") || step.contains("plugin") || m_palette.Handles(step);
+    return step.contains("about") || step.contains("answer") || step.contains("plugin") || step.contains("canvas") ||
+           m_palette.Handles(step);
 }
 
 bool CBundleSteps::Play(QJsonObject const& step, std::string& description, PIResult& code)
@@ -42,6 +43,8 @@ bool CBundleSteps::Play(QJsonObject const& step, std::string& description, PIRes
             description += ", recorded " + recorded + " with record option " + std::to_string(recordOption);
         return true;
     }
+    if (step.contains("canvas"))
+        return PlayCanvas(step, description, code);
     if (!step.value("answer").isArray())
     {
         description = "\"answer\" is a list of button codes, dialog results and file paths";
@@ -65,6 +68,37 @@ bool CBundleSteps::Play(QJsonObject const& step, std::string& description, PIRes
     for (Loader::CScriptSuite::Answer& answer : queued)
         m_suite.Queue(std::move(answer));
     description = "answers queued: " + std::to_string(answers.size());
+    code = kPINoError;
+    return true;
+}
+
+bool CBundleSteps::PlayCanvas(QJsonObject const& step, std::string& description, PIResult& code)
+{
+    QJsonObject const canvas = step.value("canvas").toObject();
+    QJsonArray const at = canvas.value("at").toArray();
+    auto const whole = [](QJsonValue const& value) {
+        double const number = value.toDouble();
+        return value.isDouble() && std::floor(number) == number && std::fabs(number) < 2147483648.0;
+    };
+    QJsonArray const to = canvas.value("to").toArray();
+    bool const drag = canvas.contains("to");
+    std::string const tool = canvas.value("tool").toString().toStdString();
+    if (canvas.size() != (drag ? 3 : 2) || tool.empty() || at.size() != 2 || !whole(at[0]) || !whole(at[1]) ||
+        (drag && (to.size() != 2 || !whole(to[0]) || !whole(to[1]))))
+    {
+        description = "\"canvas\" is {\"tool\": NAME, \"at\": [x, y]} with a tool's name and a document pixel, "
+                      "and \"to\": [x, y] for a drag";
+        return false;
+    }
+    Loader::CScriptSuite::SCanvasClick click{tool, static_cast<int32_t>(at[0].toDouble()),
+                                             static_cast<int32_t>(at[1].toDouble()), drag,
+                                             drag ? static_cast<int32_t>(to[0].toDouble()) : 0,
+                                             drag ? static_cast<int32_t>(to[1].toDouble()) : 0};
+    description = std::string("canvas ") + (drag ? "drag" : "click") + " queued: " + tool + " at (" +
+                  std::to_string(click.x) + ", " + std::to_string(click.y) + ")";
+    if (drag)
+        description += " to (" + std::to_string(click.toX) + ", " + std::to_string(click.toY) + ")";
+    m_suite.Queue(std::move(click));
     code = kPINoError;
     return true;
 }

@@ -15,6 +15,13 @@ namespace Host::Program
 //                            it: outside any play, its dialogs shown, no descriptor
 //   {"answer": [...]}        answers for the product's next boxes and dialogs: numbers are button
 //                            codes or dialog results, texts are file paths
+//   {"canvas": {"tool": NAME, "at": [x, y]}}
+//                            a click with the tool ("add points", "select", "pan", "zoom in",
+//                            "zoom out") on document pixel (x, y) of the georeference dialog's
+//                            image, queued like an answer: the clicks queued one after another
+//                            play inside the next dialog run, and a dialog result queued right
+//                            after them is given as Return (Accepted) or Escape; with
+//                            "to": [x, y] a drag from the one pixel to where the other is shown
 // the steps at the product's main palette (CPaletteSteps), and the editor's idle call after every
 // step.
 class CBundleSteps : public IScriptSteps
@@ -30,6 +37,8 @@ public:
     void AfterStep() override { m_sequence.Idle(); }
 
 private:
+    bool PlayCanvas(QJsonObject const& step, std::string& description, PIResult& code);
+
     Loader::CPluginSequence& m_sequence;
     Loader::CScriptSuite& m_suite;
     CPaletteSteps m_palette;

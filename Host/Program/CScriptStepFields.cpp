@@ -78,6 +78,7 @@ std::vector<Kind> const& Kinds()
         {"answer", "an answer step", {{"answer", EType::eList, true}, {"title", EType::eText, false}}},
         {"plugin", "a plug-in step", {{"plugin", EType::eText, true}, {"title", EType::eText, false}}},
         {"palette", "a palette step", {{"palette", EType::eTextOrObject, true}, {"title", EType::eText, false}}},
+        {"canvas", "a canvas step", {{"canvas", EType::eObject, true}, {"title", EType::eText, false}}},
     };
     return kinds;
 }

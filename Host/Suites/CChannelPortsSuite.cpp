@@ -66,6 +66,7 @@ PIResult ReadScaled(PIChannelPort port, VRect* rect, PSScaling const* scaling, P
     PIChannelPortRecord* record = ReadablePort(port);
     if (record == nullptr || rect == nullptr || scaling == nullptr || destination == nullptr)
         return kSPBadParameterError;
+    Engine().ChannelPorts().NoteRead(port, scaling->sourceRect, scaling->destinationRect);
     return CChannelPixels::ReadScaled(record->provider->ReadablePlane(record->plane), *rect, *scaling, *destination);
 }
 
@@ -101,6 +102,7 @@ PIResult CChannelPortsSuite::ReadPixelsForFilter(PIChannelPort port, PSScaling c
     PIChannelPortRecord* record = ReadablePort(port);
     if (record == nullptr || scaling == nullptr || writeRect == nullptr || destination == nullptr)
         return kSPBadParameterError;
+    Engine().ChannelPorts().NoteRead(port, scaling->sourceRect, scaling->destinationRect);
     PIResult const result =
         CChannelPixels::ReadScaled(record->provider->ReadablePlane(record->plane), *writeRect, *scaling, *destination);
     if (result == kPINoError && wroteRect != nullptr)

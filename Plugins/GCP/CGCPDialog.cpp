@@ -167,6 +167,7 @@ CGCPDialog::CGCPDialog(FloatRect imageBounds, CGCPDocumentInfo const& document, 
 
     m_transformNow = false;
     rasterView->SetPSImageRect(imageBounds);
+    rasterView->SetFilterRecord(document.m_record);
     int previewWidth = ReadInteger(Keys::kPSPrefControlPointDialogLayout1).value_or(0);
     int previewHeight = ReadInteger(Keys::kPSPrefControlPointDialogLayout3).value_or(0);
     if (previewWidth <= 0 || previewHeight <= 0)
@@ -291,8 +292,9 @@ void CGCPDialog::SetupConnections()
     check(connect(m_pointTable, &Table::PointDataChanged, this, &CGCPDialog::OnPointDataChanged));
     check(connect(rasterView, &View::PointAdded, m_overviewView, &View::OnPointAdded));
     check(connect(rasterView, &View::PointMoved, m_overviewView, qOverload<PointLookup>(&View::OnPointMoved)));
-    check(connect(rasterView, &View::CenterPointChanged, m_overviewView, &View::OnCenterPointChanged));
-    check(connect(m_overviewView, &View::CenterPointChanged, rasterView, &View::OnCenterPointChanged));
+    using Centre = void (View::*)(double, double, QRect, bool);
+    check(connect(rasterView, &View::CenterPointChanged, m_overviewView, static_cast<Centre>(&View::OnCenterPointChanged)));
+    check(connect(m_overviewView, &View::CenterPointChanged, rasterView, static_cast<Centre>(&View::OnCenterPointChanged)));
     check(connect(rasterView, &View::PointAdded, m_pointTable, &Table::OnPointAdded));
     check(connect(rasterView, &View::PointMoved, m_pointTable, &Table::OnPointMoved));
     check(connect(m_pointTable, &Table::PointDeleted, rasterView, &View::OnPointDeleted));
@@ -336,6 +338,7 @@ void CGCPDialog::CreateOverviewDialog(QImage* image, FloatRect bounds)
     m_overviewView->setObjectName(QStringLiteral("overviewView"));
     m_overviewView->SetBackgroundColour(QColor(172, 168, 153));
     m_overviewView->SetPSImageRect(bounds);
+    m_overviewView->SetFilterRecord(m_document.m_record);
     m_overviewView->SetMode(CRasterViewWidget::kModeOverview);
     m_overviewView->LoadImage(image, m_isRGB32);
     m_overviewView->setMouseTracking(false);

@@ -6,6 +6,8 @@
 
 #include <QImage>
 
+struct FilterRecord;
+
 #include <optional>
 
 namespace ORV::GCP
@@ -25,6 +27,8 @@ struct CGCPDocumentInfo
     bool m_formatStoresPoints = true;
     // The document's pixels as an 8-bit picture (the overview image); empty when none was read.
     QImage m_preview;
+    // The filter call whose document the canvas previews read; none: the previews are white.
+    FilterRecord const* m_record = nullptr;
 };
 
 } // namespace ORV::GCP

@@ -3,6 +3,8 @@
 #include "Common/Code/GUI/CParentWindow.h"
 #include "Common/Code/GUI/QtDialogExecWrapper.h"
 #include "Common/Code/Photoshop/CPSException.h"
+#include "Core/General/CScriptSuiteBridge.h"
+#include "Plugins/GCP/CCanvasScriptClick.h"
 #include "Plugins/GCP/CGCPDialog.h"
 #include "Plugins/GCP/CGCPPreviewReader.h"
 #include "Platform/Photoshop/PIDocumentDesc.h"
@@ -10,7 +12,11 @@
 namespace ORV::GCP
 {
 
-CGCPFilter::CGCPFilter() : Core::CPSFilterPlugin('HLgf', Common::CString("GCP")) {}
+CGCPFilter::CGCPFilter() : Core::CPSFilterPlugin('HLgf', Common::CString("GCP"))
+{
+    // A script's clicks on the dialog's image are played by the canvas.
+    Core::CScriptSuiteBridge::SetCanvasPlayer(&CCanvasScriptClick::Play);
+}
 
 CGCPFilter::~CGCPFilter() = default;
 
@@ -36,6 +42,7 @@ CGCPDocumentInfo CGCPFilter::DescribeDocument(FilterRecord const& record)
         info.m_colourDepth = document->depth;
     }
     info.m_preview = CGCPPreviewReader::Read(record, QSize(250, 250));
+    info.m_record = &record;
     return info;
 }
 

@@ -25,7 +25,8 @@ void COverviewDialog::keyPressEvent(QKeyEvent* event)
         emit Hidden();
         return;
     }
-    QDialog::keyPressEvent(event);
+    // Return and Enter do not close the window; no other key does anything here.
+    event->accept();
 }
 
 void COverviewDialog::closeEvent(QCloseEvent* event)

@@ -395,6 +395,9 @@ void CPointTable::OnPointMoved(ORV::GCP::PointLookup points)
             continue;
         SetPixelCell(row, kColumnXPixel, found->m_pixel.x());
         SetPixelCell(row, kColumnYPixel, found->m_pixel.y());
+        // Without a georeference the canvas has no world position to give: the typed one stays.
+        if (!HasUsableGeoreference())
+            continue;
         SetNumberCell(row, kColumnXWorld, found->m_world.GetX());
         SetNumberCell(row, kColumnYWorld, found->m_world.GetY());
     }

@@ -1,7 +1,13 @@
 #include "Plugins/GCP/CRasterViewWidget.h"
 
-#include <QPainter>
+#include "Common/Code/General/CExceptionQTSignalConnectionFailed.h"
+#include "Common/Code/Photoshop/CPSSuites.h"
+#include "Plugins/GCP/CCanvasPoint.h"
+#include "Plugins/GCP/CCanvasRectangle.h"
+
+#include <QGraphicsScene>
 #include <QPalette>
+#include <QResizeEvent>
 
 namespace ORV::GCP
 {
@@ -9,7 +15,21 @@ namespace ORV::GCP
 CRasterViewWidget::CRasterViewWidget(QWidget* parent) : QWidget(parent)
 {
     setAutoFillBackground(true);
-    setMouseTracking(false);
+    m_canvas = new QGraphicsScene(this);
+    m_canvas->setBackgroundBrush(Qt::gray);
+    m_canvas->setItemIndexMethod(QGraphicsScene::NoIndex);
+    m_canvasView = new CCanvasView(m_canvas, this);
+    m_canvasView->setObjectName(QStringLiteral("canvasView"));
+
+    bool ok = true;
+    auto const check = [&ok](QMetaObject::Connection const& connection) { ok = ok && static_cast<bool>(connection); };
+    check(connect(m_canvasView, &CCanvasView::PointAdded, this, &CRasterViewWidget::PointAdded));
+    check(connect(m_canvasView, &CCanvasView::PointMoved, this, &CRasterViewWidget::PointMoved));
+    check(connect(m_canvasView, &CCanvasView::PointSelected, this, &CRasterViewWidget::PointSelected));
+    check(connect(m_canvasView, &CCanvasView::CenterPointChanged, this, &CRasterViewWidget::CenterPointChanged));
+    check(connect(m_canvasView, &CCanvasView::MouseMove, this, &CRasterViewWidget::MouseMove));
+    if (!ok)
+        throw Common::CExceptionQTSignalConnectionFailed("GCP/CRasterViewWidget", __LINE__);
 }
 
 CRasterViewWidget::~CRasterViewWidget() = default;
@@ -23,124 +43,135 @@ void CRasterViewWidget::SetBackgroundColour(QColor const& colour)
 
 void CRasterViewWidget::SetPSImageRect(FloatRect const& bounds)
 {
-    m_bounds = bounds;
+    m_canvasView->SetPSImageRect(bounds);
 }
 
-void CRasterViewWidget::LoadImage(QImage* image, bool isRGB32)
+void CRasterViewWidget::LoadImage(QImage* image, bool lighten)
 {
-    m_image.reset(image);
-    m_isRGB32 = isRGB32;
-    update();
+    auto* preview = new CCanvasRectangle(image);
+    m_canvas->addItem(preview);
+    preview->show();
+    m_canvasView->SetLightenPreview(lighten);
+    if (image)
+        m_canvas->setSceneRect(0, 0, image->width(), image->height());
+    m_canvasView->resize(size());
+}
+
+QImage* CRasterViewWidget::GetPSImage(QRect const& source, QRect const& target) const
+{
+    return m_canvasView->GetPSImage(source, target);
 }
 
 void CRasterViewWidget::SetScaleFactor(double x, double y)
 {
-    m_scaleX = x;
-    m_scaleY = y;
+    m_canvasView->SetScaleFactor(x, y);
+}
+
+void CRasterViewWidget::GetScaleFactor(double& x, double& y) const
+{
+    m_canvasView->GetScaleFactor(x, y);
 }
 
 void CRasterViewWidget::SetMode(int mode)
 {
-    m_mode = mode;
+    m_canvasView->SetMode(mode);
+}
+
+void CRasterViewWidget::SetMouseTracking(bool on)
+{
+    m_canvasView->viewport()->setMouseTracking(on);
 }
 
 void CRasterViewWidget::ZoomImageToPage()
 {
-    update();
-    emit CenterPointChanged((m_bounds.right + 1) / 2.0, (m_bounds.bottom + 1) / 2.0,
-                            QRect(0, 0, static_cast<int>(m_bounds.right) + 1, static_cast<int>(m_bounds.bottom) + 1),
-                            false);
+    m_canvasView->OnZoomToPage(false);
 }
 
 void CRasterViewWidget::SetGeoReference(Core::Geo::CGeoreferenceInfo& georeference)
 {
-    m_georeference = &georeference;
+    m_canvasView->SetGeoReference(georeference);
+}
+
+void CRasterViewWidget::SetFilterRecord(FilterRecord const* record)
+{
+    m_canvasView->SetFilterRecord(record);
 }
 
 void CRasterViewWidget::CleanUp()
 {
-    m_markers.clear();
-    m_image.reset();
+    m_canvasView->CleanUp();
+}
+
+QMap<Common::CString, CRasterViewWidget::Marker> CRasterViewWidget::GetMarkers() const
+{
+    QMap<Common::CString, Marker> markers;
+    CCanvasGeometry::SView const view = m_canvasView->Geometry();
+    for (CCanvasPoint const* point : m_canvasView->GetMarkers())
+    {
+        Marker marker;
+        marker.pixel = CCanvasGeometry::PixelOfNormalized(view, point->NormalizedPosition());
+        marker.used = point->IsUsed();
+        marker.selected = point->isSelected();
+        markers.insert(point->GetKey(), marker);
+    }
+    return markers;
+}
+
+void CRasterViewWidget::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (sPSUIHooks != nullptr && sPSUIHooks->SetCursor != nullptr)
+        sPSUIHooks->SetCursor(CCanvasView::kHostArrowCursor);
+    QRect room;
+    room.setWidth(width());
+    room.setHeight(height());
+    m_canvasView->SetViewRect(room);
+    if (!m_canvasView->IsZoomed())
+    {
+        m_canvasView->resize(event->size());
+        m_canvas->setSceneRect(0, 0, event->size().width(), event->size().height());
+    }
+    m_canvasView->OnZoomToPage(m_canvasView->IsImageInitialized());
 }
 
 void CRasterViewWidget::OnPointAdded(ORV::GCP::PointInfo* point, bool worldGiven)
 {
-    Marker marker;
-    marker.pixel = point->m_pixel;
-    marker.used = point->m_used;
-    m_markers.insert(point->m_key, marker);
-    update();
-    emit PointAdded(point, worldGiven);
+    m_canvasView->OnPointAdded(point, worldGiven);
 }
 
 void CRasterViewWidget::OnPointDeleted(QStringList keys)
 {
-    for (QString const& key : keys)
-        m_markers.remove(key);
-    update();
+    m_canvasView->OnPointDeleted(keys);
 }
 
 void CRasterViewWidget::OnPointMoved(ORV::GCP::PointLookup points)
 {
-    for (auto it = points.cbegin(); it != points.cend(); ++it)
-        if (auto found = m_markers.find(it.key()); found != m_markers.end())
-            found->pixel = it->m_pixel;
-    update();
+    m_canvasView->OnPointMoved(points);
 }
 
 void CRasterViewWidget::OnPointMoved(Common::CString key, QPoint pixel)
 {
-    if (auto found = m_markers.find(key); found != m_markers.end())
-        found->pixel = pixel;
-    update();
+    m_canvasView->OnPointMoved(key, pixel);
 }
 
 void CRasterViewWidget::OnPointSelected(ORV::GCP::PointLookup points)
 {
-    for (auto it = m_markers.begin(); it != m_markers.end(); ++it)
-        it->selected = points.contains(it.key()) && points.value(it.key()).m_used;
-    update();
+    m_canvasView->OnPointSelected(points);
+}
+
+void CRasterViewWidget::OnCenterPointChanged(double x, double y, QRect shown)
+{
+    m_canvasView->OnCenterPointChanged(x, y, shown, true);
+}
+
+void CRasterViewWidget::OnCenterPointChanged(double x, double y, QRect shown, bool zoomed)
+{
+    m_canvasView->OnCenterPointChanged(x, y, shown, zoomed);
 }
 
 void CRasterViewWidget::OnPointUsed(Common::CString key, bool used)
 {
-    if (auto found = m_markers.find(key); found != m_markers.end())
-        found->used = used;
-    update();
-}
-
-void CRasterViewWidget::OnCenterPointChanged(double, double, QRect, bool)
-{
-    update();
-}
-
-QRect CRasterViewWidget::ImageArea() const
-{
-    if (!m_image || m_image->isNull())
-        return QRect();
-    QSize const fitted = m_image->size().scaled(size(), Qt::KeepAspectRatio);
-    return QRect(QPoint((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted);
-}
-
-void CRasterViewWidget::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    QRect const area = ImageArea();
-    if (area.isEmpty())
-        return;
-    painter.drawImage(area, *m_image);
-    double const documentWidth = m_bounds.right + 1;
-    double const documentHeight = m_bounds.bottom + 1;
-    if (documentWidth <= 0 || documentHeight <= 0)
-        return;
-    for (Marker const& marker : m_markers)
-    {
-        QPointF const at(area.left() + (marker.pixel.x() + 0.5) * area.width() / documentWidth,
-                         area.top() + (marker.pixel.y() + 0.5) * area.height() / documentHeight);
-        painter.setPen(QPen(marker.selected ? Qt::red : marker.used ? Qt::yellow : Qt::gray, 1));
-        painter.drawLine(at - QPointF(5, 0), at + QPointF(5, 0));
-        painter.drawLine(at - QPointF(0, 5), at + QPointF(0, 5));
-    }
+    m_canvasView->OnPointUsed(key, used);
 }
 
 } // namespace ORV::GCP

@@ -2,6 +2,7 @@
 
 #include "Common/Code/General/CString.h"
 #include "Common/Code/Photoshop/FloatRect.h"
+#include "Plugins/GCP/CCanvasView.h"
 #include "Plugins/GCP/PointInfo.h"
 
 #include <QColor>
@@ -12,7 +13,8 @@
 #include <QStringList>
 #include <QWidget>
 
-#include <memory>
+struct FilterRecord;
+class QGraphicsScene;
 
 namespace ORV::Core::Geo
 {
@@ -22,9 +24,9 @@ class CGeoreferenceInfo;
 namespace ORV::GCP
 {
 
-// A view of the document's preview with the point markers: the georeference dialog's main view
-// and the view of its overview window. The preview image fits the view; markers follow the
-// point records the table and the other view send.
+// A view of the document with the point markers: the georeference dialog's main view and the
+// view of its overview window. It holds the canvas and its view (CCanvasView), gives the view its
+// room and passes the view's signals and the dialog's slots through.
 class CRasterViewWidget : public QWidget
 {
     Q_OBJECT
@@ -32,17 +34,17 @@ public:
     // Canvas tools.
     enum EMode
     {
-        kModeAddPoints = 0,
-        kModeOverview = 1,
-        kModePan = 2,
-        kModeSelect = 3,
-        kModeMarquee = 4,
-        kModeZoomIn = 5,
-        kModeZoomOut = 6,
-        kModeNone = 7
+        kModeAddPoints = CCanvasView::kModeAddPoints,
+        kModeOverview = CCanvasView::kModeOverview,
+        kModePan = CCanvasView::kModePan,
+        kModeSelect = CCanvasView::kModeSelect,
+        kModeMarquee = CCanvasView::kModeMarquee,
+        kModeZoomIn = CCanvasView::kModeZoomIn,
+        kModeZoomOut = CCanvasView::kModeZoomOut,
+        kModeNone = CCanvasView::kModeNone
     };
 
-    // One marker: where it sits and whether it is used and selected.
+    // One marker as the document sees it: its pixel and whether it is used and selected.
     struct Marker
     {
         QPoint pixel;
@@ -55,21 +57,28 @@ public:
 
     void SetBackgroundColour(QColor const& colour);
     void SetPSImageRect(FloatRect const& bounds);
-    FloatRect const& GetPSImageRect() const { return m_bounds; }
-    // The view owns the image from now on.
-    void LoadImage(QImage* image, bool isRGB32);
-    QImage const* GetImage() const { return m_image.get(); }
-    bool IsRGB32() const { return m_isRGB32; }
+    FloatRect const& GetPSImageRect() const { return m_canvasView->GetPSImageRect(); }
+    // A new preview item takes over image; lighten lightens every preview from now on.
+    void LoadImage(QImage* image, bool lighten);
+    QImage* GetImage() const { return m_canvasView->GetImage(); }
+    QImage* GetPSImage(QRect const& source, QRect const& target) const;
+    bool IsRGB32() const { return m_canvasView->GetLightenPreview(); }
     void SetScaleFactor(double x, double y);
+    void GetScaleFactor(double& x, double& y) const;
     void SetMode(int mode);
-    int GetMode() const { return m_mode; }
-    // Shows the whole image.
+    int GetMode() const { return m_canvasView->GetMode(); }
+    void SetMouseTracking(bool on);
+    // Shows the whole document.
     void ZoomImageToPage();
     void SetGeoReference(Core::Geo::CGeoreferenceInfo& georeference);
-    bool HasGeoReference() const { return m_georeference != nullptr; }
+    bool HasGeoReference() const { return m_canvasView->HasGeoReference(); }
+    // The filter call whose document the previews read.
+    void SetFilterRecord(FilterRecord const* record);
     void CleanUp();
 
-    QMap<Common::CString, Marker> const& GetMarkers() const { return m_markers; }
+    CCanvasView* GetCanvasView() const { return m_canvasView; }
+    QGraphicsScene* GetCanvas() const { return m_canvas; }
+    QMap<Common::CString, Marker> GetMarkers() const;
 
 public slots:
     void OnPointAdded(ORV::GCP::PointInfo* point, bool worldGiven);
@@ -77,30 +86,23 @@ public slots:
     void OnPointMoved(ORV::GCP::PointLookup points);
     void OnPointMoved(Common::CString key, QPoint pixel);
     void OnPointSelected(ORV::GCP::PointLookup points);
-    void OnPointUsed(Common::CString key, bool used);
+    void OnCenterPointChanged(double x, double y, QRect shown);
     void OnCenterPointChanged(double x, double y, QRect shown, bool zoomed);
+    void OnPointUsed(Common::CString key, bool used);
 
 signals:
-    void MouseMove(QPoint position);
     void PointAdded(ORV::GCP::PointInfo* point, bool worldGiven);
     void PointMoved(ORV::GCP::PointLookup points);
     void PointSelected(ORV::GCP::PointLookup points);
     void CenterPointChanged(double x, double y, QRect shown, bool zoomed);
+    void MouseMove(QPoint position);
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QRect ImageArea() const;
-
-    FloatRect m_bounds{0, 0, 0, 0};
-    std::unique_ptr<QImage> m_image;
-    bool m_isRGB32 = false;
-    double m_scaleX = 1.0;
-    double m_scaleY = 1.0;
-    int m_mode = kModeNone;
-    Core::Geo::CGeoreferenceInfo* m_georeference = nullptr;
-    QMap<Common::CString, Marker> m_markers;
+    QGraphicsScene* m_canvas = nullptr;
+    CCanvasView* m_canvasView = nullptr;
 };
 
 } // namespace ORV::GCP

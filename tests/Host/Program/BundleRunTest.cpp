@@ -257,3 +257,59 @@ TEST(BundleRunTest, EditsAreNotifiedAsTheEditorAppliedThem)
     };
     ExpectInOrder(run.printed, inOrder);
 }
+
+// Canvas steps are queued for the next dialog run like answers; one written otherwise ends the run
+// with a message naming the form.
+TEST(BundleRunTest, CanvasStepsAreQueuedAndAMalformedOneIsRefused)
+{
+    QTemporaryDir folder;
+    auto const write = [&folder](QString const& name, QByteArray const& text) {
+        QString const path = folder.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        return path;
+    };
+    SRun const queued = RunHost({"--bundle", ORVELLA_STAGED_BUNDLE},
+                                write("queued.json", R"([{"canvas": {"tool": "zoom in", "at": [512, 256]}},
+                                                         {"canvas": {"tool": "add points", "at": [0, 0]}}])"));
+    EXPECT_EQ(queued.exitCode, 0) << queued.errors.toStdString() << queued.printed.toStdString();
+    ExpectInOrder(queued.printed, {"canvas click queued: zoom in at (512, 256)",
+                                   "canvas click queued: add points at (0, 0)"});
+
+    for (QByteArray const bad : {QByteArray(R"([{"canvas": {"tool": "add points", "at": [1.5, 2]}}])"),
+                                 QByteArray(R"([{"canvas": {"tool": "", "at": [1, 2]}}])"),
+                                 QByteArray(R"([{"canvas": {"tool": "pan", "at": [1]}}])"),
+                                 QByteArray(R"([{"canvas": "pan"}])")})
+    {
+        SRun const refused = RunHost({"--bundle", ORVELLA_STAGED_BUNDLE}, write("bad.json", bad));
+        EXPECT_EQ(refused.exitCode, 1) << bad.toStdString();
+        EXPECT_TRUE(refused.printed.contains("canvas") || refused.errors.contains("canvas"))
+            << refused.printed.toStdString() << refused.errors.toStdString();
+    }
+}
+
+// The georeference dialog run by its filter with four points clicked on its image: zoomed in until
+// a canvas pixel covers less than a document pixel, panned between the clicks, and every click
+// lands on its document pixel.
+TEST(BundleRunTest, CanvasClicksPlacePointsInTheGeoreferenceDialog)
+{
+    if (!QFile::exists("/usr/share/xplanet/images/earth.jpg"))
+        GTEST_SKIP() << "the xplanet map is not installed";
+    SRun const run = RunHost({"--bundle", ORVELLA_STAGED_BUNDLE},
+                             QString(ORVELLA_SOURCE_DIR) + "/Host/Program/samples/earth-canvas-points.json");
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString() << run.printed.toStdString();
+    ExpectInOrder(run.printed, {
+                                   "product: dialog \"Georeference\"",
+                                   "product: canvas zoom in at (512, 256)\n",
+                                   "product: canvas add points at (512, 256)\n",
+                                   "product: canvas pan at (312, 156) to (512, 256)\n",
+                                   "product: canvas add points at (0, 0)\n",
+                                   "product: canvas add points at (1024, 0)\n",
+                                   "product: canvas add points at (1536, 768)\n",
+                                   "product: dialog \"Georeference\" -> 0",
+                                   "call GCP: Start -> -128",
+                               });
+    EXPECT_FALSE(run.printed.contains("not played")) << run.printed.toStdString();
+    EXPECT_FALSE(run.printed.contains("add points at (512, 256): landed")) << run.printed.toStdString();
+}
