@@ -8,6 +8,8 @@
 #include "Plugins/GeoTools/CConvertToGeoTiffPlugin.h"
 #include "Plugins/GeoTools/CSpecifyCoordinateSystemPlugin.h"
 #include "Plugins/General/CSelectionGetterPlugin.h"
+#include "Plugins/Reprojection/CReprojectionFilter.h"
+#include "Plugins/Reprojection/CTransformPlugin.h"
 
 extern "C" {
 
@@ -55,6 +57,25 @@ __attribute__((visibility("default"))) PIResult ConvertToGeoTiffPluginMain(char 
                                                                            void* message)
 {
     return ORV::CPluginEntry<ORV::CConvertToGeoTiffPlugin>::Automation(caller, selector, message);
+}
+
+// ---- Transform and its reprojection filter ----
+
+__attribute__((visibility("default"))) PIResult TransformPluginMain(char const* caller, char const* selector,
+                                                                    void* message)
+{
+    return ORV::CPluginEntry<ORV::CTransformPlugin>::Automation(caller, selector, message);
+}
+
+__attribute__((visibility("default"))) void ReprojectionFilterMain(int16_t selector, FilterRecord* record,
+                                                                   int32_t* data, int16_t* result)
+{
+    using Entry = ORV::CPluginEntry<ORV::Reprojection::CReprojectionFilter>;
+    int32_t const code = Entry::Call(record ? record->sSPBasic : nullptr, [&](ORV::Reprojection::CReprojectionFilter& plugin) {
+        return plugin.Enter(selector, record, data);
+    });
+    if (result)
+        *result = Entry::FilterResult(code);
 }
 
 } // extern "C"

@@ -8,6 +8,7 @@
 #include "Plugins/General/CMenuLauncher.h"
 #include "Plugins/Mosaic/CMosaicingFilter.h"
 #include "Plugins/Reprojection/CReprojectionFilter.h"
+#include "Plugins/Reprojection/CReprojectionRequestTools.h"
 
 namespace ORV
 {
@@ -33,6 +34,8 @@ void RegisterPluginSingletons()
     Core::CPSAutoPlugin::SetAboutBox(&Core::CMenuLauncher::OnOpenAboutDialog);
     // A mosaic event carries the offset of the last mosaicking run; the step is made when none ran yet.
     Core::Events::CMosaicEvent::SetNWOffsetSource([] { return Mosaic::CMosaicingFilter::Get()->GetNWOffset(); });
+    // The document's Transform request runs the reprojection filter.
+    Reprojection::CReprojectionRequestTools::InstallOnce();
 }
 
 } // namespace ORV
