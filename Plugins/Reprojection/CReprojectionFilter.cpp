@@ -629,7 +629,8 @@ void CReprojectionFilter::ReprojectTextLayers()
         PlaceOnDestinationCanvas(x, y);
         CLayerDesc::LockLayer(false, false, false, false);
         CLayerGeometryDesc::MoveLayer(x, y);
-        CLayerGeometryDesc::ScaleLayer(destinationWidth, destinationHeight);
+        // A layer's size reads one more than its pixels, as SetLayerSize above.
+        CLayerGeometryDesc::ScaleLayer(destinationWidth + 1, destinationHeight + 1);
     }
     RestoreLayers(layers);
     CLayerDesc::SelectLayerByIndex(selected);
