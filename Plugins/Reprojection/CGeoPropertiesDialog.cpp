@@ -637,6 +637,7 @@ void CGeoPropertiesDialog::OnBrowseCS()
     try
     {
         RezIvur::BSharedPtr<RezIvur::BCoordSys> system = GetDestinationCoordinateSystem();
+        CGeoBaseCommon::RoutePlatformDialogsThroughResponder();
         int const result = RezIvur::BCoordSysRepository::Instance()->ShowEditCoordSysDialog(
             RezIvur::BString(L"Select Destination Coordinate System"), system, this, 0x3000, false);
         if (result == 0 && system)

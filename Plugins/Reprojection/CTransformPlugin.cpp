@@ -1,6 +1,7 @@
 #include "Plugins/Reprojection/CTransformPlugin.h"
 
 #include "Common/Code/GUI/CParentWindow.h"
+#include "Common/Code/GUI/QtDialogExecWrapper.h"
 #include "Common/Code/Photoshop/CDocumentDesc.h"
 #include "Common/Code/Photoshop/CLayerDesc.h"
 #include "Common/Code/Photoshop/CLayerPropertyDesc.h"
@@ -86,8 +87,8 @@ Core::Events::CRequestEvent* CTransformPlugin::CreateEventFromGUI(QWidget*, Core
     }
     record->SetRasterizationRequired(rasterize);
     Common::GUI::CParentWindow parent;
-    Reprojection::CGeoPropertiesDialog dialog(*record, &parent, nullptr, true, 0);
-    if (dialog.exec() != 1)
+    Reprojection::CGeoPropertiesDialog dialog(*record, parent.AsDialogParent(), nullptr, true, 0);
+    if (QtDialogExecWrapper::exec(&dialog) != 1)
         return nullptr;
     return new Core::Events::CTransformRequestEvent(dialog.GetData());
 }
