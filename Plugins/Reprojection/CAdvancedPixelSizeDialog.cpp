@@ -5,6 +5,7 @@
 #include "Common/Code/GUI/CMessageBox.h"
 #include "Common/Code/GUI/CWindowFlags.h"
 #include "Common/Code/Utilities/CommonConstants.h"
+#include "Plugins/Reprojection/DialogNumbers.h"
 
 #include <QDoubleValidator>
 #include <QLabel>
@@ -20,14 +21,7 @@ using Common::CString;
 
 double ValueOf(QLineEdit const* field)
 {
-    bool ok = false;
-    double const value = field->text().toDouble(&ok);
-    return ok ? value : 0.0;
-}
-
-bool IsGeographic(RezIvur::BSharedPtr<RezIvur::BCoordSys> const& system)
-{
-    return system && system->IsValid() && system->GetType() == RezIvur::BCoordSys::kGeodeticCoordSys;
+    return NumberOf(field->text());
 }
 
 template <class Sender, class Signal, class Receiver, class Slot>
@@ -91,7 +85,7 @@ void CAdvancedPixelSizeDialog::SetAvailableModes()
 
 void CAdvancedPixelSizeDialog::SetGeneralInfo()
 {
-    bool const source = IsGeographic(m_data.GetSourceCoordinateSystem());
+    bool const source = m_data.IsSourceGeographic();
     bool const destination = m_data.IsCentralLatitudeAvailable();
     QString kind;
     if (source && destination)
@@ -135,9 +129,7 @@ double CAdvancedPixelSizeDialog::GetCentralLatitude() const
 
 void CAdvancedPixelSizeDialog::SetPixelField(QLineEdit* field, double value, int precision)
 {
-    CString text(QString::number(value, 'f', precision));
-    text.RemoveTrailingCharacters(CString("0"), CString("."));
-    field->setText(text);
+    field->setText(FormatNumber(value, precision));
 }
 
 void CAdvancedPixelSizeDialog::SetPixelSizeX(double value)

@@ -16,6 +16,7 @@
 #include "Core/General/CDocumentList.h"
 #include "Core/General/CGeoreferenceFile.h"
 #include "Plugins/Reprojection/CAdvancedPixelSizeDialog.h"
+#include "Plugins/Reprojection/DialogNumbers.h"
 #include "Platform/RezIvur/BCoordSysRepository.h"
 
 #include <QApplication>
@@ -112,9 +113,7 @@ int CheckedIndex(int index)
 
 double ValueOf(QString const& text)
 {
-    bool ok = false;
-    double const value = text.toDouble(&ok);
-    return ok ? value : 0.0;
+    return NumberOf(text);
 }
 
 // An unexpected error of "Browse...", shown over the dialog.
@@ -296,9 +295,7 @@ void CGeoPropertiesDialog::CorrectButtonSizes()
 
 void CGeoPropertiesDialog::SetPixelSizeText(double value)
 {
-    CString text(QString::number(value, 'f', 8));
-    text.RemoveTrailingCharacters(CString("0"), CString("."));
-    pixelSizeLineEdit->setText(text);
+    pixelSizeLineEdit->setText(FormatNumber(value, 8));
 }
 
 void CGeoPropertiesDialog::OnPixelSizeChange(QString const& text)

@@ -114,6 +114,8 @@ public:
     Core::CDocument* GetCurrentDocument() const;
     RezIvur::BSharedPtr<RezIvur::BCoordSys> GetSourceCoordinateSystem() const;
 
+    // The document's system is geographic.
+    bool IsSourceGeographic() const;
     // The destination is geographic (the latitude matters), or it is not (the width is free).
     bool IsCentralLatitudeAvailable() const;
     bool IsPixelXDimensionAvailable() const;
@@ -150,7 +152,6 @@ private:
     void CalculateByMidpoint();
     void CalculateBySquarePixels();
     void CalculateCustom();
-    bool IsSourceGeographic() const;
 
     double m_pixelSizeX = 0.0;
     double m_pixelSizeY = 0.0;

@@ -476,6 +476,53 @@ TEST_F(TransformCommandTest, ExecuteIsFalseOverAFailedLayerAndDeletesNoUserLayer
     }
 }
 
+TEST_F(TransformCommandTest, AFailingRunDeletesOnlyTheDuplicateItMadeAndShowsEveryFailure)
+{
+    // Run outside a History step, so that nothing the editor rolls back hides what the run did.
+    Host::CDocumentContent content = Painted(40, 30);
+    content.layers.DropBackground();
+    for (int i = 0; i < 2; ++i)
+    {
+        Host::CHostLayer layer;
+        layer.name = "User " + std::to_string(i + 1);
+        layer.pixels = Host::CPixelPlanes(8, 8, 4, 8);
+        layer.pixels.Fill(3, 1.0);
+        layer.left = 4 + 8 * i;
+        layer.top = 4;
+        content.layers.Insert(i + 1, layer);
+    }
+    Open(std::move(content), "32632", 500000.0, 5100000.0, 2.0, 2.0);
+    Host::CDescriptor descriptor = Destination("EPSG", "32633");
+    descriptor.Put('PxSY', Host::CValue::Float(2.0));
+    CReprojectionFilter& filter = *CReprojectionFilter::Get();
+    filter.m_data = Read(descriptor);
+    filter.m_data.SetProcessLayersOption(ORV::kProcessLayersLeaveIntact);
+    filter.SetSourceGeoreference(*ORV::Core::CDocumentList::Get()->GetCurrentDocument()->GetGeoreference());
+    struct FaultCase
+    {
+        char const* name;
+        char const* call;
+        int skip;
+    } const cases[] = {
+        {"the layer count cannot be read (before the layers are touched)", "ActionControl.Get", 0},
+        {"the first duplicate cannot be made (the source is selected)", "Play:Dplc", 0},
+        {"the first layer's filter call fails (its duplicate exists)", "Play:HLrf", 0},
+    };
+    for (FaultCase const& c : cases)
+    {
+        Boxes();
+        engine.Faults().Fail(c.call, kPIInvalidEventParameters, 1, c.skip);
+        EXPECT_THROW(filter.Execute(), std::exception) << c.name;
+        engine.Faults().Clear();
+        Host::CDocumentContent const& after = Content();
+        ASSERT_EQ(after.layers.Count(), 2) << c.name << ": the user's layers stay, the duplicate went";
+        EXPECT_EQ(after.layers.At(1)->name, "User 1") << c.name;
+        EXPECT_EQ(after.layers.At(2)->name, "User 2") << c.name;
+        QStringList const boxes = Boxes();
+        EXPECT_FALSE(boxes.isEmpty()) << c.name << ": the failure is shown, not taken for a cancel";
+    }
+}
+
 // --- Entries ------------------------------------------------------------------------------------
 
 TEST_F(TransformCommandTest, TheFilterEntryNeverReportsAFailureAsSuccess)

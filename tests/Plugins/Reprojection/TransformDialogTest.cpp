@@ -235,4 +235,38 @@ TEST_F(TransformDialogTest, TheModifyDialogBetweenProjectedSystemsKeepsTheDocume
     EXPECT_EQ(dialog.pEditPixelSizeX->text(), QStringLiteral("4"));
 }
 
+TEST_F(TransformDialogTest, ADialogRunsRecordedStepReplaysSilentlyToTheSamePixels)
+{
+    OpenUtm();
+    Host::CDocumentContent const original = Content();
+    // Played with its dialog: the dialog opens on the recorded values and the user changes the size.
+    Host::CDescriptor descriptor = Destination("EPSG", "32633");
+    descriptor.Put('PxSY', Host::CValue::Float(2.0));
+    CResponder::Get().PushAction([](QDialog& dialog) {
+        auto* const transform = dynamic_cast<CGeoPropertiesDialog*>(&dialog);
+        if (transform == nullptr)
+            return;
+        transform->pixelSizeLineEdit->setText(QStringLiteral("1.5"));
+        transform->resamplingMethodComboBox->setCurrentIndex(1);
+        transform->OKButton->click();
+    });
+    std::optional<Host::CDescriptor> recorded;
+    ASSERT_EQ(engine.Play('ATr ', &descriptor, kPIDialogDisplay, &recorded), kPINoError) << Boxes().join('\n').toStdString();
+    ASSERT_TRUE(recorded.has_value());
+    EXPECT_DOUBLE_EQ(recorded->Find('PxSY')->GetFloat(), 1.5);
+    EXPECT_EQ(recorded->Find('RsMt')->GetEnumValue(), PIFourCC('Biln'));
+    Host::CDocumentContent const fromDialog = Content();
+    ASSERT_NE(fromDialog.Width(), original.Width());
+
+    ASSERT_EQ(SelectHistory('Prvs'), kPINoError);
+    ASSERT_TRUE(Content() == original);
+    ASSERT_EQ(PlayTransform(*recorded), kPINoError) << Boxes().join('\n').toStdString();
+    EXPECT_TRUE(CResponder::Get().TakeLog().filter("dialog").isEmpty()) << "no dialog in a silent play";
+    Host::CDocumentContent const& replayed = Content();
+    ASSERT_EQ(replayed.Width(), fromDialog.Width());
+    ASSERT_EQ(replayed.Height(), fromDialog.Height());
+    ASSERT_EQ(replayed.layers.Count(), fromDialog.layers.Count());
+    EXPECT_TRUE(replayed.layers.At(1)->pixels == fromDialog.layers.At(1)->pixels);
+}
+
 } // namespace
