@@ -260,6 +260,7 @@ TEST_F(TransformDialogTest, ADialogRunsRecordedStepReplaysSilentlyToTheSamePixel
 
     ASSERT_EQ(SelectHistory('Prvs'), kPINoError);
     ASSERT_TRUE(Content() == original);
+    CResponder::Get().TakeLog();
     ASSERT_EQ(PlayTransform(*recorded), kPINoError) << Boxes().join('\n').toStdString();
     EXPECT_TRUE(CResponder::Get().TakeLog().filter("dialog").isEmpty()) << "no dialog in a silent play";
     Host::CDocumentContent const& replayed = Content();
