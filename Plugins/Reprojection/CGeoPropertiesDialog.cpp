@@ -18,6 +18,7 @@
 #include "Plugins/Reprojection/CAdvancedPixelSizeDialog.h"
 #include "Plugins/Reprojection/DialogNumbers.h"
 #include "Platform/RezIvur/BCoordSysRepository.h"
+#include "Platform/RezIvur/BException.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -541,9 +542,17 @@ bool CGeoPropertiesDialog::OnDatumShiftSpecifyEx(RezIvur::BSharedPtr<RezIvur::BC
     std::vector<RezIvur::BDatumShiftInfo> defaults;
     if (previous)
         defaults = previous->GetDSInfo();
-    RezIvur::BSharedPtr<RezIvur::BCoordTransform> const transform = CGeoBaseCommon::SetupTransform(
-        current->GetGeoreference()->GetCoordinateSystem(), system, m_document->GetWorldExtents(), this, !newSystem,
-        newSystem, previous ? &defaults : nullptr, false);
+    RezIvur::BSharedPtr<RezIvur::BCoordTransform> transform;
+    try
+    {
+        transform = CGeoBaseCommon::SetupTransform(current->GetGeoreference()->GetCoordinateSystem(), system,
+                                                   m_document->GetWorldExtents(), this, !newSystem, newSystem,
+                                                   previous ? &defaults : nullptr, false);
+    }
+    catch (RezIvur::BException const&)
+    {
+        // No operation relates the two systems: handled as no transform below.
+    }
     if (!transform)
     {
         // The two systems cannot be related: the choice is refused.

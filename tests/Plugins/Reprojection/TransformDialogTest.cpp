@@ -173,6 +173,25 @@ TEST_F(TransformDialogTest, BrowseTakesThePickersChoiceAndACancelChangesNothing)
     EXPECT_TRUE(dialog.CancelButton->isEnabled());
 }
 
+TEST_F(TransformDialogTest, SystemsThatCannotBeRelatedAreARefusedChoice)
+{
+    OpenUtm();
+    CGeoPropertiesDialog dialog(Estimated(), nullptr, nullptr, true, 0);
+    RezIvur::BCoordTransform::SetCandidateProviderForTesting(
+        [](RezIvur::BCoordSys const&, RezIvur::BCoordSys const&, RezIvur::BCoordTransformSettings const&,
+           RezIvur::BRect const*) { return std::vector<RezIvur::BTransformCandidate>{}; });
+    Boxes();
+    AnswerPicker(QStringLiteral("EPSG:3035)"), true);
+    dialog.BrowseCSButton->click();
+    RezIvur::BCoordTransform::SetCandidateProviderForTesting({});
+    EXPECT_TRUE(*dialog.GetData().GetDestinationCoordinateSystem() == *Epsg("32632")) << "nothing changed";
+    EXPECT_TRUE(dialog.selectedCSLabel->text().contains("32N")) << dialog.selectedCSLabel->text().toStdString();
+    EXPECT_FALSE(dialog.OKButton->isEnabled());
+    EXPECT_TRUE(dialog.CancelButton->isEnabled());
+    QStringList const boxes = Boxes();
+    EXPECT_FALSE(boxes.filter("Failed to calculate destination transformation").isEmpty()) << boxes.join('\n').toStdString();
+}
+
 TEST_F(TransformDialogTest, TheModifyDialogRecalculatesAsTheUserTypesAndRefusesThePoles)
 {
     OpenUtm();
