@@ -9,7 +9,7 @@ class BRect;
 
 namespace ORV
 {
-struct CTransformationData;
+class CTransformationData;
 }
 
 namespace ORV::Core

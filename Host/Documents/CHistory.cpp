@@ -79,6 +79,24 @@ bool CHistory::StepBackward()
     return true;
 }
 
+bool CHistory::Undo()
+{
+    if (IsSuspended())
+    {
+        if (m_states.size() <= m_suspensions.back() || m_current != Count())
+            return false;
+        // The step taken back is gone: the next one replaces it.
+        m_states.pop_back();
+        m_current = Count();
+        return true;
+    }
+    if (m_current == Count())
+        return StepBackward();
+    if (m_current + 1 == Count())
+        return StepForward();
+    return false;
+}
+
 bool CHistory::StepForward()
 {
     if (m_current == 0 || m_current >= Count())

@@ -59,6 +59,10 @@ public:
     bool Select(std::size_t index);
     bool SelectId(uint32_t id);
     bool StepBackward();
+    // The editor's undo: inside a suspension it takes back only the last step added since the
+    // suspension began; outside one it steps back from the last state and forward again from the
+    // state before it (undo, redo). false when there is nothing to take back.
+    bool Undo();
     bool StepForward();
     // Deletes the entry. A history state goes with every state after it, and when the current entry
     // went, the entry above it becomes current; a snapshot goes alone (when it was current, the last

@@ -60,7 +60,8 @@ PIResult CHostApplication::Answer(CReference const&, CHostDocuments const& docum
     history.Put('NnLn', CValue::Boolean(m_nonLinear));
     properties.Put('HstP', CValue::Object('HstP', history));
 
-    properties.Put('IntM', CValue::Enumerated(kInterpolationType, m_interpolation));
+    if (m_interpolation)
+        properties.Put('IntM', CValue::Enumerated(kInterpolationType, *m_interpolation));
     return kPINoError;
 }
 

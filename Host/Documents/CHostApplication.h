@@ -2,7 +2,9 @@
 
 #include "Host/Engine/CDescriptor.h"
 #include "Host/Engine/CReference.h"
+#include "Host/Pixels/CPixelPlanes.h"
 
+#include <optional>
 #include <string>
 
 namespace Host
@@ -37,7 +39,23 @@ public:
     void SetHistoryOptions(bool snapshotInitial, bool nonLinear);
     bool SnapshotInitial() const { return m_snapshotInitial; }
     bool NonLinear() const { return m_nonLinear; }
+    // The interpolation method 'IntM' answers: 'Nrst', 'Blnr', 'Bcbc' or the type ID of a bicubic
+    // variant; without one the application has no 'IntM'.
     void SetInterpolation(PIFourCC method) { m_interpolation = method; }
+    void RemoveInterpolation() { m_interpolation.reset(); }
+
+    // The editor's clipboard: pixels copied from a layer (colour planes of the mode, then their
+    // transparency) or from an alpha channel (one plane, then its coverage), and where they were.
+    struct Clipboard
+    {
+        CPixelPlanes pixels;
+        PIFourCC mode = 0;
+        int32_t colourPlanes = 0;
+        int32_t left = 0;
+        int32_t top = 0;
+    };
+    void SetClipboard(Clipboard clip) { m_clipboard = std::move(clip); }
+    std::optional<Clipboard> const& ClipboardContent() const { return m_clipboard; }
 
     PIResult Answer(CReference const& object, CHostDocuments const& documents, CDescriptor& properties) const;
 
@@ -49,7 +67,8 @@ private:
     std::string m_pluginsFolder;
     bool m_snapshotInitial = true;
     bool m_nonLinear = false;
-    PIFourCC m_interpolation = kInterpolationBicubic;
+    std::optional<PIFourCC> m_interpolation = kInterpolationBicubic;
+    std::optional<Clipboard> m_clipboard;
 };
 
 } // namespace Host

@@ -280,13 +280,22 @@ PIResult CImageEvents::Trim(CDocumentContent& content, CDescriptor const& descri
     bool const bottomRight = basis == ids.Add("bottomRightPixelColor");
     if (!transparent && !bottomRight && basis != ids.Add("topLeftPixelColor"))
         return kPIInvalidEventParameters;
-    if (transparent && !content.transparency)
+    // Without a background the transparency is that of the layers together.
+    bool const layered = !content.layers.HasBackground();
+    if (transparent && !content.transparency && !layered)
         return kPIEventNotAvailable;
 
     CPixelPlanes const& pixels = content.pixels;
     int32_t const cornerX = bottomRight ? content.Width() - 1 : 0;
     int32_t const cornerY = bottomRight ? content.Height() - 1 : 0;
     auto const isTrimmed = [&](int32_t x, int32_t y) {
+        if (transparent && layered)
+        {
+            for (int32_t index = 1; index <= content.layers.Count(); ++index)
+                if (content.layers.At(index)->HasPixels() && content.layers.At(index)->AlphaAt(x, y) > 0.0)
+                    return false;
+            return true;
+        }
         if (transparent)
             return pixels.Get(pixels.PlaneCount() - 1, x, y) == 0.0;
         for (int32_t plane = 0; plane < pixels.PlaneCount(); ++plane)

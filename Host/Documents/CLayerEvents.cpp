@@ -128,6 +128,8 @@ Outcome Select(CPlayContext& context)
                         content.layers.AddRangeToSelection(index);
                     else
                         content.layers.Select(index);
+                    // A layer selected is targeted with its colour channels, not an alpha channel.
+                    content.selectedChannel = 0;
                     if (makeVisible && index == 0)
                         content.layers.SetBackgroundVisible(true);
                     else if (makeVisible)

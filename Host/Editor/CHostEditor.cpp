@@ -2,6 +2,7 @@
 
 #include "Host/ADM/CADMModel.h"
 #include "Host/Documents/CDocumentEvents.h"
+#include "Host/Documents/CEditEvents.h"
 #include "Host/Documents/CHostApplication.h"
 #include "Host/Documents/CHostDocuments.h"
 #include "Host/Documents/CLayerEvents.h"
@@ -61,6 +62,7 @@ CHostEditor::CHostEditor()
     });
     CDocumentEvents::Register(*this);
     CLayerEvents::Register(*this);
+    CEditEvents::Register(*this);
 }
 
 CHostEditor::~CHostEditor()

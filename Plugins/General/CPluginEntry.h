@@ -43,6 +43,14 @@ public:
                     [&](Plugin& plugin) { return plugin.Enter(caller, selector, message); });
     }
 
+    // The 16-bit result a filter entry writes for a result: the low 16 bits, except that a failure
+    // whose low 16 bits are all 0 is 1, never success.
+    static int16_t FilterResult(int32_t code) noexcept
+    {
+        auto const low = static_cast<int16_t>(code & 0xFFFF);
+        return code != 0 && low == 0 ? int16_t{1} : low;
+    }
+
     // One call of a notifier the plug-in registered: the same clauses, except that a platform
     // error shows its message without the details; the editor's own operation then goes on.
     template <class Dispatch> static void Notify(Dispatch&& dispatch) noexcept

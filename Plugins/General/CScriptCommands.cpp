@@ -6,6 +6,7 @@
 #include "Core/General/CDocumentList.h"
 #include "Core/General/CScriptData.h"
 #include "Plugins/ConvertToGeoTiff/CConvertToGeoTiffPlugin.h"
+#include "Plugins/Reprojection/CTransformPlugin.h"
 #include "Plugins/SpecifyCoordinateSystem/CSpecifyCoordinateSystemPlugin.h"
 #include "Plugins/SpecifyReferenceFile/CSpecifyReferenceFilePlugin.h"
 
@@ -38,15 +39,15 @@ template <class Plugin> CScriptCommands::Runner CommandOf(EConditions conditions
     };
 }
 
-// Every product command a script may name. "Transform" comes with its plug-in:
-// CommandOf<CTransformPlugin>(). A geo-crop is never replayed: its command is heard and does nothing.
+// Every product command a script may name. A geo-crop is never replayed: its command is heard and
+// does nothing.
 std::map<QString, CScriptCommands::Runner>& Commands()
 {
     static std::map<QString, CScriptCommands::Runner> s_commands = {
         {QStringLiteral("ConvertToGeoTiff"), CommandOf<CConvertToGeoTiffPlugin>()},
         {QStringLiteral("SpecifyCoordinateSystem"), CommandOf<CSpecifyCoordinateSystemPlugin>()},
         {QStringLiteral("SpecifyReferenceFile"), CommandOf<CSpecifyReferenceFilePlugin>()},
-        {QStringLiteral("Transform"), {}},
+        {QStringLiteral("Transform"), CommandOf<CTransformPlugin>()},
         {QStringLiteral("GeoCrop"), [](Core::CScriptData const&) {}},
     };
     return s_commands;

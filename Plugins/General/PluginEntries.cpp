@@ -12,6 +12,8 @@
 #include "Plugins/SpecifyCoordinateSystem/CSpecifyCoordinateSystemPlugin.h"
 #include "Plugins/General/CSelectionGetterPlugin.h"
 #include "Plugins/SpecifyReferenceFile/CSpecifyReferenceFilePlugin.h"
+#include "Plugins/Reprojection/CReprojectionFilter.h"
+#include "Plugins/Reprojection/CTransformPlugin.h"
 
 extern "C" {
 
@@ -83,6 +85,23 @@ __attribute__((visibility("default"))) PIResult SpecifyReferenceFilePluginMain(c
                                                                                void* message)
 {
     return ORV::CPluginEntry<ORV::CSpecifyReferenceFilePlugin>::Automation(caller, selector, message);
+// ---- Transform and its reprojection filter ----
+
+__attribute__((visibility("default"))) PIResult TransformPluginMain(char const* caller, char const* selector,
+                                                                    void* message)
+{
+    return ORV::CPluginEntry<ORV::CTransformPlugin>::Automation(caller, selector, message);
+}
+
+__attribute__((visibility("default"))) void ReprojectionFilterMain(int16_t selector, FilterRecord* record,
+                                                                   int32_t* data, int16_t* result)
+{
+    using Entry = ORV::CPluginEntry<ORV::Reprojection::CReprojectionFilter>;
+    int32_t const code = Entry::Call(record ? record->sSPBasic : nullptr, [&](ORV::Reprojection::CReprojectionFilter& plugin) {
+        return plugin.Enter(selector, record, data);
+    });
+    if (result)
+        *result = Entry::FilterResult(code);
 }
 
 } // extern "C"

@@ -14,6 +14,8 @@
 #include "Plugins/Mosaic/CMosaicingFilter.h"
 #include "Plugins/Reprojection/CReprojectionFilter.h"
 #include "Plugins/SpecifyReferenceFile/CSpecifyReferenceFilePlugin.h"
+#include "Plugins/Reprojection/CReprojectionRequestTools.h"
+#include "Plugins/Reprojection/CTransformPlugin.h"
 
 namespace ORV
 {
@@ -42,10 +44,15 @@ void RegisterPluginSingletons()
     CPalettePicks::RegisterCommand('HllD', CPalettePicks::RequestOf<CSpecifyCoordinateSystemPlugin>());
     CPalettePicks::RegisterCommand('HllA', CPalettePicks::RequestOf<CSpecifyReferenceFilePlugin>());
     CPalettePicks::RegisterCommand('HllL', [](QWidget* parent) { return CGeoCropPlugin::Create()->CreateEventFromGUI(parent, nullptr); });
+    // Transform checks the document in its dialog: one georeferenced without a coordinate system is
+    // offered Specify Coordinate System instead.
+    CPalettePicks::RegisterCommand('HllN', [](QWidget* parent) { return CTransformPlugin::Create()->CreateEventFromGUI(parent, nullptr); });
     // A mosaic event carries the offset of the last mosaicking run; the step is made when none ran yet.
     Core::Events::CMosaicEvent::SetNWOffsetSource([] { return Mosaic::CMosaicingFilter::Get()->GetNWOffset(); });
     // The document's geo-crop requests crop through the geo-crop command.
     CRequestTools::InstallOnce();
+    // The document's Transform request runs the reprojection filter.
+    Reprojection::CReprojectionRequestTools::InstallOnce();
 }
 
 } // namespace ORV

@@ -5,14 +5,30 @@
 #include "Common/Code/GUI/CMessageBox.h"
 #include "Common/Code/GUI/CParentWindow.h"
 #include "Common/Code/GUI/CSafeMessageBox.h"
+#include "Common/Code/General/CExceptionUnknownEnum.h"
+#include "Common/Code/Photoshop/CBackgroundLayerDesc.h"
+#include "Common/Code/Photoshop/CChannelDesc.h"
+#include "Common/Code/Photoshop/CDocumentDesc.h"
+#include "Common/Code/Photoshop/CImageDesc.h"
+#include "Common/Code/Photoshop/CLayerDesc.h"
+#include "Common/Code/Photoshop/CLayerGeometryDesc.h"
+#include "Common/Code/Photoshop/CLayerPropertyDesc.h"
+#include "Common/Code/Photoshop/CMarqueeDesc.h"
+#include "Common/Code/Photoshop/CPathDesc.h"
 #include "Common/Code/Photoshop/CPIActionDesc.h"
+#include "Common/Code/Photoshop/CPIActionRef.h"
+#include "Common/Code/Photoshop/CPSActionControl.h"
 #include "Common/Code/Photoshop/CPSException.h"
 #include "Common/Code/Photoshop/CPSPreferences.h"
 #include "Common/Code/Photoshop/CPSSuites.h"
 #include "Common/Code/Utilities/CommonConstants.h"
+#include "Core/General/CDocument.h"
+#include "Core/General/CDocumentList.h"
+#include "Core/General/CGeoreferenceFile.h"
 #include "Plugins/Reprojection/CImageReader.h"
 #include "Plugins/Reprojection/CImageWriter.h"
 #include "Platform/RezIvur/BCoordTransformSettings.h"
+#include "Platform/Photoshop/PICodes.h"
 #include "Platform/RezIvur/BRasterLayer.h"
 
 #include <QObject>
@@ -280,6 +296,344 @@ int32_t CReprojectionFilter::OnFinish()
         record->descriptorParameters->descriptor = nullptr;
     }
     return 0;
+}
+
+} // namespace ORV::Reprojection
+
+namespace ORV::Reprojection
+{
+namespace
+{
+using Common::Photoshop::CDocumentDesc;
+using Common::Photoshop::CImageDesc;
+using Common::Photoshop::CLayerDesc;
+using Common::Photoshop::CLayerGeometryDesc;
+using Common::Photoshop::CLayerProperties;
+using Common::Photoshop::CLayerPropertyDesc;
+
+constexpr int32_t kCancelled = -128;
+constexpr int32_t kCurrentDocument = -1;
+
+// The alpha channels of a document of that colour mode with that many channels.
+int32_t AlphaChannels(uint32_t mode, int32_t channels)
+{
+    int32_t colour = 0;
+    switch (mode)
+    {
+    case 'Gryc':
+        colour = 1;
+        break;
+    case 'ECMY':
+        colour = 4;
+        break;
+    case 'LbCl':
+    case 'RGBC':
+        colour = 3;
+        break;
+    default:
+        return 0;
+    }
+    return std::max(0, channels - colour);
+}
+
+void ShowCritical(std::exception const& error)
+{
+    Common::GUI::CSafeMessageBox::critical(Common::kProductName(), Common::CString(QString::fromUtf8(error.what())),
+                                           Common::GUI::CMessageBox::Ok);
+}
+
+int32_t LayersCount()
+{
+    return CDocumentDesc::GetDocumentNumberLayersByID(CDocumentDesc::GetCurrentDocumentID());
+}
+} // namespace
+
+bool CReprojectionFilter::NeedsRasterising(CLayerProperties const& properties)
+{
+    return !(properties.raster || properties.text || properties.groupEnd || properties.groupStart ||
+             properties.adjustment);
+}
+
+bool CReprojectionFilter::Execute(CTransformationData const& data)
+{
+    m_data = data;
+    Core::CDocument const* const document = Core::CDocumentList::Get()->GetCurrentDocument();
+    if (document != nullptr && document->IsGeoreferenced())
+        m_sourceGeoreference = *document->GetGeoreference();
+    Common::Photoshop::CPIActionRef reference(true);
+    reference.PutIdentifier('Dcmn', static_cast<uint32_t>(CDocumentDesc::GetCurrentDocumentID()));
+    int32_t const result = Common::Photoshop::CPSActionControl::SuspendHistory(
+        SuspendHistoryCallback, this, Common::CString("Transform"), reference.Get());
+    return result == 0;
+}
+
+int32_t CReprojectionFilter::SuspendHistoryCallback(void* filter)
+{
+    try
+    {
+        static_cast<CReprojectionFilter*>(filter)->Execute();
+        return 0;
+    }
+    catch (...)
+    {
+        return kCancelled;
+    }
+}
+
+void CReprojectionFilter::Execute()
+{
+    try
+    {
+        int32_t const count = LayersCount();
+        m_destinationGeoreference.Clear();
+        for (int32_t index = 1; index <= count; ++index)
+        {
+            CLayerDesc::SelectLayerByIndex(index);
+            if (Common::Photoshop::CPathDesc::IsVectorMask())
+                CLayerDesc::RasterizeLayer();
+            if (NeedsRasterising(CLayerPropertyDesc::GetLayerPropertiesByIndexes(kCurrentDocument, index)))
+            {
+                CLayerDesc::SelectLayerByIndex(index);
+                CLayerDesc::RasterizeLayer();
+            }
+        }
+    }
+    catch (std::exception const& error)
+    {
+        ShowCritical(error);
+        throw;
+    }
+    m_pendingDuplicateID = -2;
+    try
+    {
+        Get()->Reproject();
+    }
+    catch (std::exception const& error)
+    {
+        ShowCritical(error);
+        DeletePendingDuplicate();
+        throw;
+    }
+}
+
+void CReprojectionFilter::DeletePendingDuplicate() noexcept
+{
+    int32_t const duplicate = m_pendingDuplicateID;
+    m_pendingDuplicateID = -2;
+    if (duplicate == -2)
+        return;
+    try
+    {
+        CLayerDesc::SelectLayerByID(duplicate);
+        CLayerDesc::DeleteLayer();
+    }
+    catch (...)
+    {
+    }
+}
+
+void CReprojectionFilter::Reproject()
+{
+    switch (m_data.GetProcessLayersOption())
+    {
+    case kProcessLayersMergeRaster:
+        MergeRasterLayers();
+        break;
+    case kProcessLayersFlatten:
+        CLayerDesc::FlattenImage(false);
+        break;
+    case kProcessLayersLeaveIntact:
+        break;
+    default:
+        throw Common::CExceptionUnknownEnum(CEXCEPTION_LOCATION);
+    }
+
+    int32_t const documentID = CDocumentDesc::GetCurrentDocumentID();
+    int32_t const channels = Common::Photoshop::CChannelDesc::GetChannelsCount();
+    int32_t const alphas =
+        AlphaChannels(static_cast<uint32_t>(CDocumentDesc::GetDocumentColorModeByID(documentID)), channels);
+    for (int32_t index = channels - alphas + 1; index <= channels; ++index)
+        CLayerDesc::LayerFromChannel(index);
+
+    double resolution = 0.0, canvasWidth = 0.0, canvasHeight = 0.0;
+    CImageDesc::GetCanvasGeometryByID(kCurrentDocument, &resolution, &canvasWidth, &canvasHeight);
+    Initialize(0, 0, static_cast<int>(std::lround(canvasWidth)), static_cast<int>(std::lround(canvasHeight)));
+    m_destinationGeoreference = Core::Geo::CGeoreferenceInfo(m_transformer->m_destinationLayer->GetGeoReference());
+    int width = 0, height = 0;
+    GetDestinationSize(width, height);
+
+    ReprojectRasterLayers();
+    ReprojectTextLayers();
+    CImageDesc::SetCanvasSize(width, height, 'LfTp');
+    if (m_data.GetTrimEdges())
+        TrimEdges(width, height);
+
+    if (alphas <= 0)
+        return;
+    for (int32_t j = 1; j <= alphas; ++j)
+    {
+        CLayerDesc::SelectLayerByIndex(LayersCount() - alphas + j);
+        Common::Photoshop::CMarqueeDesc::SelectAll();
+        Common::Photoshop::CMarqueeDesc::Copy();
+        Common::Photoshop::CChannelDesc::SelectChannelByIndex(channels - alphas + j);
+        Common::Photoshop::CMarqueeDesc::SelectAll();
+        Common::Photoshop::CMarqueeDesc::FillMarquee('Wht ');
+        Common::Photoshop::CMarqueeDesc::Paste();
+        Common::Photoshop::CMarqueeDesc::ResetMarquee();
+    }
+    for (int32_t j = 0; j < alphas; ++j)
+    {
+        CLayerDesc::SelectLayerByIndex(LayersCount());
+        CLayerDesc::DeleteLayer();
+    }
+}
+
+void CReprojectionFilter::TrimEdges(int& width, int& height)
+{
+    int32_t const documentID = CDocumentDesc::GetCurrentDocumentID();
+    // Trims the given sides, reads the size they leave, takes the trim back and cuts the canvas to
+    // that size from the other corner.
+    auto const trim = [&](bool topLeft) {
+        CImageDesc::TrimTransparency(topLeft, topLeft, !topLeft, !topLeft);
+        double resolution = 0.0, trimmedWidth = 0.0, trimmedHeight = 0.0;
+        CImageDesc::GetCanvasGeometryByID(kCurrentDocument, &resolution, &trimmedWidth, &trimmedHeight);
+        Common::Photoshop::CPSActionControl::Play('undo', nullptr, kPIDialogSilent, nullptr);
+        CImageDesc::SetCanvasSize(trimmedWidth, trimmedHeight, topLeft ? 'RgBt' : 'LfTp');
+        if (topLeft)
+            m_destinationGeoreference.Translate(width - trimmedWidth, height - trimmedHeight);
+        width = static_cast<int>(trimmedWidth);
+        height = static_cast<int>(trimmedHeight);
+    };
+    FloatRect bound{};
+    CLayerGeometryDesc::GetLayersUnionBound(documentID, bound);
+    if (bound.left > 0 || bound.top > 0)
+    {
+        trim(true);
+        CLayerGeometryDesc::GetLayersUnionBound(documentID, bound);
+    }
+    if (width > bound.right || height > bound.bottom)
+        trim(false);
+}
+
+void CReprojectionFilter::MergeRasterLayers()
+{
+    // One raster layer is merged already (the editor would merge it down into the layer below).
+    std::list<int32_t> const raster = CLayerDesc::GetLayersList(CLayerProperties::eRaster);
+    if (raster.size() < 2)
+        return;
+    CLayerDesc::SelectLayersByID(raster);
+    CLayerDesc::MergeLayers();
+}
+
+std::list<CReprojectionFilter::CLayersJunction> CReprojectionFilter::CollectLayers(bool text) const
+{
+    std::list<CLayersJunction> layers;
+    int32_t const count = LayersCount();
+    for (int32_t index = 1; index <= count; ++index)
+    {
+        CLayerDesc::SelectLayerByIndex(index);
+        CLayerProperties const properties = CLayerPropertyDesc::GetLayerPropertiesByIndexes(kCurrentDocument, index);
+        bool wanted = false;
+        if (text && properties.text)
+        {
+            FloatRect bound{};
+            CLayerGeometryDesc::GetLayerBound(bound);
+            wanted = bound.right > bound.left && bound.bottom > bound.top;
+        }
+        else if (!text && properties.raster)
+            wanted = !CLayerGeometryDesc::IsLayerEmpty();
+        if (wanted)
+            layers.push_back(CLayersJunction{CLayerDesc::GetLayerID(), -2, properties});
+    }
+    return layers;
+}
+
+void CReprojectionFilter::PlaceOnDestinationCanvas(double& x, double& y) const
+{
+    RezIvur::BRect const mbr = m_transformer->m_destinationLayer->GetMBR();
+    Common::CVertex<double> const page =
+        m_destinationGeoreference.World2Page(Common::CVertex<double>(mbr.GetMinX(), mbr.GetMaxY()));
+    x = page.GetX();
+    y = page.GetY();
+}
+
+void CReprojectionFilter::RestoreLayers(std::list<CLayersJunction> const& layers)
+{
+    for (CLayersJunction const& layer : layers)
+    {
+        CLayerDesc::SelectLayerByID(layer.m_duplicateLayerID);
+        CLayerDesc::ShowLayer(layer.m_properties.visible);
+        CLayerDesc::SetLayerTitle(layer.m_properties.name);
+        CLayerDesc::LockLayer(layer.m_properties.transparencyLocked, layer.m_properties.compositeLocked,
+                              layer.m_properties.positionLocked, layer.m_properties.allLocked);
+    }
+}
+
+void CReprojectionFilter::ReprojectRasterLayers()
+{
+    if (Common::Photoshop::CBackgroundLayerDesc::IsThereBackgroundLayer())
+        CLayerDesc::LayerFromBackground();
+    int32_t const selected = CLayerDesc::GetLayerIndex();
+    std::list<CLayersJunction> layers = CollectLayers(false);
+    for (CLayersJunction& layer : layers)
+    {
+        CLayerDesc::SelectLayerByID(layer.m_sourceLayerID);
+        m_layerIndex = CLayerDesc::GetLayerIndex();
+        CLayerGeometryDesc::GetLayerBound(m_sourceLayerBound);
+        int32_t layerWidth = 0, layerHeight = 0;
+        CLayerGeometryDesc::GetLayerSize(layerWidth, layerHeight);
+        Initialize(static_cast<int>(m_sourceLayerBound.left), static_cast<int>(m_sourceLayerBound.top),
+                   layerWidth - 1, layerHeight - 1);
+
+        CLayerDesc::DuplicateLayerToDocumentID(kCurrentDocument);
+        layer.m_duplicateLayerID = CLayerDesc::GetLayerID();
+        m_pendingDuplicateID = layer.m_duplicateLayerID;
+        CLayerDesc::ShowLayer(true);
+        CLayerDesc::LockLayer(false, false, false, false);
+
+        int destinationWidth = 0, destinationHeight = 0;
+        GetDestinationSize(destinationWidth, destinationHeight);
+        double x = 0.0, y = 0.0;
+        PlaceOnDestinationCanvas(x, y);
+        CLayerGeometryDesc::SetLayerSize(destinationWidth + 1, destinationHeight + 1);
+        CLayerGeometryDesc::MoveLayer(x, y);
+        CLayerGeometryDesc::GetLayerBound(m_destinationLayerBound);
+        PlayLayerTransform();
+
+        CLayerDesc::SelectLayerByIndex(m_layerIndex);
+        CLayerDesc::LockLayer(layer.m_properties.transparencyLocked, layer.m_properties.compositeLocked,
+                              layer.m_properties.positionLocked, false);
+        CLayerDesc::DeleteLayer();
+        m_pendingDuplicateID = -2;
+    }
+    RestoreLayers(layers);
+    CLayerDesc::SelectLayerByIndex(selected);
+}
+
+void CReprojectionFilter::ReprojectTextLayers()
+{
+    int32_t const selected = CLayerDesc::GetLayerIndex();
+    std::list<CLayersJunction> layers = CollectLayers(true);
+    for (CLayersJunction& layer : layers)
+    {
+        CLayerDesc::SelectLayerByID(layer.m_sourceLayerID);
+        layer.m_duplicateLayerID = layer.m_sourceLayerID;
+        FloatRect bound{};
+        CLayerGeometryDesc::GetLayerBound(bound);
+        int32_t layerWidth = 0, layerHeight = 0;
+        CLayerGeometryDesc::GetLayerSize(layerWidth, layerHeight);
+        Initialize(static_cast<int>(bound.left), static_cast<int>(bound.top), layerWidth - 1, layerHeight - 1);
+        int destinationWidth = 0, destinationHeight = 0;
+        GetDestinationSize(destinationWidth, destinationHeight);
+        double x = 0.0, y = 0.0;
+        PlaceOnDestinationCanvas(x, y);
+        CLayerDesc::LockLayer(false, false, false, false);
+        CLayerGeometryDesc::MoveLayer(x, y);
+        // A layer's size reads one more than its pixels, as SetLayerSize above.
+        CLayerGeometryDesc::ScaleLayer(destinationWidth + 1, destinationHeight + 1);
+    }
+    RestoreLayers(layers);
+    CLayerDesc::SelectLayerByIndex(selected);
 }
 
 } // namespace ORV::Reprojection

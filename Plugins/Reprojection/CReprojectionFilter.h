@@ -9,7 +9,10 @@
 #include "Platform/RezIvur/BImage.h"
 #include "Platform/RezIvur/BSharedPtr.h"
 
+#include "Common/Code/Photoshop/CLayerProperties.h"
+
 #include <cstdint>
+#include <list>
 #include <memory>
 
 namespace ORV::Reprojection
@@ -30,8 +33,31 @@ public:
     // The editor's "bad filter parameters".
     static constexpr int32_t kErrorBadParameters = -30100;
 
+    // A layer the run moves: the source, the layer that replaces it (-2 until known) and the
+    // source's kind, visibility, locks and name as read before the pass.
+    struct CLayersJunction
+    {
+        int32_t m_sourceLayerID = -2;
+        int32_t m_duplicateLayerID = -2;
+        Common::Photoshop::CLayerProperties m_properties;
+    };
+
     CReprojectionFilter();
     ~CReprojectionFilter() override;
+
+    // Reprojects the current document by `data` as one History state "Transform": true when the
+    // editor reported success, with the document's new georeference in m_destinationGeoreference.
+    // After false the document is as it was. Editor errors other than a cancel throw.
+    bool Execute(CTransformationData const& data);
+    // The editor's call inside the History state: Execute() on the filter; 0, or -128 on any error.
+    static int32_t SuspendHistoryCallback(void* filter);
+    // Raster, text, group markers and adjustment layers move as they are; any other layer is
+    // rasterised first (as is a layer with a vector mask).
+    static bool NeedsRasterising(Common::Photoshop::CLayerProperties const& properties);
+    // Rasterises the layers the run cannot move, then Reproject(); an error is shown in the critical
+    // box and goes on (after the duplicate in progress, if any, was deleted).
+    void Execute();
+    void Reproject();
 
     int32_t OnStart() override;
     int32_t OnFinish() override;
@@ -64,9 +90,23 @@ public:
     RezIvur::BSharedPtr<RezIvur::BImage> m_writer;
 
 private:
+    void MergeRasterLayers();
+    void ReprojectRasterLayers();
+    void ReprojectTextLayers();
+    // Trims the transparent edges of the destination canvas of w x h; the top-left trim moves the
+    // destination georeference.
+    void TrimEdges(int& width, int& height);
+    // The destination raster's upper-left corner on the destination canvas.
+    void PlaceOnDestinationCanvas(double& x, double& y) const;
+    // The layers of the current document of one kind with non-empty bounds, bottom first.
+    std::list<CLayersJunction> CollectLayers(bool text) const;
+    static void RestoreLayers(std::list<CLayersJunction> const& layers);
+    void DeletePendingDuplicate() noexcept;
     void CheckTransformPrepared(ReadImageDocumentDesc const* document) const;
 
     Core::Geo::CGeoreferenceInfo m_sourceGeoreference;
+    // The duplicate made for the layer in progress, until its source was deleted; -2 otherwise.
+    int32_t m_pendingDuplicateID = -2;
     bool m_transformArmed = false;
     bool m_transformerFresh = false;
 };

@@ -455,7 +455,6 @@ TEST_F(MenuLauncherTest, PicksTheBundleCannotRunAreRefusedAndThePaletteStaysUsab
     };
     Case const cases[] = {
         {'HllZ', "[Internal Error]: Enum value is not found."},
-        {'HllN', "The command Transform is not available."},
     };
     for (Case const& c : cases)
     {

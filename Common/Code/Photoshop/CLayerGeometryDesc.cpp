@@ -124,8 +124,11 @@ void CLayerGeometryDesc::ScaleLayer(double width, double height)
     PutTargetLayerUnderNull(descriptor);
     descriptor.PutEnumerated('FTcs', 'QCSt', 'Qcsa');
     descriptor.PutObject('Ofst', 'Ofst', offset.Get());
-    descriptor.PutUnitFloat('Wdth', kPIUnitPercent, 100.0 * width / cw);
-    descriptor.PutUnitFloat('Hght', kPIUnitPercent, 100.0 * height / ch);
+    // Sizes read one more than the pixels (right - left + 1): the scale is that of the pixels, so
+    // that a layer scaled to a size reads that size afterwards.
+    double const pixelsX = cw > 1.0f ? cw - 1.0 : cw, pixelsY = ch > 1.0f ? ch - 1.0 : ch;
+    descriptor.PutUnitFloat('Wdth', kPIUnitPercent, 100.0 * (cw > 1.0f ? width - 1.0 : width) / pixelsX);
+    descriptor.PutUnitFloat('Hght', kPIUnitPercent, 100.0 * (ch > 1.0f ? height - 1.0 : height) / pixelsY);
     CPSActionControl::Play('Trnf', descriptor.Get(), kPIDialogSilent, nullptr);
     MoveLayer(bound.left, bound.top);
 }

@@ -26,6 +26,7 @@ constexpr uint32_t kKeyReferenceTitle = 'RDTl';
 constexpr uint32_t kKeyReferencePath = 'RDPt';
 char const* const kUnknown = "Unknown";
 char const* const kIssuerGC = "GC";
+char const* const kIssuerEPSG = "EPSG";
 
 bool FindText(Core::CScriptData const& data, uint32_t key, Common::CString& text)
 {
@@ -155,11 +156,24 @@ _ADsc* CSpecifyCoordinateSystemData::CreateActionDescriptor() const
     }
     else if (selectionMode == 0 && coordinateSystem)
     {
+        // A system the data source names no "GC" code for is recorded by its EPSG code, so that
+        // the recorded step can be played again.
+        char const* issuer = kIssuerGC;
         RezIvur::BIdentifier identifier;
         coordinateSystem->GetIdentifier(RezIvur::BString(kIssuerGC), identifier);
+        if (identifier.GetCode().IsEmpty())
+        {
+            RezIvur::BIdentifier epsg;
+            coordinateSystem->GetIdentifier(RezIvur::BString(kIssuerEPSG), epsg);
+            if (!epsg.GetCode().IsEmpty())
+            {
+                issuer = kIssuerEPSG;
+                identifier = epsg;
+            }
+        }
         descriptor.PutCString(
             kKeyName, Common::CString(QString::fromStdWString(coordinateSystem->GetName().ToWString())));
-        descriptor.PutCString(kKeyIssuer, Common::CString(kIssuerGC));
+        descriptor.PutCString(kKeyIssuer, Common::CString(issuer));
         descriptor.PutCString(kKeyCode,
                               Common::CString(QString::fromStdWString(identifier.GetCode().ToWString())));
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/General/CPluginData.h"
 #include "Platform/GeoTransform/EResamplingType.h"
 #include "Platform/RezIvur/BCoordSys.h"
 #include "Platform/RezIvur/BCoordTransform.h"
@@ -7,8 +8,16 @@
 
 #include <cstdint>
 
+struct _ADsc;
+
 namespace ORV
 {
+
+namespace Core
+{
+class CDocument;
+class CScriptData;
+} // namespace Core
 
 // How the destination pixel width follows from the height.
 enum EPixelCalculationMode : int32_t
@@ -27,19 +36,36 @@ enum EProcessLayersOption : int32_t
 };
 inline constexpr EProcessLayersOption kDefaultProcessLayersOption = kProcessLayersMergeRaster;
 
-// The Transform command's parameters. Copies share the destination system and the datum transform.
-class CTransformationData
+// The editor's interpolation code ('Nrst', 'Blnr', 'Bcbc' or the type ID of one of its two bicubic
+// variants) as the raster transformer's resampling; CExceptionUnknownEnum for any other code.
+GeoTransform::EResamplingType PSInterpolationType2ResamplingType(int code);
+// The same for an editor of the given major version (the bicubic variants' IDs depend on it).
+GeoTransform::EResamplingType PSInterpolationType2ResamplingType(int code, int majorVersion);
+
+// The Transform command's parameters: the destination system and the datum transform to it, the
+// destination pixel size and how its width follows from its height, the resampling, the strip size,
+// the trim and the layer handling. Copies share the destination system and the datum transform.
+// The operations that look at the systems' kinds need the current document's coordinate system.
+class CTransformationData : public Core::CPluginData
 {
 public:
     // The defaults, then the remembered resampling, strip size, trim and layers option.
     CTransformationData();
+    // A played action's record; CException with the reason when it cannot be carried out.
+    explicit CTransformationData(_ADsc* const& descriptor);
+    explicit CTransformationData(Core::CScriptData const& script);
     CTransformationData(CTransformationData const&) = default;
     CTransformationData& operator=(CTransformationData const&) = default;
-    virtual ~CTransformationData();
+    ~CTransformationData() override;
 
     // The defaults, then the preferences (a missing or mistyped one keeps its default).
     void Init();
-    virtual void VerifyData() const {}
+    void Init(Core::CScriptData const& script);
+    void VerifyData() const override {}
+    // A new descriptor with the destination keys, 'PxSY', 'PxSX' or 'CnLt' and 'RsMt'; the caller's.
+    _ADsc* CreateActionDescriptor() const;
+    // Whether the user changed anything the run depends on (trim, layers option and transform aside).
+    bool operator==(CTransformationData const& other) const;
 
     double GetPixelSizeX() const { return m_pixelSizeX; }
     double GetPixelSizeY() const { return m_pixelSizeY; }
@@ -80,19 +106,52 @@ public:
         return m_destinationCoordinateSystem;
     }
     RezIvur::BSharedPtr<RezIvur::BCoordTransform> GetDestinationTransform() const { return m_destinationTransform; }
-    // Until the destination setters of the command: the system and its transform as given.
+    // The system and its transform as given, without building or checking anything.
     void SetDestination(RezIvur::BSharedPtr<RezIvur::BCoordSys> const& system,
                         RezIvur::BSharedPtr<RezIvur::BCoordTransform> const& transform);
 
+    // The current document of the document list; the system of its georeference.
+    Core::CDocument* GetCurrentDocument() const;
+    RezIvur::BSharedPtr<RezIvur::BCoordSys> GetSourceCoordinateSystem() const;
+
+    // The document's system is geographic.
+    bool IsSourceGeographic() const;
     // The destination is geographic (the latitude matters), or it is not (the width is free).
     bool IsCentralLatitudeAvailable() const;
     bool IsPixelXDimensionAvailable() const;
+
+    // Square pixels when exactly one of the two systems is geographic, else keep ratio.
+    EPixelCalculationMode GetDefaultPixelCalculationMethod() const;
+    // Keep ratio needs systems of one kind, midpoint a geographic destination.
+    bool IsValidPixelCalculationMode(EPixelCalculationMode mode) const;
+    bool IsCalculatable() const;
+    // Applies the mode's rule; CException when the mode is not valid for the two systems.
+    void Calculate(EPixelCalculationMode mode);
+    // The destination (the document's own system when none is set yet), the estimate from the
+    // document and the default mode.
+    void CalculateFromDocument();
+    // The central latitude the current mode proposes.
+    double CalculateDestinationCentralLatitude() const;
+
+    // The destination as a system (mode 0), or as the system of the open document with that ID
+    // (mode 1); an empty transform is built over the document's area.
+    void SetDestinationCoordinateSystem(RezIvur::BSharedPtr<RezIvur::BCoordSys> system,
+                                        RezIvur::BSharedPtr<RezIvur::BCoordTransform> transform);
+    void SetDestinationCoordinateSystem(int documentID, RezIvur::BSharedPtr<RezIvur::BCoordTransform> transform);
+    // CException "Failed to calculate destination transformation" when no transform can be built.
+    void SetDestinationCoordinateSystemEx(RezIvur::BSharedPtr<RezIvur::BCoordSys> system,
+                                          RezIvur::BSharedPtr<RezIvur::BCoordTransform> transform);
 
 private:
     void LoadResamplingSettings();
     void LoadStripSizeSettings();
     void LoadTrimEdgesSettings();
     void LoadProcessLayersOptionSettings();
+
+    void CalculateByKeepRatio();
+    void CalculateByMidpoint();
+    void CalculateBySquarePixels();
+    void CalculateCustom();
 
     double m_pixelSizeX = 0.0;
     double m_pixelSizeY = 0.0;

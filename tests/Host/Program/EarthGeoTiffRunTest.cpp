@@ -1,5 +1,6 @@
 // The main job: the editor plays the sample that gives the map WGS 84, crops Europe, resizes and
-// undoes that, and converts the result to GeoTIFF; GDAL reads the file the product wrote.
+// undoes that, saves a copy of the crop, transforms it to EPSG:3035 (undone and redone) and
+// converts the result to GeoTIFF; GDAL reads the files the product wrote.
 
 #include "tests/Host/Program/HostProgramRun.h"
 
@@ -36,15 +37,33 @@ protected:
         ASSERT_EQ(run.exitCode, 0) << printed.toStdString() << run.errors.toStdString();
 
         GDALAllRegister();
+        // The crop as saved before the Transform, georeferenced by its world file.
+        GDALDatasetH const crop =
+            GDALOpen(output.filePath("europe-wgs84.tif").toUtf8().constData(), GA_ReadOnly);
+        ASSERT_NE(crop, nullptr) << printed.toStdString();
+        hasTransform = GDALGetGeoTransform(crop, transform.data()) == CE_None;
+        width = GDALGetRasterXSize(crop);
+        height = GDALGetRasterYSize(crop);
+        GDALClose(crop);
         GDALDatasetH const dataset =
             GDALOpen(output.filePath("europe.tif").toUtf8().constData(), GA_ReadOnly);
         ASSERT_NE(dataset, nullptr) << printed.toStdString();
-        hasTransform = GDALGetGeoTransform(dataset, transform.data()) == CE_None;
-        width = GDALGetRasterXSize(dataset);
-        height = GDALGetRasterYSize(dataset);
+        hasReprojectedTransform = GDALGetGeoTransform(dataset, reprojected.data()) == CE_None;
+        reprojectedWidth = GDALGetRasterXSize(dataset);
         char const* const wkt = GDALGetProjectionRef(dataset);
         system = std::string(wkt ? wkt : "");
         GDALClose(dataset);
+    }
+
+    bool IsSystem(int epsg) const
+    {
+        OGRSpatialReferenceH const read = OSRNewSpatialReference(system.c_str());
+        OGRSpatialReferenceH const expected = OSRNewSpatialReference(nullptr);
+        bool const same = read != nullptr && OSRImportFromEPSG(expected, epsg) == OGRERR_NONE &&
+                          OSRIsSame(read, expected);
+        OSRDestroySpatialReference(read);
+        OSRDestroySpatialReference(expected);
+        return same;
     }
 
     QTemporaryDir output;
@@ -54,12 +73,15 @@ protected:
     bool hasTransform = false;
     int width = 0;
     int height = 0;
+    std::array<double, 6> reprojected{};
+    bool hasReprojectedTransform = false;
+    int reprojectedWidth = 0;
     std::string system;
 };
 
 } // namespace
 
-TEST_F(EarthGeoTiffRun, TheGeoTiffHoldsWgs84AndTheCropsPixelSize)
+TEST_F(EarthGeoTiffRun, TheSavedCropHasTheCropsPixelSize)
 {
     ASSERT_TRUE(hasTransform);
     EXPECT_EQ(width, 341) << "the crop, with the resize undone";
@@ -68,26 +90,37 @@ TEST_F(EarthGeoTiffRun, TheGeoTiffHoldsWgs84AndTheCropsPixelSize)
     EXPECT_NEAR(transform[5], -kPixel, 1e-9 * kPixel);
     EXPECT_EQ(transform[2], 0.0);
     EXPECT_EQ(transform[4], 0.0);
-
-    OGRSpatialReferenceH const read = OSRNewSpatialReference(system.c_str());
-    OGRSpatialReferenceH const wgs84 = OSRNewSpatialReference(nullptr);
-    ASSERT_EQ(OSRImportFromEPSG(wgs84, 4326), OGRERR_NONE);
-    ASSERT_NE(read, nullptr) << system;
-    EXPECT_TRUE(OSRIsSame(read, wgs84)) << system;
-    OSRDestroySpatialReference(read);
-    OSRDestroySpatialReference(wgs84);
 }
 
-TEST_F(EarthGeoTiffRun, TheRunPrintsTheTwoRecordedSteps)
+// The Transform's grid: 20 km pixels in ETRS89 / LAEA Europe, on whole multiples of the pixel.
+TEST_F(EarthGeoTiffRun, TheGeoTiffHoldsTheTransformInEpsg3035)
+{
+    ASSERT_TRUE(hasReprojectedTransform);
+    EXPECT_TRUE(IsSystem(3035)) << system;
+    EXPECT_DOUBLE_EQ(reprojected[1], 20000.0);
+    EXPECT_DOUBLE_EQ(reprojected[5], -20000.0);
+    EXPECT_EQ(reprojected[2], 0.0);
+    EXPECT_EQ(reprojected[4], 0.0);
+    EXPECT_EQ(std::fmod(reprojected[0], 20000.0), 0.0);
+    EXPECT_EQ(std::fmod(reprojected[3], 20000.0), 0.0);
+    EXPECT_TRUE(printed.contains(QString("document 101 \"europe.tif\": %1 x ").arg(reprojectedWidth)))
+        << printed.toStdString();
+}
+
+TEST_F(EarthGeoTiffRun, TheRunPrintsTheThreeRecordedSteps)
 {
     EXPECT_TRUE(printed.contains(
         "  recorded: 'ASCS' {'CSNm': 'TEXT' \"WGS 84\", 'CSIs': 'TEXT' \"GC\", 'CSCo': 'TEXT' "
         "\"WGS84_coordinate_system\"}"))
         << printed.toStdString();
+    EXPECT_TRUE(printed.contains("  recorded: 'ATr ' {'CSNm': 'TEXT' \"ETRS89-extended / LAEA Europe\", 'CSIs': "
+                                 "'TEXT' \"EPSG\", 'CSCo': 'TEXT' \"3035\", 'PxSY': 'doub' 20000, 'PxSX': 'doub' "
+                                 "20000, 'RsMt': 'enum' 'RsTp' 'Biln'}"))
+        << printed.toStdString();
     EXPECT_TRUE(
         printed.contains("  recorded: 'ACGT' {'DFPh': 'TEXT' \"" + output.filePath("europe.tif") + "\"}"))
         << printed.toStdString();
-    EXPECT_EQ(printed.count("  recorded: "), 2);
+    EXPECT_EQ(printed.count("  recorded: "), 3);
 }
 
 // The document follows the editor's crop: the origin moves to the crop's corner.

@@ -10,7 +10,8 @@ namespace KozavirTest
 {
 
 // The widgets application a test program of dialogs runs in, made before its first test and gone
-// after its last.
+// after its last. Several test files of one program may each add the environment: only the first
+// makes the application (Qt allows one), and only that one deletes it.
 class QtWidgetsEnvironment : public ::testing::Environment
 {
 public:
@@ -19,7 +20,8 @@ public:
         static int argc = 1;
         static char name[] = "orvella-dialog-tests";
         static char* argv[] = {name, nullptr};
-        m_application = std::make_unique<QApplication>(argc, argv);
+        if (QCoreApplication::instance() == nullptr)
+            m_application = std::make_unique<QApplication>(argc, argv);
     }
     void TearDown() override { m_application.reset(); }
 
