@@ -85,6 +85,8 @@ __attribute__((visibility("default"))) PIResult SpecifyReferenceFilePluginMain(c
                                                                                void* message)
 {
     return ORV::CPluginEntry<ORV::CSpecifyReferenceFilePlugin>::Automation(caller, selector, message);
+}
+
 // ---- Transform and its reprojection filter ----
 
 __attribute__((visibility("default"))) PIResult TransformPluginMain(char const* caller, char const* selector,

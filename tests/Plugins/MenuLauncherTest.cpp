@@ -382,10 +382,11 @@ TEST_F(MenuLauncherTest, TransformNowQueuesTheTransformPickAfterTheHandOver)
     engine.RunIdle();
     EXPECT_TRUE(document->GetGeoreference()->HasCoordinateSystem()) << "the hand-over comes first";
     EXPECT_FALSE(palette->IsUserActionProcessingEnabled());
-    // This bundle has no Transform command: the pick is refused with a message.
+    // The pick reaches the Transform command, which refuses this fixture's hand-over: its
+    // georeference has no transform a reprojection could start from.
     QStringList const boxes = Boxes();
     ASSERT_EQ(boxes.size(), 1) << boxes.join('\n').toStdString();
-    EXPECT_TRUE(boxes.front().contains("The command Transform is not available.")) << boxes.front().toStdString();
+    EXPECT_TRUE(boxes.front().contains("Valid georeferencing is expected.")) << boxes.front().toStdString();
 }
 
 TEST_F(MenuLauncherTest, NoLayerTakingTheFilterIsReportedWithTheEditorsText)

@@ -424,8 +424,7 @@ TEST_F(ScriptListenerTest, EachScriptCommandHasItsRoad)
         {"SpecifyCoordinateSystem", false, -128,
          "Failed to execute script. The command SpecifyCoordinateSystem has been aborted. You must have at least one open document."},
         {"Transform", true, -128,
-         "Failed to execute script. The command Transform has been aborted. [Internal Error]: The requested functionality has not "
-         "been implemented."},
+         "Failed to execute script. The command Transform has been aborted. The document has invalid georeference."},
         {"SpecifyReferenceFile", true, -128,
          "Failed to execute script. The command SpecifyReferenceFile has been aborted. No reference file path was specified."},
         // A geo-crop is never replayed.

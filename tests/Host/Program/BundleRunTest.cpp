@@ -270,7 +270,7 @@ TEST(BundleRunTest, CanvasStepsAreQueuedAndAMalformedOneIsRefused)
         file.write(text);
         return path;
     };
-    SRun const queued = RunHost({"--bundle", ORVELLA_STAGED_BUNDLE},
+    SHostRun const queued = RunHost({"--bundle", ORVELLA_STAGED_BUNDLE},
                                 write("queued.json", R"([{"canvas": {"tool": "zoom in", "at": [512, 256]}},
                                                          {"canvas": {"tool": "add points", "at": [0, 0]}}])"));
     EXPECT_EQ(queued.exitCode, 0) << queued.errors.toStdString() << queued.printed.toStdString();
@@ -282,7 +282,7 @@ TEST(BundleRunTest, CanvasStepsAreQueuedAndAMalformedOneIsRefused)
                                  QByteArray(R"([{"canvas": {"tool": "pan", "at": [1]}}])"),
                                  QByteArray(R"([{"canvas": "pan"}])")})
     {
-        SRun const refused = RunHost({"--bundle", ORVELLA_STAGED_BUNDLE}, write("bad.json", bad));
+        SHostRun const refused = RunHost({"--bundle", ORVELLA_STAGED_BUNDLE}, write("bad.json", bad));
         EXPECT_EQ(refused.exitCode, 1) << bad.toStdString();
         EXPECT_TRUE(refused.printed.contains("canvas") || refused.errors.contains("canvas"))
             << refused.printed.toStdString() << refused.errors.toStdString();
@@ -296,7 +296,7 @@ TEST(BundleRunTest, CanvasClicksPlacePointsInTheGeoreferenceDialog)
 {
     if (!QFile::exists("/usr/share/xplanet/images/earth.jpg"))
         GTEST_SKIP() << "the xplanet map is not installed";
-    SRun const run = RunHost({"--bundle", ORVELLA_STAGED_BUNDLE},
+    SHostRun const run = RunHost({"--bundle", ORVELLA_STAGED_BUNDLE},
                              QString(ORVELLA_SOURCE_DIR) + "/Host/Program/samples/earth-canvas-points.json");
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString() << run.printed.toStdString();
     ExpectInOrder(run.printed, {
