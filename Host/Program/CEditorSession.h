@@ -47,6 +47,8 @@ public:
     void Close();
 
     Loader::CPluginSequence* Sequence() { return m_sequence.get(); }
+    // The loaded bundle; null without one.
+    Loader::CBundleLoader* Bundle() { return m_loader.get(); }
 
     // Writes <folder>/Contents/Info.plist with the version as CFBundleVersion.
     static bool WriteApplicationBundle(std::string const& folder, std::string const& version);
