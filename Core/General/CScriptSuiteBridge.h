@@ -22,6 +22,9 @@ public:
     // Points the responder's log away and releases the suite.
     static void Disconnect();
     static bool IsConnected() { return s_suite != nullptr; }
+    // The responder asks the person while the editor says a person answers, else it answers from
+    // the script.
+    static void FollowMode();
     // Moves the queued answers into the responder's script.
     static void TakeAnswers();
     // A diagnostic line, written only when the run asked for them.

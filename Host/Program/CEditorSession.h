@@ -47,6 +47,12 @@ public:
     void Close();
 
     Loader::CPluginSequence* Sequence() { return m_sequence.get(); }
+    // A person answers the product's boxes and dialogs from now on (false: the script does).
+    void SetInteractive(bool interactive)
+    {
+        if (m_suite)
+            m_suite->SetInteractive(interactive);
+    }
     // The loaded bundle; null without one.
     Loader::CBundleLoader* Bundle() { return m_loader.get(); }
 

@@ -1,5 +1,6 @@
 #include "Host/Program/CWindowMode.h"
 
+#include "Host/ADM/CADMResourceFiles.h"
 #include "Host/Documents/CHostApplication.h"
 #include "Host/Documents/CHostDocumentWindows.h"
 #include "Host/Documents/CHostDocuments.h"
@@ -8,7 +9,10 @@
 #include "Host/Engine/CValue.h"
 #include "Host/Program/CEditorSession.h"
 #include "Host/Program/CScriptPlayer.h"
+#include "Host/Window/CADMWindows.h"
 #include "Host/Window/CDialogQuestions.h"
+#include "Host/Window/CDocumentSubWindow.h"
+#include "Host/Window/CDocumentView.h"
 #include "Host/Window/CEditorWindow.h"
 #include "Host/Window/CWindowApplication.h"
 #include "Host/Window/CWindowCommands.h"
@@ -17,7 +21,10 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QMdiArea>
+#include <QPainter>
 #include <QPixmap>
+#include <QScrollArea>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -71,6 +78,47 @@ std::vector<Window::CEditorWindow::SPluginItem> PluginItems(CEditorSession& sess
         }
     }
     return items;
+}
+
+// The main window with the dialog manager's palettes where they float over it (each a window of its
+// own), on a picture grown to take them all. Prints where each document's pixels are in it.
+QImage Screenshot(Window::CEditorWindow& window, Window::CADMWindows const& palettes, CHostEngine& engine, std::ostream& out)
+{
+    QRect area = window.geometry();
+    std::vector<Window::CADMDialogView*> shown;
+    for (Window::CADMDialogView* view : palettes.Views())
+        if (view->isVisible())
+        {
+            shown.push_back(view);
+            area |= view->geometry();
+        }
+    QImage picture(area.size(), QImage::Format_RGB32);
+    picture.fill(QColor(0x50, 0x50, 0x50));
+    QPainter painter(&picture);
+    QPoint const windowAt = window.geometry().topLeft() - area.topLeft();
+    painter.drawImage(windowAt, window.grab().toImage());
+    for (Window::CADMDialogView* view : shown)
+    {
+        QPoint const at = view->geometry().topLeft() - area.topLeft();
+        painter.drawImage(at, view->grab().toImage());
+        _Opaque_ADMDialog const* dialog = engine.ADM().FindDialog(view->Dialog());
+        out << "palette " << (dialog != nullptr ? dialog->id : 0) << " shown at " << at.x() << "," << at.y() << ": " << view->width() << " x "
+            << view->height() << "\n";
+    }
+    painter.end();
+    for (int32_t const id : engine.Documents().IDs())
+    {
+        Window::CDocumentSubWindow const* sub = window.SubWindowOf(id);
+        if (sub == nullptr || sub->isMinimized())
+            continue;
+        Window::CDocumentView const* view = sub->View();
+        QRect const visible = QRect(QPoint(0, 0), view->size()) & QRect(view->mapFrom(sub->Scroller()->viewport(), QPoint(0, 0)), sub->Scroller()->viewport()->size());
+        QPoint const at = view->mapTo(&window, visible.topLeft()) + windowAt;
+        QPoint const pixel = view->ToDocument(visible.topLeft());
+        out << "document " << id << " shows pixels from " << pixel.x() << "," << pixel.y() << " at " << at.x() << "," << at.y() << ": "
+            << visible.width() << " x " << visible.height() << " at " << view->Zoom() * 100.0 << " %\n";
+    }
+    return picture;
 }
 
 bool MakeFolder(QString const& folder, char const* what)
@@ -183,6 +231,13 @@ int CWindowMode::Run(int argc, char** argv, SOptions const& options)
 
     Window::CEditorWindow window(engine, windows, windowCommands, commands);
     questions.SetParent(&window);
+    // The dialog manager's palettes float beside the documents, drawn with the bundle's pictures.
+    std::string const resources = session.Bundle() != nullptr ? CADMResourceFiles::BundleResources(session.Bundle()->BundlePath()) : std::string();
+    Window::CADMWindows palettes(engine.ADM(),
+                                 [resources](int32_t id, std::string const&) {
+                                     return resources.empty() ? std::string() : resources + "PICT/" + std::to_string(id) + ".png";
+                                 },
+                                 &window);
     window.AddPluginItems(PluginItems(session, engine, std::cout));
     window.SetQuitHandler([&session, &application] {
         session.Close();
@@ -229,12 +284,14 @@ int CWindowMode::Run(int argc, char** argv, SOptions const& options)
         result = player.Run(options.script.toStdString(), QDir(output).absolutePath().toStdString());
     }
     window.Refresh();
+    palettes.Refresh();
     if (!options.screenshot.isEmpty())
     {
         QCoreApplication::processEvents();
         window.Refresh();
+        palettes.Refresh();
         QCoreApplication::processEvents();
-        if (!window.grab().save(options.screenshot, "PNG"))
+        if (!Screenshot(window, palettes, engine, std::cout).save(options.screenshot, "PNG"))
         {
             std::cerr << "orvella-host: cannot write the screenshot " << options.screenshot.toStdString() << "\n";
             result = 1;
@@ -244,6 +301,8 @@ int CWindowMode::Run(int argc, char** argv, SOptions const& options)
         window.Quit();
         return result;
     }
+    // From here on a person answers what the product asks.
+    session.SetInteractive(true);
     application.exec();
     window.Quit();
     return result;

@@ -18,6 +18,7 @@ CDocumentSubWindow::CDocumentSubWindow(int32_t documentID, QWidget* parent)
     m_scroller->setFrameShape(QFrame::NoFrame);
     setWidget(m_scroller);
     setAttribute(Qt::WA_DeleteOnClose, false);
+    m_scroller->installEventFilter(this);
 }
 
 void CDocumentSubWindow::CloseForGood()
@@ -52,6 +53,14 @@ void CDocumentSubWindow::resizeEvent(QResizeEvent* event)
     QMdiSubWindow::resizeEvent(event);
     if (m_geometryChanged && !m_closing)
         m_geometryChanged(*this);
+}
+
+bool CDocumentSubWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_scroller && (event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::Show) &&
+        m_geometryChanged && !m_closing)
+        m_geometryChanged(*this);
+    return QMdiSubWindow::eventFilter(watched, event);
 }
 
 void CDocumentSubWindow::changeEvent(QEvent* event)

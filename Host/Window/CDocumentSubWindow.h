@@ -38,6 +38,8 @@ protected:
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    // The content moves inside the frame too (when the frame is laid out).
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     int32_t m_documentID;

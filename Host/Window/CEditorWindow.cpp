@@ -75,8 +75,12 @@ CEditorWindow::CEditorWindow(CHostEngine& engine, CHostDocumentWindows& windows,
     setWindowTitle("orvella-host");
     m_area->setObjectName("documentArea");
     setCentralWidget(m_area);
+    m_area->installEventFilter(this);
+    m_area->viewport()->installEventFilter(this);
     addDockWidget(Qt::RightDockWidgetArea, m_history);
     addDockWidget(Qt::RightDockWidgetArea, m_layers);
+    connect(m_history, &CHistoryDock::Played, this, &CEditorWindow::Refresh);
+    connect(m_layers, &CLayersDock::Played, this, &CEditorWindow::Refresh);
     connect(m_area, &QMdiArea::subWindowActivated, this,
             [this](QMdiSubWindow* window) { OnSubWindowActivated(dynamic_cast<CDocumentSubWindow*>(window)); });
     m_windows.SetObserver([this](CHostDocuments::EWindowChange change, int32_t id) { OnWindowChange(change, id); });
@@ -127,6 +131,8 @@ void CEditorWindow::Refresh()
         }
     m_history->Refresh();
     m_layers->Refresh();
+    UpdateMenuStates();
+    ReportAllBounds();
 }
 
 void CEditorWindow::OnWindowChange(CHostDocuments::EWindowChange change, int32_t documentID)
@@ -167,15 +173,7 @@ void CEditorWindow::OpenSubWindow(int32_t documentID)
     window->setWindowTitle(QString::fromStdString(document->title));
     window->View()->ShowContent(document->content);
     window->SetCloseRequest([this](int32_t id) { QTimer::singleShot(0, this, [this, id] { CloseDocument(id); }); });
-    window->SetGeometryChanged([this](CDocumentSubWindow& changed) {
-        QWidget const* content = changed.widget();
-        if (content == nullptr || !content->isVisible())
-            return;
-        QPoint const topLeft = content->mapToGlobal(QPoint(0, 0));
-        Rect const bounds{static_cast<short>(topLeft.y()), static_cast<short>(topLeft.x()),
-                          static_cast<short>(topLeft.y() + content->height()), static_cast<short>(topLeft.x() + content->width())};
-        m_windows.SetContentBounds(changed.DocumentID(), bounds);
-    });
+    window->SetGeometryChanged([this](CDocumentSubWindow& changed) { ReportBounds(changed); });
     window->SetMinimisedChanged([this](CDocumentSubWindow& changed) {
         if (changed.isMinimized())
             m_windows.Hide(changed.DocumentID());
@@ -197,6 +195,18 @@ void CEditorWindow::OpenSubWindow(int32_t documentID)
     window->show();
     m_area->setActiveSubWindow(window);
     m_syncing = false;
+    ReportBounds(*window);
+}
+
+void CEditorWindow::ReportBounds(CDocumentSubWindow& window)
+{
+    QWidget const* content = window.widget();
+    if (content == nullptr || !content->isVisible())
+        return;
+    QPoint const topLeft = content->mapToGlobal(QPoint(0, 0));
+    Rect const bounds{static_cast<short>(topLeft.y()), static_cast<short>(topLeft.x()), static_cast<short>(topLeft.y() + content->height()),
+                      static_cast<short>(topLeft.x() + content->width())};
+    m_windows.SetContentBounds(window.DocumentID(), bounds);
 }
 
 CDocumentSubWindow* CEditorWindow::SubWindowOf(int32_t documentID) const
@@ -261,6 +271,38 @@ void CEditorWindow::Quit()
         CloseDocument(id);
     if (m_quitHandler)
         m_quitHandler();
+}
+
+void CEditorWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    // The windows are on the screen only now: the window model takes where they are.
+    ReportAllBounds();
+}
+
+void CEditorWindow::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
+    ReportAllBounds();
+}
+
+void CEditorWindow::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    ReportAllBounds();
+}
+
+bool CEditorWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if ((watched == m_area || watched == m_area->viewport()) && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+        ReportAllBounds();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void CEditorWindow::ReportAllBounds()
+{
+    for (auto const& [id, window] : m_subWindows)
+        ReportBounds(*window);
 }
 
 void CEditorWindow::closeEvent(QCloseEvent* event)

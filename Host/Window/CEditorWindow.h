@@ -67,6 +67,11 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    // The document area moves inside the window as its bars and palettes are laid out.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct SAction
@@ -80,6 +85,9 @@ private:
     void OnWindowChange(CHostDocuments::EWindowChange change, int32_t documentID);
     void OpenSubWindow(int32_t documentID);
     void OnSubWindowActivated(CDocumentSubWindow* window);
+    // The window model takes the window's content bounds on the screen.
+    void ReportBounds(CDocumentSubWindow& window);
+    void ReportAllBounds();
     void OnKey(int32_t documentID, QKeyEvent* event, bool down);
     void Pick(MenuRef menu, MenuItemIndex index);
     void UpdateMenuStates();

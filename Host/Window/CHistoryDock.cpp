@@ -26,6 +26,7 @@ void CHistoryDock::Click(std::size_t index)
     CDescriptor const descriptor = CWindowCommands::SelectHistoryEntry(m_engine, index);
     m_engine.Play('slct', &descriptor, kPIDialogSilent);
     Refresh();
+    emit Played();
 }
 
 void CHistoryDock::Refresh()

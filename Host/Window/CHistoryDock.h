@@ -18,6 +18,12 @@ public:
     CHistoryDock(CHostEngine& engine, QWidget* parent);
 
     void Refresh();
+
+signals:
+    // An event was played from the palette: the rest of the window shows its outcome.
+    void Played();
+
+public:
     QListWidget* List() const { return m_list; }
     // The entry at the 1-based palette index clicked.
     void Click(std::size_t index);

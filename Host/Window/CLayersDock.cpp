@@ -30,6 +30,7 @@ CLayersDock::CLayersDock(CHostEngine& engine, QWidget* parent)
         descriptor.Put('null', CValue::Reference(layer));
         m_engine.Play('slct', &descriptor, kPIDialogSilent);
         Refresh();
+        emit Played();
     });
 }
 

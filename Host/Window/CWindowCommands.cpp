@@ -26,10 +26,10 @@ enum : MenuCommand
     kSave = 'save',
     kSaveAs = 'svas',
     kClose = 'clos',
-    kModeRGB = 'mrgb',
-    kModeGray = 'mgry',
-    kModeCMYK = 'mcmy',
-    kModeLab = 'mlab',
+    kToRGB = 'mrgb',
+    kToGray = 'mgry',
+    kToCMYK = 'mcmy',
+    kToLab = 'mlab',
     kImageSize = 'imsz',
     kCanvasSize = 'cnsz',
     kCrop = 'crop',
@@ -56,10 +56,10 @@ std::vector<CWindowCommands::SItem> const kItems = {
     {"File", "Save", kSave},
     {"File", "Save As...", kSaveAs},
     {"File", "Quit", CWindowCommands::kQuit, true},
-    {"Image", "RGB Color", kModeRGB},
-    {"Image", "Grayscale", kModeGray},
-    {"Image", "CMYK Color", kModeCMYK},
-    {"Image", "Lab Color", kModeLab},
+    {"Image", "RGB Color", kToRGB},
+    {"Image", "Grayscale", kToGray},
+    {"Image", "CMYK Color", kToCMYK},
+    {"Image", "Lab Color", kToLab},
     {"Image", "Image Size...", kImageSize, true},
     {"Image", "Canvas Size...", kCanvasSize},
     {"Image", "Rotate 180°", kRotate180, true},
@@ -118,8 +118,8 @@ CDescriptor FirstDocumentTurned(PIFourCC key, CValue value)
     CReference document;
     document.Append(CReference::Part::Enumerated(kPIClassDocument, kPIEnumOrdinal, 'Frst'));
     CDescriptor descriptor;
-    descriptor.Put('null', CValue::Reference(document));
     descriptor.Put(key, std::move(value));
+    descriptor.Put('null', CValue::Reference(document));
     return descriptor;
 }
 
@@ -137,8 +137,8 @@ CDescriptor Selection(CValue to)
     CReference selection;
     selection.Append(CReference::Part::Property('Chnl', 'fsel'));
     CDescriptor descriptor;
-    descriptor.Put('null', CValue::Reference(selection));
     descriptor.Put('T   ', std::move(to));
+    descriptor.Put('null', CValue::Reference(selection));
     return descriptor;
 }
 
@@ -177,9 +177,9 @@ CDescriptor SaveAs(std::string const& path)
         as.Put('BytO', CValue::Enumerated('Pltf', 'IBMP'));
     CDescriptor descriptor;
     descriptor.Put('As  ', CValue::Object(format, as));
+    descriptor.Put('In  ', CValue::Alias(path));
     if (format == 'TIFF')
         descriptor.Put('LZWC', CValue::Boolean(true));
-    descriptor.Put('In  ', CValue::Alias(path));
     return descriptor;
 }
 
@@ -224,10 +224,10 @@ std::optional<CDescriptor> CWindowCommands::CloseDescriptor(CHostEngine& engine,
 CDescriptor CWindowCommands::SelectRectangle(int32_t left, int32_t top, int32_t right, int32_t bottom)
 {
     CDescriptor rectangle;
-    rectangle.Put('Top ', Pixels(top));
-    rectangle.Put('Left', Pixels(left));
     rectangle.Put('Btom', Pixels(bottom));
+    rectangle.Put('Left', Pixels(left));
     rectangle.Put('Rght', Pixels(right));
+    rectangle.Put('Top ', Pixels(top));
     return Selection(CValue::Object('Rctn', rectangle));
 }
 
@@ -254,9 +254,9 @@ std::optional<CWindowCommands::SPlay> CWindowCommands::PlayOf(MenuCommand comman
         if (!asked)
             return std::nullopt;
         CDescriptor made;
-        made.Put('Wdth', Pixels(asked->width));
         made.Put('Hght', Pixels(asked->height));
         made.Put('Rslt', CValue::UnitFloat('#Rsl', 72));
+        made.Put('Wdth', Pixels(asked->width));
         CDescriptor descriptor;
         descriptor.Put('Nw  ', CValue::Object(kPIClassDocument, made));
         return SPlay{'Mk  ', descriptor};
@@ -283,13 +283,13 @@ std::optional<CWindowCommands::SPlay> CWindowCommands::PlayOf(MenuCommand comman
     }
     case kClose:
         return SPlay{'Cls ', std::nullopt};
-    case kModeRGB:
+    case kToRGB:
         return SPlay{'CnvM', ModeChange('RGBM')};
-    case kModeGray:
+    case kToGray:
         return SPlay{'CnvM', ModeChange('Grys')};
-    case kModeCMYK:
+    case kToCMYK:
         return SPlay{'CnvM', ModeChange('CMYM')};
-    case kModeLab:
+    case kToLab:
         return SPlay{'CnvM', ModeChange('LbCM')};
     case kImageSize:
     case kCanvasSize:
@@ -298,22 +298,27 @@ std::optional<CWindowCommands::SPlay> CWindowCommands::PlayOf(MenuCommand comman
         if (!asked)
             return std::nullopt;
         CDescriptor descriptor;
-        descriptor.Put('Wdth', Pixels(asked->width));
         descriptor.Put('Hght', Pixels(asked->height));
         if (command == kCanvasSize)
         {
             descriptor.Put('Hrzn', CValue::Enumerated('HrzL', 'Cntr'));
             descriptor.Put('Vrtc', CValue::Enumerated('VrtL', 'Cntr'));
         }
+        descriptor.Put('Wdth', Pixels(asked->width));
         return SPlay{command == kImageSize ? PIFourCC('ImgS') : PIFourCC('CnvS'), descriptor};
     }
     case kCrop:
         return SPlay{'Crop', std::nullopt};
     case kTrim:
     {
+        // As the editor's Trim dialog starts: transparent pixels when there are any, else the
+        // top left pixel's colour.
         CDescriptor descriptor;
-        for (PIFourCC const side : {'Top ', 'Btom', 'Left', 'Rght'})
+        for (PIFourCC const side : {'Btom', 'Left', 'Rght', 'Top '})
             descriptor.Put(side, CValue::Boolean(true));
+        PIFourCC const basedOn = m_engine.StringIds().Add("trimBasedOn");
+        bool const transparent = active != nullptr && active->content && active->content->transparency;
+        descriptor.Put(basedOn, CValue::Enumerated(basedOn, transparent ? 'Trns' : m_engine.StringIds().Add("topLeftPixelColor")));
         return SPlay{m_engine.StringIds().Add("trim"), descriptor};
     }
     case kRevealAll:
@@ -367,13 +372,13 @@ bool CWindowCommands::IsEnabled(MenuCommand command) const
     std::size_t const firstState = history.Snapshots().size() + 1;
     switch (command)
     {
-    case kModeRGB:
+    case kToRGB:
         return active->mode != kModeRGB;
-    case kModeGray:
+    case kToGray:
         return active->mode != kModeGray;
-    case kModeCMYK:
+    case kToCMYK:
         return active->mode != kModeCMYK;
-    case kModeLab:
+    case kToLab:
         return active->mode != kModeLab;
     case kCrop:
     case kDeselect:

@@ -16,8 +16,8 @@ namespace Host::Window
 // The editor's own menus besides Edit: File, Image, Select, Layer and Window, in the menu bar of
 // the window model, and their command handler, installed on the application before any plug-in's
 // (so it is the last one a command reaches). Each item plays the editor's event with the
-// descriptor a script step gives for it, on the active document; items that need a size or a file
-// ask the person first. Before a menu shows, its items are enabled as the editor enables them.
+// descriptor a script step gives for it (its keys in the order a script's JSON gives them), on the
+// active document; items that need a size or a file ask the person first. Before a menu shows, its items are enabled as the editor enables them.
 class CWindowCommands
 {
 public:
