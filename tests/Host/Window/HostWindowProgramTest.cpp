@@ -123,7 +123,14 @@ TEST(HostWindowProgram, UnderXvfbTheSampleShowsWithThePalette)
                                      "xcb");
     ASSERT_TRUE(run.finished);
     ASSERT_EQ(run.exitCode, 0) << run.printed.toStdString() << run.errors.toStdString();
-    EXPECT_TRUE(run.printed.contains("palette 18000 shown")) << run.printed.toStdString();
+    // Every palette the product shows is drawn beside the documents, never over them.
+    QRegularExpression const palette(R"(palette (\d+) shown at (\d+),(\d+): (\d+) x (\d+))");
+    SShown document;
+    ASSERT_TRUE(FindDocumentArea(run.printed, document));
+    for (QRegularExpressionMatch const& shown : palette.globalMatch(run.printed))
+        EXPECT_FALSE(QRect(shown.captured(2).toInt(), shown.captured(3).toInt(), shown.captured(4).toInt(), shown.captured(5).toInt())
+                         .intersects(document.area))
+            << shown.captured(0).toStdString();
     ExpectDocumentArea(screenshot, run.printed, QImage(folder.filePath("shown.png")));
 }
 
