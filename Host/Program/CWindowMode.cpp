@@ -44,14 +44,14 @@ constexpr int kIdleInterval = 100;
 constexpr int kDefaultWidth = 1280;
 constexpr int kDefaultHeight = 860;
 
-// The menu a plug-in of the bundle appears in: its manifest's menu path, else Filter for filters
-// and File > Automate for automation plug-ins; hidden ones and selection plug-ins appear nowhere.
-std::vector<Window::CEditorWindow::SPluginItem> PluginItems(CEditorSession& session, CHostEngine& engine, std::ostream& out)
+// The plug-ins of the bundle in the editor's menus: where the manifest places them, else Filter for
+// filters and File > Automate for automation plug-ins; hidden ones and selection plug-ins appear
+// nowhere. A pick plays them as their menu item does.
+void AddPluginItems(Window::CWindowCommands& commands, CEditorSession& session, CHostEngine& engine, std::ostream& out)
 {
-    std::vector<Window::CEditorWindow::SPluginItem> items;
     Loader::CBundleLoader* bundle = session.Bundle();
     if (bundle == nullptr || session.Sequence() == nullptr)
-        return items;
+        return;
     for (Loader::CBundleLoader::SPlugin const& plugin : bundle->Plugins())
     {
         Loader::CBundleManifest::SPlugin const& row = plugin.row;
@@ -61,23 +61,24 @@ std::vector<Window::CEditorWindow::SPluginItem> PluginItems(CEditorSession& sess
         std::string const menu = !row.menu.empty() ? row.menu : (automation ? "File>Automate" : "Filter");
         std::string const name = row.name;
         if (automation)
-            items.push_back({menu, name, [&session, &out, name] {
-                                 PIResult result = 0;
-                                 std::string recorded;
-                                 int32_t option = 0;
-                                 session.Sequence()->DoIt(name, result, recorded, option);
-                                 out << "plugin " << name << " from its menu item: " << result << "\n";
-                             }});
+            commands.AddPluginItem(menu, name, false, [&session, &out, name] {
+                PIResult result = 0;
+                std::string recorded;
+                int32_t option = 0;
+                session.Sequence()->DoIt(name, result, recorded, option);
+                out << "plugin " << name << " from its menu item: " << result << "\n";
+                return result;
+            });
         else
         {
             PIFourCC const event = row.eventCode ? *row.eventCode : engine.StringIds().Add(row.eventStringId);
-            items.push_back({menu, name, [&engine, &out, event, name] {
-                                 PIResult const result = engine.Play(event, nullptr, 0);
-                                 out << "filter " << name << " from its menu item: " << result << "\n";
-                             }});
+            commands.AddPluginItem(menu, name, true, [&engine, &out, event, name] {
+                PIResult const result = engine.Play(event, nullptr, 0);
+                out << "filter " << name << " from its menu item: " << result << "\n";
+                return result;
+            });
         }
     }
-    return items;
 }
 
 // The main window with the dialog manager's palettes where they float over it (each a window of its
@@ -238,7 +239,8 @@ int CWindowMode::Run(int argc, char** argv, SOptions const& options)
                                      return resources.empty() ? std::string() : resources + "PICT/" + std::to_string(id) + ".png";
                                  },
                                  &window);
-    window.AddPluginItems(PluginItems(session, engine, std::cout));
+    AddPluginItems(windowCommands, session, engine, std::cout);
+    window.RebuildMenus();
     window.SetQuitHandler([&session, &application] {
         session.Close();
         application.quit();

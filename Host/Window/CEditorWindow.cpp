@@ -329,12 +329,6 @@ QMenu* CEditorWindow::MenuAt(std::string const& path)
     return menu;
 }
 
-void CEditorWindow::AddPluginItems(std::vector<SPluginItem> const& items)
-{
-    m_pluginItems.insert(m_pluginItems.end(), items.begin(), items.end());
-    RebuildMenus();
-}
-
 void CEditorWindow::AddViewMenu()
 {
     QMenu* view = MenuAt("View");
@@ -378,28 +372,31 @@ void CEditorWindow::RebuildMenus()
     {
         if (title == "Window")
             AddViewMenu();
-        QMenu* shown = MenuAt(title);
-        connect(shown, &QMenu::aboutToShow, this, [this] { UpdateMenuStates(); });
-        for (MenuItemIndex index = 1; index <= menus.CountItems(menu); ++index)
-        {
-            std::string text;
-            menus.ItemText(menu, index, text);
-            if (index > 1 && CWindowCommands::StartsGroup(title, text))
-                shown->addSeparator();
-            QAction* action = shown->addAction(QString::fromStdString(text));
-            connect(action, &QAction::triggered, this, [this, menu, index] { Pick(menu, index); });
-            m_actions.push_back(SAction{menu, index, action});
-        }
-    }
-    for (SPluginItem const& item : m_pluginItems)
-    {
-        auto const run = item.run;
-        MenuAt(item.menuPath)->addAction(QString::fromStdString(item.text), this, [this, run] {
-            run();
-            Refresh();
-        });
+        FillMenu(*MenuAt(title), menu, title, 0);
     }
     UpdateMenuStates();
+}
+
+void CEditorWindow::FillMenu(QMenu& shown, MenuRef menu, std::string const& title, int depth)
+{
+    CarbonUI::CMenuModel& menus = CarbonUI::CMenuModel::Instance();
+    connect(&shown, &QMenu::aboutToShow, this, [this] { UpdateMenuStates(); });
+    for (MenuItemIndex index = 1; index <= menus.CountItems(menu); ++index)
+    {
+        std::string text;
+        menus.ItemText(menu, index, text);
+        if (index > 1 && CWindowCommands::StartsGroup(title, text))
+            shown.addSeparator();
+        MenuRef sub = nullptr;
+        if (menus.Submenu(menu, index, &sub) == noErr && sub != nullptr && depth < CarbonUI::CMenuModel::kMaxSubmenuDepth)
+        {
+            FillMenu(*shown.addMenu(QString::fromStdString(text)), sub, text, depth + 1);
+            continue;
+        }
+        QAction* action = shown.addAction(QString::fromStdString(text));
+        connect(action, &QAction::triggered, this, [this, menu, index] { Pick(menu, index); });
+        m_actions.push_back(SAction{menu, index, action});
+    }
 }
 
 QAction* CEditorWindow::Action(std::string const& menu, std::string const& item) const

@@ -32,19 +32,9 @@ class CEditorWindow : public QMainWindow
 {
     Q_OBJECT
 public:
-    // A plug-in of the bundle on a menu: the path of menu titles ("Filter>Orvella"), the item's
-    // text, what a pick does.
-    struct SPluginItem
-    {
-        std::string menuPath;
-        std::string text;
-        std::function<void()> run;
-    };
-
     CEditorWindow(CHostEngine& engine, CHostDocumentWindows& windows, CWindowCommands& commands, CEditorCommands& editorCommands);
     ~CEditorWindow() override;
 
-    void AddPluginItems(std::vector<SPluginItem> const& items);
     // Builds the menu bar again from the window model.
     void RebuildMenus();
     // Shows the model as it is now (documents, palettes).
@@ -90,6 +80,8 @@ private:
     void ReportAllBounds();
     void OnKey(int32_t documentID, QKeyEvent* event, bool down);
     void Pick(MenuRef menu, MenuItemIndex index);
+    // The items of the window model's menu into the Qt menu, submenus included.
+    void FillMenu(QMenu& shown, MenuRef menu, std::string const& title, int depth);
     void UpdateMenuStates();
     void AddViewMenu();
     QMenu* MenuAt(std::string const& path);
@@ -105,7 +97,6 @@ private:
     CLayersDock* m_layers;
     std::map<int32_t, CDocumentSubWindow*> m_subWindows;
     std::vector<SAction> m_actions;
-    std::vector<SPluginItem> m_pluginItems;
     std::function<void()> m_quitHandler;
     bool m_syncing = false;
     bool m_refreshPending = false;

@@ -103,6 +103,26 @@ MenuRef MenuOf(std::string const& title, MenuID& nextID)
     return made;
 }
 
+// The submenu of the menu whose item has that text, made when it is not there.
+MenuRef SubmenuOf(MenuRef menu, std::string const& text, MenuID& nextID)
+{
+    CarbonUI::CMenuModel& menus = CarbonUI::CMenuModel::Instance();
+    for (UInt16 item = 1; item <= menus.CountItems(menu); ++item)
+    {
+        MenuRef sub = nullptr;
+        std::string itemText;
+        if (menus.ItemText(menu, item, itemText) == noErr && itemText == text && menus.Submenu(menu, item, &sub) == noErr && sub != nullptr)
+            return sub;
+    }
+    MenuRef const made = menus.NewMenu(text, nextID++);
+    menus.SetSubmenu(menu, menus.AppendItem(menu, text), made);
+    return made;
+}
+
+// Plug-ins' menus and commands take numbers from here.
+constexpr MenuID kFirstPluginMenuID = 100;
+constexpr MenuCommand kFirstPluginCommand = MenuCommand('p') << 24 | MenuCommand('g') << 16;
+
 void AddMenus()
 {
     CarbonUI::CMenuModel& menus = CarbonUI::CMenuModel::Instance();
@@ -196,6 +216,27 @@ CWindowCommands::~CWindowCommands()
 {
     if (m_handler != nullptr)
         RemoveEventHandler(m_handler);
+}
+
+void CWindowCommands::AddPluginItem(std::string const& menuPath, std::string const& text, bool needsDocument, std::function<PIResult()> run)
+{
+    MenuID nextMenu = static_cast<MenuID>(kFirstPluginMenuID + m_pluginItems.size() * 4);
+    MenuRef menu = nullptr;
+    std::size_t start = 0;
+    while (start <= menuPath.size())
+    {
+        std::size_t const end = std::min(menuPath.find('>', start), menuPath.size());
+        std::string const title = menuPath.substr(start, end - start);
+        start = end + 1;
+        if (title.empty())
+            continue;
+        menu = menu == nullptr ? MenuOf(title, nextMenu) : SubmenuOf(menu, title, nextMenu);
+    }
+    if (menu == nullptr)
+        return;
+    MenuCommand const command = kFirstPluginCommand + static_cast<MenuCommand>(m_pluginItems.size());
+    MenuItemIndex const index = CarbonUI::CMenuModel::Instance().AppendItem(menu, text, command);
+    m_pluginItems.push_back(SPluginItem{command, menu, index, needsDocument, std::move(run)});
 }
 
 std::vector<CWindowCommands::SItem> const& CWindowCommands::Items()
@@ -421,6 +462,9 @@ void CWindowCommands::UpdateEnabled()
         if (MenuItemIndex const index = menus.FindItem(item.menu, item.text, &menu))
             menus.SetItemEnabled(menu, index, IsEnabled(item.command));
     }
+    bool const open = m_engine.Documents().Active() != nullptr;
+    for (SPluginItem const& item : m_pluginItems)
+        menus.SetItemEnabled(item.menu, item.index, open || !item.needsDocument);
 }
 
 OSStatus CWindowCommands::OnCommand(EventHandlerCallRef, EventRef event, void* data)
@@ -440,6 +484,12 @@ OSStatus CWindowCommands::Perform(MenuCommand command)
             m_windowCommand(command);
         return noErr;
     }
+    for (SPluginItem const& item : m_pluginItems)
+        if (item.command == command)
+        {
+            m_lastResult = item.run();
+            return noErr;
+        }
     bool const ours = std::any_of(kItems.begin(), kItems.end(), [command](SItem const& item) { return item.command == command; });
     if (!ours)
         return eventNotHandledErr;

@@ -44,6 +44,9 @@ public:
     CWindowCommands& operator=(CWindowCommands const&) = delete;
 
     static std::vector<SItem> const& Items();
+    // A plug-in of the bundle in the menu at the path of titles ("File>Automate": submenus are made
+    // as needed); a pick runs it. An item that needs a document is greyed without one.
+    void AddPluginItem(std::string const& menuPath, std::string const& text, bool needsDocument, std::function<PIResult()> run);
     // The Qt menu starts a new group before the item of that menu.
     static bool StartsGroup(std::string const& menu, std::string const& text);
 
@@ -79,8 +82,18 @@ private:
     OSStatus Perform(MenuCommand command);
     bool IsEnabled(MenuCommand command) const;
 
+    struct SPluginItem
+    {
+        MenuCommand command;
+        MenuRef menu;
+        MenuItemIndex index;
+        bool needsDocument;
+        std::function<PIResult()> run;
+    };
+
     CHostEngine& m_engine;
     IWindowQuestions& m_questions;
+    std::vector<SPluginItem> m_pluginItems;
     EventHandlerRef m_handler = nullptr;
     PIResult m_lastResult = 0;
     WindowCommand m_windowCommand;

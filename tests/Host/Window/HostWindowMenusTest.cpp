@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QMenu>
+#include <QMenuBar>
 #include <QDir>
 #include <QFile>
 
@@ -221,6 +223,72 @@ TEST(HostWindowMenuStates, AQuestionCancelledPlaysNothing)
     ASSERT_EQ(editor.engine.Documents().Count(), 3u);
     EXPECT_EQ(editor.Active().width, 50);
     EXPECT_EQ(editor.Active().height, 40);
+}
+
+} // namespace
+
+namespace
+{
+
+struct SHooked
+{
+    std::vector<HICommand> commands;
+};
+
+OSStatus HookCommand(EventHandlerCallRef call, EventRef event, void* data)
+{
+    HICommand command{};
+    if (GetEventParameter(event, kEventParamDirectObject, typeHICommand, nullptr, sizeof command, nullptr, &command) == noErr)
+        static_cast<SHooked*>(data)->commands.push_back(command);
+    return CallNextEventHandler(call, event);
+}
+
+QAction* FindAction(QList<QAction*> const& actions, QStringList path)
+{
+    QString const first = path.takeFirst();
+    for (QAction* action : actions)
+        if (action->text() == first)
+            return path.isEmpty() ? action : (action->menu() != nullptr ? FindAction(action->menu()->actions(), path) : nullptr);
+    return nullptr;
+}
+
+// A pick reaches the command hooks a plug-in installed on the application before the editor's own
+// handler plays it; a plug-in's item sits in its menu's submenu and runs the plug-in.
+TEST(HostWindowMenuHooks, PicksReachThePluginsHooksFirst)
+{
+    QTemporaryDir folder;
+    CEditor editor;
+    int runs = 0;
+    editor.commands->AddPluginItem("File>Automate", "Specify Something", false, [&runs] {
+        ++runs;
+        return PIResult(0);
+    });
+    editor.commands->AddPluginItem("Filter>Orvella", "Filter Something", true, [] { return PIResult(0); });
+    editor.window->RebuildMenus();
+    SHooked hooked;
+    EventHandlerRef hook = nullptr;
+    EventTypeSpec const command{kEventClassCommand, kEventCommandProcess};
+    InstallEventHandler(GetApplicationEventTarget(), HookCommand, 1, &command, &hooked, &hook);
+
+    ASSERT_EQ(editor.Open(WindowTest::WritePicture(folder, "a.png")), 0);
+    editor.heard.clear();
+    editor.window->Action("Image", "Flip Horizontal")->trigger();
+    ASSERT_EQ(hooked.commands.size(), 1u);
+    MenuRef menu = nullptr;
+    MenuItemIndex const index = CarbonUI::CMenuModel::Instance().FindItem("Image", "Flip Horizontal", &menu);
+    EXPECT_EQ(hooked.commands[0].menu.menuRef, menu);
+    EXPECT_EQ(hooked.commands[0].menu.menuItemIndex, index);
+    EXPECT_TRUE((hooked.commands[0].attributes & kHICommandFromMenu) != 0);
+    ASSERT_EQ(editor.heard.size(), 1u);
+    EXPECT_EQ(editor.heard[0].event, PIFourCC('Flip'));
+
+    QAction* plugin = FindAction(editor.window->menuBar()->actions(), {"File", "Automate", "Specify Something"});
+    ASSERT_NE(plugin, nullptr);
+    plugin->trigger();
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(hooked.commands.size(), 2u);
+    EXPECT_NE(FindAction(editor.window->menuBar()->actions(), {"Filter", "Orvella", "Filter Something"}), nullptr);
+    RemoveEventHandler(hook);
 }
 
 } // namespace
