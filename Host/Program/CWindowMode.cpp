@@ -44,43 +44,6 @@ constexpr int kIdleInterval = 100;
 constexpr int kDefaultWidth = 1280;
 constexpr int kDefaultHeight = 860;
 
-// The plug-ins of the bundle in the editor's menus: where the manifest places them, else Filter for
-// filters and File > Automate for automation plug-ins; hidden ones and selection plug-ins appear
-// nowhere. A pick plays them as their menu item does.
-void AddPluginItems(Window::CWindowCommands& commands, CEditorSession& session, CHostEngine& engine, std::ostream& out)
-{
-    Loader::CBundleLoader* bundle = session.Bundle();
-    if (bundle == nullptr || session.Sequence() == nullptr)
-        return;
-    for (Loader::CBundleLoader::SPlugin const& plugin : bundle->Plugins())
-    {
-        Loader::CBundleManifest::SPlugin const& row = plugin.row;
-        if (row.hidden || row.protocol == Loader::CBundleManifest::EProtocol::eSelection)
-            continue;
-        bool const automation = row.protocol == Loader::CBundleManifest::EProtocol::eAutomation;
-        std::string const menu = !row.menu.empty() ? row.menu : (automation ? "File>Automate" : "Filter");
-        std::string const name = row.name;
-        if (automation)
-            commands.AddPluginItem(menu, name, false, [&session, &out, name] {
-                PIResult result = 0;
-                std::string recorded;
-                int32_t option = 0;
-                session.Sequence()->DoIt(name, result, recorded, option);
-                out << "plugin " << name << " from its menu item: " << result << "\n";
-                return result;
-            });
-        else
-        {
-            PIFourCC const event = row.eventCode ? *row.eventCode : engine.StringIds().Add(row.eventStringId);
-            commands.AddPluginItem(menu, name, true, [&engine, &out, event, name] {
-                PIResult const result = engine.Play(event, nullptr, 0);
-                out << "filter " << name << " from its menu item: " << result << "\n";
-                return result;
-            });
-        }
-    }
-}
-
 // The main window with the dialog manager's palettes where they float over it (each a window of its
 // own), on a picture grown to take them all. Prints where each document's pixels are in it.
 QImage Screenshot(Window::CEditorWindow& window, Window::CADMWindows const& palettes, CHostEngine& engine, std::ostream& out)
@@ -131,6 +94,41 @@ bool MakeFolder(QString const& folder, char const* what)
 }
 
 } // namespace
+
+void CWindowMode::AddPluginItems(Window::CWindowCommands& commands, CEditorSession& session, CHostEngine& engine, std::ostream& out)
+{
+    Loader::CBundleLoader* bundle = session.Bundle();
+    if (bundle == nullptr || session.Sequence() == nullptr)
+        return;
+    for (Loader::CBundleLoader::SPlugin const& plugin : bundle->Plugins())
+    {
+        Loader::CBundleManifest::SPlugin const& row = plugin.row;
+        bool const automation = row.protocol == Loader::CBundleManifest::EProtocol::eAutomation;
+        // A plug-in that starts with the editor and names no menu has no item (the Listener).
+        if (row.hidden || row.protocol == Loader::CBundleManifest::EProtocol::eSelection || (automation && row.startup && row.menu.empty()))
+            continue;
+        std::string const menu = !row.menu.empty() ? row.menu : (automation ? "File>Automate" : "Filter");
+        std::string const name = row.name;
+        if (automation)
+            commands.AddPluginItem(menu, name, false, [&session, &out, name] {
+                PIResult result = 0;
+                std::string recorded;
+                int32_t option = 0;
+                session.Sequence()->DoIt(name, result, recorded, option);
+                out << "plugin " << name << " from its menu item: " << result << "\n";
+                return result;
+            });
+        else
+        {
+            PIFourCC const event = row.eventCode ? *row.eventCode : engine.StringIds().Add(row.eventStringId);
+            commands.AddPluginItem(menu, name, true, [&engine, &out, event, name] {
+                PIResult const result = engine.Play(event, nullptr, 0);
+                out << "filter " << name << " from its menu item: " << result << "\n";
+                return result;
+            });
+        }
+    }
+}
 
 int CWindowMode::Usage()
 {

@@ -3,8 +3,21 @@
 #include <QString>
 #include <QStringList>
 
+#include <ostream>
+
+namespace Host
+{
+class CHostEngine;
+namespace Window
+{
+class CWindowCommands;
+}
+} // namespace Host
+
 namespace Host::Program
 {
+
+class CEditorSession;
 
 // "orvella-host window [IMAGE ...]": the editor on the screen. The Qt application is made first,
 // then the editor, its windows and menus, then the bundle is loaded and launched as a script run
@@ -33,6 +46,10 @@ public:
     // The whole run; the program's exit code.
     static int Main(int argc, char** argv);
     static int Run(int argc, char** argv, SOptions const& options);
+    // The plug-ins of the session's bundle in the editor's menus: where the manifest places them,
+    // else Filter for filters and File > Automate for automation plug-ins; hidden ones, selection
+    // plug-ins and those starting with the editor without a menu of their own appear nowhere. A pick plays them as their menu item does.
+    static void AddPluginItems(Window::CWindowCommands& commands, CEditorSession& session, CHostEngine& engine, std::ostream& out);
 };
 
 } // namespace Host::Program
