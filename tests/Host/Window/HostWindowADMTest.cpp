@@ -1,3 +1,4 @@
+#include "../HostEngineFixture.h"
 #include "WindowEditorFixture.h"
 
 #include "Host/ADM/CADMModel.h"
@@ -38,17 +39,9 @@ ADMErr RecordNotification(ADMItemRef item, ADMNotifierRef notifier)
     return 0;
 }
 
-class HostWindowADMTest : public ::testing::Test
+class HostWindowADMTest : public HostEngineFixture
 {
 protected:
-    template <typename T>
-    T const* Acquire(char const* name, int32_t version)
-    {
-        void const* suite = nullptr;
-        EXPECT_EQ(engine.BasicSuite()->AcquireSuite(name, version, &suite), 0) << name;
-        return static_cast<T const*>(suite);
-    }
-
     void SetUp() override
     {
         WindowTest::EnsureApplication();
@@ -79,7 +72,6 @@ protected:
     }
 
     QTemporaryDir folder;
-    Host::CHostEditor engine;
     ADMDialogSuite9 const* dialogs = Acquire<ADMDialogSuite9>(kADMDialogSuite, kADMDialogSuiteVersion);
     ADMItemSuite9 const* items = Acquire<ADMItemSuite9>(kADMItemSuite, kADMItemSuiteVersion);
     Host::Window::CADMWindows windows{engine.ADM(),
