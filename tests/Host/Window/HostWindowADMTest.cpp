@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -155,6 +156,33 @@ TEST_F(HostWindowADMTest, AChangeInTheModelIsRedrawn)
     dialogs->Destroy(dialog);
     windows.Refresh();
     EXPECT_EQ(windows.ViewOf(dialog), nullptr);
+}
+
+} // namespace
+
+namespace
+{
+
+class CThrowing : public QObject
+{
+public:
+    bool event(QEvent*) override { throw std::runtime_error("a handler failed"); }
+};
+
+// What a handler lets escape is caught by the editor's application and logged; the event loop goes on.
+TEST(HostWindowApplication, AnErrorEscapingAHandlerIsCaughtAndLogged)
+{
+    Host::Window::CWindowApplication& application = WindowTest::EnsureApplication();
+    std::vector<std::string> logged;
+    application.SetLogger([&logged](std::string const& line) { logged.push_back(line); });
+    int const before = application.CaughtCount();
+    CThrowing thrower;
+    QEvent event(QEvent::User);
+    EXPECT_FALSE(QCoreApplication::sendEvent(&thrower, &event));
+    EXPECT_EQ(application.CaughtCount(), before + 1);
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_NE(logged[0].find("a handler failed"), std::string::npos);
+    application.SetLogger(nullptr);
 }
 
 } // namespace

@@ -210,12 +210,39 @@ TEST_F(HostWindowDocumentsTest, TheViewShowsThePixelsAndTakesSelectionsAndKeys)
     EXPECT_EQ(selected.right, 15);
     EXPECT_EQ(selected.bottom, 10);
 
+    // The keystroke reaches the hooks on the document's window as the editor delivers it.
+    struct SKeys
+    {
+        std::vector<std::pair<UInt32, char>> seen;
+    } keys;
+    auto const hook = [](EventHandlerCallRef call, EventRef event, void* data) -> OSStatus {
+        char character = 0;
+        GetEventParameter(event, kEventParamKeyMacCharCodes, typeChar, nullptr, sizeof character, nullptr, &character);
+        static_cast<SKeys*>(data)->seen.emplace_back(GetEventKind(event), character);
+        return CallNextEventHandler(call, event);
+    };
+    EventTypeSpec const kinds[] = {{kEventClassKeyboard, kEventRawKeyDown}, {kEventClassKeyboard, kEventRawKeyUp}};
+    EventHandlerRef handler = nullptr;
+    InstallEventHandler(GetWindowEventTarget(editor.windows->WindowOf(editor.Active().id)), hook, 2, kinds, &keys, &handler);
     editor.heard.clear();
     QKeyEvent undo(QEvent::KeyPress, Qt::Key_Z, Qt::ControlModifier, "\x1a");
     QApplication::sendEvent(view, &undo);
     ASSERT_EQ(editor.heard.size(), 1u);
     EXPECT_EQ(editor.heard[0].event, PIFourCC('slct'));
     EXPECT_FALSE(editor.Active().content->HasSelection());
+    EXPECT_EQ(keys.seen, (std::vector<std::pair<UInt32, char>>{{kEventRawKeyDown, 'z'}, {kEventRawKeyUp, 'z'}}));
+    RemoveEventHandler(handler);
+
+    // Zoom: fitting a small area halves and more, 100 % shows every pixel once.
+    view->ZoomToFit(QSize(18, 40));
+    EXPECT_DOUBLE_EQ(view->Zoom(), 18.0 / 37.0);
+    view->ZoomToFit(QSize(1000, 1000));
+    EXPECT_DOUBLE_EQ(view->Zoom(), 1.0);
+    view->ZoomIn();
+    EXPECT_EQ(view->size(), QSize(74, 46));
+    view->ZoomOut();
+    view->ZoomOut();
+    EXPECT_EQ(view->ToDocument(QPoint(9, 5)), QPoint(18, 10));
 }
 
 // The Layers palette lists the layers, the top first, and a click selects one.

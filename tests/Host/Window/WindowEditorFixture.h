@@ -10,6 +10,7 @@
 #include "Host/Engine/CNotifierList.h"
 #include "Host/Engine/CValue.h"
 #include "Host/Window/CEditorWindow.h"
+#include "Host/Window/CWindowApplication.h"
 #include "Host/Window/CWindowCommands.h"
 #include "Platform/CarbonUI/CEventModel.h"
 #include "Platform/CarbonUI/CMenuModel.h"
@@ -28,14 +29,15 @@
 namespace WindowTest
 {
 
-// One Qt application for the whole test program.
-inline void EnsureApplication()
+// One Qt application for the whole test program: the editor's own, as window mode makes it.
+inline Host::Window::CWindowApplication& EnsureApplication()
 {
     static int count = 1;
     static char name[] = "HostWindowTests";
     static char* vector[] = {name, nullptr};
     if (QCoreApplication::instance() == nullptr)
-        new QApplication(count, vector);
+        new Host::Window::CWindowApplication(count, vector);
+    return *qobject_cast<Host::Window::CWindowApplication*>(QCoreApplication::instance());
 }
 
 class CAnsweredQuestions : public Host::Window::IWindowQuestions
