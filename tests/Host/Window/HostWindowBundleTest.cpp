@@ -2,6 +2,7 @@
 
 #include "Host/Program/CEditorSession.h"
 #include "Host/Program/CWindowMode.h"
+#include "Platform/Photoshop/OrvellaScriptSuite.h"
 
 #include <gtest/gtest.h>
 
@@ -65,6 +66,17 @@ TEST(HostWindowBundle, TheProductsDialogsCancelledLeaveTheDocument)
     EXPECT_TRUE(shown.contains("ConvertToGeoTiff")) << shown.join(", ").toStdString();
     EXPECT_FALSE(shown.contains("Listener"));
     EXPECT_NE(out.str().find("plugin SpecifyCoordinateSystem from its menu item: -128"), std::string::npos) << out.str();
+    // After the script a person answers: the script runner's suite says so to the product.
+    void const* suite = nullptr;
+    ASSERT_EQ(editor.engine.BasicSuite()->AcquireSuite(kOrvellaScriptSuite, kOrvellaScriptSuiteVersion, &suite), 0);
+    auto const* script = static_cast<OrvellaScriptSuite1 const*>(suite);
+    ASSERT_NE(script->IsInteractive, nullptr);
+    EXPECT_EQ(script->IsInteractive(), 0);
+    session.SetInteractive(true);
+    EXPECT_NE(script->IsInteractive(), 0);
+    session.SetInteractive(false);
+    EXPECT_EQ(script->IsInteractive(), 0);
+    editor.engine.BasicSuite()->ReleaseSuite(kOrvellaScriptSuite, kOrvellaScriptSuiteVersion);
     session.Close();
 }
 
