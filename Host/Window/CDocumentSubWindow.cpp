@@ -28,6 +28,15 @@ void CDocumentSubWindow::CloseForGood()
     deleteLater();
 }
 
+void CDocumentSubWindow::Detach()
+{
+    m_closeRequest = nullptr;
+    m_geometryChanged = nullptr;
+    m_minimisedChanged = nullptr;
+    m_view->SetSelectHandler(nullptr);
+    m_view->SetKeyHandler(nullptr);
+}
+
 void CDocumentSubWindow::closeEvent(QCloseEvent* event)
 {
     if (m_closing)

@@ -28,6 +28,8 @@ public:
     QScrollArea* Scroller() const { return m_scroller; }
     // The document has gone: the window closes for good.
     void CloseForGood();
+    // Its owner goes: the window hands on nothing more.
+    void Detach();
 
     void SetCloseRequest(CloseRequest request) { m_closeRequest = std::move(request); }
     void SetGeometryChanged(Changed changed) { m_geometryChanged = std::move(changed); }

@@ -102,6 +102,12 @@ CEditorWindow::CEditorWindow(CHostEngine& engine, CHostDocumentWindows& windows,
 
 CEditorWindow::~CEditorWindow()
 {
+    // The document windows go after this window's own members: nothing they do may reach it then.
+    m_area->disconnect(this);
+    m_history->disconnect(this);
+    m_layers->disconnect(this);
+    for (auto const& [id, window] : m_subWindows)
+        window->Detach();
     m_commands.SetWindowCommandHandler(nullptr);
     m_windows.SetObserver(nullptr);
     m_engine.Notifiers().Remove(m_listener, kPIEventAll);

@@ -30,6 +30,10 @@ SWindowRun RunWindow(QStringList const& arguments, QString const& platform)
     {
         environment.remove("QT_QPA_PLATFORM");
         environment.remove("DISPLAY");
+        // Debian's libxkbcommon-x11 reads past a string it copies with strndup when it meets
+        // Xvfb's keyboard: not ours to mend, so a sanitized build does not watch that call there.
+        if (environment.contains("ASAN_OPTIONS"))
+            environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":intercept_strndup=0");
         program.setProcessEnvironment(environment);
         program.start(QStandardPaths::findExecutable("xvfb-run"),
                       QStringList{"-a", "-s", "-screen 0 1600x1000x24", ORVELLA_HOST_PROGRAM, "window"} + arguments);
