@@ -10,6 +10,7 @@ packages=(
     libeigen3-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     xplanet-images
+    xvfb
     locales
 )
 

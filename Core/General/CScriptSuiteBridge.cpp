@@ -15,6 +15,7 @@ void CScriptSuiteBridge::EnterCall(SPBasicSuite const* basic)
 {
     ++s_depth;
     Connect(basic);
+    FollowMode();
     TakeAnswers();
 }
 
@@ -49,6 +50,14 @@ void CScriptSuiteBridge::Disconnect()
     s_suite = nullptr;
     s_basic->ReleaseSuite(kOrvellaScriptSuite, kOrvellaScriptSuiteVersion);
     s_basic = nullptr;
+}
+
+void CScriptSuiteBridge::FollowMode()
+{
+    if (!s_suite || !s_suite->IsInteractive)
+        return;
+    Common::GUI::CResponder::Get().SetMode(s_suite->IsInteractive() != 0 ? Common::GUI::CResponder::EMode::eInteractive
+                                                                         : Common::GUI::CResponder::EMode::eScripted);
 }
 
 void CScriptSuiteBridge::TakeAnswers()

@@ -33,6 +33,9 @@ public:
     // Points the responder's log away and releases the suite.
     static void Disconnect();
     static bool IsConnected() { return s_suite != nullptr; }
+    // The responder asks the person while the editor says a person answers, else it answers from
+    // the script.
+    static void FollowMode();
     // Moves the queued answers into the responder's script. Clicks on the georeference dialog's
     // image queued one after another become one action of the next dialog run, which plays them
     // with the canvas player; a result queued right after them is given as the user gives it:

@@ -50,6 +50,12 @@ void CHostDocumentWindows::Show(int32_t documentID)
     ShowWindow(WindowOf(documentID));
 }
 
+void CHostDocumentWindows::SetContentBounds(int32_t documentID, Rect const& content)
+{
+    if (WindowRef const window = WindowOf(documentID))
+        SetWindowBounds(window, kWindowContentRgn, &content);
+}
+
 void CHostDocumentWindows::Open(CHostDocument const& document)
 {
     short const offset = static_cast<short>((m_opened++ % kCascadeCount) * kCascadeStep);
@@ -86,6 +92,8 @@ void CHostDocumentWindows::OnChange(CHostDocuments::EWindowChange change, CHostD
         break;
     }
     }
+    if (m_observer)
+        m_observer(change, document.id);
 }
 
 } // namespace Host

@@ -3,6 +3,7 @@
 #include "Host/Documents/CHostDocuments.h"
 #include "Platform/CarbonUI/CarbonWindows.h"
 
+#include <functional>
 #include <map>
 
 namespace Host
@@ -27,6 +28,13 @@ public:
     void Hide(int32_t documentID);
     void Show(int32_t documentID);
 
+    // The windows on the screen follow the model: told after each change of a document's window
+    // (its window is already made, or already gone). Null stops it.
+    using Observer = std::function<void(CHostDocuments::EWindowChange change, int32_t documentID)>;
+    void SetObserver(Observer observer) { m_observer = std::move(observer); }
+    // The user moved or resized the window: its content's new bounds on the screen.
+    void SetContentBounds(int32_t documentID, Rect const& content);
+
 private:
     void OnChange(CHostDocuments::EWindowChange change, CHostDocument const& document);
     void Open(CHostDocument const& document);
@@ -34,6 +42,7 @@ private:
     CHostDocuments& m_documents;
     std::map<int32_t, WindowRef> m_windows;
     int m_opened = 0;
+    Observer m_observer;
 };
 
 } // namespace Host

@@ -95,6 +95,28 @@ std::string CEditorCommands::ItemForKey(char character, UInt32 modifiers) const
     return LastStateIsCurrent(m_engine) ? "Undo" : "Redo";
 }
 
+OSStatus CEditorCommands::SendKey(WindowRef window, UInt32 kind, char character, UInt32 modifiers)
+{
+    EventRef event = nullptr;
+    CreateEvent(nullptr, kEventClassKeyboard, kind, 0, 0, &event);
+    SetEventParameter(event, kEventParamKeyMacCharCodes, typeChar, sizeof character, &character);
+    SetEventParameter(event, kEventParamKeyModifiers, typeUInt32, sizeof modifiers, &modifiers);
+    OSStatus const result = SendEventToEventTarget(event, GetWindowEventTarget(window));
+    ReleaseEvent(event);
+    return result;
+}
+
+bool CEditorCommands::Keystroke(WindowRef window, char character, UInt32 modifiers, std::string& item, PIResult& code, std::string& error)
+{
+    // Which command the keystroke stands for is decided before the key reaches the window.
+    item = ItemForKey(character, modifiers);
+    SendKey(window, kEventRawKeyDown, character, modifiers);
+    if (!item.empty() && !Pick("Edit", item, code, error))
+        return false;
+    SendKey(window, kEventRawKeyUp, character, modifiers);
+    return true;
+}
+
 OSStatus CEditorCommands::OnCommand(EventHandlerCallRef, EventRef event, void* data)
 {
     HICommand command{};

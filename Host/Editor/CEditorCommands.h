@@ -36,8 +36,13 @@ public:
     // The Edit item a keystroke stands for, or empty: Cmd+Z undoes the last state, or redoes when
     // the last state was undone; Shift+Cmd+Z steps forward, Option+Cmd+Z backward.
     std::string ItemForKey(char character, UInt32 modifiers) const;
+    // A keystroke in the window as the editor delivers it: the raw key down to the window, the Edit
+    // command it stands for (its item in `item`, empty for none), the raw key up. False, with the
+    // reason, when that command could not be picked; `code` is the command's answer.
+    bool Keystroke(WindowRef window, char character, UInt32 modifiers, std::string& item, PIResult& code, std::string& error);
 
 private:
+    static OSStatus SendKey(WindowRef window, UInt32 kind, char character, UInt32 modifiers);
     static OSStatus OnCommand(EventHandlerCallRef call, EventRef event, void* data);
     // eventNotHandledErr for a command that is not the editor's.
     OSStatus Perform(MenuCommand command);

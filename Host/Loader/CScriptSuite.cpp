@@ -10,7 +10,7 @@ namespace Host::Loader
 CScriptSuite* CScriptSuite::s_current = nullptr;
 
 CScriptSuite::CScriptSuite(CHostEngine& engine, std::ostream* out, bool tracing)
-    : m_out(out), m_tracing(tracing), m_suite{&TakeAnswer, &Log, &IsTracing}
+    : m_out(out), m_tracing(tracing), m_suite{&TakeAnswer, &Log, &IsTracing, &IsInteractive}
 {
     s_current = this;
     engine.RegisterSuite(kOrvellaScriptSuite, kOrvellaScriptSuiteVersion, &m_suite);
@@ -67,6 +67,11 @@ void CScriptSuite::Log(char const* line)
             text.replace(at, 1, "\n           ");
         *s_current->m_out << "  product: " << text << "\n";
     }
+}
+
+int32_t CScriptSuite::IsInteractive()
+{
+    return s_current && s_current->m_interactive ? 1 : 0;
 }
 
 int32_t CScriptSuite::IsTracing()

@@ -43,16 +43,20 @@ public:
     void Queue(Answer answer) { m_answers.push_back(std::move(answer)); }
     std::size_t PendingAnswers() const { return m_answers.size(); }
     std::vector<std::string> const& Lines() const { return m_lines; }
+    // A person answers the product's boxes and dialogs from now on (or, with false, the script).
+    void SetInteractive(bool interactive) { m_interactive = interactive; }
 
 private:
     static int32_t TakeAnswer(int32_t* value, char* text, int32_t size);
     static void Log(char const* line);
     static int32_t IsTracing();
+    static int32_t IsInteractive();
 
     static CScriptSuite* s_current;
 
     std::ostream* m_out;
     bool m_tracing;
+    bool m_interactive = false;
     std::deque<Answer> m_answers;
     std::vector<std::string> m_lines;
     OrvellaScriptSuite1 m_suite;

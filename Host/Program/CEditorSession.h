@@ -47,6 +47,14 @@ public:
     void Close();
 
     Loader::CPluginSequence* Sequence() { return m_sequence.get(); }
+    // A person answers the product's boxes and dialogs from now on (false: the script does).
+    void SetInteractive(bool interactive)
+    {
+        if (m_suite)
+            m_suite->SetInteractive(interactive);
+    }
+    // The loaded bundle; null without one.
+    Loader::CBundleLoader* Bundle() { return m_loader.get(); }
 
     // Writes <folder>/Contents/Info.plist with the version as CFBundleVersion.
     static bool WriteApplicationBundle(std::string const& folder, std::string const& version);

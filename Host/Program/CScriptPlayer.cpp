@@ -340,17 +340,6 @@ struct Modifier
 constexpr Modifier kModifiers[] = {
     {"control", controlKey, "Ctrl+"}, {"option", optionKey, "Opt+"}, {"shift", shiftKey, "Shift+"}, {"command", cmdKey, "Cmd+"}};
 
-OSStatus SendKey(WindowRef window, UInt32 kind, char character, UInt32 modifiers)
-{
-    EventRef event = nullptr;
-    CreateEvent(nullptr, kEventClassKeyboard, kind, 0, 0, &event);
-    SetEventParameter(event, kEventParamKeyMacCharCodes, typeChar, sizeof character, &character);
-    SetEventParameter(event, kEventParamKeyModifiers, typeUInt32, sizeof modifiers, &modifiers);
-    OSStatus const result = SendEventToEventTarget(event, GetWindowEventTarget(window));
-    ReleaseEvent(event);
-    return result;
-}
-
 } // namespace
 
 CEditorCommands& CScriptPlayer::Commands()
@@ -399,22 +388,17 @@ bool CScriptPlayer::PlayKey(QJsonObject const& step, std::string& description, P
         description = "key " + shown + ": no document window is open";
         return false;
     }
-    CEditorCommands& commands = Commands();
-    // Which command the keystroke stands for is decided before the key reaches the window.
-    std::string const item = commands.ItemForKey(character, modifiers);
     description = "key " + shown;
-    SendKey(window, kEventRawKeyDown, character, modifiers);
+    std::string item;
+    std::string error;
+    bool const picked = Commands().Keystroke(window, character, modifiers, item, code, error);
     if (!item.empty())
-    {
         description += " (Edit > " + item + ")";
-        std::string error;
-        if (!commands.Pick("Edit", item, code, error))
-        {
-            description += ": " + error;
-            return false;
-        }
+    if (!picked)
+    {
+        description += ": " + error;
+        return false;
     }
-    SendKey(window, kEventRawKeyUp, character, modifiers);
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "Host/Program/CEditorLauncher.h"
 #include "Host/Program/CEditorSession.h"
 #include "Host/Program/CScriptPlayer.h"
+#include "Host/Program/CWindowMode.h"
 #include "Platform/RezIvur/BTemporaryFiles.h"
 
 #include <QDir>
@@ -35,7 +36,8 @@ int Usage()
                  "  --bundle PATH   the plug-in bundle (default: ORVELLA_BUNDLE, else the installed Orvella.plugin)\n"
                  "  --no-bundle     the editor alone\n"
                  "  --host-version N  the editor release the application reports (8, 9 or 10; default 10)\n"
-                 "  --trace         the product's diagnostics too\n";
+                 "  --trace         the product's diagnostics too\n"
+                 "   or: orvella-host window [IMAGE ...] (orvella-host window --help for its options)\n";
     return 2;
 }
 
@@ -43,6 +45,10 @@ int Usage()
 
 int main(int argc, char** argv)
 {
+    // "orvella-host window ...": the editor on the screen, with a Qt application of its own.
+    if (argc >= 2 && std::string(argv[1]) == "window")
+        return Host::Program::CWindowMode::Main(argc, argv);
+
     // The product makes its own Qt application; the editor holds none. Without a display it draws
     // nowhere.
     setenv("QT_QPA_PLATFORM", "offscreen", 0);

@@ -32,6 +32,9 @@ typedef struct OrvellaScriptSuite1
     void (*Log)(char const* line);
     // Non-zero when the run asked for the product's diagnostics (--trace).
     int32_t (*IsTracing)(void);
+    // Non-zero while a person answers the boxes and dialogs (the editor's window, after its
+    // script): nothing is answered from the queue then. Null in an editor that never shows windows.
+    int32_t (*IsInteractive)(void);
 } OrvellaScriptSuite1;
 
 #ifdef __cplusplus

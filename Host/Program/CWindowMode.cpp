@@ -1,0 +1,311 @@
+#include "Host/Program/CWindowMode.h"
+
+#include "Host/ADM/CADMResourceFiles.h"
+#include "Host/Documents/CHostApplication.h"
+#include "Host/Documents/CHostDocumentWindows.h"
+#include "Host/Documents/CHostDocuments.h"
+#include "Host/Editor/CEditorCommands.h"
+#include "Host/Editor/CHostEditor.h"
+#include "Host/Engine/CValue.h"
+#include "Host/Program/CEditorSession.h"
+#include "Host/Program/CScriptPlayer.h"
+#include "Host/Window/CADMWindows.h"
+#include "Host/Window/CDialogQuestions.h"
+#include "Host/Window/CDocumentSubWindow.h"
+#include "Host/Window/CDocumentView.h"
+#include "Host/Window/CEditorWindow.h"
+#include "Host/Window/CWindowApplication.h"
+#include "Host/Window/CWindowCommands.h"
+#include "Platform/Photoshop/PICodes.h"
+#include "Platform/RezIvur/BTemporaryFiles.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QPainter>
+#include <QPixmap>
+#include <QScrollArea>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <clocale>
+#include <csignal>
+#include <iostream>
+
+namespace Host::Program
+{
+
+namespace
+{
+
+// The editor's idle calls while the person works.
+constexpr int kIdleInterval = 100;
+constexpr int kDefaultWidth = 1280;
+constexpr int kDefaultHeight = 860;
+
+// The main window with the dialog manager's palettes where they float over it (each a window of its
+// own), on a picture grown to take them all. Prints where each document's pixels are in it.
+QImage Screenshot(Window::CEditorWindow& window, Window::CADMWindows const& palettes, CHostEngine& engine, std::ostream& out)
+{
+    QRect area = window.geometry();
+    std::vector<Window::CADMDialogView*> shown;
+    for (Window::CADMDialogView* view : palettes.Views())
+        if (view->isVisible())
+        {
+            shown.push_back(view);
+            area |= view->geometry();
+        }
+    QImage picture(area.size(), QImage::Format_RGB32);
+    picture.fill(QColor(0x50, 0x50, 0x50));
+    QPainter painter(&picture);
+    QPoint const windowAt = window.geometry().topLeft() - area.topLeft();
+    painter.drawImage(windowAt, window.grab().toImage());
+    for (Window::CADMDialogView* view : shown)
+    {
+        QPoint const at = view->geometry().topLeft() - area.topLeft();
+        painter.drawImage(at, view->grab().toImage());
+        _Opaque_ADMDialog const* dialog = engine.ADM().FindDialog(view->Dialog());
+        out << "palette " << (dialog != nullptr ? dialog->id : 0) << " shown at " << at.x() << "," << at.y() << ": " << view->width() << " x "
+            << view->height() << "\n";
+    }
+    painter.end();
+    for (int32_t const id : engine.Documents().IDs())
+    {
+        Window::CDocumentSubWindow const* sub = window.SubWindowOf(id);
+        if (sub == nullptr || sub->isMinimized())
+            continue;
+        Window::CDocumentView const* view = sub->View();
+        QRect const visible = QRect(QPoint(0, 0), view->size()) & QRect(view->mapFrom(sub->Scroller()->viewport(), QPoint(0, 0)), sub->Scroller()->viewport()->size());
+        QPoint const at = view->mapTo(&window, visible.topLeft()) + windowAt;
+        QPoint const pixel = view->ToDocument(visible.topLeft());
+        out << "document " << id << " shows pixels from " << pixel.x() << "," << pixel.y() << " at " << at.x() << "," << at.y() << ": "
+            << visible.width() << " x " << visible.height() << " at " << view->Zoom() * 100.0 << " %\n";
+    }
+    return picture;
+}
+
+bool MakeFolder(QString const& folder, char const* what)
+{
+    if (QDir().mkpath(folder))
+        return true;
+    std::cerr << "orvella-host: cannot make the " << what << " " << folder.toStdString() << "\n";
+    return false;
+}
+
+} // namespace
+
+void CWindowMode::AddPluginItems(Window::CWindowCommands& commands, CEditorSession& session, CHostEngine& engine, std::ostream& out)
+{
+    Loader::CBundleLoader* bundle = session.Bundle();
+    if (bundle == nullptr || session.Sequence() == nullptr)
+        return;
+    for (Loader::CBundleLoader::SPlugin const& plugin : bundle->Plugins())
+    {
+        Loader::CBundleManifest::SPlugin const& row = plugin.row;
+        bool const automation = row.protocol == Loader::CBundleManifest::EProtocol::eAutomation;
+        // A plug-in that starts with the editor and names no menu has no item (the Listener).
+        if (row.hidden || row.protocol == Loader::CBundleManifest::EProtocol::eSelection || (automation && row.startup && row.menu.empty()))
+            continue;
+        std::string const menu = !row.menu.empty() ? row.menu : (automation ? "File>Automate" : "Filter");
+        std::string const name = row.name;
+        if (automation)
+            commands.AddPluginItem(menu, name, false, [&session, &out, name] {
+                PIResult result = 0;
+                std::string recorded;
+                int32_t option = 0;
+                session.Sequence()->DoIt(name, result, recorded, option);
+                out << "plugin " << name << " from its menu item: " << result << "\n";
+                return result;
+            });
+        else
+        {
+            PIFourCC const event = row.eventCode ? *row.eventCode : engine.StringIds().Add(row.eventStringId);
+            commands.AddPluginItem(menu, name, true, [&engine, &out, event, name] {
+                PIResult const result = engine.Play(event, nullptr, 0);
+                out << "filter " << name << " from its menu item: " << result << "\n";
+                return result;
+            });
+        }
+    }
+}
+
+int CWindowMode::Usage()
+{
+    std::cerr << "usage: orvella-host window [IMAGE ...] [--bundle PATH | --no-bundle] [--settings DIR]\n"
+                 "                   [--script FILE [--output DIR]] [--screenshot FILE] [--host-version N] [--trace]\n"
+                 "  shows the editor's window with the images open; a person edits them there.\n"
+                 "  --script FILE      plays the script in the window first (--output: its output folder)\n"
+                 "  --screenshot FILE  saves a picture of the window (PNG) after the script, then quits\n";
+    return 2;
+}
+
+bool CWindowMode::Parse(QStringList const& arguments, SOptions& options, QString& error)
+{
+    for (int at = 0; at < arguments.size(); ++at)
+    {
+        QString const& argument = arguments.at(at);
+        bool const hasValue = at + 1 < arguments.size();
+        if (argument == "--bundle" && hasValue && !options.noBundle)
+            options.bundle = arguments.at(++at);
+        else if (argument == "--no-bundle" && options.bundle.isEmpty())
+            options.noBundle = true;
+        else if (argument == "--settings" && hasValue)
+            options.settings = arguments.at(++at);
+        else if (argument == "--script" && hasValue)
+            options.script = arguments.at(++at);
+        else if (argument == "--output" && hasValue)
+            options.output = arguments.at(++at);
+        else if (argument == "--screenshot" && hasValue)
+            options.screenshot = arguments.at(++at);
+        else if (argument == "--trace")
+            options.trace = true;
+        else if (argument == "--host-version" && hasValue)
+        {
+            bool number = false;
+            options.hostVersion = arguments.at(++at).toInt(&number);
+            if (!number || options.hostVersion < 8 || options.hostVersion > 10)
+            {
+                error = "--host-version is 8, 9 or 10";
+                return false;
+            }
+        }
+        else if (argument.startsWith("--"))
+        {
+            error = "an option it does not know: " + argument;
+            return false;
+        }
+        else
+            options.images.append(argument);
+    }
+    return true;
+}
+
+int CWindowMode::Main(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int at = 2; at < argc; ++at)
+        arguments.append(QString::fromLocal8Bit(argv[at]));
+    SOptions options;
+    QString error;
+    if (!Parse(arguments, options, error))
+    {
+        std::cerr << "orvella-host: " << error.toStdString() << "\n";
+        return Usage();
+    }
+    return Run(argc, argv, options);
+}
+
+int CWindowMode::Run(int argc, char** argv, SOptions const& options)
+{
+    // Made before the bundle starts: the product finds an application in place and uses it.
+    Window::CWindowApplication application(argc, argv);
+    // Number texts written to files and printed keep the C conventions (Qt took the user's).
+    std::setlocale(LC_NUMERIC, "C");
+    std::signal(SIGXFSZ, SIG_IGN);
+    RezIvur::BTemporaryFiles::DeleteOnTermination();
+
+    QString settings = options.settings;
+    if (settings.isEmpty())
+        settings = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/Orvella/orvella-host";
+    if (!MakeFolder(settings, "settings folder"))
+        return 1;
+
+    CHostEditor engine;
+    if (!engine.UseSettingsFolder(settings.toStdString()))
+        std::cerr << "orvella-host: the settings in " << settings.toStdString() << " could not be read; starting without them\n";
+    engine.Application().SetVersion(options.hostVersion != 0 ? options.hostVersion : CHostApplication::kDefaultMajorVersion, 0);
+    // The editor's windows, menus and command handlers exist before any plug-in starts.
+    CHostDocumentWindows windows(engine.Documents());
+    CEditorCommands commands(engine);
+    Window::CDialogQuestions questions;
+    Window::CWindowCommands windowCommands(engine, questions);
+    CEditorSession session(engine, std::cout, std::cerr);
+    CEditorSession::SOptions bundle;
+    bundle.bundle = options.bundle.toStdString();
+    bundle.noBundle = options.noBundle;
+    bundle.trace = options.trace;
+    if (!session.Open(bundle))
+        return 1;
+
+    Window::CEditorWindow window(engine, windows, windowCommands, commands);
+    questions.SetParent(&window);
+    // The dialog manager's palettes float beside the documents, drawn with the bundle's pictures.
+    std::string const resources = session.Bundle() != nullptr ? CADMResourceFiles::BundleResources(session.Bundle()->BundlePath()) : std::string();
+    Window::CADMWindows palettes(engine.ADM(),
+                                 [resources](int32_t id, std::string const&) {
+                                     return resources.empty() ? std::string() : resources + "PICT/" + std::to_string(id) + ".png";
+                                 },
+                                 &window);
+    AddPluginItems(windowCommands, session, engine, std::cout);
+    window.RebuildMenus();
+    window.SetQuitHandler([&session, &application] {
+        session.Close();
+        application.quit();
+    });
+    window.resize(kDefaultWidth, kDefaultHeight);
+    window.show();
+    QTimer idle;
+    QObject::connect(&idle, &QTimer::timeout, &window, [&session, &engine] {
+        if (session.Sequence() != nullptr)
+            session.Sequence()->Idle();
+        else
+            engine.RunIdle();
+    });
+    idle.start(kIdleInterval);
+
+    int result = 0;
+    for (QString const& image : options.images)
+    {
+        CDescriptor descriptor;
+        descriptor.Put('null', CValue::Alias(QFileInfo(image).absoluteFilePath().toStdString()));
+        if (PIResult const code = engine.Play('Opn ', &descriptor, kPIDialogSilent))
+        {
+            std::cerr << "orvella-host: cannot open " << image.toStdString() << " (" << code << ")\n";
+            result = 1;
+        }
+    }
+    if (!options.script.isEmpty())
+    {
+        QString output = options.output;
+        if (output.isEmpty())
+        {
+            QTemporaryDir temporary(QDir::tempPath() + "/orvella-host-XXXXXX");
+            temporary.setAutoRemove(false);
+            output = temporary.path();
+        }
+        if (!MakeFolder(output, "output folder"))
+            return 1;
+        CScriptPlayer player(engine, std::cout, std::cerr);
+        player.SetSteps(session.Steps());
+        player.SetEditorCommands(&commands);
+        // Shown while it plays, as a person would see it.
+        QCoreApplication::processEvents();
+        result = player.Run(options.script.toStdString(), QDir(output).absolutePath().toStdString());
+    }
+    window.Refresh();
+    palettes.Refresh();
+    if (!options.screenshot.isEmpty())
+    {
+        QCoreApplication::processEvents();
+        window.Refresh();
+        palettes.Refresh();
+        QCoreApplication::processEvents();
+        if (!Screenshot(window, palettes, engine, std::cout).save(options.screenshot, "PNG"))
+        {
+            std::cerr << "orvella-host: cannot write the screenshot " << options.screenshot.toStdString() << "\n";
+            result = 1;
+        }
+        else
+            std::cout << "screenshot " << options.screenshot.toStdString() << "\n";
+        window.Quit();
+        return result;
+    }
+    // From here on a person answers what the product asks.
+    session.SetInteractive(true);
+    application.exec();
+    window.Quit();
+    return result;
+}
+
+} // namespace Host::Program

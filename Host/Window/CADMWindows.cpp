@@ -1,0 +1,68 @@
+#include "Host/Window/CADMWindows.h"
+
+namespace Host::Window
+{
+
+namespace
+{
+constexpr int kRedrawInterval = 100;
+}
+
+CADMWindows::CADMWindows(CADMModel& model, CADMDialogView::PictureFinder pictures, QWidget* parent)
+    : m_model(model), m_pictures(std::move(pictures)), m_parent(parent)
+{
+    connect(&m_timer, &QTimer::timeout, this, &CADMWindows::Refresh);
+    m_timer.start(kRedrawInterval);
+}
+
+CADMWindows::~CADMWindows()
+{
+    for (auto const& [dialog, view] : m_views)
+        delete view;
+}
+
+void CADMWindows::Refresh()
+{
+    std::map<ADMDialogRef, CADMDialogView*> kept;
+    for (ADMDialogRef const dialog : m_model.Dialogs())
+    {
+        _Opaque_ADMDialog const* live = m_model.FindDialog(dialog);
+        // A modal dialog is run by the dialog manager's runner, not drawn here.
+        if (live == nullptr || live->modal)
+            continue;
+        auto const found = m_views.find(dialog);
+        CADMDialogView* view = nullptr;
+        if (found != m_views.end())
+        {
+            view = found->second;
+            m_views.erase(found);
+            if (!view->Sync())
+            {
+                delete view;
+                continue;
+            }
+        }
+        else
+            view = new CADMDialogView(m_model, dialog, m_pictures, m_parent);
+        kept[dialog] = view;
+    }
+    for (auto const& [dialog, view] : m_views)
+        delete view;
+    m_views = std::move(kept);
+}
+
+CADMDialogView* CADMWindows::ViewOf(ADMDialogRef dialog) const
+{
+    auto const found = m_views.find(dialog);
+    return found == m_views.end() ? nullptr : found->second;
+}
+
+std::vector<CADMDialogView*> CADMWindows::Views() const
+{
+    std::vector<CADMDialogView*> views;
+    for (auto const& [dialog, view] : m_views)
+        views.push_back(view);
+    return views;
+}
+
+} // namespace Host::Window

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "Host/Window/CADMDialogView.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <map>
+
+namespace Host::Window
+{
+
+// Every modeless dialog and palette of the dialog manager on the screen, each in a window drawn
+// from the model (CADMDialogView), made and dropped as the plug-ins make and destroy them and
+// redrawn when the model changes (checked at each Refresh and on a short timer).
+class CADMWindows : public QObject
+{
+    Q_OBJECT
+public:
+    CADMWindows(CADMModel& model, CADMDialogView::PictureFinder pictures, QWidget* parent);
+    ~CADMWindows() override;
+
+    void Refresh();
+    // The view of the dialog; null when there is none.
+    CADMDialogView* ViewOf(ADMDialogRef dialog) const;
+    std::vector<CADMDialogView*> Views() const;
+
+private:
+    CADMModel& m_model;
+    CADMDialogView::PictureFinder m_pictures;
+    QWidget* m_parent;
+    std::map<ADMDialogRef, CADMDialogView*> m_views;
+    QTimer m_timer;
+};
+
+} // namespace Host::Window

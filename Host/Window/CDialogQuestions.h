@@ -1,0 +1,24 @@
+#pragma once
+
+#include "Host/Window/IWindowQuestions.h"
+
+class QWidget;
+
+namespace Host::Window
+{
+
+// The questions of the editor's menu items asked of the person, with Qt dialogs over the window.
+class CDialogQuestions : public IWindowQuestions
+{
+public:
+    void SetParent(QWidget* parent) { m_parent = parent; }
+
+    std::optional<SSize> AskSize(std::string const& title, SSize const& start) override;
+    std::optional<std::string> AskOpenPath() override;
+    std::optional<std::string> AskSavePath(std::string const& start) override;
+
+private:
+    QWidget* m_parent = nullptr;
+};
+
+} // namespace Host::Window
