@@ -44,11 +44,27 @@ void CADMWindows::Refresh()
         }
         else
             view = new CADMDialogView(m_model, dialog, m_pictures, m_parent);
+        if (live->visible && m_parent != nullptr && m_parent->isVisible() && m_placed.insert(dialog).second)
+        {
+            KeepClearOfParent(dialog);
+            view->Sync();
+        }
         kept[dialog] = view;
     }
     for (auto const& [dialog, view] : m_views)
         delete view;
     m_views = std::move(kept);
+}
+
+void CADMWindows::KeepClearOfParent(ADMDialogRef dialog)
+{
+    _Opaque_ADMDialog const* live = m_model.FindDialog(dialog);
+    if (live == nullptr)
+        return;
+    QRect const window = m_parent->frameGeometry();
+    QRect const bounds(QPoint(live->bounds.left, live->bounds.top), QPoint(live->bounds.right - 1, live->bounds.bottom - 1));
+    if (bounds.intersects(window))
+        m_model.MoveDialog(dialog, window.right() + 1, window.top());
 }
 
 CADMDialogView* CADMWindows::ViewOf(ADMDialogRef dialog) const

@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include <map>
+#include <set>
 
 namespace Host::Window
 {
@@ -26,10 +27,15 @@ public:
     std::vector<CADMDialogView*> Views() const;
 
 private:
+    // A palette shown over the editor's window for the first time moves beside it, as a person
+    // drags it off the documents; the plug-in hears the move.
+    void KeepClearOfParent(ADMDialogRef dialog);
+
     CADMModel& m_model;
     CADMDialogView::PictureFinder m_pictures;
     QWidget* m_parent;
     std::map<ADMDialogRef, CADMDialogView*> m_views;
+    std::set<ADMDialogRef> m_placed;
     QTimer m_timer;
 };
 
