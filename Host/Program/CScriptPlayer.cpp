@@ -97,6 +97,23 @@ std::string CScriptPlayer::Resolve(std::string const& path) const
     return QDir(QString::fromStdString(m_scriptFolder)).filePath(QString::fromStdString(path)).toStdString();
 }
 
+QJsonObject CScriptPlayer::WithOutputAnswers(QJsonObject const& step) const
+{
+    if (!step.value("answer").isArray())
+        return step;
+    QJsonArray answers = step.value("answer").toArray();
+    std::string const prefix = kOutputPrefix;
+    for (qsizetype i = 0; i < answers.size(); ++i)
+    {
+        std::string const text = answers[i].toString().toStdString();
+        if (answers[i].isString() && text.rfind(prefix, 0) == 0)
+            answers[i] = QString::fromStdString(Resolve(text));
+    }
+    QJsonObject resolved = step;
+    resolved.insert("answer", answers);
+    return resolved;
+}
+
 std::string CScriptPlayer::CodeText(PIFourCC code) const
 {
     if (std::optional<std::string> const id = m_engine.StringIds().StringId(code))
@@ -237,7 +254,7 @@ bool CScriptPlayer::PlayStep(QJsonObject const& step, std::string const& number)
     }
     else if (m_steps && m_steps->Handles(step))
     {
-        if (!m_steps->Play(step, description, code))
+        if (!m_steps->Play(WithOutputAnswers(step), description, code))
             return Fail(number, description);
     }
     else

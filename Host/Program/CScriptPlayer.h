@@ -90,6 +90,8 @@ private:
     bool PlayAction(QJsonObject const& step, std::string const& number, std::string& description, PIResult& code);
     bool RecordAction(QJsonObject const& step, std::string const& number);
     std::string Resolve(std::string const& path) const;
+    // The step with the file paths among its answers that start with ${output} made whole.
+    QJsonObject WithOutputAnswers(QJsonObject const& step) const;
     std::string CodeText(PIFourCC code) const;
     void PrintHeard();
     void PrintDocument();

@@ -806,6 +806,8 @@ void CMainPaletteDialog::Pick(unsigned long id)
     if (id == 0)
         return;
     EnableUserActionProcessing(true);
+    // The answers a script queued for the pick's dialogs, before the idle call that runs it.
+    Core::CScriptSuiteBridge::TakeAnswers();
     Core::CScriptSuiteBridge::Trace(("palette pick " + Core::Events::QuotedCode(static_cast<uint32_t>(id)) + " waits for the idle call").c_str());
     SelectCollapsedFrontDocumentWindow();
 }

@@ -2,6 +2,8 @@
 // to GeoTIFF, names a second world file as its reference file and converts it again; a replay over
 // a file that is no TIFF writes nothing. GDAL reads every file written.
 
+#include "HostProgramRun.h"
+
 #include <gtest/gtest.h>
 
 #include <gdal.h>
@@ -22,6 +24,7 @@ struct SRead
     std::array<double, 6> transform{};
     bool hasTransform = false;
     int width = 0;
+    int height = 0;
     std::string system;
 };
 
@@ -34,6 +37,7 @@ SRead Read(QString const& path)
         return read;
     read.hasTransform = GDALGetGeoTransform(dataset, read.transform.data()) == CE_None;
     read.width = GDALGetRasterXSize(dataset);
+    read.height = GDALGetRasterYSize(dataset);
     char const* const wkt = GDALGetProjectionRef(dataset);
     read.system = wkt ? wkt : "";
     GDALClose(dataset);
@@ -45,6 +49,18 @@ bool IsWgs84(std::string const& wkt)
     OGRSpatialReferenceH const read = OSRNewSpatialReference(wkt.c_str());
     OGRSpatialReferenceH const wgs84 = OSRNewSpatialReference(nullptr);
     bool const same = read != nullptr && OSRImportFromEPSG(wgs84, 4326) == OGRERR_NONE && OSRIsSame(read, wgs84);
+    OSRDestroySpatialReference(read);
+    OSRDestroySpatialReference(wgs84);
+    return same;
+}
+
+// The file read as GDAL reads a system a user names (WKT, PROJ text, ...), compared with EPSG:4326.
+bool FileIsWgs84(QString const& path)
+{
+    OGRSpatialReferenceH const read = OSRNewSpatialReference(nullptr);
+    OGRSpatialReferenceH const wgs84 = OSRNewSpatialReference(nullptr);
+    bool const same = OSRSetFromUserInput(read, path.toUtf8().constData()) == OGRERR_NONE &&
+                      OSRImportFromEPSG(wgs84, 4326) == OGRERR_NONE && OSRIsSame(read, wgs84);
     OSRDestroySpatialReference(read);
     OSRDestroySpatialReference(wgs84);
     return same;
@@ -113,4 +129,21 @@ TEST_F(GeoToolsRun, TheStepsAreRecordedAndTheRefusedReplayWroteNothing)
     QFile world(output.filePath("half.tfw"));
     ASSERT_TRUE(world.open(QIODevice::ReadOnly));
     EXPECT_TRUE(world.readAll().startsWith("0.087890625")) << "the world file is still a world file";
+}
+
+// The main palette on the georeferenced map: Export Coordinate System from its menu, its save
+// dialog answered by the script with a file in the output folder.
+TEST(GeoToolsPaletteRun, ThePaletteMenuExportsTheSystemOfTheMap)
+{
+    if (!QFile::exists("/usr/share/xplanet/images/earth.jpg"))
+        GTEST_SKIP() << "the world map of xplanet-images is not installed";
+    QTemporaryDir output;
+    QTemporaryDir settings;
+    HostProgramTest::SHostRun const run = HostProgramTest::RunHostScript(
+        HostProgramTest::SampleScript("earth-palette-tools.json"), output.path(), settings.path());
+    ASSERT_TRUE(run.finished);
+    ASSERT_EQ(run.exitCode, 0) << run.printed.toStdString() << run.errors.toStdString();
+
+    ASSERT_TRUE(QFile::exists(output.filePath("earth.wkt"))) << run.printed.toStdString();
+    EXPECT_TRUE(FileIsWgs84(output.filePath("earth.wkt")));
 }
