@@ -9,7 +9,8 @@ namespace ORV::GCP
 
 // A script's text typed into a cell of the georeference dialog's point table: the cell is made
 // current and the text committed as the table's editor commits what a user typed, so the table
-// checks it as it checks a user's edit.
+// checks it as it checks a user's edit. In the use column, "1" and "0" click the row's box on or
+// off.
 class CPointTableScriptCell
 {
 public:
