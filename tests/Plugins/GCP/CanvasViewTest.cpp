@@ -860,6 +860,8 @@ TEST_F(CanvasScriptTest, QueuedCellTextsAreTypedIntoThePointTableAfterTheClicks)
     suite.Queue(CScriptSuite::SCellText{0, CPointTable::kColumnXWorld, "12.5"});
     suite.Queue(CScriptSuite::SCellText{0, CPointTable::kColumnYWorld, "-3.25"});
     suite.Queue(CScriptSuite::SCellText{0, CPointTable::kColumnName, "corner one"});
+    suite.Queue(CScriptSuite::SCellText{0, CPointTable::kColumnUsed, "yes"});
+    suite.Queue(CScriptSuite::SCellText{0, CPointTable::kColumnUsed, "1"});
     suite.Queue(CScriptSuite::SCellText{5, CPointTable::kColumnXWorld, "1"});
     suite.Queue(int32_t{QDialog::Rejected});
     ORV::Core::CScriptSuiteBridge::Connect(engine.BasicSuite());
@@ -880,6 +882,8 @@ TEST_F(CanvasScriptTest, QueuedCellTextsAreTypedIntoThePointTableAfterTheClicks)
     EXPECT_EQ(QStringLiteral("corner one"), table->item(0, CPointTable::kColumnName)->text());
     EXPECT_TRUE(LogHas("cell (0, 4) \"12.5\""));
     EXPECT_TRUE(LogHas("cell (5, 4) \"1\": not played"));
+    EXPECT_TRUE(LogHas("cell (0, 0) \"yes\": not played"));
+    EXPECT_TRUE(table->GetCheckBox(0)->isChecked());
 }
 
 } // namespace
