@@ -67,13 +67,18 @@ void CScriptSuiteBridge::TakeAnswers()
     Common::GUI::CResponder& responder = Common::GUI::CResponder::Get();
     char text[4096];
     int32_t value = 0;
-    QList<SCanvasClick> clicks;
+    QList<DialogStep> clicks;
     for (;;)
     {
         int32_t const kind = s_suite->TakeAnswer(&value, text, static_cast<int32_t>(sizeof text));
         if (kind == kOrvellaAnswerCanvas)
         {
             clicks.append(ParseCanvasClick(QString::fromUtf8(text)));
+            continue;
+        }
+        if (kind == kOrvellaAnswerCell)
+        {
+            clicks.append(ParseCellText(QString::fromUtf8(text)));
             continue;
         }
         bool const closes = !clicks.isEmpty() && kind == kOrvellaAnswerResult;
@@ -97,6 +102,30 @@ CScriptSuiteBridge::CanvasPlayer& CScriptSuiteBridge::CanvasPlayerSlot()
     return player;
 }
 
+CScriptSuiteBridge::CellPlayer& CScriptSuiteBridge::CellPlayerSlot()
+{
+    static CellPlayer player;
+    return player;
+}
+
+CScriptSuiteBridge::SCellText CScriptSuiteBridge::ParseCellText(QString const& text)
+{
+    SCellText cell;
+    int const first = text.indexOf(QLatin1Char(' '));
+    int const second = first < 0 ? -1 : text.indexOf(QLatin1Char(' '), first + 1);
+    if (second < 0)
+        return cell;
+    bool rowRead = false, columnRead = false;
+    int const row = text.left(first).toInt(&rowRead);
+    int const column = text.mid(first + 1, second - first - 1).toInt(&columnRead);
+    if (!rowRead || !columnRead)
+        return cell;
+    cell.row = row;
+    cell.column = column;
+    cell.text = text.mid(second + 1);
+    return cell;
+}
+
 CScriptSuiteBridge::SCanvasClick CScriptSuiteBridge::ParseCanvasClick(QString const& text)
 {
     SCanvasClick click;
@@ -116,27 +145,43 @@ CScriptSuiteBridge::SCanvasClick CScriptSuiteBridge::ParseCanvasClick(QString co
     return click;
 }
 
-Common::GUI::CResponder::Action CScriptSuiteBridge::CanvasAction(QList<SCanvasClick> const& clicks, bool closes,
+void CScriptSuiteBridge::PlayClick(QDialog& dialog, SCanvasClick const& click)
+{
+    CanvasPlayer const& player = CanvasPlayerSlot();
+    std::optional<QPoint> const landed = player ? player(dialog, click.tool, click.pixel, click.to) : std::nullopt;
+    QString outcome = QStringLiteral(": not played");
+    if (landed && *landed == click.pixel)
+        outcome.clear();
+    else if (landed)
+        outcome = QStringLiteral(": landed on (%1, %2)").arg(landed->x()).arg(landed->y());
+    QString const to = click.to ? QStringLiteral(" to (%1, %2)").arg(click.to->x()).arg(click.to->y()) : QString();
+    Common::GUI::CResponder::Get().Note(QStringLiteral("canvas %1 at (%2, %3)%4%5")
+                                            .arg(click.tool)
+                                            .arg(click.pixel.x())
+                                            .arg(click.pixel.y())
+                                            .arg(to, outcome));
+}
+
+void CScriptSuiteBridge::PlayCell(QDialog& dialog, SCellText const& cell)
+{
+    CellPlayer const& player = CellPlayerSlot();
+    bool const typed = player && cell.row >= 0 && cell.column >= 0 && player(dialog, cell.row, cell.column, cell.text);
+    Common::GUI::CResponder::Get().Note(QStringLiteral("cell (%1, %2) \"%3\"%4")
+                                            .arg(cell.row)
+                                            .arg(cell.column)
+                                            .arg(cell.text, typed ? QString() : QStringLiteral(": not played")));
+}
+
+Common::GUI::CResponder::Action CScriptSuiteBridge::CanvasAction(QList<DialogStep> const& steps, bool closes,
                                                                  int result)
 {
-    return [clicks, closes, result](QDialog& dialog) {
-        Common::GUI::CResponder& responder = Common::GUI::CResponder::Get();
-        CanvasPlayer const& player = CanvasPlayerSlot();
-        for (SCanvasClick const& click : clicks)
+    return [steps, closes, result](QDialog& dialog) {
+        for (DialogStep const& step : steps)
         {
-            std::optional<QPoint> const landed =
-                player ? player(dialog, click.tool, click.pixel, click.to) : std::optional<QPoint>();
-            QString outcome = QStringLiteral(": not played");
-            if (landed && *landed == click.pixel)
-                outcome.clear();
-            else if (landed)
-                outcome = QStringLiteral(": landed on (%1, %2)").arg(landed->x()).arg(landed->y());
-            QString const to = click.to ? QStringLiteral(" to (%1, %2)").arg(click.to->x()).arg(click.to->y()) : QString();
-            responder.Note(QStringLiteral("canvas %1 at (%2, %3)%4%5")
-                               .arg(click.tool)
-                               .arg(click.pixel.x())
-                               .arg(click.pixel.y())
-                               .arg(to, outcome));
+            if (std::holds_alternative<SCanvasClick>(step))
+                PlayClick(dialog, std::get<SCanvasClick>(step));
+            else
+                PlayCell(dialog, std::get<SCellText>(step));
         }
         if (!closes)
             return;

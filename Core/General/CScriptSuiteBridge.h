@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <optional>
+#include <variant>
 
 class QDialog;
 
@@ -48,6 +49,11 @@ public:
     using CanvasPlayer = std::function<std::optional<QPoint>(QDialog& dialog, QString const& tool, QPoint const& pixel,
                                                              std::optional<QPoint> const& to)>;
     static void SetCanvasPlayer(CanvasPlayer player) { CanvasPlayerSlot() = std::move(player); }
+    // Types text into a cell of the dialog's point table as a user commits an edit; false when the
+    // dialog has no such table or cell or the table refused the text. Cell texts are queued and
+    // played like the clicks, in order with them.
+    using CellPlayer = std::function<bool(QDialog& dialog, int row, int column, QString const& text)>;
+    static void SetCellPlayer(CellPlayer player) { CellPlayerSlot() = std::move(player); }
     // A diagnostic line, written only when the run asked for them.
     static void Trace(char const* line);
     static bool IsTracing() { return s_suite != nullptr && s_suite->IsTracing() != 0; }
@@ -59,9 +65,20 @@ private:
         QPoint pixel;
         std::optional<QPoint> to;
     };
+    struct SCellText
+    {
+        int row = -1;
+        int column = -1;
+        QString text;
+    };
+    using DialogStep = std::variant<SCanvasClick, SCellText>;
     static CanvasPlayer& CanvasPlayerSlot();
+    static CellPlayer& CellPlayerSlot();
     static SCanvasClick ParseCanvasClick(QString const& text);
-    static Common::GUI::CResponder::Action CanvasAction(QList<SCanvasClick> const& clicks, bool closes, int result);
+    static SCellText ParseCellText(QString const& text);
+    static void PlayClick(QDialog& dialog, SCanvasClick const& click);
+    static void PlayCell(QDialog& dialog, SCellText const& cell);
+    static Common::GUI::CResponder::Action CanvasAction(QList<DialogStep> const& steps, bool closes, int result);
 
     static inline OrvellaScriptSuite1 const* s_suite = nullptr;
     static inline SPBasicSuite const* s_basic = nullptr;

@@ -22,6 +22,24 @@ CScriptSuite::~CScriptSuite()
         s_current = nullptr;
 }
 
+std::string CScriptSuite::AnswerText(Answer const& answer)
+{
+    if (std::holds_alternative<SCanvasClick>(answer))
+    {
+        SCanvasClick const& canvas = std::get<SCanvasClick>(answer);
+        std::string written = std::to_string(canvas.x) + " " + std::to_string(canvas.y) + " ";
+        if (canvas.drag)
+            written += std::to_string(canvas.toX) + " " + std::to_string(canvas.toY) + " ";
+        return written + canvas.tool;
+    }
+    if (std::holds_alternative<SCellText>(answer))
+    {
+        SCellText const& cell = std::get<SCellText>(answer);
+        return std::to_string(cell.row) + " " + std::to_string(cell.column) + " " + cell.text;
+    }
+    return std::get<std::string>(answer);
+}
+
 int32_t CScriptSuite::TakeAnswer(int32_t* value, char* text, int32_t size)
 {
     if (!s_current || s_current->m_answers.empty() || !value || !text || size <= 0)
@@ -35,21 +53,13 @@ int32_t CScriptSuite::TakeAnswer(int32_t* value, char* text, int32_t size)
     }
     else
     {
-        bool const click = std::holds_alternative<SCanvasClick>(next);
-        std::string written;
-        if (click)
-        {
-            SCanvasClick const& canvas = std::get<SCanvasClick>(next);
-            written = std::to_string(canvas.x) + " " + std::to_string(canvas.y) + " ";
-            if (canvas.drag)
-                written += std::to_string(canvas.toX) + " " + std::to_string(canvas.toY) + " ";
-            written += canvas.tool;
-        }
-        std::string const& line = click ? written : std::get<std::string>(next);
+        std::string const line = AnswerText(next);
         if (line.size() + 1 > static_cast<std::size_t>(size))
             return kOrvellaAnswerNone;
         std::memcpy(text, line.c_str(), line.size() + 1);
-        kind = click ? kOrvellaAnswerCanvas : kOrvellaAnswerPath;
+        kind = std::holds_alternative<SCanvasClick>(next) ? kOrvellaAnswerCanvas
+               : std::holds_alternative<SCellText>(next)  ? kOrvellaAnswerCell
+                                                          : kOrvellaAnswerPath;
     }
     s_current->m_answers.pop_front();
     return kind;

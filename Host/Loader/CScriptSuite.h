@@ -33,7 +33,14 @@ public:
         int32_t toX = 0;
         int32_t toY = 0;
     };
-    using Answer = std::variant<int32_t, std::string, SCanvasClick>;
+    // Text the script types into a cell of the georeference dialog's point table.
+    struct SCellText
+    {
+        int32_t row = 0;
+        int32_t column = 0;
+        std::string text;
+    };
+    using Answer = std::variant<int32_t, std::string, SCanvasClick, SCellText>;
 
     CScriptSuite(CHostEngine& engine, std::ostream* out, bool tracing);
     ~CScriptSuite();
@@ -47,6 +54,8 @@ public:
     void SetInteractive(bool interactive) { m_interactive = interactive; }
 
 private:
+    // The text form of a path, click or cell answer.
+    static std::string AnswerText(Answer const& answer);
     static int32_t TakeAnswer(int32_t* value, char* text, int32_t size);
     static void Log(char const* line);
     static int32_t IsTracing();

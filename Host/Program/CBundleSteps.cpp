@@ -7,10 +7,19 @@
 namespace Host::Program
 {
 
+namespace
+{
+bool IsWhole(QJsonValue const& value)
+{
+    double const number = value.toDouble();
+    return value.isDouble() && std::floor(number) == number && std::fabs(number) < 2147483648.0;
+}
+} // namespace
+
 bool CBundleSteps::Handles(QJsonObject const& step) const
 {
     return step.contains("about") || step.contains("answer") || step.contains("plugin") || step.contains("canvas") ||
-           m_palette.Handles(step);
+           step.contains("cell") || m_palette.Handles(step);
 }
 
 bool CBundleSteps::Play(QJsonObject const& step, std::string& description, PIResult& code)
@@ -45,6 +54,8 @@ bool CBundleSteps::Play(QJsonObject const& step, std::string& description, PIRes
     }
     if (step.contains("canvas"))
         return PlayCanvas(step, description, code);
+    if (step.contains("cell"))
+        return PlayCell(step, description, code);
     if (!step.value("answer").isArray())
     {
         description = "\"answer\" is a list of button codes, dialog results and file paths";
@@ -54,9 +65,8 @@ bool CBundleSteps::Play(QJsonObject const& step, std::string& description, PIRes
     std::vector<Loader::CScriptSuite::Answer> queued;
     for (QJsonValue const& answer : answers)
     {
-        double const number = answer.toDouble();
-        if (answer.isDouble() && std::floor(number) == number && std::fabs(number) < 2147483648.0)
-            queued.emplace_back(static_cast<int32_t>(number));
+        if (IsWhole(answer))
+            queued.emplace_back(static_cast<int32_t>(answer.toDouble()));
         else if (answer.isString())
             queued.emplace_back(answer.toString().toStdString());
         else
@@ -72,19 +82,36 @@ bool CBundleSteps::Play(QJsonObject const& step, std::string& description, PIRes
     return true;
 }
 
+bool CBundleSteps::PlayCell(QJsonObject const& step, std::string& description, PIResult& code)
+{
+    QJsonObject const cell = step.value("cell").toObject();
+    QJsonValue const row = cell.value("row");
+    QJsonValue const column = cell.value("column");
+    if (cell.size() != 3 || !IsWhole(row) || !IsWhole(column) || row.toDouble() < 0 || column.toDouble() < 0 ||
+        !cell.value("text").isString())
+    {
+        description = "\"cell\" is {\"row\": R, \"column\": C, \"text\": TEXT} with a row and a column of the "
+                      "point table from 0 and the text typed into the cell";
+        return false;
+    }
+    Loader::CScriptSuite::SCellText typed{static_cast<int32_t>(row.toDouble()), static_cast<int32_t>(column.toDouble()),
+                                          cell.value("text").toString().toStdString()};
+    description = "cell text queued: (" + std::to_string(typed.row) + ", " + std::to_string(typed.column) + ") \"" +
+                  typed.text + "\"";
+    m_suite.Queue(std::move(typed));
+    code = kPINoError;
+    return true;
+}
+
 bool CBundleSteps::PlayCanvas(QJsonObject const& step, std::string& description, PIResult& code)
 {
     QJsonObject const canvas = step.value("canvas").toObject();
     QJsonArray const at = canvas.value("at").toArray();
-    auto const whole = [](QJsonValue const& value) {
-        double const number = value.toDouble();
-        return value.isDouble() && std::floor(number) == number && std::fabs(number) < 2147483648.0;
-    };
     QJsonArray const to = canvas.value("to").toArray();
     bool const drag = canvas.contains("to");
     std::string const tool = canvas.value("tool").toString().toStdString();
-    if (canvas.size() != (drag ? 3 : 2) || tool.empty() || at.size() != 2 || !whole(at[0]) || !whole(at[1]) ||
-        (drag && (to.size() != 2 || !whole(to[0]) || !whole(to[1]))))
+    if (canvas.size() != (drag ? 3 : 2) || tool.empty() || at.size() != 2 || !IsWhole(at[0]) || !IsWhole(at[1]) ||
+        (drag && (to.size() != 2 || !IsWhole(to[0]) || !IsWhole(to[1]))))
     {
         description = "\"canvas\" is {\"tool\": NAME, \"at\": [x, y]} with a tool's name and a document pixel, "
                       "and \"to\": [x, y] for a drag";

@@ -22,6 +22,9 @@ namespace Host::Program
 //                            play inside the next dialog run, and a dialog result queued right
 //                            after them is given as Return (Accepted) or Escape; with
 //                            "to": [x, y] a drag from the one pixel to where the other is shown
+//   {"cell": {"row": R, "column": C, "text": TEXT}}
+//                            the text typed into cell (R, C) of the georeference dialog's point
+//                            table, queued and played like a canvas click, in order with them
 // the steps at the product's main palette (CPaletteSteps), and the editor's idle call after every
 // step.
 class CBundleSteps : public IScriptSteps
@@ -38,6 +41,7 @@ public:
 
 private:
     bool PlayCanvas(QJsonObject const& step, std::string& description, PIResult& code);
+    bool PlayCell(QJsonObject const& step, std::string& description, PIResult& code);
 
     Loader::CPluginSequence& m_sequence;
     Loader::CScriptSuite& m_suite;

@@ -79,6 +79,7 @@ std::vector<Kind> const& Kinds()
         {"plugin", "a plug-in step", {{"plugin", EType::eText, true}, {"title", EType::eText, false}}},
         {"palette", "a palette step", {{"palette", EType::eTextOrObject, true}, {"title", EType::eText, false}}},
         {"canvas", "a canvas step", {{"canvas", EType::eObject, true}, {"title", EType::eText, false}}},
+        {"cell", "a cell step", {{"cell", EType::eObject, true}, {"title", EType::eText, false}}},
     };
     return kinds;
 }

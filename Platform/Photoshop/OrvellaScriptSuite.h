@@ -18,9 +18,11 @@ enum
     kOrvellaAnswerNone = 0,
     kOrvellaAnswerResult = 1, // a button code or dialog result, in value
     kOrvellaAnswerPath = 2,   // a file path, UTF-8 in text (an empty path cancels)
-    kOrvellaAnswerCanvas = 3  // a click on the image of the georeference dialog: "X Y TOOL" in text,
+    kOrvellaAnswerCanvas = 3, // a click on the image of the georeference dialog: "X Y TOOL" in text,
                               // the document pixel and the tool's name, UTF-8; a drag to another
                               // document pixel: "X Y TO-X TO-Y TOOL"
+    kOrvellaAnswerCell = 4    // text typed into a cell of the georeference dialog's point table:
+                              // "ROW COLUMN TEXT" in text, UTF-8
 };
 
 typedef struct OrvellaScriptSuite1

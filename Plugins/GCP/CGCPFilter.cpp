@@ -7,6 +7,7 @@
 #include "Plugins/GCP/CCanvasScriptClick.h"
 #include "Plugins/GCP/CGCPDialog.h"
 #include "Plugins/GCP/CGCPPreviewReader.h"
+#include "Plugins/GCP/CPointTableScriptCell.h"
 #include "Platform/Photoshop/PIDocumentDesc.h"
 
 namespace ORV::GCP
@@ -14,8 +15,9 @@ namespace ORV::GCP
 
 CGCPFilter::CGCPFilter() : Core::CPSFilterPlugin('HLgf', Common::CString("GCP"))
 {
-    // A script's clicks on the dialog's image are played by the canvas.
+    // A script's clicks on the dialog's image are played by the canvas, its cell texts by the table.
     Core::CScriptSuiteBridge::SetCanvasPlayer(&CCanvasScriptClick::Play);
+    Core::CScriptSuiteBridge::SetCellPlayer(&CPointTableScriptCell::Play);
 }
 
 CGCPFilter::~CGCPFilter() = default;

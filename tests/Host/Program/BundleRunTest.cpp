@@ -289,6 +289,39 @@ TEST(BundleRunTest, CanvasStepsAreQueuedAndAMalformedOneIsRefused)
     }
 }
 
+// Cell steps are queued for the next dialog run with the row, column and text they name; a
+// malformed one stops the run with a message naming the form.
+TEST(BundleRunTest, CellStepsAreQueuedAndAMalformedOneIsRefused)
+{
+    QTemporaryDir folder;
+    auto const write = [&folder](QString const& name, QByteArray const& text) {
+        QString const path = folder.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        return path;
+    };
+    SHostRun const queued = RunHost({"--bundle", ORVELLA_STAGED_BUNDLE},
+                                write("queued.json", R"([{"cell": {"row": 0, "column": 4, "text": "-179.912"}},
+                                                         {"cell": {"row": 3, "column": 5, "text": "45d15'30\"N"}}])"));
+    EXPECT_EQ(queued.exitCode, 0) << queued.errors.toStdString() << queued.printed.toStdString();
+    ExpectInOrder(queued.printed, {"cell text queued: (0, 4) \"-179.912\"", "cell text queued: (3, 5) \"45d15'30\"N\""});
+
+    for (QByteArray const bad : {QByteArray(R"([{"cell": {"row": 0, "column": 4}}])"),
+                                 QByteArray(R"([{"cell": {"row": -1, "column": 4, "text": "1"}}])"),
+                                 QByteArray(R"([{"cell": {"row": 0.5, "column": 4, "text": "1"}}])"),
+                                 QByteArray(R"([{"cell": {"row": 0, "column": "4", "text": "1"}}])"),
+                                 QByteArray(R"([{"cell": {"row": 0, "column": 4, "text": 1}}])"),
+                                 QByteArray(R"([{"cell": {"row": 0, "column": 4, "text": "1", "at": [0, 0]}}])"),
+                                 QByteArray(R"([{"cell": "0 4 1"}])")})
+    {
+        SHostRun const refused = RunHost({"--bundle", ORVELLA_STAGED_BUNDLE}, write("bad.json", bad));
+        EXPECT_EQ(refused.exitCode, 1) << bad.toStdString();
+        EXPECT_TRUE(refused.printed.contains("cell") || refused.errors.contains("cell"))
+            << refused.printed.toStdString() << refused.errors.toStdString();
+    }
+}
+
 // The georeference dialog run by its filter with four points clicked on its image: zoomed in until
 // a canvas pixel covers less than a document pixel, panned between the clicks, and every click
 // lands on its document pixel.

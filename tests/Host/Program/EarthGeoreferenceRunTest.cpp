@@ -100,3 +100,26 @@ TEST(EarthGeoreferenceRunTest, StepsBackByKeyAndMenuLeaveTheCropsTransformInTheS
     for (std::size_t i = 0; i < transform.size(); ++i)
         EXPECT_LT(std::fabs(transform[i] - expected[i]) / step, 1e-9) << i << ": " << transform[i];
 }
+
+// The plain world map georeferenced by the user: the palette's Georeference button runs the dialog,
+// four points are clicked on the map's corners and their pixels and world values typed into the
+// point table, OK accepts, and after the idle call hands the result to the document its TIFF gets a
+// world file with the map's transform.
+TEST(EarthGeoreferenceRunTest, PointsTypedInTheGeoreferenceDialogGiveTheSavedTiffTheMapsTransform)
+{
+    if (!QFile::exists("/usr/share/xplanet/images/earth.jpg"))
+        GTEST_SKIP() << "the world map of xplanet-images is not installed";
+    QTemporaryDir output;
+    QTemporaryDir settings;
+    HostProgramTest::SHostRun const run =
+        HostProgramTest::RunHostScript(HostProgramTest::SampleScript("earth-palette-georeference.json"),
+                                       output.path(), settings.path(), HostProgramTest::StagedBundle() << "--trace");
+    ASSERT_TRUE(run.finished);
+    ASSERT_EQ(run.exitCode, 0) << run.printed.toStdString() << run.errors.toStdString();
+    EXPECT_FALSE(run.printed.contains("not played")) << run.printed.toStdString();
+
+    ASSERT_TRUE(QFile::exists(output.filePath("earth.tfw"))) << run.printed.toStdString();
+    std::array<double, 6> transform{};
+    ASSERT_TRUE(ReadTransform(output.filePath("earth.tif"), transform));
+    EXPECT_LT(DifferenceInPixels(transform), 1e-6) << run.printed.toStdString();
+}

@@ -848,6 +848,44 @@ TEST_F(CanvasScriptTest, QueuedClicksPlayInTheNextDialogRunAndTheResultAfterThem
     EXPECT_EQ(2, dialog.findChild<CPointTable*>()->rowCount());
 }
 
+// Cell texts queued after the clicks are typed into the point table in the same dialog run, as a
+// user's edit is committed; a cell outside the table is not played.
+TEST_F(CanvasScriptTest, QueuedCellTextsAreTypedIntoThePointTableAfterTheClicks)
+{
+    OpenQuadrants(800, 600, 8);
+    ORV::GCP::CGCPFilter const filter;
+    CScriptSuite suite(engine, nullptr, false);
+    suite.Queue(CScriptSuite::SCanvasClick{"add points", 10, 20});
+    suite.Queue(CScriptSuite::SCellText{0, CPointTable::kColumnXPixel, "30"});
+    suite.Queue(CScriptSuite::SCellText{0, CPointTable::kColumnXWorld, "12.5"});
+    suite.Queue(CScriptSuite::SCellText{0, CPointTable::kColumnYWorld, "-3.25"});
+    suite.Queue(CScriptSuite::SCellText{0, CPointTable::kColumnName, "corner one"});
+    suite.Queue(CScriptSuite::SCellText{0, CPointTable::kColumnUsed, "yes"});
+    suite.Queue(CScriptSuite::SCellText{0, CPointTable::kColumnUsed, "1"});
+    suite.Queue(CScriptSuite::SCellText{5, CPointTable::kColumnXWorld, "1"});
+    suite.Queue(int32_t{QDialog::Rejected});
+    ORV::Core::CScriptSuiteBridge::Connect(engine.BasicSuite());
+    ORV::Core::CScriptSuiteBridge::TakeAnswers();
+    EXPECT_EQ(0u, suite.PendingAnswers());
+
+    ORV::GCP::CGCPDocumentInfo document;
+    document.m_geometry = Common::Photoshop::CDocumentGeometry(800, 600, 72);
+    document.m_record = m_builder->Record();
+    CGCPDialog dialog(Document(), document);
+    EXPECT_EQ(QDialog::Rejected, QtDialogExecWrapper::exec(&dialog));
+    auto const* table = dialog.findChild<CPointTable*>("m_pointTable");
+    ASSERT_NE(nullptr, table);
+    ASSERT_EQ(1, table->rowCount());
+    EXPECT_EQ(std::optional<double>(30.0), table->GetCellValue(0, CPointTable::kColumnXPixel));
+    EXPECT_EQ(std::optional<double>(12.5), table->GetCellValue(0, CPointTable::kColumnXWorld));
+    EXPECT_EQ(std::optional<double>(-3.25), table->GetCellValue(0, CPointTable::kColumnYWorld));
+    EXPECT_EQ(QStringLiteral("corner one"), table->item(0, CPointTable::kColumnName)->text());
+    EXPECT_TRUE(LogHas("cell (0, 4) \"12.5\""));
+    EXPECT_TRUE(LogHas("cell (5, 4) \"1\": not played"));
+    EXPECT_TRUE(LogHas("cell (0, 0) \"yes\": not played"));
+    EXPECT_TRUE(table->GetCheckBox(0)->isChecked());
+}
+
 } // namespace
 
 namespace
