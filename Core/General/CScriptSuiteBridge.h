@@ -8,6 +8,7 @@
 #include <QList>
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -36,7 +37,8 @@ public:
     // Moves the queued answers into the responder's script. Clicks on the georeference dialog's
     // image queued one after another become one action of the next dialog run, which plays them
     // with the canvas player; a result queued right after them is given as the user gives it:
-    // Return for Accepted, Escape for any other.
+    // Return for Accepted, Escape for any other. Widget answers queued one after another become one
+    // action of the next dialog run too.
     static void TakeAnswers();
     // Plays one click with the named tool on a document pixel of the dialog and answers the pixel
     // the click landed on; none when the dialog or the tool is not one it knows or the pixel is not
@@ -58,6 +60,11 @@ private:
     };
     static CanvasPlayer& CanvasPlayerSlot();
     static SCanvasClick ParseCanvasClick(QString const& text);
+    // Widget answers ("NAME=TEXT" or "NAME") played in order inside the next dialog run, each
+    // noted with what became of it.
+    static Common::GUI::CResponder::Action WidgetAction(QStringList const& answers);
+    // Empty when played, else why not.
+    static QString PlayWidgetAnswer(QDialog& dialog, QString const& name, std::optional<QString> const& text);
     static Common::GUI::CResponder::Action CanvasAction(QList<SCanvasClick> const& clicks, bool closes, int result);
 
     static inline OrvellaScriptSuite1 const* s_suite = nullptr;

@@ -22,6 +22,30 @@ CScriptSuite::~CScriptSuite()
         s_current = nullptr;
 }
 
+namespace
+{
+// The kind of an answer that travels as text, and that text.
+int32_t TextOf(CScriptSuite::Answer const& answer, std::string& text)
+{
+    if (auto const* path = std::get_if<std::string>(&answer))
+    {
+        text = *path;
+        return kOrvellaAnswerPath;
+    }
+    if (auto const* widget = std::get_if<CScriptSuite::SWidgetAnswer>(&answer))
+    {
+        text = widget->name + (widget->text ? "=" + *widget->text : std::string());
+        return kOrvellaAnswerWidget;
+    }
+    CScriptSuite::SCanvasClick const& canvas = std::get<CScriptSuite::SCanvasClick>(answer);
+    text = std::to_string(canvas.x) + " " + std::to_string(canvas.y) + " ";
+    if (canvas.drag)
+        text += std::to_string(canvas.toX) + " " + std::to_string(canvas.toY) + " ";
+    text += canvas.tool;
+    return kOrvellaAnswerCanvas;
+}
+} // namespace
+
 int32_t CScriptSuite::TakeAnswer(int32_t* value, char* text, int32_t size)
 {
     if (!s_current || s_current->m_answers.empty() || !value || !text || size <= 0)
@@ -35,21 +59,11 @@ int32_t CScriptSuite::TakeAnswer(int32_t* value, char* text, int32_t size)
     }
     else
     {
-        bool const click = std::holds_alternative<SCanvasClick>(next);
-        std::string written;
-        if (click)
-        {
-            SCanvasClick const& canvas = std::get<SCanvasClick>(next);
-            written = std::to_string(canvas.x) + " " + std::to_string(canvas.y) + " ";
-            if (canvas.drag)
-                written += std::to_string(canvas.toX) + " " + std::to_string(canvas.toY) + " ";
-            written += canvas.tool;
-        }
-        std::string const& line = click ? written : std::get<std::string>(next);
+        std::string line;
+        kind = TextOf(next, line);
         if (line.size() + 1 > static_cast<std::size_t>(size))
             return kOrvellaAnswerNone;
         std::memcpy(text, line.c_str(), line.size() + 1);
-        kind = click ? kOrvellaAnswerCanvas : kOrvellaAnswerPath;
     }
     s_current->m_answers.pop_front();
     return kind;

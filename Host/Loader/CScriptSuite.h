@@ -3,6 +3,7 @@
 #include "Platform/Photoshop/OrvellaScriptSuite.h"
 
 #include <deque>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <variant>
@@ -33,7 +34,13 @@ public:
         int32_t toX = 0;
         int32_t toY = 0;
     };
-    using Answer = std::variant<int32_t, std::string, SCanvasClick>;
+    // A widget of the next dialog, found by its object name: given the text, or clicked without one.
+    struct SWidgetAnswer
+    {
+        std::string name;
+        std::optional<std::string> text;
+    };
+    using Answer = std::variant<int32_t, std::string, SCanvasClick, SWidgetAnswer>;
 
     CScriptSuite(CHostEngine& engine, std::ostream* out, bool tracing);
     ~CScriptSuite();

@@ -97,6 +97,32 @@ std::string CScriptPlayer::Resolve(std::string const& path) const
     return QDir(QString::fromStdString(m_scriptFolder)).filePath(QString::fromStdString(path)).toStdString();
 }
 
+QJsonObject CScriptPlayer::WithOutputAnswers(QJsonObject step) const
+{
+    if (!step.value("answer").isArray())
+        return step;
+    auto const resolved = [this](QJsonValue const& text) -> QJsonValue {
+        std::string const value = text.toString().toStdString();
+        return text.isString() && value.rfind(kOutputPrefix, 0) == 0 ? QJsonValue(QString::fromStdString(Resolve(value)))
+                                                                     : text;
+    };
+    QJsonArray answers = step.value("answer").toArray();
+    for (qsizetype index = 0; index < answers.size(); ++index)
+    {
+        QJsonValue const answer = answers[index];
+        if (answer.isObject() && answer.toObject().contains("text"))
+        {
+            QJsonObject widget = answer.toObject();
+            widget["text"] = resolved(widget.value("text"));
+            answers[index] = widget;
+        }
+        else
+            answers[index] = resolved(answer);
+    }
+    step["answer"] = answers;
+    return step;
+}
+
 std::string CScriptPlayer::CodeText(PIFourCC code) const
 {
     if (std::optional<std::string> const id = m_engine.StringIds().StringId(code))
@@ -237,7 +263,7 @@ bool CScriptPlayer::PlayStep(QJsonObject const& step, std::string const& number)
     }
     else if (m_steps && m_steps->Handles(step))
     {
-        if (!m_steps->Play(step, description, code))
+        if (!m_steps->Play(WithOutputAnswers(step), description, code))
             return Fail(number, description);
     }
     else

@@ -18,9 +18,11 @@ enum
     kOrvellaAnswerNone = 0,
     kOrvellaAnswerResult = 1, // a button code or dialog result, in value
     kOrvellaAnswerPath = 2,   // a file path, UTF-8 in text (an empty path cancels)
-    kOrvellaAnswerCanvas = 3  // a click on the image of the georeference dialog: "X Y TOOL" in text,
+    kOrvellaAnswerCanvas = 3, // a click on the image of the georeference dialog: "X Y TOOL" in text,
                               // the document pixel and the tool's name, UTF-8; a drag to another
                               // document pixel: "X Y TO-X TO-Y TOOL"
+    kOrvellaAnswerWidget = 4  // a widget of the next dialog, by object name, UTF-8 in text:
+                              // "NAME=TEXT" gives it the text, "NAME" alone clicks it
 };
 
 typedef struct OrvellaScriptSuite1
