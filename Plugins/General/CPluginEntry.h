@@ -52,10 +52,14 @@ public:
     }
 
     // One call of a notifier the plug-in registered: the same clauses, except that a platform
-    // error shows its message without the details; the editor's own operation then goes on.
+    // error shows its message without the details; the editor's own operation then goes on. The
+    // answers a script queued meanwhile are taken too: the idle notifier runs the palette's picks.
     template <class Dispatch> static void Notify(Dispatch&& dispatch) noexcept
     {
-        Guarded(false, [&] { return AsCurrent(dispatch); });
+        Guarded(false, [&] {
+            Core::CScriptSuiteBridge::TakeAnswers();
+            return AsCurrent(dispatch);
+        });
     }
 
 private:
