@@ -52,14 +52,10 @@ public:
     }
 
     // One call of a notifier the plug-in registered: the same clauses, except that a platform
-    // error shows its message without the details; the editor's own operation then goes on. The
-    // answers a script queued meanwhile are taken too: the idle notifier runs the palette's picks.
+    // error shows its message without the details; the editor's own operation then goes on.
     template <class Dispatch> static void Notify(Dispatch&& dispatch) noexcept
     {
-        Guarded(false, [&] {
-            Core::CScriptSuiteBridge::TakeAnswers();
-            return AsCurrent(dispatch);
-        });
+        Guarded(false, [&] { return AsCurrent(dispatch); });
     }
 
 private:
