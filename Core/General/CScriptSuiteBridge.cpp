@@ -2,9 +2,12 @@
 
 #include "Common/Code/GUI/CResponder.h"
 
+#include <QAbstractButton>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QString>
 #include <QStringList>
 
@@ -68,9 +71,18 @@ void CScriptSuiteBridge::TakeAnswers()
     char text[4096];
     int32_t value = 0;
     QList<DialogStep> clicks;
+    QStringList widgets;
     for (;;)
     {
         int32_t const kind = s_suite->TakeAnswer(&value, text, static_cast<int32_t>(sizeof text));
+        if (kind == kOrvellaAnswerWidget)
+        {
+            widgets.append(QString::fromUtf8(text));
+            continue;
+        }
+        if (!widgets.isEmpty())
+            responder.PushAction(WidgetAction(widgets));
+        widgets.clear();
         if (kind == kOrvellaAnswerCanvas)
         {
             clicks.append(ParseCanvasClick(QString::fromUtf8(text)));
@@ -189,6 +201,61 @@ Common::GUI::CResponder::Action CScriptSuiteBridge::CanvasAction(QList<DialogSte
                         Qt::NoModifier);
         QCoreApplication::sendEvent(&dialog, &press);
     };
+}
+
+Common::GUI::CResponder::Action CScriptSuiteBridge::WidgetAction(QStringList const& answers)
+{
+    return [answers](QDialog& dialog) {
+        for (QString const& answer : answers)
+        {
+            // The dialog may have closed on an earlier click.
+            if (!dialog.isVisible())
+                return;
+            qsizetype const equals = answer.indexOf(QLatin1Char('='));
+            QString const name = equals < 0 ? answer : answer.left(equals);
+            std::optional<QString> const text = equals < 0 ? std::nullopt : std::optional<QString>(answer.mid(equals + 1));
+            QString const outcome = PlayWidgetAnswer(dialog, name, text);
+            Common::GUI::CResponder::Get().Note(QStringLiteral("widget %1 %2%3")
+                                                    .arg(name, text ? QStringLiteral("= \"%1\"").arg(*text)
+                                                                    : QStringLiteral("clicked"),
+                                                         outcome.isEmpty() ? QString() : QStringLiteral(": ") + outcome));
+        }
+    };
+}
+
+QString CScriptSuiteBridge::PlayWidgetAnswer(QDialog& dialog, QString const& name, std::optional<QString> const& text)
+{
+    QWidget* const widget = dialog.findChild<QWidget*>(name);
+    if (widget == nullptr)
+        return QStringLiteral("no such widget");
+    if (!widget->isEnabled())
+        return QStringLiteral("disabled");
+    if (!text)
+    {
+        auto* const button = qobject_cast<QAbstractButton*>(widget);
+        if (button == nullptr)
+            return QStringLiteral("not a button");
+        button->click();
+        return QString();
+    }
+    if (auto* const edit = qobject_cast<QLineEdit*>(widget))
+    {
+        edit->setText(*text);
+        emit edit->editingFinished();
+        return QString();
+    }
+    if (auto* const box = qobject_cast<QComboBox*>(widget))
+    {
+        for (int index = 0; index < box->count(); ++index)
+            if (box->itemText(index).startsWith(*text))
+            {
+                box->setCurrentIndex(index);
+                emit box->activated(index);
+                return QString();
+            }
+        return QStringLiteral("no such item");
+    }
+    return QStringLiteral("takes no text");
 }
 
 void CScriptSuiteBridge::Trace(char const* line)

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -40,7 +41,8 @@ public:
     // Moves the queued answers into the responder's script. Clicks on the georeference dialog's
     // image queued one after another become one action of the next dialog run, which plays them
     // with the canvas player; a result queued right after them is given as the user gives it:
-    // Return for Accepted, Escape for any other.
+    // Return for Accepted, Escape for any other. Widget answers queued one after another become one
+    // action of the next dialog run too.
     static void TakeAnswers();
     // Plays one click with the named tool on a document pixel of the dialog and answers the pixel
     // the click landed on; none when the dialog or the tool is not one it knows or the pixel is not
@@ -79,6 +81,11 @@ private:
     static void PlayClick(QDialog& dialog, SCanvasClick const& click);
     static void PlayCell(QDialog& dialog, SCellText const& cell);
     static Common::GUI::CResponder::Action CanvasAction(QList<DialogStep> const& steps, bool closes, int result);
+    // Widget answers ("NAME=TEXT" or "NAME") played in order inside the next dialog run, each
+    // noted with what became of it.
+    static Common::GUI::CResponder::Action WidgetAction(QStringList const& answers);
+    // Empty when played, else why not.
+    static QString PlayWidgetAnswer(QDialog& dialog, QString const& name, std::optional<QString> const& text);
 
     static inline OrvellaScriptSuite1 const* s_suite = nullptr;
     static inline SPBasicSuite const* s_basic = nullptr;

@@ -22,23 +22,34 @@ CScriptSuite::~CScriptSuite()
         s_current = nullptr;
 }
 
-std::string CScriptSuite::AnswerText(Answer const& answer)
+namespace
 {
-    if (std::holds_alternative<SCanvasClick>(answer))
+// The kind of an answer that travels as text, and that text.
+int32_t TextOf(CScriptSuite::Answer const& answer, std::string& text)
+{
+    if (auto const* path = std::get_if<std::string>(&answer))
     {
-        SCanvasClick const& canvas = std::get<SCanvasClick>(answer);
-        std::string written = std::to_string(canvas.x) + " " + std::to_string(canvas.y) + " ";
-        if (canvas.drag)
-            written += std::to_string(canvas.toX) + " " + std::to_string(canvas.toY) + " ";
-        return written + canvas.tool;
+        text = *path;
+        return kOrvellaAnswerPath;
     }
-    if (std::holds_alternative<SCellText>(answer))
+    if (auto const* widget = std::get_if<CScriptSuite::SWidgetAnswer>(&answer))
     {
-        SCellText const& cell = std::get<SCellText>(answer);
-        return std::to_string(cell.row) + " " + std::to_string(cell.column) + " " + cell.text;
+        text = widget->name + (widget->text ? "=" + *widget->text : std::string());
+        return kOrvellaAnswerWidget;
     }
-    return std::get<std::string>(answer);
+    if (auto const* cell = std::get_if<CScriptSuite::SCellText>(&answer))
+    {
+        text = std::to_string(cell->row) + " " + std::to_string(cell->column) + " " + cell->text;
+        return kOrvellaAnswerCell;
+    }
+    CScriptSuite::SCanvasClick const& canvas = std::get<CScriptSuite::SCanvasClick>(answer);
+    text = std::to_string(canvas.x) + " " + std::to_string(canvas.y) + " ";
+    if (canvas.drag)
+        text += std::to_string(canvas.toX) + " " + std::to_string(canvas.toY) + " ";
+    text += canvas.tool;
+    return kOrvellaAnswerCanvas;
 }
+} // namespace
 
 int32_t CScriptSuite::TakeAnswer(int32_t* value, char* text, int32_t size)
 {
@@ -53,13 +64,11 @@ int32_t CScriptSuite::TakeAnswer(int32_t* value, char* text, int32_t size)
     }
     else
     {
-        std::string const line = AnswerText(next);
+        std::string line;
+        kind = TextOf(next, line);
         if (line.size() + 1 > static_cast<std::size_t>(size))
             return kOrvellaAnswerNone;
         std::memcpy(text, line.c_str(), line.size() + 1);
-        kind = std::holds_alternative<SCanvasClick>(next) ? kOrvellaAnswerCanvas
-               : std::holds_alternative<SCellText>(next)  ? kOrvellaAnswerCell
-                                                          : kOrvellaAnswerPath;
     }
     s_current->m_answers.pop_front();
     return kind;

@@ -3,6 +3,7 @@
 #include "Platform/Photoshop/OrvellaScriptSuite.h"
 
 #include <deque>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <variant>
@@ -40,7 +41,13 @@ public:
         int32_t column = 0;
         std::string text;
     };
-    using Answer = std::variant<int32_t, std::string, SCanvasClick, SCellText>;
+    // A widget of the next dialog, found by its object name: given the text, or clicked without one.
+    struct SWidgetAnswer
+    {
+        std::string name;
+        std::optional<std::string> text;
+    };
+    using Answer = std::variant<int32_t, std::string, SCanvasClick, SCellText, SWidgetAnswer>;
 
     CScriptSuite(CHostEngine& engine, std::ostream* out, bool tracing);
     ~CScriptSuite();
@@ -54,8 +61,6 @@ public:
     void SetInteractive(bool interactive) { m_interactive = interactive; }
 
 private:
-    // The text form of a path, click or cell answer.
-    static std::string AnswerText(Answer const& answer);
     static int32_t TakeAnswer(int32_t* value, char* text, int32_t size);
     static void Log(char const* line);
     static int32_t IsTracing();

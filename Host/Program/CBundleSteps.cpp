@@ -69,9 +69,12 @@ bool CBundleSteps::Play(QJsonObject const& step, std::string& description, PIRes
             queued.emplace_back(static_cast<int32_t>(answer.toDouble()));
         else if (answer.isString())
             queued.emplace_back(answer.toString().toStdString());
+        else if (std::optional<Loader::CScriptSuite::SWidgetAnswer> widget = WidgetAnswer(answer))
+            queued.emplace_back(std::move(*widget));
         else
         {
-            description = "an answer is a whole number or a file path";
+            description = "an answer is a whole number, a file path, {\"widget\": NAME, \"text\": TEXT} or "
+                          "{\"click\": NAME}";
             return false;
         }
     }
@@ -101,6 +104,19 @@ bool CBundleSteps::PlayCell(QJsonObject const& step, std::string& description, P
     m_suite.Queue(std::move(typed));
     code = kPINoError;
     return true;
+}
+
+std::optional<Loader::CScriptSuite::SWidgetAnswer> CBundleSteps::WidgetAnswer(QJsonValue const& answer)
+{
+    QJsonObject const object = answer.toObject();
+    QJsonValue const click = object.value("click");
+    QJsonValue const widget = object.value("widget");
+    QJsonValue const text = object.value("text");
+    if (object.size() == 1 && click.isString() && !click.toString().isEmpty())
+        return Loader::CScriptSuite::SWidgetAnswer{click.toString().toStdString(), std::nullopt};
+    if (object.size() == 2 && widget.isString() && !widget.toString().isEmpty() && text.isString())
+        return Loader::CScriptSuite::SWidgetAnswer{widget.toString().toStdString(), text.toString().toStdString()};
+    return std::nullopt;
 }
 
 bool CBundleSteps::PlayCanvas(QJsonObject const& step, std::string& description, PIResult& code)

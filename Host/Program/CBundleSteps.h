@@ -6,6 +6,10 @@
 #include "Host/Program/CPaletteSteps.h"
 #include "Host/Program/IScriptSteps.h"
 
+#include <QJsonValue>
+
+#include <optional>
+
 namespace Host::Program
 {
 
@@ -14,7 +18,11 @@ namespace Host::Program
 //   {"plugin": NAME}         "Do It" to the automation plug-in of that name as its menu item runs
 //                            it: outside any play, its dialogs shown, no descriptor
 //   {"answer": [...]}        answers for the product's next boxes and dialogs: numbers are button
-//                            codes or dialog results, texts are file paths
+//                            codes or dialog results, texts are file paths;
+//                            {"widget": NAME, "text": TEXT} types TEXT into the next dialog's
+//                            widget of that object name (a combo box picks the first item that
+//                            begins with it), {"click": NAME} clicks it: widget answers queued one
+//                            after another play in order inside the next dialog run
 //   {"canvas": {"tool": NAME, "at": [x, y]}}
 //                            a click with the tool ("add points", "select", "pan", "zoom in",
 //                            "zoom out") on document pixel (x, y) of the georeference dialog's
@@ -42,6 +50,8 @@ public:
 private:
     bool PlayCanvas(QJsonObject const& step, std::string& description, PIResult& code);
     bool PlayCell(QJsonObject const& step, std::string& description, PIResult& code);
+    // {"widget": NAME, "text": TEXT} or {"click": NAME}; none for any other value.
+    static std::optional<Loader::CScriptSuite::SWidgetAnswer> WidgetAnswer(QJsonValue const& answer);
 
     Loader::CPluginSequence& m_sequence;
     Loader::CScriptSuite& m_suite;

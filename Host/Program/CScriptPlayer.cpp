@@ -97,21 +97,30 @@ std::string CScriptPlayer::Resolve(std::string const& path) const
     return QDir(QString::fromStdString(m_scriptFolder)).filePath(QString::fromStdString(path)).toStdString();
 }
 
-QJsonObject CScriptPlayer::WithOutputAnswers(QJsonObject const& step) const
+QJsonObject CScriptPlayer::WithOutputAnswers(QJsonObject step) const
 {
     if (!step.value("answer").isArray())
         return step;
+    auto const resolved = [this](QJsonValue const& text) -> QJsonValue {
+        std::string const value = text.toString().toStdString();
+        return text.isString() && value.rfind(kOutputPrefix, 0) == 0 ? QJsonValue(QString::fromStdString(Resolve(value)))
+                                                                     : text;
+    };
     QJsonArray answers = step.value("answer").toArray();
-    std::string const prefix = kOutputPrefix;
-    for (qsizetype i = 0; i < answers.size(); ++i)
+    for (qsizetype index = 0; index < answers.size(); ++index)
     {
-        std::string const text = answers[i].toString().toStdString();
-        if (answers[i].isString() && text.rfind(prefix, 0) == 0)
-            answers[i] = QString::fromStdString(Resolve(text));
+        QJsonValue const answer = answers[index];
+        if (answer.isObject() && answer.toObject().contains("text"))
+        {
+            QJsonObject widget = answer.toObject();
+            widget["text"] = resolved(widget.value("text"));
+            answers[index] = widget;
+        }
+        else
+            answers[index] = resolved(answer);
     }
-    QJsonObject resolved = step;
-    resolved.insert("answer", answers);
-    return resolved;
+    step["answer"] = answers;
+    return step;
 }
 
 std::string CScriptPlayer::CodeText(PIFourCC code) const

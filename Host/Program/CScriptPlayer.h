@@ -90,8 +90,9 @@ private:
     bool PlayAction(QJsonObject const& step, std::string const& number, std::string& description, PIResult& code);
     bool RecordAction(QJsonObject const& step, std::string const& number);
     std::string Resolve(std::string const& path) const;
-    // The step with the file paths among its answers that start with ${output} made whole.
-    QJsonObject WithOutputAnswers(QJsonObject const& step) const;
+    // An answer step's file paths and widget texts that begin with "${output}" name the output
+    // folder's files; other steps come back as they are.
+    QJsonObject WithOutputAnswers(QJsonObject step) const;
     std::string CodeText(PIFourCC code) const;
     void PrintHeard();
     void PrintDocument();

@@ -21,8 +21,10 @@ enum
     kOrvellaAnswerCanvas = 3, // a click on the image of the georeference dialog: "X Y TOOL" in text,
                               // the document pixel and the tool's name, UTF-8; a drag to another
                               // document pixel: "X Y TO-X TO-Y TOOL"
-    kOrvellaAnswerCell = 4    // text typed into a cell of the georeference dialog's point table:
+    kOrvellaAnswerCell = 4,   // text typed into a cell of the georeference dialog's point table:
                               // "ROW COLUMN TEXT" in text, UTF-8
+    kOrvellaAnswerWidget = 5  // a widget of the next dialog, by object name, UTF-8 in text:
+                              // "NAME=TEXT" gives it the text, "NAME" alone clicks it
 };
 
 typedef struct OrvellaScriptSuite1

@@ -28,6 +28,7 @@
 #include "Core/Events/FourCharCode.h"
 #include "Core/Events/Requests/CRequestEvent.h"
 #include "Core/General/CDocumentList.h"
+#include "Core/General/CScriptSuiteBridge.h"
 #include "Plugins/General/CMenuLauncher.h"
 #include "Plugins/General/CPalettePicks.h"
 #include "Plugins/General/CPluginEntry.h"
@@ -379,6 +380,9 @@ void CListenerPlugin::EnablePaletteWindow(bool enable)
 
 void CListenerPlugin::RunPalettePick()
 {
+    // The pick runs from the idle notifier, which is no entry call: the answers a script queued
+    // for the pick's dialogs are taken here.
+    Core::CScriptSuiteBridge::TakeAnswers();
     MainPalette::CMainPaletteDialog* const palette = MainPalette::CMainPaletteDialog::Get();
     palette->EnableUserActionProcessing(false);
     if (sPSUIHooks != nullptr)
