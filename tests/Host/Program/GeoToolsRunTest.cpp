@@ -2,57 +2,19 @@
 // to GeoTIFF, names a second world file as its reference file and converts it again; a replay over
 // a file that is no TIFF writes nothing. GDAL reads every file written.
 
-#include "HostProgramRun.h"
+#include "tests/Host/Program/HostProgramRun.h"
 
 #include <gtest/gtest.h>
 
-#include <gdal.h>
 #include <ogr_srs_api.h>
 
 #include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
 
 #include <array>
 #include <string>
 
 namespace
 {
-
-struct SRead
-{
-    std::array<double, 6> transform{};
-    bool hasTransform = false;
-    int width = 0;
-    int height = 0;
-    std::string system;
-};
-
-SRead Read(QString const& path)
-{
-    SRead read;
-    GDALAllRegister();
-    GDALDatasetH const dataset = GDALOpen(path.toUtf8().constData(), GA_ReadOnly);
-    if (dataset == nullptr)
-        return read;
-    read.hasTransform = GDALGetGeoTransform(dataset, read.transform.data()) == CE_None;
-    read.width = GDALGetRasterXSize(dataset);
-    read.height = GDALGetRasterYSize(dataset);
-    char const* const wkt = GDALGetProjectionRef(dataset);
-    read.system = wkt ? wkt : "";
-    GDALClose(dataset);
-    return read;
-}
-
-bool IsWgs84(std::string const& wkt)
-{
-    OGRSpatialReferenceH const read = OSRNewSpatialReference(wkt.c_str());
-    OGRSpatialReferenceH const wgs84 = OSRNewSpatialReference(nullptr);
-    bool const same = read != nullptr && OSRImportFromEPSG(wgs84, 4326) == OGRERR_NONE && OSRIsSame(read, wgs84);
-    OSRDestroySpatialReference(read);
-    OSRDestroySpatialReference(wgs84);
-    return same;
-}
 
 // The file read as GDAL reads a system a user names (WKT, PROJ text, ...), compared with EPSG:4326.
 bool FileIsWgs84(QString const& path)
@@ -66,30 +28,10 @@ bool FileIsWgs84(QString const& path)
     return same;
 }
 
-class GeoToolsRun : public ::testing::Test
+class GeoToolsRun : public HostProgramTest::SampleRun
 {
 protected:
-    void SetUp() override
-    {
-        if (!QFile::exists("/usr/share/xplanet/images/earth.jpg"))
-            GTEST_SKIP() << "the world map of xplanet-images is not installed";
-        QProcess program;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("ORVELLA_INSTALL_PREFIX", ORVELLA_STAGE_PREFIX);
-        environment.remove("ORVELLA_BUNDLE");
-        program.setProcessEnvironment(environment);
-        program.start(ORVELLA_HOST_PROGRAM,
-                      QStringList{"run", QString(ORVELLA_SOURCE_DIR) + "/Host/Program/samples/earth-geotools.json",
-                                  "--output", output.path(), "--settings", settings.path(), "--bundle",
-                                  ORVELLA_STAGED_BUNDLE});
-        ASSERT_TRUE(program.waitForFinished(120000));
-        printed = QString::fromUtf8(program.readAllStandardOutput());
-        ASSERT_EQ(program.exitCode(), 0) << printed.toStdString() << program.readAllStandardError().toStdString();
-    }
-
-    QTemporaryDir output;
-    QTemporaryDir settings;
-    QString printed;
+    void SetUp() override { PlaySample("earth-geotools.json"); }
 };
 
 } // namespace
@@ -109,12 +51,13 @@ TEST_F(GeoToolsRun, EachGeoTiffHoldsWgs84AndTheTransformOfItsReferenceFile)
     for (Case const& c : cases)
     {
         SCOPED_TRACE(c.file);
-        SRead const read = Read(output.filePath(c.file));
-        ASSERT_TRUE(read.hasTransform) << printed.toStdString();
+        HostProgramTest::SRasterFile read;
+        ASSERT_TRUE(HostProgramTest::ReadRasterFile(output.filePath(c.file), read)) << printed.toStdString();
+        ASSERT_TRUE(read.hasGeoTransform) << printed.toStdString();
         EXPECT_EQ(read.width, 2048);
-        for (std::size_t i = 0; i < read.transform.size(); ++i)
-            EXPECT_NEAR(read.transform[i], c.transform[i], 1e-9) << i;
-        EXPECT_TRUE(IsWgs84(read.system)) << read.system;
+        for (std::size_t i = 0; i < read.geoTransform.size(); ++i)
+            EXPECT_NEAR(read.geoTransform[i], c.transform[i], 1e-9) << i;
+        EXPECT_TRUE(HostProgramTest::IsEpsgSystem(read.wkt, 4326)) << read.wkt;
     }
 }
 
@@ -133,17 +76,14 @@ TEST_F(GeoToolsRun, TheStepsAreRecordedAndTheRefusedReplayWroteNothing)
 
 // The main palette on the georeferenced map: Export Coordinate System from its menu, its save
 // dialog answered by the script with a file in the output folder.
-TEST(GeoToolsPaletteRun, ThePaletteMenuExportsTheSystemOfTheMap)
+class GeoToolsPaletteRun : public HostProgramTest::SampleRun
 {
-    if (!QFile::exists("/usr/share/xplanet/images/earth.jpg"))
-        GTEST_SKIP() << "the world map of xplanet-images is not installed";
-    QTemporaryDir output;
-    QTemporaryDir settings;
-    HostProgramTest::SHostRun const run = HostProgramTest::RunHostScript(
-        HostProgramTest::SampleScript("earth-palette-tools.json"), output.path(), settings.path());
-    ASSERT_TRUE(run.finished);
-    ASSERT_EQ(run.exitCode, 0) << run.printed.toStdString() << run.errors.toStdString();
+protected:
+    void SetUp() override { PlaySample("earth-palette-tools.json"); }
+};
 
-    ASSERT_TRUE(QFile::exists(output.filePath("earth.wkt"))) << run.printed.toStdString();
+TEST_F(GeoToolsPaletteRun, ThePaletteMenuExportsTheSystemOfTheMap)
+{
+    ASSERT_TRUE(QFile::exists(output.filePath("earth.wkt"))) << printed.toStdString();
     EXPECT_TRUE(FileIsWgs84(output.filePath("earth.wkt")));
 }
