@@ -9,6 +9,7 @@
 #include <ogr_srs_api.h>
 
 #include <QFile>
+#include <QRegularExpression>
 
 #include <array>
 #include <string>
@@ -75,7 +76,9 @@ TEST_F(GeoToolsRun, TheStepsAreRecordedAndTheRefusedReplayWroteNothing)
 }
 
 // The main palette on the georeferenced map: Export Coordinate System from its menu, its save
-// dialog answered by the script with a file in the output folder.
+// dialog answered by the script with a file in the output folder; then GeoCrop from its button,
+// the dialog filled by widget answers (the upper-left corner in DMS, the lower-right in pixels),
+// and the crop converted to GeoTIFF.
 class GeoToolsPaletteRun : public HostProgramTest::SampleRun
 {
 protected:
@@ -86,4 +89,51 @@ TEST_F(GeoToolsPaletteRun, ThePaletteMenuExportsTheSystemOfTheMap)
 {
     ASSERT_TRUE(QFile::exists(output.filePath("earth.wkt"))) << printed.toStdString();
     EXPECT_TRUE(FileIsWgs84(output.filePath("earth.wkt")));
+}
+
+// The sample's corners: 0 E 45 N is the corner of pixel (1024, 256) of the 2048 x 1024 map; the
+// lower-right corner (1536, 512) is the first column and row left out.
+TEST_F(GeoToolsPaletteRun, TheGeoCropsGeoTiffHasTheCropsSizeAndTheOriginOfItsUpperLeftCorner)
+{
+    double const pixel = 360.0 / 2048.0;
+    std::array<double, 6> const map = {-180.0, pixel, 0.0, 90.0, 0.0, -pixel};
+    int const left = 1024, top = 256, right = 1536, bottom = 512;
+    std::array<double, 6> const moved = {map[0] + left * map[1], map[1], 0.0, map[3] + top * map[5], 0.0, map[5]};
+
+    HostProgramTest::SRasterFile crop;
+    ASSERT_TRUE(HostProgramTest::ReadRasterFile(output.filePath("earth-crop.tif"), crop)) << printed.toStdString();
+    EXPECT_EQ(crop.width, right - left);
+    EXPECT_EQ(crop.height, bottom - top);
+    EXPECT_EQ(crop.bands, 3);
+    ASSERT_TRUE(crop.hasGeoTransform);
+    for (std::size_t i = 0; i < crop.geoTransform.size(); ++i)
+        EXPECT_NEAR(crop.geoTransform[i], moved[i], 1e-9 * pixel) << "geotransform term " << i;
+    EXPECT_TRUE(HostProgramTest::IsEpsgSystem(crop.wkt, 4326)) << crop.wkt;
+}
+
+// Each widget answer reached its widget: a missing, disabled or unfitting one is noted with why.
+TEST_F(GeoToolsPaletteRun, TheGeoCropDialogTookEveryWidgetAnswer)
+{
+    for (char const* played : {"widget ulGeodeticRadioButton clicked\n", "widget ulXLineEdit = \"0d0m0sE\"\n",
+                               "widget ulYLineEdit = \"45d0m0sN\"\n", "widget lrPixelRadioButton clicked\n",
+                               "widget lrXLineEdit = \"1536\"\n", "widget lrYLineEdit = \"512\"\n",
+                               "widget OKButton clicked\n", "dialog \"GeoCrop\" -> 1\n"})
+        EXPECT_TRUE(printed.contains(played)) << played << printed.toStdString();
+    QRegularExpression const refused(R"(widget \S+ (clicked|= "[^"]*"): )");
+    EXPECT_FALSE(refused.match(printed).hasMatch()) << printed.toStdString();
+}
+
+// The crop is one History state on top of the three the map had; the conversion adds none.
+TEST_F(GeoToolsPaletteRun, TheGeoCropIsOneHistoryState)
+{
+    QRegularExpression const history(R"(^  History: .*$)", QRegularExpression::MultilineOption);
+    QString last;
+    for (QRegularExpressionMatch const& line : history.globalMatch(printed))
+        last = line.captured(0);
+    QRegularExpression const expected(
+        R"(^  History: 1 snapshot "earth\.jpg" #\d+; 2 "Open" #\d+; 3 "Specify Coordinate System" #\d+; )"
+        R"(4 "GeoCrop" #\d+ \(current\)$)");
+    EXPECT_TRUE(expected.match(last).hasMatch()) << last.toStdString();
+    EXPECT_TRUE(printed.contains("  recorded: 'ACGT' {'DFPh': 'TEXT' \"" + output.filePath("earth-crop.tif") + "\"}"))
+        << printed.toStdString();
 }
