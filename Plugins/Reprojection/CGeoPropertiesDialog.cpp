@@ -17,10 +17,10 @@
 #include "Core/General/CGeoreferenceFile.h"
 #include "Plugins/Reprojection/CAdvancedPixelSizeDialog.h"
 #include "Plugins/Reprojection/DialogNumbers.h"
+#include "Platform/CarbonUI/QuickDraw.h"
 #include "Platform/RezIvur/BCoordSysRepository.h"
 #include "Platform/RezIvur/BException.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QDoubleValidator>
 #include <QLabel>
@@ -210,12 +210,6 @@ GeoTransform::EResamplingType CGeoPropertiesDialog::GetResamplingMethod() const
 EProcessLayersOption CGeoPropertiesDialog::GetProcessLayerOption() const
 {
     return ComboboxIndex2ProcessLayersOption(processLayersComboBox->currentIndex());
-}
-
-void CGeoPropertiesDialog::InitCursor()
-{
-    while (QApplication::overrideCursor() != nullptr)
-        QApplication::restoreOverrideCursor();
 }
 
 void CGeoPropertiesDialog::SetupResamplingCombobox()
@@ -620,7 +614,7 @@ void CGeoPropertiesDialog::OnSelectCSRadio()
     UpdateStatus();
     if (m_selectConfirmed)
         OKButton->setFocus();
-    InitCursor();
+    ::InitCursor();
 }
 
 void CGeoPropertiesDialog::OnBrowseCS()
@@ -669,7 +663,7 @@ void CGeoPropertiesDialog::OnBrowseCS()
             {
                 m_selectConfirmed = true;
                 accepted = true;
-                InitCursor();
+                ::InitCursor();
                 emit DataIsDirty();
             }
         }
@@ -710,7 +704,7 @@ void CGeoPropertiesDialog::OnSameAsCSRadio()
     if (m_sameAsDocumentID == 0)
     {
         OnSameAsCSChanged(m_lastSameAsIndex);
-        InitCursor();
+        ::InitCursor();
         return;
     }
     RezIvur::BSharedPtr<RezIvur::BCoordSys> const system = GetCoordinationSystemBySameAs();
@@ -724,7 +718,7 @@ void CGeoPropertiesDialog::OnSameAsCSRadio()
     UpdateStatus();
     if (m_sameAsConfirmed)
         OKButton->setFocus();
-    InitCursor();
+    ::InitCursor();
 }
 
 void CGeoPropertiesDialog::OnSameAsCSChanged(int index)
@@ -751,7 +745,7 @@ void CGeoPropertiesDialog::OnSameAsCSChanged(int index)
     if (document == nullptr || !document->IsGeoreferenced() || !document->HasCoordinateSystem())
     {
         m_lastSameAsIndex = index;
-        InitCursor();
+        ::InitCursor();
         return;
     }
     Core::Geo::CGeoreferenceInfo const georeference(*document->GetGeoreference());
@@ -805,7 +799,7 @@ void CGeoPropertiesDialog::OnSameAsCSChanged(int index)
         emit DataIsDirty();
     }
     m_lastSameAsIndex = handled;
-    InitCursor();
+    ::InitCursor();
 }
 
 } // namespace ORV::Reprojection

@@ -99,8 +99,6 @@ private:
     void UpdatePixelSize(RezIvur::BSharedPtr<RezIvur::BCoordSys> system);
     void ShowDestination(RezIvur::BCoordSys const& system);
     bool IsSameAsPending() const;
-    // Puts the arrow cursor back.
-    static void InitCursor();
 
     int32_t m_sameAsDocumentID = 0;
     Core::CDocument* m_document = nullptr;

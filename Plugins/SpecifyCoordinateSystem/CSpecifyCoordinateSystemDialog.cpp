@@ -11,6 +11,7 @@
 #include "Core/General/CDocumentList.h"
 #include "Core/General/CGeoreferenceFile.h"
 #include "Core/Geo/CExceptionNonGeoreferenced.h"
+#include "Platform/CarbonUI/QuickDraw.h"
 #include "Platform/RezIvur/BCoordSysRepository.h"
 
 #include <QComboBox>
@@ -203,6 +204,7 @@ void CSpecifyCoordinateSystemDialog::UpdateSameAsCS(int index)
     }
     else if (sameAsCSRadio->isChecked())
         selectedCSLabel->setText(kUnknownCS());
+    InitCursor();
 }
 
 void CSpecifyCoordinateSystemDialog::OnBrowseButton()

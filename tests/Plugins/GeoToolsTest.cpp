@@ -41,7 +41,9 @@
 #include <gtest/gtest.h>
 #include <ogr_spatialref.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -55,6 +57,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -745,6 +748,40 @@ TEST_F(GeoToolsTest, TheCoordinateSystemDialogOpensOnTheDocumentsChoice)
         EXPECT_TRUE(dialog.selectCSRadio->isChecked());
     }
     CShowPreferenceStore::Get().Purge(dontShow);
+}
+
+// Choosing in the Same As list, or coming back to Same As, puts the arrow back over a busy cursor.
+TEST_F(GeoToolsTest, TheSameAsChoiceResetsTheCursor)
+{
+    using ORV::CSpecifyCoordinateSystemDialog;
+    Open("reference", 50, 50, kUtm);
+    ASSERT_EQ(GiveSystem("EPSG", "32633"), kPINoError);
+    Open("follower", 50, 50, kUtm);
+    CSpecifyCoordinateSystemDialog dialog(nullptr, nullptr);
+    ASSERT_EQ(dialog.sameAsCombobox->count(), 2);
+    auto const busy = [] {
+        QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+        QApplication::setOverrideCursor(QCursor(Qt::BusyCursor));
+    };
+    struct Choice
+    {
+        char const* what;
+        std::function<void()> make;
+    };
+    Choice const choices[] = {
+        {"a document", [&] { dialog.OnSameAsCSChanged(1); }},
+        {"the placeholder", [&] { dialog.OnSameAsCSChanged(0); }},
+        {"Same As again after Unknown", [&] {
+             dialog.unknownCSRadio->setChecked(true);
+             dialog.sameAsCSRadio->setChecked(true);
+         }},
+    };
+    for (Choice const& choice : choices)
+    {
+        busy();
+        choice.make();
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr) << choice.what;
+    }
 }
 
 TEST_F(GeoToolsTest, TheCoordinateSystemCommandsPaths)

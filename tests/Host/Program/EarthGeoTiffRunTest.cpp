@@ -6,9 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <gdal.h>
-#include <ogr_srs_api.h>
-
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -23,87 +20,50 @@ double const kPixel = 360.0 / 2048.0;
 std::array<double, 6> const kCropTransform = {-180.0 + 939 * kPixel, kPixel, 0.0,
                                               90.0 - 102 * kPixel,   0.0,    -kPixel};
 
-class EarthGeoTiffRun : public ::testing::Test
+class EarthGeoTiffRun : public HostProgramTest::SampleRun
 {
 protected:
     void SetUp() override
     {
-        if (!QFile::exists("/usr/share/xplanet/images/earth.jpg"))
-            GTEST_SKIP() << "the world map of xplanet-images is not installed";
-        HostProgramTest::SHostRun const run = HostProgramTest::RunHostScript(
-            HostProgramTest::SampleScript("earth-geotiff.json"), output.path(), settings.path());
-        ASSERT_TRUE(run.finished);
-        printed = run.printed;
-        ASSERT_EQ(run.exitCode, 0) << printed.toStdString() << run.errors.toStdString();
-
-        GDALAllRegister();
+        PlaySample("earth-geotiff.json");
+        if (!Played())
+            return;
         // The crop as saved before the Transform, georeferenced by its world file.
-        GDALDatasetH const crop =
-            GDALOpen(output.filePath("europe-wgs84.tif").toUtf8().constData(), GA_ReadOnly);
-        ASSERT_NE(crop, nullptr) << printed.toStdString();
-        hasTransform = GDALGetGeoTransform(crop, transform.data()) == CE_None;
-        width = GDALGetRasterXSize(crop);
-        height = GDALGetRasterYSize(crop);
-        GDALClose(crop);
-        GDALDatasetH const dataset =
-            GDALOpen(output.filePath("europe.tif").toUtf8().constData(), GA_ReadOnly);
-        ASSERT_NE(dataset, nullptr) << printed.toStdString();
-        hasReprojectedTransform = GDALGetGeoTransform(dataset, reprojected.data()) == CE_None;
-        reprojectedWidth = GDALGetRasterXSize(dataset);
-        char const* const wkt = GDALGetProjectionRef(dataset);
-        system = std::string(wkt ? wkt : "");
-        GDALClose(dataset);
+        ASSERT_TRUE(HostProgramTest::ReadRasterFile(output.filePath("europe-wgs84.tif"), crop)) << printed.toStdString();
+        ASSERT_TRUE(HostProgramTest::ReadRasterFile(output.filePath("europe.tif"), reprojected))
+            << printed.toStdString();
     }
 
-    bool IsSystem(int epsg) const
-    {
-        OGRSpatialReferenceH const read = OSRNewSpatialReference(system.c_str());
-        OGRSpatialReferenceH const expected = OSRNewSpatialReference(nullptr);
-        bool const same = read != nullptr && OSRImportFromEPSG(expected, epsg) == OGRERR_NONE &&
-                          OSRIsSame(read, expected);
-        OSRDestroySpatialReference(read);
-        OSRDestroySpatialReference(expected);
-        return same;
-    }
-
-    QTemporaryDir output;
-    QTemporaryDir settings;
-    QString printed;
-    std::array<double, 6> transform{};
-    bool hasTransform = false;
-    int width = 0;
-    int height = 0;
-    std::array<double, 6> reprojected{};
-    bool hasReprojectedTransform = false;
-    int reprojectedWidth = 0;
-    std::string system;
+    HostProgramTest::SRasterFile crop;
+    HostProgramTest::SRasterFile reprojected;
 };
 
 } // namespace
 
 TEST_F(EarthGeoTiffRun, TheSavedCropHasTheCropsPixelSize)
 {
-    ASSERT_TRUE(hasTransform);
-    EXPECT_EQ(width, 341) << "the crop, with the resize undone";
-    EXPECT_EQ(height, 239);
-    EXPECT_NEAR(transform[1], kPixel, 1e-9 * kPixel);
-    EXPECT_NEAR(transform[5], -kPixel, 1e-9 * kPixel);
-    EXPECT_EQ(transform[2], 0.0);
-    EXPECT_EQ(transform[4], 0.0);
+    ASSERT_TRUE(crop.hasGeoTransform);
+    EXPECT_EQ(crop.width, 341) << "the crop, with the resize undone";
+    EXPECT_EQ(crop.height, 239);
+    EXPECT_NEAR(crop.geoTransform[1], kPixel, 1e-9 * kPixel);
+    EXPECT_NEAR(crop.geoTransform[5], -kPixel, 1e-9 * kPixel);
+    EXPECT_EQ(crop.geoTransform[2], 0.0);
+    EXPECT_EQ(crop.geoTransform[4], 0.0);
 }
 
 // The Transform's grid: 20 km pixels in ETRS89 / LAEA Europe, on whole multiples of the pixel.
 TEST_F(EarthGeoTiffRun, TheGeoTiffHoldsTheTransformInEpsg3035)
 {
-    ASSERT_TRUE(hasReprojectedTransform);
-    EXPECT_TRUE(IsSystem(3035)) << system;
-    EXPECT_DOUBLE_EQ(reprojected[1], 20000.0);
-    EXPECT_DOUBLE_EQ(reprojected[5], -20000.0);
-    EXPECT_EQ(reprojected[2], 0.0);
-    EXPECT_EQ(reprojected[4], 0.0);
-    EXPECT_EQ(std::fmod(reprojected[0], 20000.0), 0.0);
-    EXPECT_EQ(std::fmod(reprojected[3], 20000.0), 0.0);
-    EXPECT_TRUE(printed.contains(QString("document 101 \"europe.tif\": %1 x ").arg(reprojectedWidth)))
+    ASSERT_TRUE(reprojected.hasGeoTransform);
+    EXPECT_TRUE(HostProgramTest::IsEpsgSystem(reprojected.wkt, 3035)) << reprojected.wkt;
+    std::array<double, 6> const& transform = reprojected.geoTransform;
+    EXPECT_DOUBLE_EQ(transform[1], 20000.0);
+    EXPECT_DOUBLE_EQ(transform[5], -20000.0);
+    EXPECT_EQ(transform[2], 0.0);
+    EXPECT_EQ(transform[4], 0.0);
+    EXPECT_EQ(std::fmod(transform[0], 20000.0), 0.0);
+    EXPECT_EQ(std::fmod(transform[3], 20000.0), 0.0);
+    EXPECT_TRUE(printed.contains(QString("document 101 \"europe.tif\": %1 x ").arg(reprojected.width)))
         << printed.toStdString();
 }
 
@@ -126,16 +86,16 @@ TEST_F(EarthGeoTiffRun, TheRunPrintsTheThreeRecordedSteps)
 // The document follows the editor's crop: the origin moves to the crop's corner.
 TEST_F(EarthGeoTiffRun, TheOriginIsTheCropsUpperLeftPixel)
 {
-    ASSERT_TRUE(hasTransform);
-    for (std::size_t i = 0; i < transform.size(); ++i)
-        EXPECT_NEAR(transform[i], kCropTransform[i], 1e-9 * kPixel) << i;
+    ASSERT_TRUE(crop.hasGeoTransform);
+    for (std::size_t i = 0; i < crop.geoTransform.size(); ++i)
+        EXPECT_NEAR(crop.geoTransform[i], kCropTransform[i], 1e-9 * kPixel) << i;
 }
 
 // Convert to GeoTIFF from its menu item: the save dialog takes the scripted path, and the step the
 // command hands back is what a recorded action would replay.
 TEST(EarthGeoTiffMenuRun, TheMenuCommandAsksForThePathAndHandsBackANewStep)
 {
-    if (!QFile::exists("/usr/share/xplanet/images/earth.jpg"))
+    if (!HostProgramTest::WorldMapInstalled())
         GTEST_SKIP() << "the world map of xplanet-images is not installed";
     QTemporaryDir work;
     QTemporaryDir settings;

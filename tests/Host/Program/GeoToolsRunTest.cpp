@@ -2,57 +2,20 @@
 // to GeoTIFF, names a second world file as its reference file and converts it again; a replay over
 // a file that is no TIFF writes nothing. GDAL reads every file written.
 
-#include "HostProgramRun.h"
+#include "tests/Host/Program/HostProgramRun.h"
 
 #include <gtest/gtest.h>
 
-#include <gdal.h>
 #include <ogr_srs_api.h>
 
 #include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
+#include <QRegularExpression>
 
 #include <array>
 #include <string>
 
 namespace
 {
-
-struct SRead
-{
-    std::array<double, 6> transform{};
-    bool hasTransform = false;
-    int width = 0;
-    int height = 0;
-    std::string system;
-};
-
-SRead Read(QString const& path)
-{
-    SRead read;
-    GDALAllRegister();
-    GDALDatasetH const dataset = GDALOpen(path.toUtf8().constData(), GA_ReadOnly);
-    if (dataset == nullptr)
-        return read;
-    read.hasTransform = GDALGetGeoTransform(dataset, read.transform.data()) == CE_None;
-    read.width = GDALGetRasterXSize(dataset);
-    read.height = GDALGetRasterYSize(dataset);
-    char const* const wkt = GDALGetProjectionRef(dataset);
-    read.system = wkt ? wkt : "";
-    GDALClose(dataset);
-    return read;
-}
-
-bool IsWgs84(std::string const& wkt)
-{
-    OGRSpatialReferenceH const read = OSRNewSpatialReference(wkt.c_str());
-    OGRSpatialReferenceH const wgs84 = OSRNewSpatialReference(nullptr);
-    bool const same = read != nullptr && OSRImportFromEPSG(wgs84, 4326) == OGRERR_NONE && OSRIsSame(read, wgs84);
-    OSRDestroySpatialReference(read);
-    OSRDestroySpatialReference(wgs84);
-    return same;
-}
 
 // The file read as GDAL reads a system a user names (WKT, PROJ text, ...), compared with EPSG:4326.
 bool FileIsWgs84(QString const& path)
@@ -66,30 +29,10 @@ bool FileIsWgs84(QString const& path)
     return same;
 }
 
-class GeoToolsRun : public ::testing::Test
+class GeoToolsRun : public HostProgramTest::SampleRun
 {
 protected:
-    void SetUp() override
-    {
-        if (!QFile::exists("/usr/share/xplanet/images/earth.jpg"))
-            GTEST_SKIP() << "the world map of xplanet-images is not installed";
-        QProcess program;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("ORVELLA_INSTALL_PREFIX", ORVELLA_STAGE_PREFIX);
-        environment.remove("ORVELLA_BUNDLE");
-        program.setProcessEnvironment(environment);
-        program.start(ORVELLA_HOST_PROGRAM,
-                      QStringList{"run", QString(ORVELLA_SOURCE_DIR) + "/Host/Program/samples/earth-geotools.json",
-                                  "--output", output.path(), "--settings", settings.path(), "--bundle",
-                                  ORVELLA_STAGED_BUNDLE});
-        ASSERT_TRUE(program.waitForFinished(120000));
-        printed = QString::fromUtf8(program.readAllStandardOutput());
-        ASSERT_EQ(program.exitCode(), 0) << printed.toStdString() << program.readAllStandardError().toStdString();
-    }
-
-    QTemporaryDir output;
-    QTemporaryDir settings;
-    QString printed;
+    void SetUp() override { PlaySample("earth-geotools.json"); }
 };
 
 } // namespace
@@ -109,12 +52,13 @@ TEST_F(GeoToolsRun, EachGeoTiffHoldsWgs84AndTheTransformOfItsReferenceFile)
     for (Case const& c : cases)
     {
         SCOPED_TRACE(c.file);
-        SRead const read = Read(output.filePath(c.file));
-        ASSERT_TRUE(read.hasTransform) << printed.toStdString();
+        HostProgramTest::SRasterFile read;
+        ASSERT_TRUE(HostProgramTest::ReadRasterFile(output.filePath(c.file), read)) << printed.toStdString();
+        ASSERT_TRUE(read.hasGeoTransform) << printed.toStdString();
         EXPECT_EQ(read.width, 2048);
-        for (std::size_t i = 0; i < read.transform.size(); ++i)
-            EXPECT_NEAR(read.transform[i], c.transform[i], 1e-9) << i;
-        EXPECT_TRUE(IsWgs84(read.system)) << read.system;
+        for (std::size_t i = 0; i < read.geoTransform.size(); ++i)
+            EXPECT_NEAR(read.geoTransform[i], c.transform[i], 1e-9) << i;
+        EXPECT_TRUE(HostProgramTest::IsEpsgSystem(read.wkt, 4326)) << read.wkt;
     }
 }
 
@@ -132,18 +76,64 @@ TEST_F(GeoToolsRun, TheStepsAreRecordedAndTheRefusedReplayWroteNothing)
 }
 
 // The main palette on the georeferenced map: Export Coordinate System from its menu, its save
-// dialog answered by the script with a file in the output folder.
-TEST(GeoToolsPaletteRun, ThePaletteMenuExportsTheSystemOfTheMap)
+// dialog answered by the script with a file in the output folder; then GeoCrop from its button,
+// the dialog filled by widget answers (the upper-left corner in DMS, the lower-right in pixels),
+// and the crop converted to GeoTIFF.
+class GeoToolsPaletteRun : public HostProgramTest::SampleRun
 {
-    if (!QFile::exists("/usr/share/xplanet/images/earth.jpg"))
-        GTEST_SKIP() << "the world map of xplanet-images is not installed";
-    QTemporaryDir output;
-    QTemporaryDir settings;
-    HostProgramTest::SHostRun const run = HostProgramTest::RunHostScript(
-        HostProgramTest::SampleScript("earth-palette-tools.json"), output.path(), settings.path());
-    ASSERT_TRUE(run.finished);
-    ASSERT_EQ(run.exitCode, 0) << run.printed.toStdString() << run.errors.toStdString();
+protected:
+    void SetUp() override { PlaySample("earth-palette-tools.json"); }
+};
 
-    ASSERT_TRUE(QFile::exists(output.filePath("earth.wkt"))) << run.printed.toStdString();
+TEST_F(GeoToolsPaletteRun, ThePaletteMenuExportsTheSystemOfTheMap)
+{
+    ASSERT_TRUE(QFile::exists(output.filePath("earth.wkt"))) << printed.toStdString();
     EXPECT_TRUE(FileIsWgs84(output.filePath("earth.wkt")));
+}
+
+// The sample's corners: 0 E 45 N is the corner of pixel (1024, 256) of the 2048 x 1024 map; the
+// lower-right corner (1536, 512) is the first column and row left out.
+TEST_F(GeoToolsPaletteRun, TheGeoCropsGeoTiffHasTheCropsSizeAndTheOriginOfItsUpperLeftCorner)
+{
+    double const pixel = 360.0 / 2048.0;
+    std::array<double, 6> const map = {-180.0, pixel, 0.0, 90.0, 0.0, -pixel};
+    int const left = 1024, top = 256, right = 1536, bottom = 512;
+    std::array<double, 6> const moved = {map[0] + left * map[1], map[1], 0.0, map[3] + top * map[5], 0.0, map[5]};
+
+    HostProgramTest::SRasterFile crop;
+    ASSERT_TRUE(HostProgramTest::ReadRasterFile(output.filePath("earth-crop.tif"), crop)) << printed.toStdString();
+    EXPECT_EQ(crop.width, right - left);
+    EXPECT_EQ(crop.height, bottom - top);
+    EXPECT_EQ(crop.bands, 3);
+    ASSERT_TRUE(crop.hasGeoTransform);
+    for (std::size_t i = 0; i < crop.geoTransform.size(); ++i)
+        EXPECT_NEAR(crop.geoTransform[i], moved[i], 1e-9 * pixel) << "geotransform term " << i;
+    EXPECT_TRUE(HostProgramTest::IsEpsgSystem(crop.wkt, 4326)) << crop.wkt;
+}
+
+// Each widget answer reached its widget: a missing, disabled or unfitting one is noted with why.
+TEST_F(GeoToolsPaletteRun, TheGeoCropDialogTookEveryWidgetAnswer)
+{
+    for (char const* played : {"widget ulGeodeticRadioButton clicked\n", "widget ulXLineEdit = \"0d0m0sE\"\n",
+                               "widget ulYLineEdit = \"45d0m0sN\"\n", "widget lrPixelRadioButton clicked\n",
+                               "widget lrXLineEdit = \"1536\"\n", "widget lrYLineEdit = \"512\"\n",
+                               "widget OKButton clicked\n", "dialog \"GeoCrop\" -> 1\n"})
+        EXPECT_TRUE(printed.contains(played)) << played << printed.toStdString();
+    QRegularExpression const refused(R"(widget \S+ (clicked|= "[^"]*"): )");
+    EXPECT_FALSE(refused.match(printed).hasMatch()) << printed.toStdString();
+}
+
+// The crop is one History state on top of the three the map had; the conversion adds none.
+TEST_F(GeoToolsPaletteRun, TheGeoCropIsOneHistoryState)
+{
+    QRegularExpression const history(R"(^  History: .*$)", QRegularExpression::MultilineOption);
+    QString last;
+    for (QRegularExpressionMatch const& line : history.globalMatch(printed))
+        last = line.captured(0);
+    QRegularExpression const expected(
+        R"(^  History: 1 snapshot "earth\.jpg" #\d+; 2 "Open" #\d+; 3 "Specify Coordinate System" #\d+; )"
+        R"(4 "GeoCrop" #\d+ \(current\)$)");
+    EXPECT_TRUE(expected.match(last).hasMatch()) << last.toStdString();
+    EXPECT_TRUE(printed.contains("  recorded: 'ACGT' {'DFPh': 'TEXT' \"" + output.filePath("earth-crop.tif") + "\"}"))
+        << printed.toStdString();
 }

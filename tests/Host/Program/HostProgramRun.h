@@ -2,12 +2,23 @@
 
 // Plays a script with the stand-in editor program the way the README's commands do: `orvella-host
 // run SCRIPT --output DIR --settings DIR`, with the staged installation (or none) and no bundle
-// named by the environment.
+// named by the environment; and reads back with GDAL the rasters the run wrote.
 
+#include <gtest/gtest.h>
+
+#include <cpl_error.h>
+#include <gdal.h>
+#include <ogr_srs_api.h>
+
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
+
+#include <array>
+#include <string>
 
 namespace HostProgramTest
 {
@@ -54,6 +65,77 @@ inline SHostRun RunHostScript(QString const& script, QString const& output, QStr
 inline QString SampleScript(QString const& name)
 {
     return QString(ORVELLA_SOURCE_DIR) + "/Host/Program/samples/" + name;
+}
+
+// The world map of xplanet-images, which the geo samples copy.
+inline bool WorldMapInstalled()
+{
+    return QFile::exists("/usr/share/xplanet/images/earth.jpg");
+}
+
+// A fixture that plays one sample into fresh output and settings folders.
+class SampleRun : public ::testing::Test
+{
+protected:
+    // Skips the test without the world map; fails it when the run does not end by itself with 0.
+    // A SetUp that goes on after it checks `Played()` first.
+    void PlaySample(QString const& name)
+    {
+        if (!WorldMapInstalled())
+            GTEST_SKIP() << "the world map of xplanet-images is not installed";
+        SHostRun const run = RunHostScript(SampleScript(name), output.path(), settings.path());
+        ASSERT_TRUE(run.finished);
+        printed = run.printed;
+        ASSERT_EQ(run.exitCode, 0) << printed.toStdString() << run.errors.toStdString();
+    }
+
+    bool Played() const { return !IsSkipped() && !HasFatalFailure(); }
+
+    QTemporaryDir output;
+    QTemporaryDir settings;
+    QString printed;
+};
+
+// What GDAL reads of a raster file: its size, its geotransform when it has one, and its coordinate
+// system as WKT (empty when it has none).
+struct SRasterFile
+{
+    int width = 0;
+    int height = 0;
+    int bands = 0;
+    bool hasGeoTransform = false;
+    std::array<double, 6> geoTransform{};
+    std::string wkt;
+};
+
+// Fails with GDAL's reason when GDAL cannot open the file.
+inline ::testing::AssertionResult ReadRasterFile(QString const& path, SRasterFile& file)
+{
+    GDALAllRegister();
+    CPLErrorReset();
+    GDALDatasetH const dataset = GDALOpen(path.toUtf8().constData(), GA_ReadOnly);
+    if (dataset == nullptr)
+        return ::testing::AssertionFailure() << "GDAL cannot open " << path.toStdString() << ": " << CPLGetLastErrorMsg();
+    file = SRasterFile();
+    file.width = GDALGetRasterXSize(dataset);
+    file.height = GDALGetRasterYSize(dataset);
+    file.bands = GDALGetRasterCount(dataset);
+    file.hasGeoTransform = GDALGetGeoTransform(dataset, file.geoTransform.data()) == CE_None;
+    char const* const wkt = GDALGetProjectionRef(dataset);
+    file.wkt = wkt ? wkt : "";
+    GDALClose(dataset);
+    return ::testing::AssertionSuccess();
+}
+
+// True when `wkt` reads as the same coordinate system as EPSG's `code`.
+inline bool IsEpsgSystem(std::string const& wkt, int code)
+{
+    OGRSpatialReferenceH const read = OSRNewSpatialReference(wkt.c_str());
+    OGRSpatialReferenceH const expected = OSRNewSpatialReference(nullptr);
+    bool const same = read != nullptr && OSRImportFromEPSG(expected, code) == OGRERR_NONE && OSRIsSame(read, expected);
+    OSRDestroySpatialReference(read);
+    OSRDestroySpatialReference(expected);
+    return same;
 }
 
 } // namespace HostProgramTest
