@@ -3,7 +3,11 @@
 #include "Common/Code/GUI/CParentWindow.h"
 #include "Common/Code/GUI/QtDialogExecWrapper.h"
 #include "Common/Code/Photoshop/CPSException.h"
+#include "Core/General/CDocumentList.h"
+#include "Core/General/CFormatsDB.h"
+#include "Core/General/CGeoreferenceFile.h"
 #include "Core/General/CScriptSuiteBridge.h"
+#include "Core/General/FormatCapabilities.h"
 #include "Plugins/GCP/CCanvasScriptClick.h"
 #include "Plugins/GCP/CGCPDialog.h"
 #include "Plugins/GCP/CGCPPreviewReader.h"
@@ -45,7 +49,24 @@ CGCPDocumentInfo CGCPFilter::DescribeDocument(FilterRecord const& record)
     }
     info.m_preview = CGCPPreviewReader::Read(record, QSize(250, 250));
     info.m_record = &record;
+    DescribeProductDocument(info);
     return info;
+}
+
+void CGCPFilter::DescribeProductDocument(CGCPDocumentInfo& info)
+{
+    Core::CDocument const* const document =
+        Core::CDocumentList::Exists() ? Core::CDocumentList::Get()->GetCurrentDocument() : nullptr;
+    if (!document)
+        return;
+    info.m_name = document->GetName();
+    info.m_supportsReprojection = document->SupportsReprojection();
+    if (!document->IsGeoreferenced())
+        return;
+    Core::Geo::CGeoreferenceFile const& file = *document->GetGeoreference();
+    info.m_georeference = static_cast<Core::Geo::CGeoreferenceInfo const&>(file);
+    Core::CFileFormatInfo const* const format = Core::CFormatsDB::Get()->GetFormatByID(file.GetFormat());
+    info.m_formatStoresPoints = format && format->IsSupporting(Core::kFormatHoldsControlPoints);
 }
 
 long CGCPFilter::RunDialog()

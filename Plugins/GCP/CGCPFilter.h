@@ -38,11 +38,13 @@ public:
         m_georeference = std::move(georeference);
     }
 
-    // The dialog's view of the record's document: size, mode, depth and preview. The document's
-    // georeference comes with the product document.
+    // The dialog's view of the record's document: size, mode, depth and preview, with the name,
+    // what the colour mode allows and the georeference of the product's current document.
     static CGCPDocumentInfo DescribeDocument(FilterRecord const& record);
 
 private:
+    static void DescribeProductDocument(CGCPDocumentInfo& info);
+
     bool m_transformNow = false;
     std::optional<Core::Geo::CGeoreferenceInfo> m_georeference;
 };

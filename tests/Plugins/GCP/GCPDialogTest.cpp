@@ -8,6 +8,7 @@
 #include "Platform/RezIvur/BGeoReference.h"
 #include "Platform/RezIvur/BMathTransform.h"
 #include "Core/General/CFormatsDB.h"
+#include "Plugins/GCP/CCanvasScriptClick.h"
 #include "Plugins/GCP/CCheckTableItem.h"
 #include "Plugins/GCP/CGCPDialog.h"
 #include "Plugins/GCP/COverviewDialog.h"
@@ -567,6 +568,113 @@ TEST_F(GCPDialogTest, TheDialogAndOverviewSizesFollowTheScreenHeight)
         EXPECT_FALSE(Find<QPushButton>(d, "buttonToggleOverview")->isChecked());
         Click(d, "buttonCancel");
     });
+}
+
+// A checked row with an empty world cell is out of the fit the user sees, so OK and Apply leave it
+// out of what they store too: the stored transform is the five complete points' one.
+TEST_F(GCPDialogTest, OKAndApplyStoreTheFitOfTheCompleteRowsOnly)
+{
+    CControlPoints const points = Points(5, 0.25);
+    m_document.m_georeference = GCPGeoreference(points, RezIvur::kLinearPolynomialTransform);
+    CGeoreferenceInfo const complete = GCPGeoreference(points, RezIvur::kLinearPolynomialTransform);
+    for (bool const viaApply : {false, true})
+    {
+        SCOPED_TRACE(viaApply ? "Apply, then Cancel" : "OK");
+        CGCPDialog dialog(kImage, m_document);
+        int const result = Run(dialog, [viaApply](CGCPDialog& d) {
+            AddTypedPoint(d, 600, 600, "", "4599000");
+            CPointTable& table = Table(d);
+            EXPECT_EQ(6, table.rowCount());
+            EXPECT_TRUE(table.GetCheckBox(5)->isChecked());
+            EXPECT_EQ("---", table.item(5, CPointTable::kColumnErrorxy)->text());
+            EXPECT_TRUE(Status(d).contains("Total Points Used: 5 of 6")) << Status(d).toStdString();
+            Click(d, viaApply ? "buttonApply" : "buttonOK");
+            if (viaApply)
+                Click(d, "buttonCancel");
+        });
+        EXPECT_EQ(QDialog::Accepted, result);
+        ASSERT_TRUE(dialog.GetResult());
+        EXPECT_EQ(5, dialog.GetResult()->GetControlPointsCount());
+        for (Common::CVertex<double> const pixel : {Common::CVertex<double>(600, 600), Common::CVertex<double>(0, 0)})
+        {
+            Common::CVertex<double> const expected = complete.Page2World(pixel);
+            Common::CVertex<double> const stored = dialog.GetResult()->Page2World(pixel);
+            EXPECT_NEAR(expected.GetX(), stored.GetX(), 1e-6);
+            EXPECT_NEAR(expected.GetY(), stored.GetY(), 1e-6);
+        }
+    }
+}
+
+// A failed switch to Standard puts the model back and fits it again, and Apply keeps following OK:
+// neither is on, so an Apply and a Cancel cannot hand over a georeference nothing stored.
+TEST_F(GCPDialogTest, AfterAFailedSwitchToStandardTheOldModelIsFittedAndApplyFollowsOK)
+{
+    CGCPDialog dialog(kImage, m_document);
+    int const result = Run(dialog, [](CGCPDialog& d) {
+        Choose(d, "Linear Polynomial");
+        AddTypedPoint(d, 10, 10, "1", "1");
+        AddTypedPoint(d, 20, 20, "2", "2");
+        AddTypedPoint(d, 30, 30, "3", "3");
+        d.OnStandardMode(true);
+        EXPECT_TRUE(Status(d).contains("Points required for  Linear Polynomial Transform: 3"))
+            << "the fit is redone with the model the box shows: " << Status(d).toStdString();
+        EXPECT_FALSE(Find<QPushButton>(d, "buttonOK")->isEnabled());
+        EXPECT_FALSE(Find<QPushButton>(d, "buttonApply")->isEnabled());
+        EXPECT_TRUE(Find<QPushButton>(d, "buttonCancel")->isDefault());
+        d.OnApplyButton();
+        Click(d, "buttonCancel");
+    });
+    EXPECT_EQ(QDialog::Rejected, result);
+    EXPECT_FALSE(dialog.GetResult());
+}
+
+// Apply follows OK through both mode switches: on a georeferenced document both are on.
+TEST_F(GCPDialogTest, ModeSwitchesOnAGeoreferencedDocumentEnableApplyWithOK)
+{
+    m_document.m_georeference = StandardGeoreference();
+    CGCPDialog dialog(kImage, m_document);
+    Common::GUI::CResponder::Get().PushAction([&dialog](QDialog&) {
+        EXPECT_TRUE(dialog.IsStandardMode());
+        EXPECT_FALSE(Find<QPushButton>(dialog, "buttonApply")->isEnabled()) << "nothing to apply yet";
+        Find<QRadioButton>(dialog, "gcpModeRadioButton")->setChecked(true);
+        EXPECT_FALSE(dialog.IsStandardMode());
+        EXPECT_TRUE(Find<QPushButton>(dialog, "buttonApply")->isEnabled());
+        Click(dialog, "buttonApply");
+        EXPECT_FALSE(Find<QPushButton>(dialog, "buttonApply")->isEnabled());
+        Find<QRadioButton>(dialog, "standardModeRadioButton")->setChecked(true);
+        EXPECT_TRUE(dialog.IsStandardMode());
+        EXPECT_TRUE(Find<QPushButton>(dialog, "buttonOK")->isEnabled());
+        EXPECT_TRUE(Find<QPushButton>(dialog, "buttonApply")->isEnabled());
+        Click(dialog, "buttonCancel");
+    });
+    Common::GUI::CResponder::Get().PushResult(CMessageBoxBase::Yes);
+    EXPECT_EQ(QDialog::Accepted, QtDialogExecWrapper::exec(&dialog)) << "Apply stored the georeference";
+    ASSERT_TRUE(dialog.GetResult());
+    EXPECT_TRUE(dialog.GetResult()->IsValid());
+}
+
+// On a document whose georeference is invalid a click with the add tool gives a row like any
+// other point without a georeference, and no internal error.
+TEST_F(GCPDialogTest, AClickOnTheImageOfAnInvalidlyGeoreferencedDocumentAddsARow)
+{
+    m_document.m_georeference = CGeoreferenceInfo(RezIvur::BGeoReference());
+    CGCPDialog dialog(kImage, m_document);
+    Run(dialog, [](CGCPDialog& d) {
+        d.resize(900, 800);
+        QCoreApplication::processEvents();
+        std::optional<QPoint> const landed =
+            ORV::GCP::CCanvasScriptClick::Play(d, QStringLiteral("add points"), QPoint(200, 300), std::nullopt);
+        ASSERT_TRUE(landed);
+        CPointTable& table = Table(d);
+        ASSERT_EQ(1, table.rowCount());
+        EXPECT_EQ(QString::number(landed->x()), table.item(0, CPointTable::kColumnXPixel)->text());
+        EXPECT_EQ("", table.item(0, CPointTable::kColumnXWorld)->text());
+        EXPECT_FALSE(table.GetCheckBox(0)->isChecked());
+        auto* view = Find<ORV::GCP::CRasterViewWidget>(d, "rasterView");
+        EXPECT_TRUE(view->GetMarkers().contains(table.GetKey(0)));
+        Click(d, "buttonCancel");
+    });
+    EXPECT_FALSE(LogHas("Valid georeferencing is expected")) << Log().join('\n').toStdString();
 }
 
 } // namespace

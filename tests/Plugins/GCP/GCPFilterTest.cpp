@@ -2,7 +2,13 @@
 // opens on it, and the commands it refuses.
 #include "GCPTestSupport.h"
 
+#include "Common/Code/Events/CEventDispatcher.h"
+#include "Common/Code/GUI/CMessageBoxBase.h"
+#include "Common/Code/GUI/QtDialogExecWrapper.h"
 #include "Common/Code/Photoshop/CPSException.h"
+#include "Core/General/CDocumentList.h"
+#include "Core/General/CFormatsDB.h"
+#include "Host/Documents/CDocumentEvents.h"
 #include "Host/Documents/CDocumentContent.h"
 #include "Host/Documents/CHostDocument.h"
 #include "Host/Documents/CHostDocuments.h"
@@ -11,10 +17,15 @@
 #include "Plugins/GCP/CGCPDialog.h"
 #include "Plugins/GCP/CGCPFilter.h"
 #include "Plugins/GCP/CGCPPreviewReader.h"
+#include "Plugins/GCP/CPointTable.h"
 #include "Plugins/GCP/CRasterViewWidget.h"
+#include "tests/Host/HostTempFolder.h"
 
+#include <QComboBox>
 #include <QLabel>
+#include <QPushButton>
 
+#include <fstream>
 #include <memory>
 
 namespace
@@ -109,6 +120,104 @@ TEST_F(GCPFilterTest, AnotherCommandIsRefusedWithBadParametersAndNoDialog)
     Common::GUI::CResponder::Get().PushResult(QDialog::Rejected);
     EXPECT_EQ(-128, start(CGCPFilter::kCommandGeoreference));
     EXPECT_FALSE(Log().isEmpty());
+}
+
+// The dialog the filter opens reads the product's current document: its name, what its colour
+// mode allows and its georeference, with the warning when its reference format keeps no points.
+class GCPFilterDocumentTest : public GCPFilterTest
+{
+protected:
+    void SetUp() override
+    {
+        GCPFilterTest::SetUp();
+        ORV::Core::CDocumentList::Destroy();
+    }
+    void TearDown() override
+    {
+        ORV::Core::CDocumentList::Destroy();
+        Common::Events::CEventDispatcher::Destroy();
+        GCPFilterTest::TearDown();
+    }
+
+    // A 40 x 20 JPEG made current, with a world file of pixel size 5 at (300000, 5000000) when asked.
+    void OpenProductDocument(bool worldFile, PIFourCC mode = Host::kModeRGB, int32_t depth = 8)
+    {
+        std::string const image = m_folder.File("map.jpg");
+        std::ofstream(image) << "x";
+        if (worldFile)
+            std::ofstream(m_folder.File("map.jgw")) << "5\n0\n0\n-5\n300002.5\n4999997.5\n";
+        Host::CHostDocument record;
+        record.title = "map.jpg";
+        record.path = image;
+        record.format = "JPEG";
+        int32_t const id = Host::CDocumentEvents::OpenDocument(
+            engine, record, Host::CDocumentContent::Blank(40, 20, 72, mode, depth), "Open");
+        ORV::Core::CDocumentList* const list = ORV::Core::CDocumentList::Get();
+        ORV::Core::CDocument* document = list->FindDocument(id);
+        if (!document)
+            document = list->AddDocument(id);
+        list->SetCurrentDocument(document);
+        if (worldFile)
+        {
+            ASSERT_TRUE(document->LocateGeoreferencing());
+        }
+        Common::GUI::CResponder::Get().TakeLog();
+    }
+
+    HostTempFolder m_folder;
+};
+
+TEST_F(GCPFilterDocumentTest, TheDialogOpensOnTheCurrentDocumentsGeoreference)
+{
+    OpenProductDocument(true);
+    Host::CFilterRecordBuilder builder(engine, nullptr, nullptr, 0);
+    ORV::GCP::CGCPDocumentInfo const document = CGCPFilter::DescribeDocument(*builder.Record());
+    EXPECT_EQ("map.jpg", document.m_name);
+    EXPECT_TRUE(document.m_supportsReprojection);
+    ASSERT_TRUE(document.m_georeference);
+    EXPECT_TRUE(document.m_georeference->IsValid());
+    EXPECT_FALSE(document.m_formatStoresPoints) << "a world file keeps no points";
+
+    CGCPFilter filter;
+    // The warning comes while the dialog is built, before its modal loop takes the action.
+    Common::GUI::CResponder::Get().PushResult(CMessageBoxBase::Ok);
+    Common::GUI::CResponder::Get().PushAction([](QDialog& shown) {
+        auto* gcp = qobject_cast<CGCPDialog*>(&shown);
+        ASSERT_NE(nullptr, gcp);
+        CGCPDialog& dialog = *gcp;
+        EXPECT_TRUE(dialog.IsGeoreferenced());
+        EXPECT_TRUE(dialog.IsStandardMode());
+        auto* table = dialog.findChild<ORV::GCP::CPointTable*>("m_pointTable");
+        ASSERT_EQ(4, table->rowCount());
+        EXPECT_EQ("NE", table->item(0, ORV::GCP::CPointTable::kColumnName)->text());
+        EXPECT_EQ("39", table->item(0, ORV::GCP::CPointTable::kColumnXPixel)->text());
+        EXPECT_EQ("300195.000", table->item(0, ORV::GCP::CPointTable::kColumnXWorld)->text());
+        EXPECT_EQ("5000000.000", table->item(0, ORV::GCP::CPointTable::kColumnYWorld)->text());
+        EXPECT_TRUE(dialog.findChild<QPushButton*>("buttonOK")->isEnabled());
+        dialog.findChild<QPushButton*>("buttonOK")->click();
+    });
+    int32_t data = 0;
+    EXPECT_EQ(0, filter.Enter(kPIFilterSelectorStart, builder.Record(), &data));
+    EXPECT_TRUE(LogHas("does not support the storage of points")) << "the box wraps its text";
+    ASSERT_TRUE(filter.GetGeoreference());
+    Common::CVertex<double> const corner = filter.GetGeoreference()->Page2World(Common::CVertex<double>(2, 4));
+    EXPECT_DOUBLE_EQ(300010.0, corner.GetX());
+    EXPECT_DOUBLE_EQ(4999980.0, corner.GetY());
+}
+
+TEST_F(GCPFilterDocumentTest, ADocumentWithoutReferenceOrInAModeThatCannotBeTransformedOpensAsSuch)
+{
+    OpenProductDocument(false, Host::kModeLab, 32);
+    Host::CFilterRecordBuilder builder(engine, nullptr, nullptr, 0);
+    ORV::GCP::CGCPDocumentInfo const document = CGCPFilter::DescribeDocument(*builder.Record());
+    EXPECT_EQ("map.jpg", document.m_name);
+    EXPECT_FALSE(document.m_georeference);
+    EXPECT_FALSE(document.m_supportsReprojection);
+    CGCPDialog::ResetSessionNoticesForTesting();
+    CGCPDialog dialog(FloatRect{0, 0, 19, 39}, document);
+    EXPECT_FALSE(dialog.IsGeoreferenced());
+    EXPECT_FALSE(dialog.findChild<QComboBox*>("transformationComboBox")->isEnabled());
+    EXPECT_TRUE(LogHas("Tip: Orvella does not support"));
 }
 
 } // namespace

@@ -362,4 +362,27 @@ TEST_F(PointTableTest, DeletingSelectedRowsSendsTheirKeys)
     EXPECT_EQ("2", Text(*table, 0, CPointTable::kColumnXPixel));
 }
 
+// A refused world text changes nothing: the value and the fit stay, and the box names the text
+// and the forms the cell takes.
+TEST_F(PointTableTest, ARefusedWorldTextKeepsTheValueAndTheFitAndNamesTheAcceptedForms)
+{
+    SetPrecision(3);
+    auto table = TableWith({Point(10, 20, 1.2345678, 2.75)});
+    int moved = 0, refits = 0;
+    QObject::connect(table.get(), &CPointTable::PointMoved, [&moved] { ++moved; });
+    QObject::connect(table.get(), &CPointTable::UpdateTransform, [&refits] { ++refits; });
+    for (QString const& typed : {QStringLiteral("12,5"), QStringLiteral("12d30m00sN"), QStringLiteral("nan")})
+    {
+        Common::GUI::CResponder::Get().TakeLog();
+        TypeIntoCell(*table, 0, CPointTable::kColumnXWorld, typed);
+        EXPECT_EQ("1.235", Text(*table, 0, CPointTable::kColumnXWorld)) << typed.toStdString();
+        EXPECT_EQ(1.2345678, *table->GetCellValue(0, CPointTable::kColumnXWorld)) << typed.toStdString();
+        // The box wraps its lines: compare with the blanks made one.
+        EXPECT_TRUE(Log().join(' ').simplified().contains(CPointTable::kMessageInvalidWorldText(typed).simplified()))
+            << Log().join('\n').toStdString();
+    }
+    EXPECT_EQ(0, moved);
+    EXPECT_EQ(0, refits);
+}
+
 } // namespace

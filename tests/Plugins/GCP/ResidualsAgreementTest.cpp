@@ -121,6 +121,16 @@ public:
     GdalForward& operator=(GdalForward const&) = delete;
 
     bool IsValid() const { return m_transformer != nullptr; }
+    // GDAL's own reverse: a second fit, world to pixel, of the same points.
+    void Reverse(double X, double Y, double& x, double& y) const
+    {
+        double z = 0.0;
+        int ok = 0;
+        x = X;
+        y = Y;
+        GDALGCPTransform(m_transformer, TRUE, 1, &x, &y, &z, &ok);
+        EXPECT_TRUE(ok);
+    }
     Forward AsForward() const
     {
         return [this](double x, double y, double& X, double& Y) {
@@ -406,6 +416,43 @@ TEST_F(ResidualsAgreementTest, KnownPolynomialsOfOrdersFourAndFiveGiveZeroResidu
                     << "order " << order << " row " << row << " column " << column;
         EXPECT_NEAR(0.0, table->GetForwardRMSE(), 1e-6);
         EXPECT_NEAR(0.0, table->GetInverseRMSE(), 1e-6);
+    }
+}
+
+// The pixel residuals need the inverse of the forward mapping the world residuals use. World2Page
+// is that inverse: a round trip through both comes back to the pixel. GDAL's reverse is a separate
+// fit of the noisy points, which misses the round trip, so its residuals would not be the forward's.
+TEST_F(ResidualsAgreementTest, WorldToPageInvertsTheForwardWhereGdalsReverseFitDoesNot)
+{
+    struct RoundTrip
+    {
+        EMathTransformType model;
+        int order;
+        int count; // more points than the order needs, so the two fits differ
+    };
+    for (RoundTrip const c : {RoundTrip{RezIvur::kLinearPolynomialTransform, 1, 6},
+                              RoundTrip{RezIvur::kQuadraticPolynomialTransform, 2, 12},
+                              RoundTrip{RezIvur::kCubicPolynomialTransform, 3, 20}})
+    {
+        CControlPoints const points = SamplePoints(c.count, 2.0, 7u + static_cast<unsigned>(c.order), CurvedUtm);
+        GdalForward const gdal(points, c.order);
+        ASSERT_TRUE(gdal.IsValid());
+        SetPrecision(15);
+        auto table = FitTable(points, c.model);
+        double ownMiss = 0.0, gdalMiss = 0.0;
+        for (auto const& point : points)
+        {
+            Common::CVertex<double> const pixel = point.GetPagePoint();
+            Common::CVertex<double> const back = m_georeference.World2Page(m_georeference.Page2World(pixel));
+            ownMiss = std::max(ownMiss, std::hypot(back.GetX() - pixel.GetX(), back.GetY() - pixel.GetY()));
+            double X = 0, Y = 0, x = 0, y = 0;
+            gdal.AsForward()(pixel.GetX(), pixel.GetY(), X, Y);
+            gdal.Reverse(X, Y, x, y);
+            gdalMiss = std::max(gdalMiss, std::hypot(x - pixel.GetX(), y - pixel.GetY()));
+        }
+        // Residuals agree to 1e-9 of the pixel position, about 1e-6 px: GDAL's reverse misses by far more.
+        EXPECT_LT(ownMiss, 1e-6) << "order " << c.order;
+        EXPECT_GT(gdalMiss, 1e-4) << "order " << c.order;
     }
 }
 
