@@ -29,6 +29,8 @@
 #include "Plugins/ConvertToGeoTiff/CConvertToGeoTiffPlugin.h"
 #include "Plugins/GeoCrop/CGeoCropDialog.h"
 #include "Plugins/GeoCrop/CGeoCropPlugin.h"
+#include "Plugins/MainPalette/CMainPaletteDialog.h"
+#include "Plugins/Reprojection/CTransformPlugin.h"
 #include "Plugins/General/CCommandFilter.h"
 #include "Plugins/General/CListenerPlugin.h"
 #include "Plugins/General/CPluginEntry.h"
@@ -55,6 +57,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <iomanip>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -153,6 +156,7 @@ protected:
     void TearDown() override
     {
         Kozavir::QtDialogs::CDialogRunner::SetRunner({});
+        ORV::MainPalette::CMainPaletteDialog::Destroy();
         if (CListenerPlugin::Exists() && CListenerPlugin::Get()->IsStarted())
             StartListener(kSPInterfaceShutdownSelector);
         CListenerPlugin::Destroy();
@@ -230,6 +234,44 @@ protected:
         for (QString& box : boxes)
             box.replace('\n', ' ');
         return boxes;
+    }
+
+    // The platform's coordinate-system picker answers with the first system its search finds.
+    static void AnswerThePickerWith(QString const& search)
+    {
+        Kozavir::QtDialogs::CDialogRunner::SetRunner([search](QDialog& picker) {
+            auto* const list = picker.findChild<QListWidget*>(RezIvur::BCoordSysPickerDialog::kListName);
+            auto* const field = picker.findChild<QLineEdit*>(RezIvur::BCoordSysPickerDialog::kSearchName);
+            if (!list || !field)
+                return static_cast<int>(QDialog::Rejected);
+            field->setText(search);
+            for (int row = 0; row < list->count(); ++row)
+                if (!list->item(row)->isHidden())
+                {
+                    list->setCurrentRow(row);
+                    break;
+                }
+            return static_cast<int>(QDialog::Accepted);
+        });
+    }
+
+    // Stores the pick as the palette does, then lets the editor idle until the pick has run.
+    void PickFromThePalette(unsigned long id)
+    {
+        ORV::MainPalette::CMainPaletteDialog* const palette = ORV::MainPalette::CMainPaletteDialog::Create();
+        palette->SetLastSelectedItemID(id);
+        palette->EnableUserActionProcessing(true);
+        for (int i = 0; i < 3 && palette->IsUserActionProcessingEnabled(); ++i)
+            engine.RunIdle();
+        EXPECT_FALSE(palette->IsUserActionProcessingEnabled());
+    }
+
+    // Calls the command's entry as the editor does: from the menu when `parameters` carries no
+    // descriptor; the descriptor handed back is left in `parameters`.
+    template <class Plugin> PIResult DoIt(PIActionParameters& parameters)
+    {
+        PSActionsPlugInMessage message{{0, listener, nullptr, engine.BasicSuite()}, &parameters};
+        return Entry<Plugin>(kPSPhotoshopCaller, kPSDoItSelector, &message);
     }
 
     static Common::Photoshop::CDocumentGeometry Geometry(ORV::Core::CDocument const& document)
@@ -339,6 +381,52 @@ TEST_F(GeoToolsTest, ValidateChecksTheGeometryBeforeTheRectangle)
     CGeoCropData unknown;
     unknown.SetUpperLeft(RezIvur::BPoint(0, 0), static_cast<ORV::ECoordinateSelectionMode>(3));
     EXPECT_THROW(unknown.GetPixelUpperLeft(), Common::CException);
+}
+
+// On a georeferenced document the conversion of both corners comes before the checks of the
+// rectangle: a corner the coordinate platform cannot convert is reported as such even when the
+// other corner lies outside the document; product errors pass unchanged.
+TEST_F(GeoToolsTest, ValidateReportsACornerThatCannotBeConvertedBeforeTheGeometry)
+{
+    ORV::Core::CDocument* const nosystem = Open("nosystem", 200, 100, kUtm);
+    ORV::Core::CDocument* const utm = OpenUtm("utm");
+    double const nan = std::numeric_limits<double>::quiet_NaN();
+    char const* const kCannot = "Cannot calculate pixel coordinate: check input values.";
+    struct Case
+    {
+        char const* name;
+        ORV::Core::CDocument* document;
+        RezIvur::BPoint upperLeft; // pixels
+        ORV::ECoordinateSelectionMode lowerRightMode;
+        RezIvur::BPoint lowerRight;
+        char const* error;
+    };
+    Case const cases[] = {
+        {"beyond the pole", utm, {0, 0}, ORV::eCoordinateGeodetic, {15, 95}, kCannot},
+        {"beyond the pole, the other corner outside", utm, {-1, 0}, ORV::eCoordinateGeodetic, {15, 95}, kCannot},
+        {"no number", utm, {0, 0}, ORV::eCoordinateGeodetic, {nan, 45}, kCannot},
+        {"geodetic corners without a system", nosystem, {0, 0}, ORV::eCoordinateGeodetic, {15, 45},
+         "[Internal Error]: Document with a coordinate system is expected."},
+        {"a projected corner far outside", utm, {0, 0}, ORV::eCoordinateProjected, {1e300, -1e300},
+         "The crop parameters do not match the document's geometry."},
+    };
+    for (Case const& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ORV::Core::CDocumentList::Get()->SetCurrentDocument(c.document);
+        CGeoCropData data;
+        data.SetUpperLeft(c.upperLeft, ORV::eCoordinatePixel);
+        data.SetLowerRight(c.lowerRight, c.lowerRightMode);
+        try
+        {
+            data.Validate();
+            ADD_FAILURE() << "no error";
+        }
+        catch (Common::CException const& error)
+        {
+            EXPECT_EQ(error.GetString().toStdString(), c.error);
+        }
+    }
 }
 
 TEST_F(GeoToolsTest, GeodeticAndProjectedCornersBecomeThePixelsTheyLieIn)
@@ -522,6 +610,75 @@ TEST_F(GeoToolsTest, ModesAreStoredForGeoreferencedDocumentsOnlyAndAdjustedOnOpe
     EXPECT_EQ(stored(Common::Photoshop::kPSPrefGeoCropTopLeftMode), 1);
     EXPECT_EQ(stored(Common::Photoshop::kPSPrefGeoCropBottomRightMode), 1);
     EXPECT_EQ(stored(Common::Photoshop::kPSPrefGeoCropPixelRounding), 1);
+}
+
+// What the status line says for corners that cannot make a crop, on a 200 x 100 UTM document.
+TEST_F(GeoToolsTest, TheStatusTextSaysWhyTheCornersCannotMakeACrop)
+{
+    OpenUtm("utm");
+    auto const projected = [](double column, double row) {
+        return std::pair{QString::number(kUtm.originX + column * kUtm.pixel, 'f', 1),
+                         QString::number(kUtm.originY - row * kUtm.pixel, 'f', 1)};
+    };
+    using Texts = std::pair<QString, QString>;
+    struct Case
+    {
+        char const* name;
+        ORV::ECoordinateSelectionMode lowerRightMode;
+        Texts upperLeft; // pixels
+        Texts lowerRight;
+        char const* status;
+    };
+    char const* const kGeometry = "The crop parameters do not match the document's geometry.";
+    Case const cases[] = {
+        {"the last pixel kept out", ORV::eCoordinateProjected, {"0", "0"}, projected(199, 99),
+         "Dimensions: 199 x 99 pixels"},
+        {"the document's own outer corner", ORV::eCoordinateProjected, {"0", "0"}, projected(200, 100), kGeometry},
+        {"a projected corner beyond the document", ORV::eCoordinateProjected, {"0", "0"}, projected(400, 10),
+         kGeometry},
+        {"a projected corner left of the upper-left one", ORV::eCoordinateProjected, {"50", "0"}, projected(20, 10),
+         "Invalid crop geometry."},
+        {"projected numbers that are no finite numbers", ORV::eCoordinateProjected, {"0", "0"}, {"inf", "nan"},
+         "Cannot calculate pixel coordinate: check input values."},
+        {"pixel numbers that are no finite numbers", ORV::eCoordinatePixel, {"nan", "0"}, {"10", "10"}, kGeometry},
+        {"a geodetic text that is no angle", ORV::eCoordinateGeodetic, {"0", "0"}, {"east", "north"},
+         "Conversion of DMS value failed, please check the input format."},
+    };
+    for (Case const& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CGeoCropDialog dialog(nullptr, nullptr, true, CGeoCropDialog::kWindowFlags);
+        dialog.ulPixelRadioButton->setChecked(true);
+        (c.lowerRightMode == ORV::eCoordinateProjected  ? dialog.lrProjectedRadioButton
+         : c.lowerRightMode == ORV::eCoordinateGeodetic ? dialog.lrGeodeticRadioButton
+                                                        : dialog.lrPixelRadioButton)
+            ->setChecked(true);
+        dialog.ulXLineEdit->setText(c.upperLeft.first);
+        dialog.ulYLineEdit->setText(c.upperLeft.second);
+        dialog.lrXLineEdit->setText(c.lowerRight.first);
+        dialog.lrYLineEdit->setText(c.lowerRight.second);
+        EXPECT_EQ(dialog.outputDimensionsTextLabel->text().toStdString(), c.status);
+        EXPECT_EQ(dialog.OKButton->isEnabled(), std::string(c.status).rfind("Dimensions:", 0) == 0);
+    }
+}
+
+// A corner switched to another kind of coordinates keeps only the texts the new kind can take.
+TEST_F(GeoToolsTest, SwitchingACornersModeEmptiesOnlyTheFieldsTheNewModeRejects)
+{
+    OpenUtm("utm", 200, 150);
+    CGeoCropDialog dialog(nullptr, nullptr, true, CGeoCropDialog::kWindowFlags);
+    dialog.ulProjectedRadioButton->setChecked(true);
+    dialog.ulXLineEdit->setText("12.5");
+    dialog.ulYLineEdit->setText("100");
+    dialog.ulPixelRadioButton->setChecked(true);
+    EXPECT_TRUE(dialog.ulXLineEdit->text().isEmpty()) << "the pixel field takes no decimal point";
+    EXPECT_EQ(dialog.ulYLineEdit->text(), "100");
+    EXPECT_EQ(dialog.ulXUnitsTextLabel->text(), "pixels");
+    EXPECT_EQ(dialog.ulXLineEdit->validator(), dialog.GetValidator(ORV::eCoordinatePixel, CGeoCropDialog::eX));
+    // The other corner is left alone.
+    EXPECT_TRUE(dialog.lrPixelRadioButton->isChecked());
+    EXPECT_TRUE(dialog.outputDimensionsTextLabel->text().isEmpty());
+    EXPECT_FALSE(dialog.OKButton->isEnabled());
 }
 
 // --- Geo-crop command ----------------------------------------------------------------------------
@@ -750,8 +907,7 @@ TEST_F(GeoToolsTest, TheCoordinateSystemDialogOpensOnTheDocumentsChoice)
 TEST_F(GeoToolsTest, TheCoordinateSystemCommandsPaths)
 {
     auto const doIt = [&](PIActionParameters& parameters) {
-        PSActionsPlugInMessage message{{0, listener, nullptr, engine.BasicSuite()}, &parameters};
-        return Entry<ORV::CSpecifyCoordinateSystemPlugin>(kPSPhotoshopCaller, kPSDoItSelector, &message);
+        return DoIt<ORV::CSpecifyCoordinateSystemPlugin>(parameters);
     };
     // No document; no georeference.
     PIActionParameters parameters{1, 3, nullptr};
@@ -815,20 +971,7 @@ TEST_F(GeoToolsTest, TheDialogRunPicksASystemAndSendsItsRequest)
         EXPECT_EQ(error.GetString().toStdString(), "The document has to have a coordinate system.");
     }
     // The platform's chooser answers with UTM zone 33N; then OK.
-    Kozavir::QtDialogs::CDialogRunner::SetRunner([](QDialog& picker) {
-        auto* const list = picker.findChild<QListWidget*>(RezIvur::BCoordSysPickerDialog::kListName);
-        auto* const field = picker.findChild<QLineEdit*>(RezIvur::BCoordSysPickerDialog::kSearchName);
-        if (!list || !field)
-            return static_cast<int>(QDialog::Rejected);
-        field->setText("EPSG:32633)");
-        for (int row = 0; row < list->count(); ++row)
-            if (!list->item(row)->isHidden())
-            {
-                list->setCurrentRow(row);
-                break;
-            }
-        return static_cast<int>(QDialog::Accepted);
-    });
+    AnswerThePickerWith("EPSG:32633)");
     CResponder::Get().PushAction([](QDialog& dialog) {
         auto& chooser = dynamic_cast<ORV::CSpecifyCoordinateSystemDialog&>(dialog);
         ASSERT_TRUE(chooser.unknownCSRadio->isChecked());
@@ -844,6 +987,109 @@ TEST_F(GeoToolsTest, TheDialogRunPicksASystemAndSendsItsRequest)
     EXPECT_EQ(HistoryNames(*document).back(), "Specify Coordinate System");
 }
 
+// The Transform command on a georeferenced document without a coordinate system: from the menu its
+// check refuses it; from the palette the Specify Coordinate System dialog opens in place of its own,
+// and the run ends without a transform either way.
+TEST_F(GeoToolsTest, TransformWithoutASystemFailsFromTheMenuAndSpecifiesOneFromThePalette)
+{
+    Host::CPluginCalls::AddAutomationPlugin(engine, "Transform", kBundle, 'ATr ', &Entry<ORV::CTransformPlugin>);
+    ORV::Core::CDocument* const document = Open("utm", 20, 20, kUtm);
+    std::size_t const states = HistoryNames(*document).size();
+
+    PIActionParameters parameters{1, 3, nullptr};
+    EXPECT_EQ(DoIt<ORV::CTransformPlugin>(parameters), -128);
+    QStringList const boxes = Boxes();
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes.front().contains("Failed to execute command. The document has to have a coordinate system. "
+                                       "The command Transform has been aborted."))
+        << boxes.front().toStdString();
+    EXPECT_EQ(parameters.descriptor, nullptr) << "nothing recorded";
+    EXPECT_EQ(HistoryNames(*document).size(), states);
+
+    AnswerThePickerWith("EPSG:32633)");
+    struct Case
+    {
+        char const* name;
+        bool choose;
+    };
+    for (Case const c : {Case{"cancelled", false}, Case{"a system chosen", true}})
+    {
+        SCOPED_TRACE(c.name);
+        bool opened = false;
+        CResponder::Get().PushAction([&](QDialog& dialog) {
+            auto* const chooser = dynamic_cast<ORV::CSpecifyCoordinateSystemDialog*>(&dialog);
+            ASSERT_NE(chooser, nullptr) << "the Transform dialog opened";
+            opened = true;
+            EXPECT_TRUE(chooser->unknownCSRadio->isChecked());
+            if (!c.choose)
+            {
+                chooser->cancelButton->click();
+                return;
+            }
+            chooser->browseCSButton->click();
+            ASSERT_TRUE(chooser->okButton->isEnabled());
+            chooser->okButton->click();
+        });
+        PickFromThePalette('HllN');
+        EXPECT_TRUE(opened);
+        EXPECT_TRUE(Boxes().isEmpty());
+        EXPECT_EQ(document->HasCoordinateSystem(), c.choose);
+        std::vector<std::string> const names = HistoryNames(*document);
+        ASSERT_EQ(names.size(), states + (c.choose ? 1 : 0));
+        if (c.choose)
+            EXPECT_EQ(names.back(), "Specify Coordinate System");
+    }
+}
+
+// A recorded step played with its dialog: on a document with a system the overwrite question comes
+// first; Yes opens the dialog on the recorded system, whose OK assigns it and hands the step back.
+TEST_F(GeoToolsTest, ACoordinateSystemStepPlayedWithItsDialogAsksFirstThenOpensOnTheRecordedSystem)
+{
+    ORV::Core::CDocument* const document = OpenUtm("utm", 20, 20);
+    std::size_t const states = HistoryNames(*document).size();
+    Host::CDescriptor step;
+    step.Put('CSIs', Host::CValue::Text("EPSG"));
+    step.Put('CSCo', Host::CValue::Text("32634"));
+    struct Case
+    {
+        char const* name;
+        int answer;
+        PIResult result;
+        char const* zone;
+    };
+    Case const cases[] = {
+        {"No to the question", Common::GUI::CMessageBox::No, -128, "33N"},
+        {"Yes, then OK", Common::GUI::CMessageBox::Yes, kPINoError, "34N"},
+    };
+    for (Case const& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        bool opened = false;
+        CResponder::Get().PushResult(c.answer);
+        CResponder::Get().PushAction([&](QDialog& dialog) {
+            auto& chooser = dynamic_cast<ORV::CSpecifyCoordinateSystemDialog&>(dialog);
+            opened = true;
+            EXPECT_TRUE(chooser.selectCSRadio->isChecked());
+            EXPECT_TRUE(chooser.selectedCSLabel->text().contains("34N")) << chooser.selectedCSLabel->text().toStdString();
+            ASSERT_TRUE(chooser.okButton->isEnabled());
+            chooser.okButton->click();
+        });
+        std::optional<Host::CDescriptor> recorded;
+        EXPECT_EQ(engine.Play('ASCS', &step, kPIDialogDisplay, &recorded), c.result);
+        QStringList const boxes = Boxes();
+        ASSERT_EQ(boxes.size(), 1) << boxes.join('\n').toStdString();
+        EXPECT_TRUE(boxes.front().contains("This image already has a coordinate system.")) << boxes.front().toStdString();
+        bool const accepted = c.result == kPINoError;
+        EXPECT_EQ(opened, accepted);
+        CResponder::Get().ClearScript();
+        EXPECT_TRUE(Common::CString(document->GetGeoreference()->GetCoordinateSystem()->GetName()).contains(c.zone));
+        EXPECT_EQ(HistoryNames(*document).size(), states + (accepted ? 1 : 0));
+        ASSERT_EQ(recorded.has_value(), accepted);
+        if (accepted)
+            EXPECT_NE(recorded->Find('CSNm')->GetText().find("UTM zone 34N"), std::string::npos);
+    }
+}
+
 // --- Specify Reference File ------------------------------------------------------------------------
 
 TEST_F(GeoToolsTest, AReferenceFileFromOutsideMustBeAFileOfItsFormat)
@@ -853,6 +1099,10 @@ TEST_F(GeoToolsTest, AReferenceFileFromOutsideMustBeAFileOfItsFormat)
     std::string const text = folder.File("notes.txt");
     std::ofstream(text) << "x";
     QDir().mkpath(QString::fromStdString(folder.File("folder.tfw")));
+    std::string const upperWorld = folder.File("AREA.JGW");
+    std::ofstream(upperWorld) << "1\n0\n0\n-1\n0.5\n0.5\n";
+    std::string const backup = folder.File("area.tfw.bak");
+    std::ofstream(backup) << "1\n0\n0\n-1\n0.5\n0.5\n";
     struct Case
     {
         char const* name;
@@ -870,6 +1120,9 @@ TEST_F(GeoToolsTest, AReferenceFileFromOutsideMustBeAFileOfItsFormat)
         {"another format's file", world, 'tab ', "The reference file does not match the specified format."},
         {"any other file", text, 'tfw ', "The reference file does not match the specified format."},
         {"a folder", folder.File("folder.tfw"), 'tfw ', "The reference file does not match the specified format."},
+        {"another world-file extension, in capitals", upperWorld, 'tfw ', nullptr},
+        {"a world file's name with more after it", backup, 'tfw ',
+         "The reference file does not match the specified format."},
     };
     for (Case const& c : cases)
     {
@@ -976,6 +1229,110 @@ TEST_F(GeoToolsTest, AChosenWorldFileIsLoadedAndGdalReadsTheSameGeotransform)
     Common::CVertex<double> const origin = document->GetGeoreference()->Page2World(Common::CVertex<double>(0, 0));
     EXPECT_DOUBLE_EQ(origin.GetX(), read[0]);
     EXPECT_DOUBLE_EQ(origin.GetY(), read[3]);
+}
+
+// Yes to the save question saves the document; an unmodified document whose georeference is not in
+// its reference file yet is asked to synchronise it, and Yes writes it there.
+TEST_F(GeoToolsTest, SynchronizeSavesTheDocumentOrWritesItsReferenceFileOnYes)
+{
+    ORV::Core::CDocument* const document = Open("area", 40, 20, kUtm);
+    Host::CHostDocument* const host = engine.Documents().Find(document->GetID());
+    CGeoCropData data;
+    data.SetUpperLeft(RezIvur::BPoint(10, 5), ORV::eCoordinatePixel);
+    data.SetLowerRight(RezIvur::BPoint(30, 15), ORV::eCoordinatePixel);
+    Common::Events::CEventDispatcher::SendEvent(new ORV::Core::Events::CGeoCropRequestEvent(data));
+    ASSERT_FALSE(document->GetGeoreference()->IsSynchronized());
+    ASSERT_TRUE(document->IsModified());
+    Boxes();
+
+    CResponder::Get().PushResult(Common::GUI::CMessageBox::Yes);
+    EXPECT_EQ(ORV::CSpecifyReferenceFilePlugin::Synchronize(), 0);
+    QStringList boxes = Boxes();
+    ASSERT_EQ(boxes.size(), 1) << boxes.join('\n').toStdString();
+    EXPECT_TRUE(boxes.front().contains("Would you like to save them before proceeding?"));
+    EXPECT_FALSE(host->dirty) << "saved";
+    // Saving wrote the georeference beside the image: the world file holds the centre of pixel
+    // (10, 5) of the old grid.
+    std::string const world = folder.File("area.jgw");
+    auto const worldOrigin = [&] {
+        std::ifstream in(world);
+        std::array<double, 6> lines{};
+        for (double& value : lines)
+            in >> value;
+        return std::pair{lines[4], lines[5]};
+    };
+    EXPECT_TRUE(document->GetGeoreference()->IsSynchronized());
+    EXPECT_DOUBLE_EQ(worldOrigin().first, kUtm.originX + 10.5 * kUtm.pixel);
+    EXPECT_DOUBLE_EQ(worldOrigin().second, kUtm.originY - 5.5 * kUtm.pixel);
+
+    // A second crop by (5, 5), its pixels taken as saved: only the georeference is to be written.
+    data.SetUpperLeft(RezIvur::BPoint(5, 5), ORV::eCoordinatePixel);
+    data.SetLowerRight(RezIvur::BPoint(15, 10), ORV::eCoordinatePixel);
+    Common::Events::CEventDispatcher::SendEvent(new ORV::Core::Events::CGeoCropRequestEvent(data));
+    host->dirty = false;
+    ASSERT_FALSE(document->GetGeoreference()->IsSynchronized());
+    Boxes();
+    struct Case
+    {
+        int answer;
+        double column; // of the world file's origin, in the first grid
+        double row;
+    };
+    for (Case const c : {Case{Common::GUI::CMessageBox::No, 10.5, 5.5}, Case{Common::GUI::CMessageBox::Yes, 15.5, 10.5}})
+    {
+        SCOPED_TRACE(c.answer);
+        CResponder::Get().PushResult(c.answer);
+        EXPECT_EQ(ORV::CSpecifyReferenceFilePlugin::Synchronize(), 0);
+        boxes = Boxes();
+        ASSERT_EQ(boxes.size(), 1) << boxes.join('\n').toStdString();
+        EXPECT_TRUE(boxes.front().contains("Would you like to synchronize it before proceeding?"));
+        EXPECT_DOUBLE_EQ(worldOrigin().first, kUtm.originX + c.column * kUtm.pixel);
+        EXPECT_DOUBLE_EQ(worldOrigin().second, kUtm.originY - c.row * kUtm.pixel);
+    }
+    EXPECT_TRUE(document->GetGeoreference()->IsSynchronized());
+    EXPECT_EQ(ORV::CSpecifyReferenceFilePlugin::Synchronize(), 0);
+    EXPECT_TRUE(Boxes().isEmpty());
+}
+
+// A recorded step played with its dialog opens the chooser on the recorded file and loads the one
+// chosen; a recorded file that has gone ends the step before any chooser opens.
+TEST_F(GeoToolsTest, AReferenceFileStepPlayedWithItsDialogOpensTheChooserOnTheRecordedFile)
+{
+    ORV::Core::CDocument* const document = Open("plain", 40, 20, std::nullopt);
+    std::string const recordedWorld = folder.File("recorded.tfw");
+    std::ofstream(recordedWorld) << "10\n0\n0\n-10\n500005\n4999995\n";
+    std::string const chosen = folder.File("chosen.tfw");
+    std::ofstream(chosen) << "20\n0\n0\n-20\n600010\n5999990\n";
+    auto const step = [](std::string const& path) {
+        Host::CDescriptor descriptor;
+        descriptor.Put('RFPh', Host::CValue::Text(path));
+        descriptor.Put('RFFm', Host::CValue::Enumerated('RFTp', 'tfw '));
+        return descriptor;
+    };
+
+    Host::CDescriptor const gone = step(folder.File("gone.tfw"));
+    EXPECT_EQ(engine.Play('ASRF', &gone, kPIDialogDisplay), -128);
+    QStringList log = CResponder::Get().TakeLog();
+    EXPECT_TRUE(log.filter(QString::fromStdString(folder.File("gone.tfw"))).isEmpty()) << "no chooser opened";
+    QStringList const boxes = log.filter(QRegularExpression(QStringLiteral("^box \"[^\"]*\": ")));
+    ASSERT_EQ(boxes.size(), 1) << log.join('\n').toStdString();
+    EXPECT_TRUE(QString(boxes.front()).replace('\n', ' ').contains(
+        "Specified reference file does not exist. The command Specify Reference File has been aborted."))
+        << boxes.front().toStdString();
+    EXPECT_FALSE(document->IsGeoreferenced());
+
+    CResponder::Get().PushFileName(QString::fromStdString(chosen));
+    Host::CDescriptor const played = step(recordedWorld);
+    std::optional<Host::CDescriptor> recorded;
+    ASSERT_EQ(engine.Play('ASRF', &played, kPIDialogDisplay, &recorded), kPINoError)
+        << Boxes().join('\n').toStdString();
+    log = CResponder::Get().TakeLog();
+    EXPECT_FALSE(log.filter(QString::fromStdString(recordedWorld)).isEmpty()) << log.join('\n').toStdString();
+    ASSERT_TRUE(document->IsGeoreferenced());
+    EXPECT_EQ(document->GetGeoreference()->GetPath().toStdString(), chosen);
+    EXPECT_DOUBLE_EQ(Origin(*document).GetX(), 600000.0);
+    ASSERT_TRUE(recorded.has_value());
+    EXPECT_EQ(recorded->Find('RFPh')->GetText(), chosen);
 }
 
 // --- Convert to GeoTIFF -----------------------------------------------------------------------------
