@@ -1445,6 +1445,49 @@ TEST_F(GeoToolsTest, AGeoTiffDestinationFromOutsideMayReplaceOnlyATiff)
     EXPECT_TRUE(QDir(QString::fromStdString(folder.File("folder"))).isEmpty());
 }
 
+// Each kind of georeference written as GeoTIFF: GDAL reads the same geotransform and a system
+// equivalent to the document's (none when the document has none).
+TEST_F(GeoToolsTest, GdalReadsTheGeoTiffsSystemAndGeotransformForEachKindOfSystem)
+{
+    struct Case
+    {
+        char const* name;
+        SWorld world;
+        int epsg; // 0: no coordinate system
+    };
+    Case const cases[] = {
+        {"projected", kUtm, 32633},
+        {"geodetic", SWorld{0.25, -10.0, 50.0}, 4326},
+        {"another datum and projection", SWorld{100.0, 4000000.0, 3000000.0}, 3035},
+        {"no system", SWorld{2.0, 1000.0, 5000.0}, 0},
+    };
+    for (Case const& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ORV::Core::CDocument* const document = Open(c.name, 30, 20, c.world);
+        if (c.epsg != 0)
+            ASSERT_EQ(GiveSystem("EPSG", std::to_string(c.epsg)), kPINoError) << Boxes().join('\n').toStdString();
+        std::string const tiff = folder.File(std::string(c.name) + ".tif");
+        Host::CDescriptor step;
+        step.Put('DFPh', Host::CValue::Text(tiff));
+        ASSERT_EQ(engine.Play('ACGT', &step, kPIDialogSilent), kPINoError) << Boxes().join('\n').toStdString();
+        std::array<double, 6> const transform = GeoTransformOf(tiff);
+        EXPECT_NEAR(transform[0], c.world.originX, 1e-9 * std::fabs(c.world.originX) + 1e-9);
+        EXPECT_NEAR(transform[3], c.world.originY, 1e-9 * std::fabs(c.world.originY) + 1e-9);
+        EXPECT_DOUBLE_EQ(transform[1], c.world.pixel);
+        EXPECT_DOUBLE_EQ(transform[5], -c.world.pixel);
+        EXPECT_DOUBLE_EQ(transform[2], 0.0);
+        EXPECT_DOUBLE_EQ(transform[4], 0.0);
+        std::string const wkt = ProjectionOf(tiff);
+        if (c.epsg == 0)
+            EXPECT_TRUE(wkt.empty()) << wkt;
+        else
+            EXPECT_TRUE(IsEpsg(wkt, c.epsg)) << wkt;
+        EXPECT_EQ(document->GetGeoreference()->GetFormat(), Common::Geo::eGeoreferenceFormatGeoTIFF);
+        EXPECT_EQ(document->GetGeoreference()->GetPath().toStdString(), tiff);
+    }
+}
+
 TEST_F(GeoToolsTest, TheSaveDialogProposesAPathAndAsksBeforeReplacing)
 {
     // A never-saved document: its title and ".tif".
