@@ -1521,4 +1521,47 @@ TEST_F(GeoToolsTest, TheSaveDialogProposesAPathAndAsksBeforeReplacing)
         << log.join('\n').toStdString();
 }
 
+// The save dialog's proposal for each kind of document: a TIFF keeps its own path, a never-saved
+// document gets its title and ".tif", any other gets its path with ".tif" for its extension; a name
+// without an extension keeps its whole path, even below a folder whose name has a dot.
+TEST_F(GeoToolsTest, TheSaveDialogProposesTheDocumentsPathAsATiff)
+{
+    struct Case
+    {
+        char const* name;
+        char const* title;
+        std::string path;
+        char const* format;
+        std::string proposed;
+    };
+    std::string const dotted = folder.File("v1.2");
+    QDir().mkpath(QString::fromStdString(dotted));
+    Case const cases[] = {
+        {"a TIFF", "own.tif", folder.File("own.tif"), "TIFF", folder.File("own.tif")},
+        {"never saved", "Untitled-2", "", "", "Untitled-2.tif"},
+        {"a JPEG", "area.jpg", folder.File("area.jpg"), "JPEG", folder.File("area.tif")},
+        {"two extensions", "area.tar.png", folder.File("area.tar.png"), "PNG", folder.File("area.tar.tif")},
+        {"no extension below a dotted folder", "scan", dotted + "/scan", "PNG", dotted + "/scan.tif"},
+    };
+    for (Case const& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        if (!c.path.empty())
+            std::ofstream(c.path) << "x";
+        Host::CHostDocument record;
+        record.title = c.title;
+        record.path = c.path;
+        record.format = c.format;
+        int32_t const id = Host::CDocumentEvents::OpenDocument(
+            engine, record, Host::CDocumentContent::Blank(20, 10, 72, Host::CHostDocument::kModeRGB, 8), "Open");
+        ORV::Core::CDocumentList::Get()->SetCurrentDocument(ORV::Core::CDocumentList::Get()->AddDocument(id));
+        CResponder::Get().TakeLog();
+        CResponder::Get().PushFileName(QString());
+        EXPECT_EQ(ORV::CConvertToGeoTiffPlugin::Create()->CreateEventFromGUI(nullptr, nullptr), nullptr);
+        QStringList const log = CResponder::Get().TakeLog();
+        QStringList const asked = log.filter(QString::fromStdString("\": " + c.proposed + " | "));
+        EXPECT_EQ(asked.size(), 1) << "proposed: " << c.proposed << "\n" << log.join('\n').toStdString();
+    }
+}
+
 } // namespace
