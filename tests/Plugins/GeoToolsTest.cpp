@@ -1564,4 +1564,55 @@ TEST_F(GeoToolsTest, TheSaveDialogProposesTheDocumentsPathAsATiff)
     }
 }
 
+// The reference-file chooser opens on the present reference file and its format, or on the
+// document's own file when it has no georeference; GeoTIFF is offered to a georeferenced TIFF only.
+TEST_F(GeoToolsTest, TheReferenceFileChooserOpensOnThePresentReferenceFile)
+{
+    struct Case
+    {
+        char const* name;
+        char const* extension;
+        char const* format;
+        char const* world; // the world file's extension; null: not georeferenced
+        char const* start; // the name of the file the chooser opens on
+        char const* selected; // the start of the selected filter; null: not checked
+        bool offersGeoTiff;
+    };
+    Case const cases[] = {
+        {"georeferenced", "jpg", "JPEG", "jgw", "georeferenced.jgw", "World files", false},
+        {"plain", "jpg", "JPEG", nullptr, "plain.jpg", nullptr, false},
+        {"a plain TIFF", "tif", "TIFF", nullptr, "a plain TIFF.tif", nullptr, false},
+        {"a georeferenced TIFF", "tif", "TIFF", "tfw", "a georeferenced TIFF.tfw", "World files", true},
+    };
+    for (Case const& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::string const image = folder.File(std::string(c.name) + "." + c.extension);
+        std::ofstream(image) << "x";
+        if (c.world != nullptr)
+            std::ofstream(folder.File(std::string(c.name) + "." + c.world)) << "10\n0\n0\n-10\n500005\n4999995\n";
+        Host::CHostDocument record;
+        record.title = std::string(c.name) + "." + c.extension;
+        record.path = image;
+        record.format = c.format;
+        int32_t const id = Host::CDocumentEvents::OpenDocument(
+            engine, record, Host::CDocumentContent::Blank(20, 10, 72, Host::CHostDocument::kModeRGB, 8), "Open");
+        ORV::Core::CDocument* const document = ORV::Core::CDocumentList::Get()->AddDocument(id);
+        ORV::Core::CDocumentList::Get()->SetCurrentDocument(document);
+        if (c.world != nullptr)
+            ASSERT_TRUE(document->LocateGeoreferencing());
+        CResponder::Get().TakeLog();
+        CResponder::Get().PushFileName(QString());
+        EXPECT_EQ(ORV::CSpecifyReferenceFilePlugin::Create()->CreateEventFromGUI(nullptr, nullptr), nullptr);
+        QStringList const log = CResponder::Get().TakeLog();
+        QStringList const opened = log.filter(QString::fromStdString("\": " + folder.File(c.start) + " | "));
+        ASSERT_EQ(opened.size(), 1) << log.join('\n').toStdString();
+        QString const line = opened.front();
+        EXPECT_EQ(line.contains("GeoTIFF"), c.offersGeoTiff) << line.toStdString();
+        if (c.selected != nullptr)
+            EXPECT_TRUE(line.contains(QStringLiteral("| selected: ") + c.selected)) << line.toStdString();
+        EXPECT_TRUE(Boxes().isEmpty());
+    }
+}
+
 } // namespace
