@@ -772,6 +772,57 @@ TEST_F(GeoToolsTest, AGeoCropIsOneHistoryStateThatMovesTheGeoreferenceAndUndoRes
     EXPECT_NEAR(Origin(*document).GetY(), kUtm.originY, 1e-6);
 }
 
+// The crop moves the georeference by its upper-left pixel, whatever kind of corners gave it: not at
+// all from (0, 0); on a geodetic system the geodetic corners are the world coordinates themselves.
+TEST_F(GeoToolsTest, TheCropsUpperLeftPixelBecomesTheNewOrigin)
+{
+    SWorld const degrees{0.5, -10.0, 50.0};
+    struct SCorner
+    {
+        ORV::ECoordinateSelectionMode mode;
+        RezIvur::BPoint point;
+    };
+    struct Case
+    {
+        char const* name;
+        SWorld world;
+        char const* code;
+        SCorner upperLeft;
+        SCorner lowerRight;
+        int width;
+        int height;
+        Common::CVertex<double> origin;
+    };
+    Case const cases[] = {
+        {"from the upper-left pixel", kUtm, "32633", {ORV::eCoordinatePixel, {0, 0}},
+         {ORV::eCoordinatePixel, {100, 50}}, 100, 50, {kUtm.originX, kUtm.originY}},
+        {"geodetic corners of a geodetic system", degrees, "4326", {ORV::eCoordinateGeodetic, {-5.0, 47.5}},
+         {ORV::eCoordinateGeodetic, {10.0, 40.0}}, 30, 15, {-5.0, 47.5}},
+        {"projected and pixel corners", kUtm, "32633",
+         {ORV::eCoordinateProjected, {kUtm.originX + 30 * kUtm.pixel, kUtm.originY - 20 * kUtm.pixel}},
+         {ORV::eCoordinatePixel, {130, 70}}, 100, 50,
+         {kUtm.originX + 30 * kUtm.pixel, kUtm.originY - 20 * kUtm.pixel}},
+    };
+    for (Case const& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ORV::Core::CDocument* const document = Open(c.name, 200, 100, c.world);
+        ASSERT_EQ(GiveSystem("EPSG", c.code), kPINoError) << Boxes().join('\n').toStdString();
+        CGeoCropData data;
+        data.SetUpperLeft(c.upperLeft.point, c.upperLeft.mode);
+        data.SetLowerRight(c.lowerRight.point, c.lowerRight.mode);
+        ASSERT_NO_THROW(data.Validate());
+        Common::Events::CEventDispatcher::SendEvent(new ORV::Core::Events::CGeoCropRequestEvent(data));
+        EXPECT_TRUE(Boxes().isEmpty());
+        EXPECT_EQ(HistoryNames(*document).back(), "GeoCrop");
+        EXPECT_EQ(Geometry(*document).width, c.width);
+        EXPECT_EQ(Geometry(*document).height, c.height);
+        EXPECT_NEAR(Origin(*document).GetX(), c.origin.GetX(), 1e-9);
+        EXPECT_NEAR(Origin(*document).GetY(), c.origin.GetY(), 1e-9);
+        EXPECT_TRUE(document->HasCoordinateSystem()) << "the system stays";
+    }
+}
+
 TEST_F(GeoToolsTest, AGeoCropIsNotReplayedAndACancelChangesNothing)
 {
     ORV::Core::CDocument* const document = Open("plain", 200, 100, std::nullopt);
