@@ -955,6 +955,53 @@ TEST_F(GeoToolsTest, TheCoordinateSystemDialogOpensOnTheDocumentsChoice)
     CShowPreferenceStore::Get().Purge(dontShow);
 }
 
+// Moving between the choices: "Same As:" shows the reference document's system again after
+// "Select"; accepting the present system again in the picker changes nothing but the buttons.
+TEST_F(GeoToolsTest, TheCoordinateSystemDialogsChoicesShowTheirSystemsAgain)
+{
+    using ORV::CSpecifyCoordinateSystemDialog;
+    Open("reference", 50, 50, kUtm);
+    ASSERT_EQ(GiveSystem("EPSG", "32633"), kPINoError);
+    {
+        AnswerThePickerWith("EPSG:32633)");
+        CSpecifyCoordinateSystemDialog dialog(nullptr, nullptr);
+        QString const name = dialog.selectedCSLabel->text();
+        ASSERT_TRUE(name.contains("33N")) << name.toStdString();
+        dialog.browseCSButton->click();
+        EXPECT_TRUE(dialog.selectCSRadio->isChecked());
+        EXPECT_EQ(dialog.selectedCSLabel->text(), name);
+        EXPECT_FALSE(dialog.okButton->isEnabled()) << "the same system again is no change";
+        AnswerThePickerWith("EPSG:32634)");
+        dialog.browseCSButton->click();
+        EXPECT_TRUE(dialog.selectedCSLabel->text().contains("34N")) << dialog.selectedCSLabel->text().toStdString();
+        EXPECT_TRUE(dialog.okButton->isEnabled());
+    }
+    Kozavir::QtDialogs::CDialogRunner::SetRunner({});
+
+    Open("follower", 50, 50, kUtm);
+    {
+        CSpecifyCoordinateSystemDialog dialog(nullptr, nullptr);
+        dialog.sameAsCombobox->setCurrentIndex(1);
+        dialog.OnSameAsCSChanged(1);
+        dialog.OnOKButton();
+        Common::Events::CEventDispatcher::SendEvent(new ORV::Core::Events::CSpecifyCoordinateSystemRequestEvent(
+            ORV::CSpecifyCoordinateSystemData(dialog.GetGeoreferenceInfo())));
+    }
+    CSpecifyCoordinateSystemDialog dialog(nullptr, nullptr);
+    ASSERT_TRUE(dialog.sameAsCSRadio->isChecked());
+    QString const referenceName = dialog.selectedCSLabel->text();
+    EXPECT_TRUE(referenceName.contains("33N")) << referenceName.toStdString();
+    dialog.selectCSRadio->setChecked(true);
+    EXPECT_EQ(dialog.selectedCSLabel->text(), "No Coordinate System Specified") << "nothing was selected";
+    EXPECT_FALSE(dialog.okButton->isEnabled());
+    dialog.sameAsCSRadio->setChecked(true);
+    EXPECT_EQ(dialog.selectedCSLabel->text(), referenceName);
+    EXPECT_FALSE(dialog.okButton->isEnabled());
+    dialog.unknownCSRadio->setChecked(true);
+    EXPECT_TRUE(dialog.okButton->isEnabled());
+    EXPECT_TRUE(Boxes().isEmpty());
+}
+
 TEST_F(GeoToolsTest, TheCoordinateSystemCommandsPaths)
 {
     auto const doIt = [&](PIActionParameters& parameters) {
