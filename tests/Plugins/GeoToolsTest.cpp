@@ -1201,6 +1201,10 @@ TEST_F(GeoToolsTest, AReferenceFileFromOutsideMustBeAFileOfItsFormat)
     std::ofstream(upperWorld) << "1\n0\n0\n-1\n0.5\n0.5\n";
     std::string const backup = folder.File("area.tfw.bak");
     std::ofstream(backup) << "1\n0\n0\n-1\n0.5\n0.5\n";
+    std::string const linkToWorld = folder.File("link.tfw");
+    std::string const linkToText = folder.File("disguised.tfw");
+    ASSERT_TRUE(QFile::link(QString::fromStdString(world), QString::fromStdString(linkToWorld)));
+    ASSERT_TRUE(QFile::link(QString::fromStdString(text), QString::fromStdString(linkToText)));
     struct Case
     {
         char const* name;
@@ -1220,6 +1224,9 @@ TEST_F(GeoToolsTest, AReferenceFileFromOutsideMustBeAFileOfItsFormat)
         {"a folder", folder.File("folder.tfw"), 'tfw ', "The reference file does not match the specified format."},
         {"another world-file extension, in capitals", upperWorld, 'tfw ', nullptr},
         {"a world file's name with more after it", backup, 'tfw ',
+         "The reference file does not match the specified format."},
+        {"a link to a world file", linkToWorld, 'tfw ', nullptr},
+        {"a world file's name on a link to another file", linkToText, 'tfw ',
          "The reference file does not match the specified format."},
     };
     for (Case const& c : cases)
@@ -1487,6 +1494,10 @@ TEST_F(GeoToolsTest, AGeoTiffDestinationFromOutsideMayReplaceOnlyATiff)
     std::ofstream(notes) << "keep me";
     QDir().mkpath(QString::fromStdString(folder.File("folder")));
     QDir().mkpath(QString::fromStdString(folder.File("folder.tif")));
+    std::string const linkToTiff = folder.File("link.tif");
+    std::string const linkToNotes = folder.File("disguised.tif");
+    ASSERT_TRUE(QFile::link(QString::fromStdString(existingTiff), QString::fromStdString(linkToTiff)));
+    ASSERT_TRUE(QFile::link(QString::fromStdString(notes), QString::fromStdString(linkToNotes)));
     char const* const kMustBeTiff = "The destination must be a TIFF file (.tif or .tiff).";
     struct Case
     {
@@ -1503,6 +1514,8 @@ TEST_F(GeoToolsTest, AGeoTiffDestinationFromOutsideMayReplaceOnlyATiff)
         {"an existing other file", notes, kMustBeTiff},
         {"an existing folder", folder.File("folder"), kMustBeTiff},
         {"a folder named like a TIFF", folder.File("folder.tif"), kMustBeTiff},
+        {"a link to a TIFF", linkToTiff, nullptr},
+        {"a TIFF's name on a link to another file", linkToNotes, kMustBeTiff},
     };
     for (Case const& c : cases)
     {
@@ -1527,7 +1540,7 @@ TEST_F(GeoToolsTest, AGeoTiffDestinationFromOutsideMayReplaceOnlyATiff)
 
     // A replay over the other file or the folder writes nothing.
     Open("area", 20, 10, kUtm);
-    for (std::string const& target : {notes, folder.File("folder")})
+    for (std::string const& target : {notes, folder.File("folder"), linkToNotes})
     {
         Host::CDescriptor step;
         step.Put('DFPh', Host::CValue::Text(target));
