@@ -1498,6 +1498,8 @@ TEST_F(GeoToolsTest, AGeoTiffDestinationFromOutsideMayReplaceOnlyATiff)
     std::string const linkToNotes = folder.File("disguised.tif");
     ASSERT_TRUE(QFile::link(QString::fromStdString(existingTiff), QString::fromStdString(linkToTiff)));
     ASSERT_TRUE(QFile::link(QString::fromStdString(notes), QString::fromStdString(linkToNotes)));
+    std::string const dangling = folder.File("dangling.tif");
+    ASSERT_TRUE(QFile::link(QString::fromStdString(folder.File("nowhere.tif")), QString::fromStdString(dangling)));
     char const* const kMustBeTiff = "The destination must be a TIFF file (.tif or .tiff).";
     struct Case
     {
@@ -1516,6 +1518,7 @@ TEST_F(GeoToolsTest, AGeoTiffDestinationFromOutsideMayReplaceOnlyATiff)
         {"a folder named like a TIFF", folder.File("folder.tif"), kMustBeTiff},
         {"a link to a TIFF", linkToTiff, nullptr},
         {"a TIFF's name on a link to another file", linkToNotes, kMustBeTiff},
+        {"a link that leads nowhere", dangling, kMustBeTiff},
     };
     for (Case const& c : cases)
     {
