@@ -1486,6 +1486,47 @@ TEST_F(GeoToolsTest, ScriptCommandsSendTheirRequestsAndRefuseWhatAReplayMayNot)
     EXPECT_TRUE(Boxes().isEmpty());
 }
 
+// A script replaces or removes a document's system without the overwrite question, one History
+// state each; a system the data source does not know changes nothing.
+TEST_F(GeoToolsTest, AScriptReplacesOrRemovesTheSystemWithoutAQuestion)
+{
+    ORV::Core::CDocument* const document = OpenUtm("utm", 20, 20);
+    std::size_t const states = HistoryNames(*document).size();
+    struct Case
+    {
+        char const* issuer;
+        char const* code;
+        bool sent;
+        char const* zone; // null: no system afterwards
+    };
+    Case const cases[] = {
+        {"EPSG", "32634", true, "34N"},
+        {"EPSG", "999999", false, "34N"},
+        {"Unknown", "Unknown", true, nullptr},
+    };
+    std::size_t sent = 0;
+    for (Case const& c : cases)
+    {
+        SCOPED_TRACE(c.code);
+        Host::CDescriptor script;
+        script.Put('CSIs', Host::CValue::Text(c.issuer));
+        script.Put('CSCo', Host::CValue::Text(c.code));
+        _ADsc* const handle = engine.NewDescriptor(script);
+        ORV::Core::CScriptData const data(handle);
+        engine.FreeDescriptor(handle);
+        if (c.sent)
+            EXPECT_TRUE(ORV::CSpecifyCoordinateSystemPlugin::Create()->SendScriptRequest(data));
+        else
+            EXPECT_THROW(ORV::CSpecifyCoordinateSystemPlugin::Create()->SendScriptRequest(data), Common::CException);
+        sent += c.sent ? 1 : 0;
+        EXPECT_TRUE(Boxes().isEmpty()) << "no question";
+        EXPECT_EQ(HistoryNames(*document).size(), states + sent);
+        ASSERT_EQ(document->HasCoordinateSystem(), c.zone != nullptr);
+        if (c.zone != nullptr)
+            EXPECT_TRUE(Common::CString(document->GetGeoreference()->GetCoordinateSystem()->GetName()).contains(c.zone));
+    }
+}
+
 TEST_F(GeoToolsTest, AGeoTiffDestinationFromOutsideMayReplaceOnlyATiff)
 {
     std::string const existingTiff = folder.File("old.TIFF");
