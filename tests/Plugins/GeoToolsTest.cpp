@@ -681,6 +681,43 @@ TEST_F(GeoToolsTest, SwitchingACornersModeEmptiesOnlyTheFieldsTheNewModeRejects)
     EXPECT_FALSE(dialog.OKButton->isEnabled());
 }
 
+// A dialog opened over a record takes the record's modes and round option where nothing is stored,
+// adjusted to what the georeference offers; the record's corners are not written into the fields.
+TEST_F(GeoToolsTest, ARecordsModesAreTheDefaultsWhereNothingIsStored)
+{
+    CGeoCropData record;
+    record.SetUpperLeft(RezIvur::BPoint(500100, 4999900), ORV::eCoordinateProjected);
+    record.SetLowerRight(RezIvur::BPoint(15, 45), ORV::eCoordinateGeodetic);
+    record.SetPixelRoundOption(CGeoCropData::eRoundUp);
+    struct Case
+    {
+        char const* name;
+        std::optional<SWorld> world;
+        char const* code; // null: no coordinate system
+        ORV::ECoordinateSelectionMode upperLeft;
+        ORV::ECoordinateSelectionMode lowerRight;
+    };
+    Case const cases[] = {
+        {"utm", kUtm, "32633", ORV::eCoordinateProjected, ORV::eCoordinateGeodetic},
+        {"nosystem", kUtm, nullptr, ORV::eCoordinateProjected, ORV::eCoordinatePixel},
+        {"geodetic", SWorld{0.5, -10.0, 50.0}, "4326", ORV::eCoordinateGeodetic, ORV::eCoordinateGeodetic},
+        {"plain", std::nullopt, nullptr, ORV::eCoordinatePixel, ORV::eCoordinatePixel},
+    };
+    for (Case const& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Open(c.name, 200, 100, c.world);
+        if (c.code != nullptr)
+            ASSERT_EQ(GiveSystem("EPSG", c.code), kPINoError);
+        CGeoCropDialog dialog(record, nullptr, nullptr, true, CGeoCropDialog::kWindowFlags);
+        EXPECT_EQ(dialog.GetCoordinateSelectionMode(CGeoCropDialog::eUpperLeft), c.upperLeft);
+        EXPECT_EQ(dialog.GetCoordinateSelectionMode(CGeoCropDialog::eLowerRight), c.lowerRight);
+        EXPECT_TRUE(dialog.roundUpRadioButton->isChecked());
+        for (QLineEdit const* field : {dialog.ulXLineEdit, dialog.ulYLineEdit, dialog.lrXLineEdit, dialog.lrYLineEdit})
+            EXPECT_TRUE(field->text().isEmpty());
+    }
+}
+
 // --- Geo-crop command ----------------------------------------------------------------------------
 
 TEST_F(GeoToolsTest, AGeoCropIsOneHistoryStateThatMovesTheGeoreferenceAndUndoRestoresBoth)
