@@ -41,11 +41,7 @@ Common::CString CConvertToGeoTiffPlugin::ProposedPath(CConvertToGeoTiffData cons
         return path;
     if (path.isEmpty())
         return document->GetName() + ".tif";
-    // A file name without an extension keeps its whole path: cutting at the last '.' would cut into
-    // a folder's name and propose a file in another folder.
-    if (Common::Utilities::CFilePathUtils::GetFileExtension(path).isEmpty())
-        return path + ".tif";
-    return Common::Utilities::CFilePathUtils::GetBaseFilePath(path) + ".tif";
+    return Common::Utilities::CFilePathUtils::GetPathWithoutExtension(path) + ".tif";
 }
 
 Core::Events::CRequestEvent* CConvertToGeoTiffPlugin::CreateEventFromGUI(QWidget* parent,
