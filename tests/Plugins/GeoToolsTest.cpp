@@ -860,6 +860,39 @@ TEST_F(GeoToolsTest, TheCropsUpperLeftPixelBecomesTheNewOrigin)
     }
 }
 
+// The palette's GeoCrop item: without a document it says so; a cancelled dialog changes nothing; an
+// accepted one crops as one "GeoCrop" state.
+TEST_F(GeoToolsTest, ThePalettesGeoCropItemRunsTheDialogAndCropsOnOK)
+{
+    PickFromThePalette('HllL');
+    QStringList boxes = Boxes();
+    ASSERT_EQ(boxes.size(), 1) << boxes.join('\n').toStdString();
+    EXPECT_TRUE(boxes.front().contains("You must have at least one open document.")) << boxes.front().toStdString();
+
+    ORV::Core::CDocument* const document = OpenUtm("utm");
+    std::size_t const states = HistoryNames(*document).size();
+    for (bool const accept : {false, true})
+    {
+        SCOPED_TRACE(accept ? "OK" : "Cancel");
+        CResponder::Get().PushAction([accept](QDialog& dialog) {
+            auto& crop = dynamic_cast<CGeoCropDialog&>(dialog);
+            crop.ulXLineEdit->setText("20");
+            crop.ulYLineEdit->setText("10");
+            crop.lrXLineEdit->setText("120");
+            crop.lrYLineEdit->setText("60");
+            (accept ? crop.OKButton : crop.CancelButton)->click();
+        });
+        PickFromThePalette('HllL');
+        EXPECT_FALSE(CResponder::Get().HasPendingAnswers()) << "the dialog ran";
+        EXPECT_TRUE(Boxes().isEmpty());
+        EXPECT_EQ(HistoryNames(*document).size(), states + (accept ? 1 : 0));
+        EXPECT_EQ(Geometry(*document).width, accept ? 100 : 200);
+    }
+    EXPECT_EQ(HistoryNames(*document).back(), "GeoCrop");
+    EXPECT_NEAR(Origin(*document).GetX(), kUtm.originX + 20 * kUtm.pixel, 1e-6);
+    EXPECT_NEAR(Origin(*document).GetY(), kUtm.originY - 10 * kUtm.pixel, 1e-6);
+}
+
 TEST_F(GeoToolsTest, AGeoCropIsNotReplayedAndACancelChangesNothing)
 {
     ORV::Core::CDocument* const document = Open("plain", 200, 100, std::nullopt);
