@@ -53,9 +53,14 @@ TEST(CFilePathUtils, PathWithoutExtension)
         char const* expected;
     };
     Case const cases[] = {
-        {"/a/b/c.txt", "/a/b/c"},     {"/a.b/c", "/a.b/c"}, {"/x.y/z.tar.gz", "/x.y/z.tar"},
-        {"name", "name"},             {"name.", "name"},    {"dir\\v1.2\\scan", "dir\\v1.2\\scan"},
-        {"/f/.hidden", "/f/"},        {"", ""},
+        {"/a/b/c.txt", "/a/b/c"},
+        {"/a.b/c", "/a.b/c"},
+        {"/x.y/z.tar.gz", "/x.y/z.tar"},
+        {"name", "name"},
+        {"name.", "name"},
+        {"dir\\v1.2\\scan", "dir\\v1.2\\scan"},
+        {"/f/.hidden", "/f/"},
+        {"", ""},
     };
     for (Case const& c : cases)
         EXPECT_EQ(CFilePathUtils::GetPathWithoutExtension(c.path), CString(c.expected)) << c.path;
