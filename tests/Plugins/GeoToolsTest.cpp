@@ -708,7 +708,9 @@ TEST_F(GeoToolsTest, ARecordsModesAreTheDefaultsWhereNothingIsStored)
         SCOPED_TRACE(c.name);
         Open(c.name, 200, 100, c.world);
         if (c.code != nullptr)
+        {
             ASSERT_EQ(GiveSystem("EPSG", c.code), kPINoError);
+        }
         CGeoCropDialog dialog(record, nullptr, nullptr, true, CGeoCropDialog::kWindowFlags);
         EXPECT_EQ(dialog.GetCoordinateSelectionMode(CGeoCropDialog::eUpperLeft), c.upperLeft);
         EXPECT_EQ(dialog.GetCoordinateSelectionMode(CGeoCropDialog::eLowerRight), c.lowerRight);
@@ -1205,7 +1207,9 @@ TEST_F(GeoToolsTest, TransformWithoutASystemFailsFromTheMenuAndSpecifiesOneFromT
         std::vector<std::string> const names = HistoryNames(*document);
         ASSERT_EQ(names.size(), states + (c.choose ? 1 : 0));
         if (c.choose)
+        {
             EXPECT_EQ(names.back(), "Specify Coordinate System");
+        }
     }
 }
 
@@ -1254,7 +1258,9 @@ TEST_F(GeoToolsTest, ACoordinateSystemStepPlayedWithItsDialogAsksFirstThenOpensO
         EXPECT_EQ(HistoryNames(*document).size(), states + (accepted ? 1 : 0));
         ASSERT_EQ(recorded.has_value(), accepted);
         if (accepted)
+        {
             EXPECT_NE(recorded->Find('CSNm')->GetText().find("UTM zone 34N"), std::string::npos);
+        }
     }
 }
 
@@ -1593,7 +1599,9 @@ TEST_F(GeoToolsTest, AScriptReplacesOrRemovesTheSystemWithoutAQuestion)
         EXPECT_EQ(HistoryNames(*document).size(), states + sent);
         ASSERT_EQ(document->HasCoordinateSystem(), c.zone != nullptr);
         if (c.zone != nullptr)
+        {
             EXPECT_TRUE(Common::CString(document->GetGeoreference()->GetCoordinateSystem()->GetName()).contains(c.zone));
+        }
     }
 }
 
@@ -1691,7 +1699,9 @@ TEST_F(GeoToolsTest, GdalReadsTheGeoTiffsSystemAndGeotransformForEachKindOfSyste
         SCOPED_TRACE(c.name);
         ORV::Core::CDocument* const document = Open(c.name, 30, 20, c.world);
         if (c.epsg != 0)
+        {
             ASSERT_EQ(GiveSystem("EPSG", std::to_string(c.epsg)), kPINoError) << Boxes().join('\n').toStdString();
+        }
         std::string const tiff = folder.File(std::string(c.name) + ".tif");
         Host::CDescriptor step;
         step.Put('DFPh', Host::CValue::Text(tiff));
@@ -1825,7 +1835,9 @@ TEST_F(GeoToolsTest, TheReferenceFileChooserOpensOnThePresentReferenceFile)
         ORV::Core::CDocument* const document = ORV::Core::CDocumentList::Get()->AddDocument(id);
         ORV::Core::CDocumentList::Get()->SetCurrentDocument(document);
         if (c.world != nullptr)
+        {
             ASSERT_TRUE(document->LocateGeoreferencing());
+        }
         CResponder::Get().TakeLog();
         CResponder::Get().PushFileName(QString());
         EXPECT_EQ(ORV::CSpecifyReferenceFilePlugin::Create()->CreateEventFromGUI(nullptr, nullptr), nullptr);
@@ -1835,7 +1847,9 @@ TEST_F(GeoToolsTest, TheReferenceFileChooserOpensOnThePresentReferenceFile)
         QString const line = opened.front();
         EXPECT_EQ(line.contains("GeoTIFF"), c.offersGeoTiff) << line.toStdString();
         if (c.selected != nullptr)
+        {
             EXPECT_TRUE(line.contains(QStringLiteral("| selected: ") + c.selected)) << line.toStdString();
+        }
         EXPECT_TRUE(Boxes().isEmpty());
     }
 }
