@@ -1237,7 +1237,7 @@ bool CDocument::LocateGeoreferencing()
         }
         else
         {
-            CString const base = CFilePathUtils::GetBaseFilePath(documentPath);
+            CString const base = CFilePathUtils::GetPathWithoutExtension(documentPath);
             std::list<CString> extensions;
             format->GetExtensionsList(extensions, eIODirectionInput, true);
             for (CString const& extension : extensions)

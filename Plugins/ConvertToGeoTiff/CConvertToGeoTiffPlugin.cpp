@@ -41,7 +41,7 @@ Common::CString CConvertToGeoTiffPlugin::ProposedPath(CConvertToGeoTiffData cons
         return path;
     if (path.isEmpty())
         return document->GetName() + ".tif";
-    return Common::Utilities::CFilePathUtils::GetBaseFilePath(path) + ".tif";
+    return Common::Utilities::CFilePathUtils::GetPathWithoutExtension(path) + ".tif";
 }
 
 Core::Events::CRequestEvent* CConvertToGeoTiffPlugin::CreateEventFromGUI(QWidget* parent,

@@ -29,6 +29,8 @@
 #include "Plugins/ConvertToGeoTiff/CConvertToGeoTiffPlugin.h"
 #include "Plugins/GeoCrop/CGeoCropDialog.h"
 #include "Plugins/GeoCrop/CGeoCropPlugin.h"
+#include "Plugins/MainPalette/CMainPaletteDialog.h"
+#include "Plugins/Reprojection/CTransformPlugin.h"
 #include "Plugins/General/CCommandFilter.h"
 #include "Plugins/General/CListenerPlugin.h"
 #include "Plugins/General/CPluginEntry.h"
@@ -58,6 +60,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <iomanip>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -156,6 +159,7 @@ protected:
     void TearDown() override
     {
         Kozavir::QtDialogs::CDialogRunner::SetRunner({});
+        ORV::MainPalette::CMainPaletteDialog::Destroy();
         if (CListenerPlugin::Exists() && CListenerPlugin::Get()->IsStarted())
             StartListener(kSPInterfaceShutdownSelector);
         CListenerPlugin::Destroy();
@@ -233,6 +237,44 @@ protected:
         for (QString& box : boxes)
             box.replace('\n', ' ');
         return boxes;
+    }
+
+    // The platform's coordinate-system picker answers with the first system its search finds.
+    static void AnswerThePickerWith(QString const& search)
+    {
+        Kozavir::QtDialogs::CDialogRunner::SetRunner([search](QDialog& picker) {
+            auto* const list = picker.findChild<QListWidget*>(RezIvur::BCoordSysPickerDialog::kListName);
+            auto* const field = picker.findChild<QLineEdit*>(RezIvur::BCoordSysPickerDialog::kSearchName);
+            if (!list || !field)
+                return static_cast<int>(QDialog::Rejected);
+            field->setText(search);
+            for (int row = 0; row < list->count(); ++row)
+                if (!list->item(row)->isHidden())
+                {
+                    list->setCurrentRow(row);
+                    break;
+                }
+            return static_cast<int>(QDialog::Accepted);
+        });
+    }
+
+    // Stores the pick as the palette does, then lets the editor idle until the pick has run.
+    void PickFromThePalette(unsigned long id)
+    {
+        ORV::MainPalette::CMainPaletteDialog* const palette = ORV::MainPalette::CMainPaletteDialog::Create();
+        palette->SetLastSelectedItemID(id);
+        palette->EnableUserActionProcessing(true);
+        for (int i = 0; i < 3 && palette->IsUserActionProcessingEnabled(); ++i)
+            engine.RunIdle();
+        EXPECT_FALSE(palette->IsUserActionProcessingEnabled());
+    }
+
+    // Calls the command's entry as the editor does: from the menu when `parameters` carries no
+    // descriptor; the descriptor handed back is left in `parameters`.
+    template <class Plugin> PIResult DoIt(PIActionParameters& parameters)
+    {
+        PSActionsPlugInMessage message{{0, listener, nullptr, engine.BasicSuite()}, &parameters};
+        return Entry<Plugin>(kPSPhotoshopCaller, kPSDoItSelector, &message);
     }
 
     static Common::Photoshop::CDocumentGeometry Geometry(ORV::Core::CDocument const& document)
@@ -342,6 +384,52 @@ TEST_F(GeoToolsTest, ValidateChecksTheGeometryBeforeTheRectangle)
     CGeoCropData unknown;
     unknown.SetUpperLeft(RezIvur::BPoint(0, 0), static_cast<ORV::ECoordinateSelectionMode>(3));
     EXPECT_THROW(unknown.GetPixelUpperLeft(), Common::CException);
+}
+
+// On a georeferenced document the conversion of both corners comes before the checks of the
+// rectangle: a corner the coordinate platform cannot convert is reported as such even when the
+// other corner lies outside the document; product errors pass unchanged.
+TEST_F(GeoToolsTest, ValidateReportsACornerThatCannotBeConvertedBeforeTheGeometry)
+{
+    ORV::Core::CDocument* const nosystem = Open("nosystem", 200, 100, kUtm);
+    ORV::Core::CDocument* const utm = OpenUtm("utm");
+    double const nan = std::numeric_limits<double>::quiet_NaN();
+    char const* const kCannot = "Cannot calculate pixel coordinate: check input values.";
+    struct Case
+    {
+        char const* name;
+        ORV::Core::CDocument* document;
+        RezIvur::BPoint upperLeft; // pixels
+        ORV::ECoordinateSelectionMode lowerRightMode;
+        RezIvur::BPoint lowerRight;
+        char const* error;
+    };
+    Case const cases[] = {
+        {"beyond the pole", utm, {0, 0}, ORV::eCoordinateGeodetic, {15, 95}, kCannot},
+        {"beyond the pole, the other corner outside", utm, {-1, 0}, ORV::eCoordinateGeodetic, {15, 95}, kCannot},
+        {"no number", utm, {0, 0}, ORV::eCoordinateGeodetic, {nan, 45}, kCannot},
+        {"geodetic corners without a system", nosystem, {0, 0}, ORV::eCoordinateGeodetic, {15, 45},
+         "[Internal Error]: Document with a coordinate system is expected."},
+        {"a projected corner far outside", utm, {0, 0}, ORV::eCoordinateProjected, {1e300, -1e300},
+         "The crop parameters do not match the document's geometry."},
+    };
+    for (Case const& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ORV::Core::CDocumentList::Get()->SetCurrentDocument(c.document);
+        CGeoCropData data;
+        data.SetUpperLeft(c.upperLeft, ORV::eCoordinatePixel);
+        data.SetLowerRight(c.lowerRight, c.lowerRightMode);
+        try
+        {
+            data.Validate();
+            ADD_FAILURE() << "no error";
+        }
+        catch (Common::CException const& error)
+        {
+            EXPECT_EQ(error.GetString().toStdString(), c.error);
+        }
+    }
 }
 
 TEST_F(GeoToolsTest, GeodeticAndProjectedCornersBecomeThePixelsTheyLieIn)
@@ -527,6 +615,114 @@ TEST_F(GeoToolsTest, ModesAreStoredForGeoreferencedDocumentsOnlyAndAdjustedOnOpe
     EXPECT_EQ(stored(Common::Photoshop::kPSPrefGeoCropPixelRounding), 1);
 }
 
+// What the status line says for corners that cannot make a crop, on a 200 x 100 UTM document.
+TEST_F(GeoToolsTest, TheStatusTextSaysWhyTheCornersCannotMakeACrop)
+{
+    OpenUtm("utm");
+    auto const projected = [](double column, double row) {
+        return std::pair{QString::number(kUtm.originX + column * kUtm.pixel, 'f', 1),
+                         QString::number(kUtm.originY - row * kUtm.pixel, 'f', 1)};
+    };
+    using Texts = std::pair<QString, QString>;
+    struct Case
+    {
+        char const* name;
+        ORV::ECoordinateSelectionMode lowerRightMode;
+        Texts upperLeft; // pixels
+        Texts lowerRight;
+        char const* status;
+    };
+    char const* const kGeometry = "The crop parameters do not match the document's geometry.";
+    Case const cases[] = {
+        {"the last pixel kept out", ORV::eCoordinateProjected, {"0", "0"}, projected(199, 99),
+         "Dimensions: 199 x 99 pixels"},
+        {"the document's own outer corner", ORV::eCoordinateProjected, {"0", "0"}, projected(200, 100), kGeometry},
+        {"a projected corner beyond the document", ORV::eCoordinateProjected, {"0", "0"}, projected(400, 10),
+         kGeometry},
+        {"a projected corner left of the upper-left one", ORV::eCoordinateProjected, {"50", "0"}, projected(20, 10),
+         "Invalid crop geometry."},
+        {"projected numbers that are no finite numbers", ORV::eCoordinateProjected, {"0", "0"}, {"inf", "nan"},
+         "Cannot calculate pixel coordinate: check input values."},
+        {"pixel numbers that are no finite numbers", ORV::eCoordinatePixel, {"nan", "0"}, {"10", "10"}, kGeometry},
+        {"a geodetic text that is no angle", ORV::eCoordinateGeodetic, {"0", "0"}, {"east", "north"},
+         "Conversion of DMS value failed, please check the input format."},
+    };
+    for (Case const& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CGeoCropDialog dialog(nullptr, nullptr, true, CGeoCropDialog::kWindowFlags);
+        dialog.ulPixelRadioButton->setChecked(true);
+        (c.lowerRightMode == ORV::eCoordinateProjected  ? dialog.lrProjectedRadioButton
+         : c.lowerRightMode == ORV::eCoordinateGeodetic ? dialog.lrGeodeticRadioButton
+                                                        : dialog.lrPixelRadioButton)
+            ->setChecked(true);
+        dialog.ulXLineEdit->setText(c.upperLeft.first);
+        dialog.ulYLineEdit->setText(c.upperLeft.second);
+        dialog.lrXLineEdit->setText(c.lowerRight.first);
+        dialog.lrYLineEdit->setText(c.lowerRight.second);
+        EXPECT_EQ(dialog.outputDimensionsTextLabel->text().toStdString(), c.status);
+        EXPECT_EQ(dialog.OKButton->isEnabled(), std::string(c.status).rfind("Dimensions:", 0) == 0);
+    }
+}
+
+// A corner switched to another kind of coordinates keeps only the texts the new kind can take.
+TEST_F(GeoToolsTest, SwitchingACornersModeEmptiesOnlyTheFieldsTheNewModeRejects)
+{
+    OpenUtm("utm", 200, 150);
+    CGeoCropDialog dialog(nullptr, nullptr, true, CGeoCropDialog::kWindowFlags);
+    dialog.ulProjectedRadioButton->setChecked(true);
+    dialog.ulXLineEdit->setText("12.5");
+    dialog.ulYLineEdit->setText("100");
+    dialog.ulPixelRadioButton->setChecked(true);
+    EXPECT_TRUE(dialog.ulXLineEdit->text().isEmpty()) << "the pixel field takes no decimal point";
+    EXPECT_EQ(dialog.ulYLineEdit->text(), "100");
+    EXPECT_EQ(dialog.ulXUnitsTextLabel->text(), "pixels");
+    EXPECT_EQ(dialog.ulXLineEdit->validator(), dialog.GetValidator(ORV::eCoordinatePixel, CGeoCropDialog::eX));
+    // The other corner is left alone.
+    EXPECT_TRUE(dialog.lrPixelRadioButton->isChecked());
+    EXPECT_TRUE(dialog.outputDimensionsTextLabel->text().isEmpty());
+    EXPECT_FALSE(dialog.OKButton->isEnabled());
+}
+
+// A dialog opened over a record takes the record's modes and round option where nothing is stored,
+// adjusted to what the georeference offers; the record's corners are not written into the fields.
+TEST_F(GeoToolsTest, ARecordsModesAreTheDefaultsWhereNothingIsStored)
+{
+    CGeoCropData record;
+    record.SetUpperLeft(RezIvur::BPoint(500100, 4999900), ORV::eCoordinateProjected);
+    record.SetLowerRight(RezIvur::BPoint(15, 45), ORV::eCoordinateGeodetic);
+    record.SetPixelRoundOption(CGeoCropData::eRoundUp);
+    struct Case
+    {
+        char const* name;
+        std::optional<SWorld> world;
+        char const* code; // null: no coordinate system
+        ORV::ECoordinateSelectionMode upperLeft;
+        ORV::ECoordinateSelectionMode lowerRight;
+    };
+    Case const cases[] = {
+        {"utm", kUtm, "32633", ORV::eCoordinateProjected, ORV::eCoordinateGeodetic},
+        {"nosystem", kUtm, nullptr, ORV::eCoordinateProjected, ORV::eCoordinatePixel},
+        {"geodetic", SWorld{0.5, -10.0, 50.0}, "4326", ORV::eCoordinateGeodetic, ORV::eCoordinateGeodetic},
+        {"plain", std::nullopt, nullptr, ORV::eCoordinatePixel, ORV::eCoordinatePixel},
+    };
+    for (Case const& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Open(c.name, 200, 100, c.world);
+        if (c.code != nullptr)
+        {
+            ASSERT_EQ(GiveSystem("EPSG", c.code), kPINoError);
+        }
+        CGeoCropDialog dialog(record, nullptr, nullptr, true, CGeoCropDialog::kWindowFlags);
+        EXPECT_EQ(dialog.GetCoordinateSelectionMode(CGeoCropDialog::eUpperLeft), c.upperLeft);
+        EXPECT_EQ(dialog.GetCoordinateSelectionMode(CGeoCropDialog::eLowerRight), c.lowerRight);
+        EXPECT_TRUE(dialog.roundUpRadioButton->isChecked());
+        for (QLineEdit const* field : {dialog.ulXLineEdit, dialog.ulYLineEdit, dialog.lrXLineEdit, dialog.lrYLineEdit})
+            EXPECT_TRUE(field->text().isEmpty());
+    }
+}
+
 // --- Geo-crop command ----------------------------------------------------------------------------
 
 TEST_F(GeoToolsTest, AGeoCropIsOneHistoryStateThatMovesTheGeoreferenceAndUndoRestoresBoth)
@@ -616,6 +812,90 @@ TEST_F(GeoToolsTest, AGeoCropIsOneHistoryStateThatMovesTheGeoreferenceAndUndoRes
     EXPECT_TRUE(*Host::CDocumentEvents::ContentOf(*host) == *pixelsBefore);
     EXPECT_NEAR(Origin(*document).GetX(), kUtm.originX, 1e-6);
     EXPECT_NEAR(Origin(*document).GetY(), kUtm.originY, 1e-6);
+}
+
+// The crop moves the georeference by its upper-left pixel, whatever kind of corners gave it: not at
+// all from (0, 0); on a geodetic system the geodetic corners are the world coordinates themselves.
+TEST_F(GeoToolsTest, TheCropsUpperLeftPixelBecomesTheNewOrigin)
+{
+    SWorld const degrees{0.5, -10.0, 50.0};
+    struct SCorner
+    {
+        ORV::ECoordinateSelectionMode mode;
+        RezIvur::BPoint point;
+    };
+    struct Case
+    {
+        char const* name;
+        SWorld world;
+        char const* code;
+        SCorner upperLeft;
+        SCorner lowerRight;
+        int width;
+        int height;
+        Common::CVertex<double> origin;
+    };
+    Case const cases[] = {
+        {"from the upper-left pixel", kUtm, "32633", {ORV::eCoordinatePixel, {0, 0}},
+         {ORV::eCoordinatePixel, {100, 50}}, 100, 50, {kUtm.originX, kUtm.originY}},
+        {"geodetic corners of a geodetic system", degrees, "4326", {ORV::eCoordinateGeodetic, {-5.0, 47.5}},
+         {ORV::eCoordinateGeodetic, {10.0, 40.0}}, 30, 15, {-5.0, 47.5}},
+        {"projected and pixel corners", kUtm, "32633",
+         {ORV::eCoordinateProjected, {kUtm.originX + 30 * kUtm.pixel, kUtm.originY - 20 * kUtm.pixel}},
+         {ORV::eCoordinatePixel, {130, 70}}, 100, 50,
+         {kUtm.originX + 30 * kUtm.pixel, kUtm.originY - 20 * kUtm.pixel}},
+    };
+    for (Case const& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ORV::Core::CDocument* const document = Open(c.name, 200, 100, c.world);
+        ASSERT_EQ(GiveSystem("EPSG", c.code), kPINoError) << Boxes().join('\n').toStdString();
+        CGeoCropData data;
+        data.SetUpperLeft(c.upperLeft.point, c.upperLeft.mode);
+        data.SetLowerRight(c.lowerRight.point, c.lowerRight.mode);
+        ASSERT_NO_THROW(data.Validate());
+        Common::Events::CEventDispatcher::SendEvent(new ORV::Core::Events::CGeoCropRequestEvent(data));
+        EXPECT_TRUE(Boxes().isEmpty());
+        EXPECT_EQ(HistoryNames(*document).back(), "GeoCrop");
+        EXPECT_EQ(Geometry(*document).width, c.width);
+        EXPECT_EQ(Geometry(*document).height, c.height);
+        EXPECT_NEAR(Origin(*document).GetX(), c.origin.GetX(), 1e-9);
+        EXPECT_NEAR(Origin(*document).GetY(), c.origin.GetY(), 1e-9);
+        EXPECT_TRUE(document->HasCoordinateSystem()) << "the system stays";
+    }
+}
+
+// The palette's GeoCrop item: without a document it says so; a cancelled dialog changes nothing; an
+// accepted one crops as one "GeoCrop" state.
+TEST_F(GeoToolsTest, ThePalettesGeoCropItemRunsTheDialogAndCropsOnOK)
+{
+    PickFromThePalette('HllL');
+    QStringList boxes = Boxes();
+    ASSERT_EQ(boxes.size(), 1) << boxes.join('\n').toStdString();
+    EXPECT_TRUE(boxes.front().contains("You must have at least one open document.")) << boxes.front().toStdString();
+
+    ORV::Core::CDocument* const document = OpenUtm("utm");
+    std::size_t const states = HistoryNames(*document).size();
+    for (bool const accept : {false, true})
+    {
+        SCOPED_TRACE(accept ? "OK" : "Cancel");
+        CResponder::Get().PushAction([accept](QDialog& dialog) {
+            auto& crop = dynamic_cast<CGeoCropDialog&>(dialog);
+            crop.ulXLineEdit->setText("20");
+            crop.ulYLineEdit->setText("10");
+            crop.lrXLineEdit->setText("120");
+            crop.lrYLineEdit->setText("60");
+            (accept ? crop.OKButton : crop.CancelButton)->click();
+        });
+        PickFromThePalette('HllL');
+        EXPECT_FALSE(CResponder::Get().HasPendingAnswers()) << "the dialog ran";
+        EXPECT_TRUE(Boxes().isEmpty());
+        EXPECT_EQ(HistoryNames(*document).size(), states + (accept ? 1 : 0));
+        EXPECT_EQ(Geometry(*document).width, accept ? 100 : 200);
+    }
+    EXPECT_EQ(HistoryNames(*document).back(), "GeoCrop");
+    EXPECT_NEAR(Origin(*document).GetX(), kUtm.originX + 20 * kUtm.pixel, 1e-6);
+    EXPECT_NEAR(Origin(*document).GetY(), kUtm.originY - 10 * kUtm.pixel, 1e-6);
 }
 
 TEST_F(GeoToolsTest, AGeoCropIsNotReplayedAndACancelChangesNothing)
@@ -784,11 +1064,57 @@ TEST_F(GeoToolsTest, TheSameAsChoiceResetsTheCursor)
     }
 }
 
+// Moving between the choices: "Same As:" shows the reference document's system again after
+// "Select"; accepting the present system again in the picker changes nothing but the buttons.
+TEST_F(GeoToolsTest, TheCoordinateSystemDialogsChoicesShowTheirSystemsAgain)
+{
+    using ORV::CSpecifyCoordinateSystemDialog;
+    Open("reference", 50, 50, kUtm);
+    ASSERT_EQ(GiveSystem("EPSG", "32633"), kPINoError);
+    {
+        AnswerThePickerWith("EPSG:32633)");
+        CSpecifyCoordinateSystemDialog dialog(nullptr, nullptr);
+        QString const name = dialog.selectedCSLabel->text();
+        ASSERT_TRUE(name.contains("33N")) << name.toStdString();
+        dialog.browseCSButton->click();
+        EXPECT_TRUE(dialog.selectCSRadio->isChecked());
+        EXPECT_EQ(dialog.selectedCSLabel->text(), name);
+        EXPECT_FALSE(dialog.okButton->isEnabled()) << "the same system again is no change";
+        AnswerThePickerWith("EPSG:32634)");
+        dialog.browseCSButton->click();
+        EXPECT_TRUE(dialog.selectedCSLabel->text().contains("34N")) << dialog.selectedCSLabel->text().toStdString();
+        EXPECT_TRUE(dialog.okButton->isEnabled());
+    }
+    Kozavir::QtDialogs::CDialogRunner::SetRunner({});
+
+    Open("follower", 50, 50, kUtm);
+    {
+        CSpecifyCoordinateSystemDialog dialog(nullptr, nullptr);
+        dialog.sameAsCombobox->setCurrentIndex(1);
+        dialog.OnSameAsCSChanged(1);
+        dialog.OnOKButton();
+        Common::Events::CEventDispatcher::SendEvent(new ORV::Core::Events::CSpecifyCoordinateSystemRequestEvent(
+            ORV::CSpecifyCoordinateSystemData(dialog.GetGeoreferenceInfo())));
+    }
+    CSpecifyCoordinateSystemDialog dialog(nullptr, nullptr);
+    ASSERT_TRUE(dialog.sameAsCSRadio->isChecked());
+    QString const referenceName = dialog.selectedCSLabel->text();
+    EXPECT_TRUE(referenceName.contains("33N")) << referenceName.toStdString();
+    dialog.selectCSRadio->setChecked(true);
+    EXPECT_EQ(dialog.selectedCSLabel->text(), "No Coordinate System Specified") << "nothing was selected";
+    EXPECT_FALSE(dialog.okButton->isEnabled());
+    dialog.sameAsCSRadio->setChecked(true);
+    EXPECT_EQ(dialog.selectedCSLabel->text(), referenceName);
+    EXPECT_FALSE(dialog.okButton->isEnabled());
+    dialog.unknownCSRadio->setChecked(true);
+    EXPECT_TRUE(dialog.okButton->isEnabled());
+    EXPECT_TRUE(Boxes().isEmpty());
+}
+
 TEST_F(GeoToolsTest, TheCoordinateSystemCommandsPaths)
 {
     auto const doIt = [&](PIActionParameters& parameters) {
-        PSActionsPlugInMessage message{{0, listener, nullptr, engine.BasicSuite()}, &parameters};
-        return Entry<ORV::CSpecifyCoordinateSystemPlugin>(kPSPhotoshopCaller, kPSDoItSelector, &message);
+        return DoIt<ORV::CSpecifyCoordinateSystemPlugin>(parameters);
     };
     // No document; no georeference.
     PIActionParameters parameters{1, 3, nullptr};
@@ -852,20 +1178,7 @@ TEST_F(GeoToolsTest, TheDialogRunPicksASystemAndSendsItsRequest)
         EXPECT_EQ(error.GetString().toStdString(), "The document has to have a coordinate system.");
     }
     // The platform's chooser answers with UTM zone 33N; then OK.
-    Kozavir::QtDialogs::CDialogRunner::SetRunner([](QDialog& picker) {
-        auto* const list = picker.findChild<QListWidget*>(RezIvur::BCoordSysPickerDialog::kListName);
-        auto* const field = picker.findChild<QLineEdit*>(RezIvur::BCoordSysPickerDialog::kSearchName);
-        if (!list || !field)
-            return static_cast<int>(QDialog::Rejected);
-        field->setText("EPSG:32633)");
-        for (int row = 0; row < list->count(); ++row)
-            if (!list->item(row)->isHidden())
-            {
-                list->setCurrentRow(row);
-                break;
-            }
-        return static_cast<int>(QDialog::Accepted);
-    });
+    AnswerThePickerWith("EPSG:32633)");
     CResponder::Get().PushAction([](QDialog& dialog) {
         auto& chooser = dynamic_cast<ORV::CSpecifyCoordinateSystemDialog&>(dialog);
         ASSERT_TRUE(chooser.unknownCSRadio->isChecked());
@@ -881,6 +1194,113 @@ TEST_F(GeoToolsTest, TheDialogRunPicksASystemAndSendsItsRequest)
     EXPECT_EQ(HistoryNames(*document).back(), "Specify Coordinate System");
 }
 
+// The Transform command on a georeferenced document without a coordinate system: from the menu its
+// check refuses it; from the palette the Specify Coordinate System dialog opens in place of its own,
+// and the run ends without a transform either way.
+TEST_F(GeoToolsTest, TransformWithoutASystemFailsFromTheMenuAndSpecifiesOneFromThePalette)
+{
+    Host::CPluginCalls::AddAutomationPlugin(engine, "Transform", kBundle, 'ATr ', &Entry<ORV::CTransformPlugin>);
+    ORV::Core::CDocument* const document = Open("utm", 20, 20, kUtm);
+    std::size_t const states = HistoryNames(*document).size();
+
+    PIActionParameters parameters{1, 3, nullptr};
+    EXPECT_EQ(DoIt<ORV::CTransformPlugin>(parameters), -128);
+    QStringList const boxes = Boxes();
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes.front().contains("Failed to execute command. The document has to have a coordinate system. "
+                                       "The command Transform has been aborted."))
+        << boxes.front().toStdString();
+    EXPECT_EQ(parameters.descriptor, nullptr) << "nothing recorded";
+    EXPECT_EQ(HistoryNames(*document).size(), states);
+
+    AnswerThePickerWith("EPSG:32633)");
+    struct Case
+    {
+        char const* name;
+        bool choose;
+    };
+    for (Case const c : {Case{"cancelled", false}, Case{"a system chosen", true}})
+    {
+        SCOPED_TRACE(c.name);
+        bool opened = false;
+        CResponder::Get().PushAction([&](QDialog& dialog) {
+            auto* const chooser = dynamic_cast<ORV::CSpecifyCoordinateSystemDialog*>(&dialog);
+            ASSERT_NE(chooser, nullptr) << "the Transform dialog opened";
+            opened = true;
+            EXPECT_TRUE(chooser->unknownCSRadio->isChecked());
+            if (!c.choose)
+            {
+                chooser->cancelButton->click();
+                return;
+            }
+            chooser->browseCSButton->click();
+            ASSERT_TRUE(chooser->okButton->isEnabled());
+            chooser->okButton->click();
+        });
+        PickFromThePalette('HllN');
+        EXPECT_TRUE(opened);
+        EXPECT_TRUE(Boxes().isEmpty());
+        EXPECT_EQ(document->HasCoordinateSystem(), c.choose);
+        std::vector<std::string> const names = HistoryNames(*document);
+        ASSERT_EQ(names.size(), states + (c.choose ? 1 : 0));
+        if (c.choose)
+        {
+            EXPECT_EQ(names.back(), "Specify Coordinate System");
+        }
+    }
+}
+
+// A recorded step played with its dialog: on a document with a system the overwrite question comes
+// first; Yes opens the dialog on the recorded system, whose OK assigns it and hands the step back.
+TEST_F(GeoToolsTest, ACoordinateSystemStepPlayedWithItsDialogAsksFirstThenOpensOnTheRecordedSystem)
+{
+    ORV::Core::CDocument* const document = OpenUtm("utm", 20, 20);
+    std::size_t const states = HistoryNames(*document).size();
+    Host::CDescriptor step;
+    step.Put('CSIs', Host::CValue::Text("EPSG"));
+    step.Put('CSCo', Host::CValue::Text("32634"));
+    struct Case
+    {
+        char const* name;
+        int answer;
+        PIResult result;
+        char const* zone;
+    };
+    Case const cases[] = {
+        {"No to the question", Common::GUI::CMessageBox::No, -128, "33N"},
+        {"Yes, then OK", Common::GUI::CMessageBox::Yes, kPINoError, "34N"},
+    };
+    for (Case const& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        bool opened = false;
+        CResponder::Get().PushResult(c.answer);
+        CResponder::Get().PushAction([&](QDialog& dialog) {
+            auto& chooser = dynamic_cast<ORV::CSpecifyCoordinateSystemDialog&>(dialog);
+            opened = true;
+            EXPECT_TRUE(chooser.selectCSRadio->isChecked());
+            EXPECT_TRUE(chooser.selectedCSLabel->text().contains("34N")) << chooser.selectedCSLabel->text().toStdString();
+            ASSERT_TRUE(chooser.okButton->isEnabled());
+            chooser.okButton->click();
+        });
+        std::optional<Host::CDescriptor> recorded;
+        EXPECT_EQ(engine.Play('ASCS', &step, kPIDialogDisplay, &recorded), c.result);
+        QStringList const boxes = Boxes();
+        ASSERT_EQ(boxes.size(), 1) << boxes.join('\n').toStdString();
+        EXPECT_TRUE(boxes.front().contains("This image already has a coordinate system.")) << boxes.front().toStdString();
+        bool const accepted = c.result == kPINoError;
+        EXPECT_EQ(opened, accepted);
+        CResponder::Get().ClearScript();
+        EXPECT_TRUE(Common::CString(document->GetGeoreference()->GetCoordinateSystem()->GetName()).contains(c.zone));
+        EXPECT_EQ(HistoryNames(*document).size(), states + (accepted ? 1 : 0));
+        ASSERT_EQ(recorded.has_value(), accepted);
+        if (accepted)
+        {
+            EXPECT_NE(recorded->Find('CSNm')->GetText().find("UTM zone 34N"), std::string::npos);
+        }
+    }
+}
+
 // --- Specify Reference File ------------------------------------------------------------------------
 
 TEST_F(GeoToolsTest, AReferenceFileFromOutsideMustBeAFileOfItsFormat)
@@ -890,6 +1310,14 @@ TEST_F(GeoToolsTest, AReferenceFileFromOutsideMustBeAFileOfItsFormat)
     std::string const text = folder.File("notes.txt");
     std::ofstream(text) << "x";
     QDir().mkpath(QString::fromStdString(folder.File("folder.tfw")));
+    std::string const upperWorld = folder.File("AREA.JGW");
+    std::ofstream(upperWorld) << "1\n0\n0\n-1\n0.5\n0.5\n";
+    std::string const backup = folder.File("area.tfw.bak");
+    std::ofstream(backup) << "1\n0\n0\n-1\n0.5\n0.5\n";
+    std::string const linkToWorld = folder.File("link.tfw");
+    std::string const linkToText = folder.File("disguised.tfw");
+    ASSERT_TRUE(QFile::link(QString::fromStdString(world), QString::fromStdString(linkToWorld)));
+    ASSERT_TRUE(QFile::link(QString::fromStdString(text), QString::fromStdString(linkToText)));
     struct Case
     {
         char const* name;
@@ -907,6 +1335,12 @@ TEST_F(GeoToolsTest, AReferenceFileFromOutsideMustBeAFileOfItsFormat)
         {"another format's file", world, 'tab ', "The reference file does not match the specified format."},
         {"any other file", text, 'tfw ', "The reference file does not match the specified format."},
         {"a folder", folder.File("folder.tfw"), 'tfw ', "The reference file does not match the specified format."},
+        {"another world-file extension, in capitals", upperWorld, 'tfw ', nullptr},
+        {"a world file's name with more after it", backup, 'tfw ',
+         "The reference file does not match the specified format."},
+        {"a link to a world file", linkToWorld, 'tfw ', nullptr},
+        {"a world file's name on a link to another file", linkToText, 'tfw ',
+         "The reference file does not match the specified format."},
     };
     for (Case const& c : cases)
     {
@@ -1015,6 +1449,110 @@ TEST_F(GeoToolsTest, AChosenWorldFileIsLoadedAndGdalReadsTheSameGeotransform)
     EXPECT_DOUBLE_EQ(origin.GetY(), read[3]);
 }
 
+// Yes to the save question saves the document; an unmodified document whose georeference is not in
+// its reference file yet is asked to synchronise it, and Yes writes it there.
+TEST_F(GeoToolsTest, SynchronizeSavesTheDocumentOrWritesItsReferenceFileOnYes)
+{
+    ORV::Core::CDocument* const document = Open("area", 40, 20, kUtm);
+    Host::CHostDocument* const host = engine.Documents().Find(document->GetID());
+    CGeoCropData data;
+    data.SetUpperLeft(RezIvur::BPoint(10, 5), ORV::eCoordinatePixel);
+    data.SetLowerRight(RezIvur::BPoint(30, 15), ORV::eCoordinatePixel);
+    Common::Events::CEventDispatcher::SendEvent(new ORV::Core::Events::CGeoCropRequestEvent(data));
+    ASSERT_FALSE(document->GetGeoreference()->IsSynchronized());
+    ASSERT_TRUE(document->IsModified());
+    Boxes();
+
+    CResponder::Get().PushResult(Common::GUI::CMessageBox::Yes);
+    EXPECT_EQ(ORV::CSpecifyReferenceFilePlugin::Synchronize(), 0);
+    QStringList boxes = Boxes();
+    ASSERT_EQ(boxes.size(), 1) << boxes.join('\n').toStdString();
+    EXPECT_TRUE(boxes.front().contains("Would you like to save them before proceeding?"));
+    EXPECT_FALSE(host->dirty) << "saved";
+    // Saving wrote the georeference beside the image: the world file holds the centre of pixel
+    // (10, 5) of the old grid.
+    std::string const world = folder.File("area.jgw");
+    auto const worldOrigin = [&] {
+        std::ifstream in(world);
+        std::array<double, 6> lines{};
+        for (double& value : lines)
+            in >> value;
+        return std::pair{lines[4], lines[5]};
+    };
+    EXPECT_TRUE(document->GetGeoreference()->IsSynchronized());
+    EXPECT_DOUBLE_EQ(worldOrigin().first, kUtm.originX + 10.5 * kUtm.pixel);
+    EXPECT_DOUBLE_EQ(worldOrigin().second, kUtm.originY - 5.5 * kUtm.pixel);
+
+    // A second crop by (5, 5), its pixels taken as saved: only the georeference is to be written.
+    data.SetUpperLeft(RezIvur::BPoint(5, 5), ORV::eCoordinatePixel);
+    data.SetLowerRight(RezIvur::BPoint(15, 10), ORV::eCoordinatePixel);
+    Common::Events::CEventDispatcher::SendEvent(new ORV::Core::Events::CGeoCropRequestEvent(data));
+    host->dirty = false;
+    ASSERT_FALSE(document->GetGeoreference()->IsSynchronized());
+    Boxes();
+    struct Case
+    {
+        int answer;
+        double column; // of the world file's origin, in the first grid
+        double row;
+    };
+    for (Case const c : {Case{Common::GUI::CMessageBox::No, 10.5, 5.5}, Case{Common::GUI::CMessageBox::Yes, 15.5, 10.5}})
+    {
+        SCOPED_TRACE(c.answer);
+        CResponder::Get().PushResult(c.answer);
+        EXPECT_EQ(ORV::CSpecifyReferenceFilePlugin::Synchronize(), 0);
+        boxes = Boxes();
+        ASSERT_EQ(boxes.size(), 1) << boxes.join('\n').toStdString();
+        EXPECT_TRUE(boxes.front().contains("Would you like to synchronize it before proceeding?"));
+        EXPECT_DOUBLE_EQ(worldOrigin().first, kUtm.originX + c.column * kUtm.pixel);
+        EXPECT_DOUBLE_EQ(worldOrigin().second, kUtm.originY - c.row * kUtm.pixel);
+    }
+    EXPECT_TRUE(document->GetGeoreference()->IsSynchronized());
+    EXPECT_EQ(ORV::CSpecifyReferenceFilePlugin::Synchronize(), 0);
+    EXPECT_TRUE(Boxes().isEmpty());
+}
+
+// A recorded step played with its dialog opens the chooser on the recorded file and loads the one
+// chosen; a recorded file that has gone ends the step before any chooser opens.
+TEST_F(GeoToolsTest, AReferenceFileStepPlayedWithItsDialogOpensTheChooserOnTheRecordedFile)
+{
+    ORV::Core::CDocument* const document = Open("plain", 40, 20, std::nullopt);
+    std::string const recordedWorld = folder.File("recorded.tfw");
+    std::ofstream(recordedWorld) << "10\n0\n0\n-10\n500005\n4999995\n";
+    std::string const chosen = folder.File("chosen.tfw");
+    std::ofstream(chosen) << "20\n0\n0\n-20\n600010\n5999990\n";
+    auto const step = [](std::string const& path) {
+        Host::CDescriptor descriptor;
+        descriptor.Put('RFPh', Host::CValue::Text(path));
+        descriptor.Put('RFFm', Host::CValue::Enumerated('RFTp', 'tfw '));
+        return descriptor;
+    };
+
+    Host::CDescriptor const gone = step(folder.File("gone.tfw"));
+    EXPECT_EQ(engine.Play('ASRF', &gone, kPIDialogDisplay), -128);
+    QStringList log = CResponder::Get().TakeLog();
+    EXPECT_TRUE(log.filter(QString::fromStdString(folder.File("gone.tfw"))).isEmpty()) << "no chooser opened";
+    QStringList const boxes = log.filter(QRegularExpression(QStringLiteral("^box \"[^\"]*\": ")));
+    ASSERT_EQ(boxes.size(), 1) << log.join('\n').toStdString();
+    EXPECT_TRUE(QString(boxes.front()).replace('\n', ' ').contains(
+        "Specified reference file does not exist. The command Specify Reference File has been aborted."))
+        << boxes.front().toStdString();
+    EXPECT_FALSE(document->IsGeoreferenced());
+
+    CResponder::Get().PushFileName(QString::fromStdString(chosen));
+    Host::CDescriptor const played = step(recordedWorld);
+    std::optional<Host::CDescriptor> recorded;
+    ASSERT_EQ(engine.Play('ASRF', &played, kPIDialogDisplay, &recorded), kPINoError)
+        << Boxes().join('\n').toStdString();
+    log = CResponder::Get().TakeLog();
+    EXPECT_FALSE(log.filter(QString::fromStdString(recordedWorld)).isEmpty()) << log.join('\n').toStdString();
+    ASSERT_TRUE(document->IsGeoreferenced());
+    EXPECT_EQ(document->GetGeoreference()->GetPath().toStdString(), chosen);
+    EXPECT_DOUBLE_EQ(Origin(*document).GetX(), 600000.0);
+    ASSERT_TRUE(recorded.has_value());
+    EXPECT_EQ(recorded->Find('RFPh')->GetText(), chosen);
+}
+
 // --- Convert to GeoTIFF -----------------------------------------------------------------------------
 
 // The script listener's road: each command from its script data, checked, without a dialog.
@@ -1061,6 +1599,49 @@ TEST_F(GeoToolsTest, ScriptCommandsSendTheirRequestsAndRefuseWhatAReplayMayNot)
     EXPECT_TRUE(Boxes().isEmpty());
 }
 
+// A script replaces or removes a document's system without the overwrite question, one History
+// state each; a system the data source does not know changes nothing.
+TEST_F(GeoToolsTest, AScriptReplacesOrRemovesTheSystemWithoutAQuestion)
+{
+    ORV::Core::CDocument* const document = OpenUtm("utm", 20, 20);
+    std::size_t const states = HistoryNames(*document).size();
+    struct Case
+    {
+        char const* issuer;
+        char const* code;
+        bool sent;
+        char const* zone; // null: no system afterwards
+    };
+    Case const cases[] = {
+        {"EPSG", "32634", true, "34N"},
+        {"EPSG", "999999", false, "34N"},
+        {"Unknown", "Unknown", true, nullptr},
+    };
+    std::size_t sent = 0;
+    for (Case const& c : cases)
+    {
+        SCOPED_TRACE(c.code);
+        Host::CDescriptor script;
+        script.Put('CSIs', Host::CValue::Text(c.issuer));
+        script.Put('CSCo', Host::CValue::Text(c.code));
+        _ADsc* const handle = engine.NewDescriptor(script);
+        ORV::Core::CScriptData const data(handle);
+        engine.FreeDescriptor(handle);
+        if (c.sent)
+            EXPECT_TRUE(ORV::CSpecifyCoordinateSystemPlugin::Create()->SendScriptRequest(data));
+        else
+            EXPECT_THROW(ORV::CSpecifyCoordinateSystemPlugin::Create()->SendScriptRequest(data), Common::CException);
+        sent += c.sent ? 1 : 0;
+        EXPECT_TRUE(Boxes().isEmpty()) << "no question";
+        EXPECT_EQ(HistoryNames(*document).size(), states + sent);
+        ASSERT_EQ(document->HasCoordinateSystem(), c.zone != nullptr);
+        if (c.zone != nullptr)
+        {
+            EXPECT_TRUE(Common::CString(document->GetGeoreference()->GetCoordinateSystem()->GetName()).contains(c.zone));
+        }
+    }
+}
+
 TEST_F(GeoToolsTest, AGeoTiffDestinationFromOutsideMayReplaceOnlyATiff)
 {
     std::string const existingTiff = folder.File("old.TIFF");
@@ -1069,6 +1650,12 @@ TEST_F(GeoToolsTest, AGeoTiffDestinationFromOutsideMayReplaceOnlyATiff)
     std::ofstream(notes) << "keep me";
     QDir().mkpath(QString::fromStdString(folder.File("folder")));
     QDir().mkpath(QString::fromStdString(folder.File("folder.tif")));
+    std::string const linkToTiff = folder.File("link.tif");
+    std::string const linkToNotes = folder.File("disguised.tif");
+    ASSERT_TRUE(QFile::link(QString::fromStdString(existingTiff), QString::fromStdString(linkToTiff)));
+    ASSERT_TRUE(QFile::link(QString::fromStdString(notes), QString::fromStdString(linkToNotes)));
+    std::string const dangling = folder.File("dangling.tif");
+    ASSERT_TRUE(QFile::link(QString::fromStdString(folder.File("nowhere.tif")), QString::fromStdString(dangling)));
     char const* const kMustBeTiff = "The destination must be a TIFF file (.tif or .tiff).";
     struct Case
     {
@@ -1085,6 +1672,9 @@ TEST_F(GeoToolsTest, AGeoTiffDestinationFromOutsideMayReplaceOnlyATiff)
         {"an existing other file", notes, kMustBeTiff},
         {"an existing folder", folder.File("folder"), kMustBeTiff},
         {"a folder named like a TIFF", folder.File("folder.tif"), kMustBeTiff},
+        {"a link to a TIFF", linkToTiff, nullptr},
+        {"a TIFF's name on a link to another file", linkToNotes, kMustBeTiff},
+        {"a link that leads nowhere", dangling, kMustBeTiff},
     };
     for (Case const& c : cases)
     {
@@ -1109,7 +1699,7 @@ TEST_F(GeoToolsTest, AGeoTiffDestinationFromOutsideMayReplaceOnlyATiff)
 
     // A replay over the other file or the folder writes nothing.
     Open("area", 20, 10, kUtm);
-    for (std::string const& target : {notes, folder.File("folder")})
+    for (std::string const& target : {notes, folder.File("folder"), linkToNotes})
     {
         Host::CDescriptor step;
         step.Put('DFPh', Host::CValue::Text(target));
@@ -1123,6 +1713,51 @@ TEST_F(GeoToolsTest, AGeoTiffDestinationFromOutsideMayReplaceOnlyATiff)
     std::getline(kept, content);
     EXPECT_EQ(content, "keep me");
     EXPECT_TRUE(QDir(QString::fromStdString(folder.File("folder"))).isEmpty());
+}
+
+// Each kind of georeference written as GeoTIFF: GDAL reads the same geotransform and a system
+// equivalent to the document's (none when the document has none).
+TEST_F(GeoToolsTest, GdalReadsTheGeoTiffsSystemAndGeotransformForEachKindOfSystem)
+{
+    struct Case
+    {
+        char const* name;
+        SWorld world;
+        int epsg; // 0: no coordinate system
+    };
+    Case const cases[] = {
+        {"projected", kUtm, 32633},
+        {"geodetic", SWorld{0.25, -10.0, 50.0}, 4326},
+        {"another datum and projection", SWorld{100.0, 4000000.0, 3000000.0}, 3035},
+        {"no system", SWorld{2.0, 1000.0, 5000.0}, 0},
+    };
+    for (Case const& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ORV::Core::CDocument* const document = Open(c.name, 30, 20, c.world);
+        if (c.epsg != 0)
+        {
+            ASSERT_EQ(GiveSystem("EPSG", std::to_string(c.epsg)), kPINoError) << Boxes().join('\n').toStdString();
+        }
+        std::string const tiff = folder.File(std::string(c.name) + ".tif");
+        Host::CDescriptor step;
+        step.Put('DFPh', Host::CValue::Text(tiff));
+        ASSERT_EQ(engine.Play('ACGT', &step, kPIDialogSilent), kPINoError) << Boxes().join('\n').toStdString();
+        std::array<double, 6> const transform = GeoTransformOf(tiff);
+        EXPECT_NEAR(transform[0], c.world.originX, 1e-9 * std::fabs(c.world.originX) + 1e-9);
+        EXPECT_NEAR(transform[3], c.world.originY, 1e-9 * std::fabs(c.world.originY) + 1e-9);
+        EXPECT_DOUBLE_EQ(transform[1], c.world.pixel);
+        EXPECT_DOUBLE_EQ(transform[5], -c.world.pixel);
+        EXPECT_DOUBLE_EQ(transform[2], 0.0);
+        EXPECT_DOUBLE_EQ(transform[4], 0.0);
+        std::string const wkt = ProjectionOf(tiff);
+        if (c.epsg == 0)
+            EXPECT_TRUE(wkt.empty()) << wkt;
+        else
+            EXPECT_TRUE(IsEpsg(wkt, c.epsg)) << wkt;
+        EXPECT_EQ(document->GetGeoreference()->GetFormat(), Common::Geo::eGeoreferenceFormatGeoTIFF);
+        EXPECT_EQ(document->GetGeoreference()->GetPath().toStdString(), tiff);
+    }
 }
 
 TEST_F(GeoToolsTest, TheSaveDialogProposesAPathAndAsksBeforeReplacing)
@@ -1156,6 +1791,104 @@ TEST_F(GeoToolsTest, TheSaveDialogProposesAPathAndAsksBeforeReplacing)
     EXPECT_TRUE(log.join('\n').contains(QString::fromStdString(tiff)));
     EXPECT_TRUE(log.join('\n').contains("The specified file already exists, do you want to replace it?"))
         << log.join('\n').toStdString();
+}
+
+// The save dialog's proposal for each kind of document: a TIFF keeps its own path, a never-saved
+// document gets its title and ".tif", any other gets its path with ".tif" for its extension; a name
+// without an extension keeps its whole path, even below a folder whose name has a dot.
+TEST_F(GeoToolsTest, TheSaveDialogProposesTheDocumentsPathAsATiff)
+{
+    struct Case
+    {
+        char const* name;
+        char const* title;
+        std::string path;
+        char const* format;
+        std::string proposed;
+    };
+    std::string const dotted = folder.File("v1.2");
+    QDir().mkpath(QString::fromStdString(dotted));
+    Case const cases[] = {
+        {"a TIFF", "own.tif", folder.File("own.tif"), "TIFF", folder.File("own.tif")},
+        {"never saved", "Untitled-2", "", "", "Untitled-2.tif"},
+        {"a JPEG", "area.jpg", folder.File("area.jpg"), "JPEG", folder.File("area.tif")},
+        {"two extensions", "area.tar.png", folder.File("area.tar.png"), "PNG", folder.File("area.tar.tif")},
+        {"no extension below a dotted folder", "scan", dotted + "/scan", "PNG", dotted + "/scan.tif"},
+    };
+    for (Case const& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        if (!c.path.empty())
+            std::ofstream(c.path) << "x";
+        Host::CHostDocument record;
+        record.title = c.title;
+        record.path = c.path;
+        record.format = c.format;
+        int32_t const id = Host::CDocumentEvents::OpenDocument(
+            engine, record, Host::CDocumentContent::Blank(20, 10, 72, Host::CHostDocument::kModeRGB, 8), "Open");
+        ORV::Core::CDocumentList::Get()->SetCurrentDocument(ORV::Core::CDocumentList::Get()->AddDocument(id));
+        CResponder::Get().TakeLog();
+        CResponder::Get().PushFileName(QString());
+        EXPECT_EQ(ORV::CConvertToGeoTiffPlugin::Create()->CreateEventFromGUI(nullptr, nullptr), nullptr);
+        QStringList const log = CResponder::Get().TakeLog();
+        QStringList const asked = log.filter(QString::fromStdString("\": " + c.proposed + " | "));
+        EXPECT_EQ(asked.size(), 1) << "proposed: " << c.proposed << "\n" << log.join('\n').toStdString();
+    }
+}
+
+// The reference-file chooser opens on the present reference file and its format, or on the
+// document's own file when it has no georeference; GeoTIFF is offered to a georeferenced TIFF only.
+TEST_F(GeoToolsTest, TheReferenceFileChooserOpensOnThePresentReferenceFile)
+{
+    struct Case
+    {
+        char const* name;
+        char const* extension;
+        char const* format;
+        char const* world; // the world file's extension; null: not georeferenced
+        char const* start; // the name of the file the chooser opens on
+        char const* selected; // the start of the selected filter; null: not checked
+        bool offersGeoTiff;
+    };
+    Case const cases[] = {
+        {"georeferenced", "jpg", "JPEG", "jgw", "georeferenced.jgw", "World files", false},
+        {"plain", "jpg", "JPEG", nullptr, "plain.jpg", nullptr, false},
+        {"a plain TIFF", "tif", "TIFF", nullptr, "a plain TIFF.tif", nullptr, false},
+        {"a georeferenced TIFF", "tif", "TIFF", "tfw", "a georeferenced TIFF.tfw", "World files", true},
+    };
+    for (Case const& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::string const image = folder.File(std::string(c.name) + "." + c.extension);
+        std::ofstream(image) << "x";
+        if (c.world != nullptr)
+            std::ofstream(folder.File(std::string(c.name) + "." + c.world)) << "10\n0\n0\n-10\n500005\n4999995\n";
+        Host::CHostDocument record;
+        record.title = std::string(c.name) + "." + c.extension;
+        record.path = image;
+        record.format = c.format;
+        int32_t const id = Host::CDocumentEvents::OpenDocument(
+            engine, record, Host::CDocumentContent::Blank(20, 10, 72, Host::CHostDocument::kModeRGB, 8), "Open");
+        ORV::Core::CDocument* const document = ORV::Core::CDocumentList::Get()->AddDocument(id);
+        ORV::Core::CDocumentList::Get()->SetCurrentDocument(document);
+        if (c.world != nullptr)
+        {
+            ASSERT_TRUE(document->LocateGeoreferencing());
+        }
+        CResponder::Get().TakeLog();
+        CResponder::Get().PushFileName(QString());
+        EXPECT_EQ(ORV::CSpecifyReferenceFilePlugin::Create()->CreateEventFromGUI(nullptr, nullptr), nullptr);
+        QStringList const log = CResponder::Get().TakeLog();
+        QStringList const opened = log.filter(QString::fromStdString("\": " + folder.File(c.start) + " | "));
+        ASSERT_EQ(opened.size(), 1) << log.join('\n').toStdString();
+        QString const line = opened.front();
+        EXPECT_EQ(line.contains("GeoTIFF"), c.offersGeoTiff) << line.toStdString();
+        if (c.selected != nullptr)
+        {
+            EXPECT_TRUE(line.contains(QStringLiteral("| selected: ") + c.selected)) << line.toStdString();
+        }
+        EXPECT_TRUE(Boxes().isEmpty());
+    }
 }
 
 } // namespace

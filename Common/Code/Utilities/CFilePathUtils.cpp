@@ -69,6 +69,11 @@ CString CFilePathUtils::GetBaseFilePath(CString const& path)
     return dot < 0 ? CString() : CString(path.left(dot));
 }
 
+CString CFilePathUtils::GetPathWithoutExtension(CString const& path)
+{
+    return GetFileName(path).contains(QLatin1Char(kExtensionSeparator)) ? GetBaseFilePath(path) : path;
+}
+
 CString CFilePathUtils::GetCanonicPath(CString const& path) { return CString(QString(path).remove(kFileTrailingSep())); }
 
 CString CFilePathUtils::ConvertSeparators(CString const& path)

@@ -20,6 +20,9 @@ public:
     static CString GetFileExtension(CString const& path);
     // The path before its last '.', a dot in a folder name included; empty without a '.'.
     static CString GetBaseFilePath(CString const& path);
+    // The path without its file name's extension: unchanged when the file name has no '.', so a
+    // dot in a folder name is never taken for one.
+    static CString GetPathWithoutExtension(CString const& path);
     static CString GetCanonicPath(CString const& path);
     static CString ConvertSeparators(CString const& path);
     static CString CleanSeparators(CString const& path);

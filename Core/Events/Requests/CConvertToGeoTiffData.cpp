@@ -16,14 +16,20 @@ namespace ORV
 namespace
 {
 
-// Nothing there yet, or a TIFF file: a replay may write it without asking.
+bool HasTiffSuffix(QFileInfo const& info)
+{
+    QString const suffix = info.suffix().toLower();
+    return suffix == QLatin1String("tif") || suffix == QLatin1String("tiff");
+}
+
+// Nothing there yet, or a TIFF file: a replay may write it without asking. A link is written
+// through, so the file it leads to must be a TIFF too.
 bool MayBeReplacedUnasked(QString const& path)
 {
     QFileInfo const info(path);
     if (!info.exists() && !info.isSymLink())
         return true;
-    QString const suffix = info.suffix().toLower();
-    return info.isFile() && (suffix == QLatin1String("tif") || suffix == QLatin1String("tiff"));
+    return info.isFile() && HasTiffSuffix(info) && HasTiffSuffix(QFileInfo(info.canonicalFilePath()));
 }
 
 } // namespace

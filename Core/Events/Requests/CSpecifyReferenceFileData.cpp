@@ -20,13 +20,16 @@ namespace
     throw Common::CException(Common::CString(text), Common::CException::eNormal, CEXCEPTION_LOCATION);
 }
 
-// A regular file (not a folder) whose name matches one of the format's input patterns.
+// A regular file (not a folder) whose name matches one of the format's input patterns. The
+// georeference is later written through a link, so the file a link leads to must match too.
 bool IsFileOfFormat(Common::CString const& path, Common::Geo::EGeoreferenceFormat format)
 {
-    if (!QFileInfo(path).isFile())
+    QFileInfo const file(path);
+    if (!file.isFile())
         return false;
     Core::CFileFormatInfo const* const info = Core::CFormatsDB::Get()->GetFormatByID(format);
-    return info != nullptr && info->IsMatchFilter(path, Core::eIODirectionInput, nullptr);
+    return info != nullptr && info->IsMatchFilter(path, Core::eIODirectionInput, nullptr) &&
+           info->IsMatchFilter(Common::CString(file.canonicalFilePath()), Core::eIODirectionInput, nullptr);
 }
 
 } // namespace

@@ -168,6 +168,23 @@ TEST_F(DocumentGeoreferenceTest, OneWorldFileWinsOverAnRsfFileWithAStepOfItsOwn)
     EXPECT_TRUE(document->GetGeoreference()->IsSynchronized());
 }
 
+// An image whose name has no extension looks for its world file by its whole name: a folder's dot
+// is no extension, so the world file of another image beside the folder is never taken.
+TEST_F(DocumentGeoreferenceTest, AnImageWithoutAnExtensionLooksBesideItselfOnly)
+{
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder.File("v1.2"))));
+    std::string const image = Write("v1.2/scan", "x");
+    NewWorldFile("v1.tfw", 7000.0);
+    SetAlwaysAsk(false);
+    CDocument* const stranger = Open(image, "JPEG");
+    EXPECT_FALSE(stranger->LocateGeoreferencing());
+    EXPECT_FALSE(stranger->IsGeoreferenced());
+
+    std::string const own = NewWorldFile("v1.2/scan.jgw");
+    ASSERT_TRUE(stranger->LocateGeoreferencing());
+    EXPECT_EQ(stranger->GetGeoreference()->GetPath().toStdString(), own);
+}
+
 TEST_F(DocumentGeoreferenceTest, AReferenceFileAnotherOpenDocumentUsesIsNoCandidate)
 {
     std::string const image = Write("area.jpg", "x");

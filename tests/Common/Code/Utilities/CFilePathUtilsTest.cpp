@@ -44,6 +44,28 @@ TEST(CFilePathUtils, SplittingPaths)
     }
 }
 
+// Only the file name's own extension goes: a dot in a folder name or a name without one stays.
+TEST(CFilePathUtils, PathWithoutExtension)
+{
+    struct Case
+    {
+        char const* path;
+        char const* expected;
+    };
+    Case const cases[] = {
+        {"/a/b/c.txt", "/a/b/c"},
+        {"/a.b/c", "/a.b/c"},
+        {"/x.y/z.tar.gz", "/x.y/z.tar"},
+        {"name", "name"},
+        {"name.", "name"},
+        {"dir\\v1.2\\scan", "dir\\v1.2\\scan"},
+        {"/f/.hidden", "/f/"},
+        {"", ""},
+    };
+    for (Case const& c : cases)
+        EXPECT_EQ(CFilePathUtils::GetPathWithoutExtension(c.path), CString(c.expected)) << c.path;
+}
+
 TEST(CFilePathUtils, SeparatorsAndEquality)
 {
     EXPECT_EQ(CFilePathUtils::CleanSeparators("a\\\\b//c"), CString("a/b/c"));
