@@ -9,7 +9,7 @@ set -euo pipefail
 seconds="${1:-30}"
 here=$(cd "$(dirname "$0")/.." && pwd)
 build="$here/build-fuzz"
-jobs=$(nproc)
+jobs="${ORVELLA_JOBS:-$(nproc)}"
 
 CC=clang CXX=clang++ cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DORVELLA_FUZZ=ON -DORVELLA_SANITIZE=ON -DORVELLA_BENCHMARKS=OFF

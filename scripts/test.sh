@@ -3,6 +3,7 @@
 #   scripts/test.sh                 plain debug build in build/
 #   scripts/test.sh --sanitize      AddressSanitizer and UndefinedBehaviorSanitizer, in build-sanitize/
 #   scripts/test.sh --fuzz SECONDS  also runs each fuzz target for SECONDS (clang, in build-fuzz/)
+# ORVELLA_JOBS caps the build and test jobs (default: every core).
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -21,7 +22,7 @@ bash "$here/scripts/setup.sh"
 
 build="$here/build"
 [ "$sanitize" = ON ] && build="$here/build-sanitize"
-jobs=$(nproc)
+jobs="${ORVELLA_JOBS:-$(nproc)}"
 
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORVELLA_SANITIZE="$sanitize"
 cmake --build "$build" --parallel "$jobs"
