@@ -15,9 +15,11 @@ namespace ORV::GCP
 
 CGCPFilter::CGCPFilter() : Core::CPSFilterPlugin('HLgf', Common::CString("GCP"))
 {
-    // A script's clicks on the dialog's image are played by the canvas, its cell texts by the table.
+    // A script's clicks on the dialog's image are played by the canvas, its cell texts and reads by
+    // the table.
     Core::CScriptSuiteBridge::SetCanvasPlayer(&CCanvasScriptClick::Play);
     Core::CScriptSuiteBridge::SetCellPlayer(&CPointTableScriptCell::Play);
+    Core::CScriptSuiteBridge::SetCellReader(&CPointTableScriptCell::Read);
 }
 
 CGCPFilter::~CGCPFilter() = default;
