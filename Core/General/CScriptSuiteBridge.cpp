@@ -133,18 +133,18 @@ CScriptSuiteBridge::CellReader& CScriptSuiteBridge::CellReaderSlot()
 
 CScriptSuiteBridge::SCellText CScriptSuiteBridge::ParseCellText(QString const& text, bool read)
 {
+    // The row and the column; for a typed text, one blank and the text, which may hold blanks.
     SCellText cell;
     if (!read)
         cell.text = QString();
-    int const first = text.indexOf(QLatin1Char(' '));
-    int second = first < 0 ? -1 : text.indexOf(QLatin1Char(' '), first + 1);
-    if (read && first >= 0 && second < 0)
-        second = static_cast<int>(text.size());
-    if (second < 0)
+    qsizetype const first = text.indexOf(QLatin1Char(' '));
+    qsizetype const second = first < 0 ? -1 : text.indexOf(QLatin1Char(' '), first + 1);
+    if (first < 0 || (read ? second >= 0 : second < 0))
         return cell;
+    qsizetype const columnEnd = read ? text.size() : second;
     bool rowRead = false, columnRead = false;
     int const row = text.left(first).toInt(&rowRead);
-    int const column = text.mid(first + 1, second - first - 1).toInt(&columnRead);
+    int const column = text.mid(first + 1, columnEnd - first - 1).toInt(&columnRead);
     if (!rowRead || !columnRead)
         return cell;
     cell.row = row;

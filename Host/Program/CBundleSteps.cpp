@@ -119,11 +119,10 @@ bool CBundleSteps::PlayCell(QJsonObject const& step, std::string& description, P
 bool CBundleSteps::PlayWidgetStep(QJsonObject const& step, std::string& description, PIResult& code)
 {
     bool const click = step.contains("click");
-    QJsonValue const name = click ? step.value("click") : step.value("choose").toArray().at(0);
     QJsonArray const choose = step.value("choose").toArray();
-    bool const valid = click ? name.isString() && !name.toString().isEmpty()
-                             : choose.size() == 2 && name.isString() && !name.toString().isEmpty() && choose[1].isString();
-    if (!valid)
+    QJsonValue const name = click ? step.value("click") : choose.at(0);
+    bool const named = name.isString() && !name.toString().isEmpty();
+    if (!named || (!click && (choose.size() != 2 || !choose.at(1).isString())))
     {
         description = click ? "\"click\" is the object name of a button of the next dialog"
                             : "\"choose\" is [NAME, TEXT]: the object name of a widget of the next dialog and the "
@@ -135,7 +134,7 @@ bool CBundleSteps::PlayWidgetStep(QJsonObject const& step, std::string& descript
         description = "click queued: " + queued.name;
     else
     {
-        queued.text = choose[1].toString().toStdString();
+        queued.text = choose.at(1).toString().toStdString();
         description = "choice queued: " + queued.name + " \"" + *queued.text + "\"";
     }
     m_suite.Queue(std::move(queued));
