@@ -3,6 +3,11 @@
 #include "Common/Code/GUI/CParentWindow.h"
 #include "Common/Code/GUI/QtDialogExecWrapper.h"
 #include "Common/Code/Photoshop/CPSException.h"
+#include "Core/General/CDocument.h"
+#include "Core/General/CDocumentList.h"
+#include "Core/General/CFileFormatInfo.h"
+#include "Core/General/CFormatsDB.h"
+#include "Core/General/CGeoreferenceFile.h"
 #include "Core/General/CScriptSuiteBridge.h"
 #include "Plugins/GCP/CCanvasScriptClick.h"
 #include "Plugins/GCP/CGCPDialog.h"
@@ -34,6 +39,27 @@ int32_t CGCPFilter::OnStart()
     return static_cast<int32_t>(RunDialog());
 }
 
+namespace
+{
+// What the product knows of the document the filter runs on, the current one: its name, whether
+// it can be transformed, and its georeference with whether its reference format keeps points.
+void DescribeProductDocument(CGCPDocumentInfo& info)
+{
+    Core::CDocument const* const document =
+        Core::CDocumentList::Exists() ? Core::CDocumentList::Get()->GetCurrentDocument() : nullptr;
+    if (document == nullptr)
+        return;
+    info.m_name = document->GetName();
+    info.m_supportsReprojection = document->SupportsReprojection();
+    if (!document->IsGeoreferenced())
+        return;
+    Core::Geo::CGeoreferenceFile const& file = *document->GetGeoreference();
+    info.m_georeference = static_cast<Core::Geo::CGeoreferenceInfo const&>(file);
+    Core::CFileFormatInfo const* const format = Core::CFormatsDB::Get()->GetFormatByID(file.GetFormat());
+    info.m_formatStoresPoints = format == nullptr || format->IsSupporting(4);
+}
+} // namespace
+
 CGCPDocumentInfo CGCPFilter::DescribeDocument(FilterRecord const& record)
 {
     CGCPDocumentInfo info;
@@ -45,6 +71,7 @@ CGCPDocumentInfo CGCPFilter::DescribeDocument(FilterRecord const& record)
         info.m_colourMode = document->imageMode;
         info.m_colourDepth = document->depth;
     }
+    DescribeProductDocument(info);
     info.m_preview = CGCPPreviewReader::Read(record, QSize(250, 250));
     info.m_record = &record;
     return info;

@@ -111,10 +111,12 @@ namespace
 {
 
 // The plain world map georeferenced by the user, played once for the tests below: the palette's
-// Georeference button runs the dialog, four points are clicked on the map and their pixel corners
-// and world values typed into the point table, Affine is chosen and applied, a fifth point 2 pixels
-// off is typed and every residual read into the log, and Escape gives Apply's georeference; the
-// palette then exports the reference file and the map is saved as a TIFF.
+// Georeference button runs the dialog, four rows are added to the point table and typed with the
+// pixel corners and world values of four points, Affine is chosen and OK clicked; the palette then
+// exports the reference file. The dialog runs again from the palette's menu on the georeferenced
+// map: its corner points become control points, a fifth point 2 pixels off is added, every
+// residual is read into the log, and Escape leaves the georeference as it was. The map is saved as
+// a TIFF last.
 class EarthPaletteGeoreferenceRun : public ::testing::Test
 {
 protected:
@@ -235,16 +237,21 @@ TEST_F(EarthPaletteGeoreferenceRun, PointsTypedInTheGeoreferenceDialogGiveTheSav
     EXPECT_LT(DifferenceInPixels(transform), 1e-6) << Printed();
 }
 
-TEST_F(EarthPaletteGeoreferenceRun, EveryStepOfTheDialogIsPlayedAndTheHistoryGainsOneGeoreferenceState)
+TEST_F(EarthPaletteGeoreferenceRun, EveryStepOfTheDialogsIsPlayedAndTheHistoryGainsOneGeoreferenceState)
 {
     QString const& printed = s_run->printed;
     EXPECT_FALSE(printed.contains("not played")) << Printed();
-    for (char const* played : {"widget transformationComboBox = \"Affine\"\n", "widget buttonApply clicked\n",
-                               "widget buttonAdd clicked\n"})
+    for (char const* played : {"widget transformationComboBox = \"Affine\"\n", "widget buttonOK clicked\n",
+                               "widget buttonAdd clicked\n", "widget gcpModeRadioButton clicked\n"})
         EXPECT_TRUE(printed.contains(played)) << played << "\n" << Printed();
+    // The second dialog opens on the map's georeference: its four corners in the table, and the
+    // warning that a world file keeps no points; Escape cancels it.
+    EXPECT_TRUE(printed.contains("Total Points Used: 4 of 4")) << Printed();
+    EXPECT_TRUE(printed.contains("does not support the storage of points")) << Printed();
+    EXPECT_TRUE(printed.contains("product: dialog \"Georeference\" -> 0")) << Printed();
     // The History printed after each step: none holds a "Georeference" state before the idle call
-    // that hands the dialog's result over, and none holds more than one.
-    qsizetype const handed = printed.indexOf("the georeference is handed to the document");
+    // that hands the first dialog's result over, and none holds more than one.
+    qsizetype const handed = printed.indexOf("the accepted georeference is handed to the document");
     ASSERT_GE(handed, 0) << Printed();
     QRegularExpression const history(R"(^  History: (.*)$)", QRegularExpression::MultilineOption);
     qsizetype first = -1;
@@ -262,11 +269,11 @@ TEST_F(EarthPaletteGeoreferenceRun, EveryStepOfTheDialogIsPlayedAndTheHistoryGai
 }
 
 // After the idle call that hands the georeference over, the palette shows the document in the
-// Standard mode: Escape after Apply kept the four points' transform, not the fifth point's.
+// Standard mode: four points with Affine store the transform only.
 TEST_F(EarthPaletteGeoreferenceRun, AfterTheIdleCallThePaletteShowsTheStandardMode)
 {
     QString const& printed = s_run->printed;
-    qsizetype const handed = printed.indexOf("the georeference is handed to the document");
+    qsizetype const handed = printed.indexOf("the accepted georeference is handed to the document");
     ASSERT_GE(handed, 0) << Printed();
     qsizetype const shown = printed.indexOf("the palette of the georeferenced map", handed);
     ASSERT_GT(shown, handed) << Printed();
@@ -300,36 +307,48 @@ TEST_F(EarthPaletteGeoreferenceRun, TheExportedWorldFileIsTheSamplesAndGdalReads
     }
 }
 
-// The residuals read from the table agree with those of GDAL's order-1 fit of the five points to
-// within half a unit of the last decimal shown.
+// The residuals read from the second dialog's table agree with those of GDAL's order-1 fit of its
+// five points (the four corners read from the table, on the map's transform, and the point 2
+// pixels off) to within half a unit of the last decimal shown.
 TEST_F(EarthPaletteGeoreferenceRun, TheResidualsReadFromTheTableAreThoseOfGdalsFit)
 {
-    std::vector<std::array<double, 4>> const points = {
-        {0, 0, -180, 90}, {1024, 0, 0, 90}, {512, 256, -90, 45}, {1536, 768, 90, -45}, {1026, 512, 0, 0}};
-    std::vector<std::array<double, 6>> const expected = GdalResiduals(points);
-    ASSERT_EQ(points.size(), expected.size());
+    double const step = kSampleTransform[1];
+    std::vector<std::array<double, 4>> points(4);
+    std::vector<std::array<std::optional<double>, 12>> shown(5);
+    std::vector<std::array<int, 12>> decimals(5);
     QRegularExpression const read(R"re(cell \((\d+), (\d+)\) reads "([^"]*)")re");
-    int compared = 0;
     for (QRegularExpressionMatchIterator it = read.globalMatch(s_run->printed); it.hasNext();)
     {
         QRegularExpressionMatch const match = it.next();
         std::size_t const row = match.captured(1).toUInt();
-        int const column = match.captured(2).toInt();
+        std::size_t const column = match.captured(2).toUInt();
         QString const text = match.captured(3);
-        SCOPED_TRACE(match.captured(0).toStdString());
-        ASSERT_LT(row, points.size());
-        ASSERT_GE(column, 6);
-        ASSERT_LE(column, 11);
+        ASSERT_LT(row, shown.size()) << match.captured(0).toStdString();
+        ASSERT_LT(column, shown[row].size()) << match.captured(0).toStdString();
         bool number = false;
-        double const shown = text.toDouble(&number);
-        ASSERT_TRUE(number);
+        shown[row][column] = text.toDouble(&number);
+        ASSERT_TRUE(number) << match.captured(0).toStdString();
         qsizetype const point = text.indexOf('.');
-        int const decimals = point < 0 ? 0 : static_cast<int>(text.size() - point - 1);
-        EXPECT_LE(std::fabs(shown - expected[row][static_cast<std::size_t>(column - 6)]),
-                  0.5 * std::pow(10.0, -decimals) + 1e-12);
-        ++compared;
+        decimals[row][column] = point < 0 ? 0 : static_cast<int>(text.size() - point - 1);
     }
-    EXPECT_EQ(30, compared) << Printed();
-    // The fifth point is off: its residuals are not all zero as shown.
+    for (std::size_t row = 0; row < points.size(); ++row)
+    {
+        ASSERT_TRUE(shown[row][2] && shown[row][3]) << "the pixel of corner " << row << "\n" << Printed();
+        double const x = *shown[row][2];
+        double const y = *shown[row][3];
+        points[row] = {x, y, kSampleTransform[0] + x * step, kSampleTransform[3] - y * step};
+    }
+    points.push_back({1026, 512, 0, 0});
+    std::vector<std::array<double, 6>> const expected = GdalResiduals(points);
+    ASSERT_EQ(points.size(), expected.size());
+    for (std::size_t row = 0; row < points.size(); ++row)
+        for (std::size_t column = 6; column < 12; ++column)
+        {
+            SCOPED_TRACE(testing::Message() << "cell (" << row << ", " << column << ")");
+            ASSERT_TRUE(shown[row][column]) << Printed();
+            EXPECT_LE(std::fabs(*shown[row][column] - expected[row][column - 6]),
+                      0.5 * std::pow(10.0, -decimals[row][column]) + 1e-12);
+        }
+    // The fifth point is off: its residuals are not zero as shown.
     EXPECT_GT(expected[4][1], 1.0);
 }
