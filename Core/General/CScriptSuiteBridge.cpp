@@ -71,13 +71,13 @@ void CScriptSuiteBridge::TakeAnswers()
     char text[4096];
     int32_t value = 0;
     QList<DialogStep> clicks;
-    QStringList widgets;
+    QList<SWidgetAnswer> widgets;
     for (;;)
     {
         int32_t const kind = s_suite->TakeAnswer(&value, text, static_cast<int32_t>(sizeof text));
         if (kind == kOrvellaAnswerWidget)
         {
-            widgets.append(QString::fromUtf8(text));
+            widgets.append(ParseWidgetAnswer(QString::fromUtf8(text)));
             continue;
         }
         if (!widgets.isEmpty())
@@ -88,9 +88,14 @@ void CScriptSuiteBridge::TakeAnswers()
             clicks.append(ParseCanvasClick(QString::fromUtf8(text)));
             continue;
         }
-        if (kind == kOrvellaAnswerCell)
+        if (kind == kOrvellaAnswerCell || kind == kOrvellaAnswerCellRead)
         {
-            clicks.append(ParseCellText(QString::fromUtf8(text)));
+            clicks.append(ParseCellText(QString::fromUtf8(text), kind == kOrvellaAnswerCellRead));
+            continue;
+        }
+        if (kind == kOrvellaAnswerWidgetStep)
+        {
+            clicks.append(ParseWidgetAnswer(QString::fromUtf8(text)));
             continue;
         }
         bool const closes = !clicks.isEmpty() && kind == kOrvellaAnswerResult;
@@ -120,22 +125,41 @@ CScriptSuiteBridge::CellPlayer& CScriptSuiteBridge::CellPlayerSlot()
     return player;
 }
 
-CScriptSuiteBridge::SCellText CScriptSuiteBridge::ParseCellText(QString const& text)
+CScriptSuiteBridge::CellReader& CScriptSuiteBridge::CellReaderSlot()
 {
+    static CellReader reader;
+    return reader;
+}
+
+CScriptSuiteBridge::SCellText CScriptSuiteBridge::ParseCellText(QString const& text, bool read)
+{
+    // The row and the column; for a typed text, one blank and the text, which may hold blanks.
     SCellText cell;
-    int const first = text.indexOf(QLatin1Char(' '));
-    int const second = first < 0 ? -1 : text.indexOf(QLatin1Char(' '), first + 1);
-    if (second < 0)
+    if (!read)
+        cell.text = QString();
+    qsizetype const first = text.indexOf(QLatin1Char(' '));
+    qsizetype const second = first < 0 ? -1 : text.indexOf(QLatin1Char(' '), first + 1);
+    if (first < 0 || (read ? second >= 0 : second < 0))
         return cell;
+    qsizetype const columnEnd = read ? text.size() : second;
     bool rowRead = false, columnRead = false;
     int const row = text.left(first).toInt(&rowRead);
-    int const column = text.mid(first + 1, second - first - 1).toInt(&columnRead);
+    int const column = text.mid(first + 1, columnEnd - first - 1).toInt(&columnRead);
     if (!rowRead || !columnRead)
         return cell;
     cell.row = row;
     cell.column = column;
-    cell.text = text.mid(second + 1);
+    if (!read)
+        cell.text = text.mid(second + 1);
     return cell;
+}
+
+CScriptSuiteBridge::SWidgetAnswer CScriptSuiteBridge::ParseWidgetAnswer(QString const& text)
+{
+    qsizetype const equals = text.indexOf(QLatin1Char('='));
+    if (equals < 0)
+        return {text, std::nullopt};
+    return {text.left(equals), text.mid(equals + 1)};
 }
 
 CScriptSuiteBridge::SCanvasClick CScriptSuiteBridge::ParseCanvasClick(QString const& text)
@@ -176,12 +200,29 @@ void CScriptSuiteBridge::PlayClick(QDialog& dialog, SCanvasClick const& click)
 
 void CScriptSuiteBridge::PlayCell(QDialog& dialog, SCellText const& cell)
 {
+    if (!cell.text)
+    {
+        ReadCell(dialog, cell);
+        return;
+    }
     CellPlayer const& player = CellPlayerSlot();
-    bool const typed = player && cell.row >= 0 && cell.column >= 0 && player(dialog, cell.row, cell.column, cell.text);
+    bool const typed = player && cell.row >= 0 && cell.column >= 0 && player(dialog, cell.row, cell.column, *cell.text);
     Common::GUI::CResponder::Get().Note(QStringLiteral("cell (%1, %2) \"%3\"%4")
                                             .arg(cell.row)
                                             .arg(cell.column)
-                                            .arg(cell.text, typed ? QString() : QStringLiteral(": not played")));
+                                            .arg(*cell.text, typed ? QString() : QStringLiteral(": not played")));
+}
+
+void CScriptSuiteBridge::ReadCell(QDialog& dialog, SCellText const& cell)
+{
+    CellReader const& reader = CellReaderSlot();
+    std::optional<QString> const text =
+        reader && cell.row >= 0 && cell.column >= 0 ? reader(dialog, cell.row, cell.column) : std::nullopt;
+    Common::GUI::CResponder::Get().Note(QStringLiteral("cell (%1, %2) reads%3")
+                                            .arg(cell.row)
+                                            .arg(cell.column)
+                                            .arg(text ? QStringLiteral(" \"%1\"").arg(*text)
+                                                      : QStringLiteral(": not played")));
 }
 
 Common::GUI::CResponder::Action CScriptSuiteBridge::CanvasAction(QList<DialogStep> const& steps, bool closes,
@@ -190,12 +231,17 @@ Common::GUI::CResponder::Action CScriptSuiteBridge::CanvasAction(QList<DialogSte
     return [steps, closes, result](QDialog& dialog) {
         for (DialogStep const& step : steps)
         {
+            // A click may have closed the dialog: the rest is not played.
+            if (!dialog.isVisible())
+                return;
             if (std::holds_alternative<SCanvasClick>(step))
                 PlayClick(dialog, std::get<SCanvasClick>(step));
-            else
+            else if (std::holds_alternative<SCellText>(step))
                 PlayCell(dialog, std::get<SCellText>(step));
+            else
+                PlayWidget(dialog, std::get<SWidgetAnswer>(step));
         }
-        if (!closes)
+        if (!closes || !dialog.isVisible())
             return;
         QKeyEvent press(QEvent::KeyPress, result == QDialog::Accepted ? Qt::Key_Return : Qt::Key_Escape,
                         Qt::NoModifier);
@@ -203,24 +249,26 @@ Common::GUI::CResponder::Action CScriptSuiteBridge::CanvasAction(QList<DialogSte
     };
 }
 
-Common::GUI::CResponder::Action CScriptSuiteBridge::WidgetAction(QStringList const& answers)
+Common::GUI::CResponder::Action CScriptSuiteBridge::WidgetAction(QList<SWidgetAnswer> const& answers)
 {
     return [answers](QDialog& dialog) {
-        for (QString const& answer : answers)
+        for (SWidgetAnswer const& answer : answers)
         {
             // The dialog may have closed on an earlier click.
             if (!dialog.isVisible())
                 return;
-            qsizetype const equals = answer.indexOf(QLatin1Char('='));
-            QString const name = equals < 0 ? answer : answer.left(equals);
-            std::optional<QString> const text = equals < 0 ? std::nullopt : std::optional<QString>(answer.mid(equals + 1));
-            QString const outcome = PlayWidgetAnswer(dialog, name, text);
-            Common::GUI::CResponder::Get().Note(QStringLiteral("widget %1 %2%3")
-                                                    .arg(name, text ? QStringLiteral("= \"%1\"").arg(*text)
-                                                                    : QStringLiteral("clicked"),
-                                                         outcome.isEmpty() ? QString() : QStringLiteral(": ") + outcome));
+            PlayWidget(dialog, answer);
         }
     };
+}
+
+void CScriptSuiteBridge::PlayWidget(QDialog& dialog, SWidgetAnswer const& answer)
+{
+    QString const outcome = PlayWidgetAnswer(dialog, answer.name, answer.text);
+    Common::GUI::CResponder::Get().Note(
+        QStringLiteral("widget %1 %2%3")
+            .arg(answer.name, answer.text ? QStringLiteral("= \"%1\"").arg(*answer.text) : QStringLiteral("clicked"),
+                 outcome.isEmpty() ? QString() : QStringLiteral(": ") + outcome));
 }
 
 QString CScriptSuiteBridge::PlayWidgetAnswer(QDialog& dialog, QString const& name, std::optional<QString> const& text)
@@ -249,8 +297,10 @@ QString CScriptSuiteBridge::PlayWidgetAnswer(QDialog& dialog, QString const& nam
         for (int index = 0; index < box->count(); ++index)
             if (box->itemText(index).startsWith(*text))
             {
+                // As a user's choice: both the index and the text are announced.
                 box->setCurrentIndex(index);
                 emit box->activated(index);
+                emit box->textActivated(box->itemText(index));
                 return QString();
             }
         return QStringLiteral("no such item");

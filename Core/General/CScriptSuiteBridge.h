@@ -53,9 +53,13 @@ public:
     static void SetCanvasPlayer(CanvasPlayer player) { CanvasPlayerSlot() = std::move(player); }
     // Types text into a cell of the dialog's point table as a user commits an edit; false when the
     // dialog has no such table or cell or the table refused the text. Cell texts are queued and
-    // played like the clicks, in order with them.
+    // played like the clicks, in order with them, and so are widget answers queued as dialog steps.
     using CellPlayer = std::function<bool(QDialog& dialog, int row, int column, QString const& text)>;
     static void SetCellPlayer(CellPlayer player) { CellPlayerSlot() = std::move(player); }
+    // The text a cell of the dialog's point table shows; none when the dialog has no such table or
+    // cell. A cell read is queued and played like a cell text, and its text is noted.
+    using CellReader = std::function<std::optional<QString>(QDialog& dialog, int row, int column)>;
+    static void SetCellReader(CellReader reader) { CellReaderSlot() = std::move(reader); }
     // A diagnostic line, written only when the run asked for them.
     static void Trace(char const* line);
     static bool IsTracing() { return s_suite != nullptr && s_suite->IsTracing() != 0; }
@@ -67,23 +71,36 @@ private:
         QPoint pixel;
         std::optional<QPoint> to;
     };
+    // Without a text, the cell is read.
     struct SCellText
     {
         int row = -1;
         int column = -1;
-        QString text;
+        std::optional<QString> text;
     };
-    using DialogStep = std::variant<SCanvasClick, SCellText>;
+    // A widget found by its object name, given the text or, without one, clicked.
+    struct SWidgetAnswer
+    {
+        QString name;
+        std::optional<QString> text;
+    };
+    using DialogStep = std::variant<SCanvasClick, SCellText, SWidgetAnswer>;
     static CanvasPlayer& CanvasPlayerSlot();
     static CellPlayer& CellPlayerSlot();
+    static CellReader& CellReaderSlot();
     static SCanvasClick ParseCanvasClick(QString const& text);
-    static SCellText ParseCellText(QString const& text);
+    // "ROW COLUMN TEXT", or "ROW COLUMN" for a read.
+    static SCellText ParseCellText(QString const& text, bool read);
+    // "NAME=TEXT" or "NAME".
+    static SWidgetAnswer ParseWidgetAnswer(QString const& text);
     static void PlayClick(QDialog& dialog, SCanvasClick const& click);
     static void PlayCell(QDialog& dialog, SCellText const& cell);
+    static void ReadCell(QDialog& dialog, SCellText const& cell);
     static Common::GUI::CResponder::Action CanvasAction(QList<DialogStep> const& steps, bool closes, int result);
-    // Widget answers ("NAME=TEXT" or "NAME") played in order inside the next dialog run, each
-    // noted with what became of it.
-    static Common::GUI::CResponder::Action WidgetAction(QStringList const& answers);
+    // Widget answers played in order inside the next dialog run.
+    static Common::GUI::CResponder::Action WidgetAction(QList<SWidgetAnswer> const& answers);
+    // Plays the answer and notes what became of it.
+    static void PlayWidget(QDialog& dialog, SWidgetAnswer const& answer);
     // Empty when played, else why not.
     static QString PlayWidgetAnswer(QDialog& dialog, QString const& name, std::optional<QString> const& text);
 

@@ -35,11 +35,14 @@ int32_t TextOf(CScriptSuite::Answer const& answer, std::string& text)
     if (auto const* widget = std::get_if<CScriptSuite::SWidgetAnswer>(&answer))
     {
         text = widget->name + (widget->text ? "=" + *widget->text : std::string());
-        return kOrvellaAnswerWidget;
+        return widget->dialogStep ? kOrvellaAnswerWidgetStep : kOrvellaAnswerWidget;
     }
     if (auto const* cell = std::get_if<CScriptSuite::SCellText>(&answer))
     {
-        text = std::to_string(cell->row) + " " + std::to_string(cell->column) + " " + cell->text;
+        text = std::to_string(cell->row) + " " + std::to_string(cell->column);
+        if (!cell->text)
+            return kOrvellaAnswerCellRead;
+        text += " " + *cell->text;
         return kOrvellaAnswerCell;
     }
     CScriptSuite::SCanvasClick const& canvas = std::get<CScriptSuite::SCanvasClick>(answer);

@@ -34,18 +34,21 @@ public:
         int32_t toX = 0;
         int32_t toY = 0;
     };
-    // Text the script types into a cell of the georeference dialog's point table.
+    // Text the script types into a cell of the georeference dialog's point table; without a text,
+    // the cell's text is read into the log.
     struct SCellText
     {
         int32_t row = 0;
         int32_t column = 0;
-        std::string text;
+        std::optional<std::string> text;
     };
     // A widget of the next dialog, found by its object name: given the text, or clicked without one.
+    // A dialog step plays in order with the canvas clicks and cell texts queued around it.
     struct SWidgetAnswer
     {
         std::string name;
         std::optional<std::string> text;
+        bool dialogStep = false;
     };
     using Answer = std::variant<int32_t, std::string, SCanvasClick, SCellText, SWidgetAnswer>;
 

@@ -19,7 +19,7 @@ bool IsWhole(QJsonValue const& value)
 bool CBundleSteps::Handles(QJsonObject const& step) const
 {
     return step.contains("about") || step.contains("answer") || step.contains("plugin") || step.contains("canvas") ||
-           step.contains("cell") || m_palette.Handles(step);
+           step.contains("cell") || step.contains("click") || step.contains("choose") || m_palette.Handles(step);
 }
 
 bool CBundleSteps::Play(QJsonObject const& step, std::string& description, PIResult& code)
@@ -56,6 +56,8 @@ bool CBundleSteps::Play(QJsonObject const& step, std::string& description, PIRes
         return PlayCanvas(step, description, code);
     if (step.contains("cell"))
         return PlayCell(step, description, code);
+    if (step.contains("click") || step.contains("choose"))
+        return PlayWidgetStep(step, description, code);
     if (!step.value("answer").isArray())
     {
         description = "\"answer\" is a list of button codes, dialog results and file paths";
@@ -90,18 +92,52 @@ bool CBundleSteps::PlayCell(QJsonObject const& step, std::string& description, P
     QJsonObject const cell = step.value("cell").toObject();
     QJsonValue const row = cell.value("row");
     QJsonValue const column = cell.value("column");
-    if (cell.size() != 3 || !IsWhole(row) || !IsWhole(column) || row.toDouble() < 0 || column.toDouble() < 0 ||
-        !cell.value("text").isString())
+    bool const typed = cell.contains("text");
+    if (cell.size() != (typed ? 3 : 2) || !IsWhole(row) || !IsWhole(column) || row.toDouble() < 0 ||
+        column.toDouble() < 0 || (typed && !cell.value("text").isString()))
     {
         description = "\"cell\" is {\"row\": R, \"column\": C, \"text\": TEXT} with a row and a column of the "
-                      "point table from 0 and the text typed into the cell";
+                      "point table from 0 and the text typed into the cell, or {\"row\": R, \"column\": C} to "
+                      "read the cell's text into the log";
         return false;
     }
-    Loader::CScriptSuite::SCellText typed{static_cast<int32_t>(row.toDouble()), static_cast<int32_t>(column.toDouble()),
-                                          cell.value("text").toString().toStdString()};
-    description = "cell text queued: (" + std::to_string(typed.row) + ", " + std::to_string(typed.column) + ") \"" +
-                  typed.text + "\"";
-    m_suite.Queue(std::move(typed));
+    Loader::CScriptSuite::SCellText queued{static_cast<int32_t>(row.toDouble()),
+                                           static_cast<int32_t>(column.toDouble()), std::nullopt};
+    std::string const where = "(" + std::to_string(queued.row) + ", " + std::to_string(queued.column) + ")";
+    if (typed)
+    {
+        queued.text = cell.value("text").toString().toStdString();
+        description = "cell text queued: " + where + " \"" + *queued.text + "\"";
+    }
+    else
+        description = "cell read queued: " + where;
+    m_suite.Queue(std::move(queued));
+    code = kPINoError;
+    return true;
+}
+
+bool CBundleSteps::PlayWidgetStep(QJsonObject const& step, std::string& description, PIResult& code)
+{
+    bool const click = step.contains("click");
+    QJsonArray const choose = step.value("choose").toArray();
+    QJsonValue const name = click ? step.value("click") : choose.at(0);
+    bool const named = name.isString() && !name.toString().isEmpty();
+    if (!named || (!click && (choose.size() != 2 || !choose.at(1).isString())))
+    {
+        description = click ? "\"click\" is the object name of a button of the next dialog"
+                            : "\"choose\" is [NAME, TEXT]: the object name of a widget of the next dialog and the "
+                              "text it is given (a combo box picks the first item that begins with it)";
+        return false;
+    }
+    Loader::CScriptSuite::SWidgetAnswer queued{name.toString().toStdString(), std::nullopt, true};
+    if (click)
+        description = "click queued: " + queued.name;
+    else
+    {
+        queued.text = choose.at(1).toString().toStdString();
+        description = "choice queued: " + queued.name + " \"" + *queued.text + "\"";
+    }
+    m_suite.Queue(std::move(queued));
     code = kPINoError;
     return true;
 }

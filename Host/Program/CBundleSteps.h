@@ -32,7 +32,12 @@ namespace Host::Program
 //                            "to": [x, y] a drag from the one pixel to where the other is shown
 //   {"cell": {"row": R, "column": C, "text": TEXT}}
 //                            the text typed into cell (R, C) of the georeference dialog's point
-//                            table, queued and played like a canvas click, in order with them
+//                            table, queued and played like a canvas click, in order with them;
+//                            without "text" the cell's text is read into the log:
+//                            cell (R, C) reads "TEXT"
+//   {"click": NAME}          clicks the next dialog's button of that object name,
+//   {"choose": [NAME, TEXT]} gives its widget of that name the text as a widget answer does:
+//                            both queued and played like a canvas click, in order with them
 // the steps at the product's main palette (CPaletteSteps), and the editor's idle call after every
 // step.
 class CBundleSteps : public IScriptSteps
@@ -50,6 +55,7 @@ public:
 private:
     bool PlayCanvas(QJsonObject const& step, std::string& description, PIResult& code);
     bool PlayCell(QJsonObject const& step, std::string& description, PIResult& code);
+    bool PlayWidgetStep(QJsonObject const& step, std::string& description, PIResult& code);
     // {"widget": NAME, "text": TEXT} or {"click": NAME}; none for any other value.
     static std::optional<Loader::CScriptSuite::SWidgetAnswer> WidgetAnswer(QJsonValue const& answer);
 

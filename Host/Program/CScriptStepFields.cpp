@@ -80,6 +80,8 @@ std::vector<Kind> const& Kinds()
         {"palette", "a palette step", {{"palette", EType::eTextOrObject, true}, {"title", EType::eText, false}}},
         {"canvas", "a canvas step", {{"canvas", EType::eObject, true}, {"title", EType::eText, false}}},
         {"cell", "a cell step", {{"cell", EType::eObject, true}, {"title", EType::eText, false}}},
+        {"click", "a click step", {{"click", EType::eText, true}, {"title", EType::eText, false}}},
+        {"choose", "a choose step", {{"choose", EType::eList, true}, {"title", EType::eText, false}}},
     };
     return kinds;
 }
@@ -166,7 +168,8 @@ bool CScriptStepFields::Check(QJsonObject const& step, std::string& error)
     if (kind == nullptr)
     {
         error = "a step needs one of \"event\", \"notify\", \"key\", \"menu\", \"open\", \"save\", \"suspend\", \"copy\", "
-                "\"idle\", \"script\", \"action\", \"record\", \"about\", \"answer\", \"plugin\" or \"palette\"";
+                "\"idle\", \"script\", \"action\", \"record\", \"about\", \"answer\", \"plugin\", \"palette\", "
+                "\"canvas\", \"cell\", \"click\" or \"choose\"";
         return false;
     }
     for (auto it = step.begin(); it != step.end(); ++it)

@@ -23,8 +23,12 @@ enum
                               // document pixel: "X Y TO-X TO-Y TOOL"
     kOrvellaAnswerCell = 4,   // text typed into a cell of the georeference dialog's point table:
                               // "ROW COLUMN TEXT" in text, UTF-8
-    kOrvellaAnswerWidget = 5  // a widget of the next dialog, by object name, UTF-8 in text:
+    kOrvellaAnswerWidget = 5, // a widget of the next dialog, by object name, UTF-8 in text:
                               // "NAME=TEXT" gives it the text, "NAME" alone clicks it
+    kOrvellaAnswerWidgetStep = 6, // the same, played in order with the canvas clicks and cell
+                                  // texts around it inside the next dialog run
+    kOrvellaAnswerCellRead = 7    // a cell of the georeference dialog's point table whose text the
+                                  // product logs: "ROW COLUMN" in text, played like a cell text
 };
 
 typedef struct OrvellaScriptSuite1

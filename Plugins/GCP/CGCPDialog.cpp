@@ -28,6 +28,7 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QToolButton>
+#include <QWindow>
 
 #include <exception>
 #include <memory>
@@ -402,6 +403,9 @@ void CGCPDialog::setVisible(bool visible)
     CGCPDialogBase::setVisible(visible);
     if (!m_overviewDialog)
         return;
+    // The window sees every press in the dialog before the widget under the pointer does.
+    if (visible && windowHandle())
+        windowHandle()->installEventFilter(this);
     if (!visible)
     {
         m_overviewDialog->hide();
@@ -504,6 +508,23 @@ void CGCPDialog::keyPressEvent(QKeyEvent* event)
         event->ignore();
         return;
     }
+}
+
+bool CGCPDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_overviewDialog && watched == windowHandle() && event->type() == QEvent::MouseButtonPress)
+    {
+        // Queued: the press reaches its widget first.
+        COverviewDialog* const overview = m_overviewDialog;
+        QMetaObject::invokeMethod(
+            overview,
+            [overview] {
+                if (overview->isVisible())
+                    overview->raise();
+            },
+            Qt::QueuedConnection);
+    }
+    return CGCPDialogBase::eventFilter(watched, event);
 }
 
 void CGCPDialog::SaveGCPPoints(Core::Geo::CControlPoints const& points)

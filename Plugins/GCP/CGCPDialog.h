@@ -81,6 +81,9 @@ public slots:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // A press anywhere in the dialog's window brings the overview window to the front once the
+    // press has been handled, so a click into the dialog never hides the overview behind it.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void SetupConnections();

@@ -3,7 +3,9 @@
 #include "Common/Code/GUI/CParentWindow.h"
 #include "Common/Code/GUI/QtDialogExecWrapper.h"
 #include "Common/Code/Photoshop/CPSException.h"
+#include "Core/General/CDocument.h"
 #include "Core/General/CDocumentList.h"
+#include "Core/General/CFileFormatInfo.h"
 #include "Core/General/CFormatsDB.h"
 #include "Core/General/CGeoreferenceFile.h"
 #include "Core/General/CScriptSuiteBridge.h"
@@ -19,9 +21,11 @@ namespace ORV::GCP
 
 CGCPFilter::CGCPFilter() : Core::CPSFilterPlugin('HLgf', Common::CString("GCP"))
 {
-    // A script's clicks on the dialog's image are played by the canvas, its cell texts by the table.
+    // A script's clicks on the dialog's image are played by the canvas, its cell texts and reads by
+    // the table.
     Core::CScriptSuiteBridge::SetCanvasPlayer(&CCanvasScriptClick::Play);
     Core::CScriptSuiteBridge::SetCellPlayer(&CPointTableScriptCell::Play);
+    Core::CScriptSuiteBridge::SetCellReader(&CPointTableScriptCell::Read);
 }
 
 CGCPFilter::~CGCPFilter() = default;

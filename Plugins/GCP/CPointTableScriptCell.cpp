@@ -20,13 +20,38 @@ bool SetUsed(CPointTable& table, int row, QString const& text)
         box->click();
     return true;
 }
-} // namespace
 
-bool CPointTableScriptCell::Play(QDialog& dialog, int row, int column, QString const& text)
+// The dialog's table when it has the cell, else none.
+CPointTable* TableWithCell(QDialog& dialog, int row, int column)
 {
     auto* gcp = qobject_cast<CGCPDialog*>(&dialog);
     auto* table = gcp ? gcp->findChild<CPointTable*>(QStringLiteral("m_pointTable")) : nullptr;
     if (!table || row < 0 || row >= table->rowCount() || column < 0 || column >= table->columnCount())
+        return nullptr;
+    return table;
+}
+} // namespace
+
+std::optional<QString> CPointTableScriptCell::Read(QDialog& dialog, int row, int column)
+{
+    CPointTable* const table = TableWithCell(dialog, row, column);
+    if (!table)
+        return std::nullopt;
+    if (column == CPointTable::kColumnUsed)
+    {
+        CCheckTableItem const* const box = table->GetCheckBox(row);
+        if (!box)
+            return std::nullopt;
+        return box->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    }
+    QTableWidgetItem const* const cell = table->item(row, column);
+    return cell ? cell->text() : QString();
+}
+
+bool CPointTableScriptCell::Play(QDialog& dialog, int row, int column, QString const& text)
+{
+    CPointTable* const table = TableWithCell(dialog, row, column);
+    if (!table)
         return false;
     table->setCurrentCell(row, column);
     if (column == CPointTable::kColumnUsed)

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 class QDialog;
 
 namespace ORV::GCP
@@ -17,6 +19,9 @@ public:
     // False when the dialog is not the georeference dialog, the cell is not in the table or the
     // table refused the text.
     static bool Play(QDialog& dialog, int row, int column, QString const& text);
+    // The text the cell shows, and in the use column "1" or "0" for the row's box; none when the
+    // dialog is not the georeference dialog or the cell is not in the table.
+    static std::optional<QString> Read(QDialog& dialog, int row, int column);
 };
 
 } // namespace ORV::GCP

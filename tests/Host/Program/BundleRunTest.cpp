@@ -307,7 +307,8 @@ TEST(BundleRunTest, CellStepsAreQueuedAndAMalformedOneIsRefused)
     EXPECT_EQ(queued.exitCode, 0) << queued.errors.toStdString() << queued.printed.toStdString();
     ExpectInOrder(queued.printed, {"cell text queued: (0, 4) \"-179.912\"", "cell text queued: (3, 5) \"45d15'30\"N\""});
 
-    for (QByteArray const bad : {QByteArray(R"([{"cell": {"row": 0, "column": 4}}])"),
+    for (QByteArray const bad : {QByteArray(R"([{"cell": {"row": 0, "text": "1"}}])"),
+                                 QByteArray(R"([{"cell": {"row": 0, "column": 4, "read": true}}])"),
                                  QByteArray(R"([{"cell": {"row": -1, "column": 4, "text": "1"}}])"),
                                  QByteArray(R"([{"cell": {"row": 0.5, "column": 4, "text": "1"}}])"),
                                  QByteArray(R"([{"cell": {"row": 0, "column": "4", "text": "1"}}])"),
@@ -318,6 +319,50 @@ TEST(BundleRunTest, CellStepsAreQueuedAndAMalformedOneIsRefused)
         SHostRun const refused = RunHost({"--bundle", ORVELLA_STAGED_BUNDLE}, write("bad.json", bad));
         EXPECT_EQ(refused.exitCode, 1) << bad.toStdString();
         EXPECT_TRUE(refused.printed.contains("cell") || refused.errors.contains("cell"))
+            << refused.printed.toStdString() << refused.errors.toStdString();
+    }
+}
+
+// Click, choose and cell-read steps are queued for the next dialog run in the order written; a
+// malformed one stops the run with a message naming the form.
+TEST(BundleRunTest, ClickChooseAndCellReadStepsAreQueuedAndAMalformedOneIsRefused)
+{
+    QTemporaryDir folder;
+    auto const write = [&folder](QString const& name, QByteArray const& text) {
+        QString const path = folder.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        return path;
+    };
+    SHostRun const queued = RunHost({"--bundle", ORVELLA_STAGED_BUNDLE},
+                                    write("queued.json", R"([{"choose": ["transformationComboBox", "Affine"]},
+                                                             {"click": "buttonApply", "title": "Apply"},
+                                                             {"cell": {"row": 4, "column": 9}}])"));
+    EXPECT_EQ(queued.exitCode, 0) << queued.errors.toStdString() << queued.printed.toStdString();
+    ExpectInOrder(queued.printed, {"choice queued: transformationComboBox \"Affine\"", "click queued: buttonApply",
+                                   "cell read queued: (4, 9)"});
+
+    struct Case
+    {
+        QByteArray script;
+        char const* named;
+    };
+    Case const cases[] = {
+        {R"([{"click": ""}])", "click"},
+        {R"([{"click": 3}])", "click"},
+        {R"([{"click": "buttonOK", "text": "x"}])", "click"},
+        {R"([{"choose": ["transformationComboBox"]}])", "choose"},
+        {R"([{"choose": ["transformationComboBox", "Affine", "Cubic"]}])", "choose"},
+        {R"([{"choose": ["", "Affine"]}])", "choose"},
+        {R"([{"choose": ["transformationComboBox", 0]}])", "choose"},
+        {R"([{"choose": "transformationComboBox"}])", "choose"},
+    };
+    for (Case const& c : cases)
+    {
+        SHostRun const refused = RunHost({"--bundle", ORVELLA_STAGED_BUNDLE}, write("bad.json", c.script));
+        EXPECT_EQ(refused.exitCode, 1) << c.script.toStdString();
+        EXPECT_TRUE(refused.printed.contains(c.named) || refused.errors.contains(c.named))
             << refused.printed.toStdString() << refused.errors.toStdString();
     }
 }

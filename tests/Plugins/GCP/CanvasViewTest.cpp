@@ -778,6 +778,57 @@ TEST_F(CanvasSelectionTest, TheOverviewShadesAllButTheFrameAndMovesTheMainView)
     EXPECT_EQ(0, view.GetShownRegion().top());
 }
 
+// What a press into the dialog's window reaches, in order: the press on the main view's canvas
+// and the overview window's move to the front.
+class PressAndRaiseRecorder : public QObject
+{
+public:
+    QStringList seen;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress)
+            seen.append(QStringLiteral("press ") + watched->objectName());
+        else if (event->type() == QEvent::ZOrderChange)
+            seen.append(QStringLiteral("raised ") + watched->objectName());
+        return false;
+    }
+};
+
+// A press on the main view, delivered as the window system delivers it to the dialog's window, is
+// handled by the view first; the overview window is brought to the front after it and stays
+// shown. While the overview is hidden a press does not show it.
+TEST_F(CanvasSelectionTest, APressInTheDialogRaisesTheOverviewAfterThePressIsHandled)
+{
+    OpenDialog(400, 300);
+    ORV::GCP::COverviewDialog* overview = m_dialog->GetOverviewDialog();
+    ASSERT_TRUE(overview->isVisible());
+    ASSERT_NE(nullptr, m_dialog->windowHandle());
+    QWidget* const viewport = Main().viewport();
+    viewport->setObjectName(QStringLiteral("mainViewport"));
+    overview->setObjectName(QStringLiteral("overview"));
+    PressAndRaiseRecorder recorder;
+    viewport->installEventFilter(&recorder);
+    overview->installEventFilter(&recorder);
+    QPoint const atView = viewport->mapTo(m_dialog.get(), viewport->rect().center());
+
+    QTest::mousePress(m_dialog->windowHandle(), Qt::LeftButton, Qt::NoModifier, atView);
+    QTest::mouseRelease(m_dialog->windowHandle(), Qt::LeftButton, Qt::NoModifier, atView);
+    QCoreApplication::processEvents();
+    EXPECT_EQ((QStringList{"press mainViewport", "raised overview"}), recorder.seen);
+    EXPECT_TRUE(overview->isVisible());
+
+    recorder.seen.clear();
+    QTest::keyClick(overview, Qt::Key_Escape);
+    ASSERT_FALSE(overview->isVisible());
+    QTest::mousePress(m_dialog->windowHandle(), Qt::LeftButton, Qt::NoModifier, atView);
+    QTest::mouseRelease(m_dialog->windowHandle(), Qt::LeftButton, Qt::NoModifier, atView);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QStringList{"press mainViewport"}, recorder.seen);
+    EXPECT_FALSE(overview->isVisible());
+}
+
 TEST_F(CanvasSelectionTest, EscapeHidesTheOverviewAndReleasesTheButtonReturnDoesNot)
 {
     OpenDialog(400, 300);
@@ -884,6 +935,92 @@ TEST_F(CanvasScriptTest, QueuedCellTextsAreTypedIntoThePointTableAfterTheClicks)
     EXPECT_TRUE(LogHas("cell (5, 4) \"1\": not played"));
     EXPECT_TRUE(LogHas("cell (0, 0) \"yes\": not played"));
     EXPECT_TRUE(table->GetCheckBox(0)->isChecked());
+}
+
+// Widget steps queued among the clicks and cell texts play with them, in the order queued, in one
+// dialog run: a model chosen and Apply clicked between edits; cell reads note what the table shows
+// at that moment.
+TEST_F(CanvasScriptTest, WidgetStepsAndCellReadsPlayInOrderWithTheClicksAndCellTexts)
+{
+    OpenQuadrants(800, 600, 8);
+    ORV::GCP::CGCPFilter const filter;
+    CScriptSuite suite(engine, nullptr, false);
+    auto const type = [&suite](int row, int column, std::string const& text) {
+        suite.Queue(CScriptSuite::SCellText{row, column, text});
+    };
+    auto const read = [&suite](int row, int column) {
+        suite.Queue(CScriptSuite::SCellText{row, column, std::nullopt});
+    };
+    auto const widget = [&suite](std::string const& name, std::optional<std::string> const& text) {
+        suite.Queue(CScriptSuite::SWidgetAnswer{name, text, true});
+    };
+    QPoint const pixels[] = {{10, 20}, {700, 30}, {40, 500}};
+    for (int row = 0; row < 3; ++row)
+    {
+        suite.Queue(CScriptSuite::SCanvasClick{"add points", pixels[row].x(), pixels[row].y()});
+        type(row, CPointTable::kColumnXWorld, std::to_string(pixels[row].x()));
+        type(row, CPointTable::kColumnYWorld, std::to_string(-pixels[row].y()));
+        type(row, CPointTable::kColumnUsed, "1");
+    }
+    widget("transformationComboBox", "Linear");
+    read(0, CPointTable::kColumnErrorXY);
+    widget("buttonApply", std::nullopt);
+    // A fourth point 2 world units off the plane of the other three.
+    suite.Queue(CScriptSuite::SCanvasClick{"add points", 300, 300});
+    type(3, CPointTable::kColumnXWorld, "302");
+    type(3, CPointTable::kColumnYWorld, "-300");
+    type(3, CPointTable::kColumnUsed, "1");
+    read(3, CPointTable::kColumnErrorx);
+    read(3, CPointTable::kColumnUsed);
+    read(4, CPointTable::kColumnErrorx);
+    widget("noSuchButton", std::nullopt);
+    widget("transformationComboBox", "Septic");
+    suite.Queue(int32_t{QDialog::Rejected});
+    ORV::Core::CScriptSuiteBridge::Connect(engine.BasicSuite());
+    ORV::Core::CScriptSuiteBridge::TakeAnswers();
+    EXPECT_EQ(0u, suite.PendingAnswers());
+
+    ORV::GCP::CGCPDocumentInfo document;
+    document.m_geometry = Common::Photoshop::CDocumentGeometry(800, 600, 72);
+    document.m_record = m_builder->Record();
+    CGCPDialog dialog(Document(), document);
+    // Escape cancels, and Cancel after an Apply that stored something accepts what Apply stored:
+    // the three points of the first fit, with the model the script chose before Apply.
+    EXPECT_EQ(QDialog::Accepted, QtDialogExecWrapper::exec(&dialog));
+    ASSERT_TRUE(dialog.GetResult());
+    EXPECT_EQ(RezIvur::kLinearPolynomialTransform, dialog.GetResult()->GetModel());
+    auto const* table = dialog.findChild<CPointTable*>("m_pointTable");
+    ASSERT_NE(nullptr, table);
+    ASSERT_EQ(4, table->rowCount());
+    QString const residual = table->item(3, CPointTable::kColumnErrorx)->text();
+    EXPECT_NE(0.0, residual.toDouble());
+
+    QStringList const log = Log();
+    QStringList const inOrder = {
+        "cell (2, 0) \"1\"",
+        "widget transformationComboBox = \"Linear\"",
+        "cell (0, 9) reads \"0.000\"",
+        "widget buttonApply clicked",
+        "canvas add points at (300, 300)",
+        "cell (3, 7) reads \"" + residual + "\"",
+        "cell (3, 0) reads \"1\"",
+        "cell (4, 7) reads: not played",
+        "widget noSuchButton clicked: no such widget",
+        "widget transformationComboBox = \"Septic\": no such item",
+    };
+    qsizetype at = 0;
+    for (QString const& line : inOrder)
+    {
+        while (at < log.size() && !log[at].contains(line))
+            ++at;
+        if (at < log.size())
+            ++at;
+        else
+        {
+            ADD_FAILURE() << "not in order: " << line.toStdString() << "\n" << log.join('\n').toStdString();
+            at = 0;
+        }
+    }
 }
 
 } // namespace
