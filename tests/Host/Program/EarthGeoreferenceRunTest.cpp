@@ -23,15 +23,17 @@ namespace
 // its corner.
 std::array<double, 6> const kSampleTransform = {-180.0, 0.17578125, 0.0, 90.0, 0.0, -0.17578125};
 
-bool ReadTransform(QString const& path, std::array<double, 6>& transform)
+// The geotransform GDAL reads of a raster file.
+::testing::AssertionResult ReadTransform(QString const& path, std::array<double, 6>& transform)
 {
-    GDALAllRegister();
-    GDALDatasetH const dataset = GDALOpen(path.toUtf8().constData(), GA_ReadOnly);
-    if (dataset == nullptr)
-        return false;
-    bool const read = GDALGetGeoTransform(dataset, transform.data()) == CE_None;
-    GDALClose(dataset);
-    return read;
+    HostProgramTest::SRasterFile file;
+    ::testing::AssertionResult const read = HostProgramTest::ReadRasterFile(path, file);
+    if (!read)
+        return read;
+    if (!file.hasGeoTransform)
+        return ::testing::AssertionFailure() << path.toStdString() << " has no geotransform";
+    transform = file.geoTransform;
+    return ::testing::AssertionSuccess();
 }
 
 // The largest difference, in pixels of the sample, between a transform and the sample's.
@@ -47,7 +49,7 @@ double DifferenceInPixels(std::array<double, 6> const& transform)
 
 TEST(EarthGeoreferenceRunTest, SaveAsTiffWritesAWorldFileBesideItAndACopyGetsItsOwn)
 {
-    if (!QFile::exists("/usr/share/xplanet/images/earth.jpg"))
+    if (!HostProgramTest::WorldMapInstalled())
         GTEST_SKIP() << "the world map of xplanet-images is not installed";
     QTemporaryDir output;
     QTemporaryDir settings;
@@ -88,7 +90,7 @@ TEST(EarthGeoreferenceRunTest, SaveAsTiffWritesAWorldFileBesideItAndACopyGetsIts
 // TIFF's world file holds the crop's transform.
 TEST(EarthGeoreferenceRunTest, StepsBackByKeyAndMenuLeaveTheCropsTransformInTheSavedWorldFile)
 {
-    if (!QFile::exists("/usr/share/xplanet/images/earth.jpg"))
+    if (!HostProgramTest::WorldMapInstalled())
         GTEST_SKIP() << "the world map of xplanet-images is not installed";
     QTemporaryDir output;
     QTemporaryDir settings;
@@ -122,7 +124,7 @@ class EarthPaletteGeoreferenceRun : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        if (!QFile::exists("/usr/share/xplanet/images/earth.jpg"))
+        if (!HostProgramTest::WorldMapInstalled())
             return;
         s_output = std::make_unique<QTemporaryDir>();
         s_settings = std::make_unique<QTemporaryDir>();
