@@ -4,15 +4,12 @@
 
 #include "Host/Engine/CDescriptor.h"
 #include "Host/Engine/CRegistryFile.h"
+#include "tests/Host/Program/HostProgramRun.h"
 
 #include <gtest/gtest.h>
 
-#include <gdal.h>
-#include <ogr_srs_api.h>
-
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <array>
@@ -44,19 +41,13 @@ protected:
         EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(("[" + steps + "]").toUtf8());
         file.close();
-        QProcess program;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("ORVELLA_INSTALL_PREFIX", prefix);
-        environment.remove("ORVELLA_BUNDLE");
-        program.setProcessEnvironment(environment);
-        program.start(ORVELLA_HOST_PROGRAM, QStringList{"run", script, "--output", work.path(), "--settings", settings.path(),
-                                                        "--bundle", ORVELLA_STAGED_BUNDLE} +
-                                                extra);
+        HostProgramTest::SHostRun const played = HostProgramTest::RunHostScript(
+            script, work.path(), settings.path(), HostProgramTest::StagedBundle() + extra, prefix);
         SRun run;
-        if (!program.waitForFinished(120000))
+        if (!played.finished)
             return run;
-        run.exitCode = program.exitCode();
-        run.printed = QString::fromUtf8(program.readAllStandardOutput()) + QString::fromUtf8(program.readAllStandardError());
+        run.exitCode = played.exitCode;
+        run.printed = played.printed + played.errors;
         run.flat = run.printed.simplified();
         return run;
     }
@@ -120,23 +111,14 @@ TEST_F(ScriptListenerRun, AScriptConvertsTheMapToGeoTiffThroughTheListener)
     EXPECT_TRUE(run.printed.contains("  recorded: 'ASL1' {")) << run.printed.toStdString();
     EXPECT_EQ(run.printed.count("  recorded: "), 2) << run.printed.toStdString();
 
-    GDALAllRegister();
-    GDALDatasetH const dataset = GDALOpen(result.toUtf8().constData(), GA_ReadOnly);
-    ASSERT_NE(dataset, nullptr) << run.printed.toStdString();
-    std::array<double, 6> transform{};
-    ASSERT_EQ(GDALGetGeoTransform(dataset, transform.data()), CE_None);
+    HostProgramTest::SRasterFile file;
+    ASSERT_TRUE(HostProgramTest::ReadRasterFile(result, file)) << run.printed.toStdString();
+    ASSERT_TRUE(file.hasGeoTransform);
     double const pixel = 360.0 / 2048.0;
     std::array<double, 6> const expected = {-180.0, pixel, 0.0, 90.0, 0.0, -pixel};
-    for (std::size_t i = 0; i < transform.size(); ++i)
-        EXPECT_NEAR(transform[i], expected[i], 1e-9 * pixel) << i;
-    OGRSpatialReferenceH const read = OSRNewSpatialReference(GDALGetProjectionRef(dataset));
-    OGRSpatialReferenceH const wgs84 = OSRNewSpatialReference(nullptr);
-    ASSERT_EQ(OSRImportFromEPSG(wgs84, 4326), OGRERR_NONE);
-    ASSERT_NE(read, nullptr);
-    EXPECT_TRUE(OSRIsSame(read, wgs84));
-    OSRDestroySpatialReference(read);
-    OSRDestroySpatialReference(wgs84);
-    GDALClose(dataset);
+    for (std::size_t i = 0; i < file.geoTransform.size(); ++i)
+        EXPECT_NEAR(file.geoTransform[i], expected[i], 1e-9 * pixel) << i;
+    EXPECT_TRUE(HostProgramTest::IsEpsgSystem(file.wkt, 4326)) << file.wkt;
 }
 
 // A script command that fails shows its box and fails the step that played it.
