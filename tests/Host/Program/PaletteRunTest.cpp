@@ -1,12 +1,13 @@
 // The product's main palette through `orvella-host run`: a georeferenced GeoTIFF opened, the
 // palette shown, a button clicked and a menu entry chosen, with the staged bundle.
+#include "tests/Host/Program/HostProgramRun.h"
+
 #include <gtest/gtest.h>
 
 #include <gdal_priv.h>
 #include <ogr_spatialref.h>
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 namespace
@@ -63,16 +64,11 @@ TEST(PaletteRunTest, ThePaletteShowsAGeoreferencedSampleAndStoresTheClickedPick)
 ])");
     file.close();
 
-    QProcess program;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("ORVELLA_INSTALL_PREFIX", ORVELLA_STAGE_PREFIX);
-    environment.remove("ORVELLA_BUNDLE");
-    program.setProcessEnvironment(environment);
-    program.start(ORVELLA_HOST_PROGRAM, QStringList{"run", script, "--output", output.path(), "--settings", settings.path(),
-                                                    "--bundle", ORVELLA_STAGED_BUNDLE, "--trace"});
-    ASSERT_TRUE(program.waitForFinished(120000));
-    QString const printed = QString::fromUtf8(program.readAllStandardOutput());
-    ASSERT_EQ(program.exitCode(), 0) << printed.toStdString() << program.readAllStandardError().toStdString();
+    HostProgramTest::SHostRun const run = HostProgramTest::RunHostScript(
+        script, output.path(), settings.path(), HostProgramTest::StagedBundle() << "--trace");
+    ASSERT_TRUE(run.finished);
+    QString const& printed = run.printed;
+    ASSERT_EQ(run.exitCode, 0) << printed.toStdString() << run.errors.toStdString();
 
     // The items in the resource's order, then the menu, then each pick as the Listener's trace tells it.
     ExpectInOrder(printed, {

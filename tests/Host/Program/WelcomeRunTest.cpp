@@ -1,10 +1,11 @@
 // The welcome tip through the editor's own run: the installation's tutorial images are offered
 // once, when the editor reports that it is ready, and never again in later runs.
+#include "tests/Host/Program/HostProgramRun.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 namespace
@@ -50,16 +51,11 @@ QString RunEditor(CInstallation const& installation, QString const& settings)
         return QString();
     file.write(R"([{"title": "one idle call", "idle": 1}])");
     file.close();
-    QProcess program;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("ORVELLA_INSTALL_PREFIX", installation.Prefix());
-    environment.remove("ORVELLA_BUNDLE");
-    program.setProcessEnvironment(environment);
-    program.start(ORVELLA_HOST_PROGRAM, QStringList{"run", script, "--output", output.path(), "--settings", settings,
-                                                    "--bundle", installation.Bundle()});
-    if (!program.waitForFinished(120000) || program.exitCode() != 0)
-        return "failed: " + QString::fromUtf8(program.readAllStandardError() + program.readAllStandardOutput());
-    return QString::fromUtf8(program.readAllStandardOutput());
+    HostProgramTest::SHostRun const run = HostProgramTest::RunHostScript(
+        script, output.path(), settings, {"--bundle", installation.Bundle()}, installation.Prefix());
+    if (!run.finished || run.exitCode != 0)
+        return "failed: " + run.errors + run.printed;
+    return run.printed;
 }
 
 TEST(WelcomeRunTest, TheTipComesOnceEvenWhenTheImagesWereMissingTheFirstTime)
