@@ -38,6 +38,32 @@ SHostRun RunHost(QStringList const& extra, QString const& script, QString const&
 
 QString const kSample = QString(ORVELLA_SOURCE_DIR) + "/Host/Program/samples/bundle-start.json";
 
+// Scripts written into a fresh folder and played with the staged bundle.
+class DialogStepRun : public ::testing::Test
+{
+protected:
+    SHostRun Play(QByteArray const& script)
+    {
+        QString const path = folder.filePath("script.json");
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(script);
+        file.close();
+        return RunHost({"--bundle", ORVELLA_STAGED_BUNDLE}, path);
+    }
+
+    // The run stops with a message that names the step's kind.
+    void ExpectRefusedNaming(QByteArray const& script, char const* kind)
+    {
+        SHostRun const refused = Play(script);
+        EXPECT_EQ(refused.exitCode, 1) << script.toStdString();
+        EXPECT_TRUE(refused.printed.contains(kind) || refused.errors.contains(kind))
+            << refused.printed.toStdString() << refused.errors.toStdString();
+    }
+
+    QTemporaryDir folder;
+};
+
 } // namespace
 
 TEST(BundleRunTest, TheEditorStartsTheBundleCallsItsPluginsAndUnloadsIt)
@@ -260,19 +286,10 @@ TEST(BundleRunTest, EditsAreNotifiedAsTheEditorAppliedThem)
 
 // Canvas steps are queued for the next dialog run like answers; one written otherwise ends the run
 // with a message naming the form.
-TEST(BundleRunTest, CanvasStepsAreQueuedAndAMalformedOneIsRefused)
+TEST_F(DialogStepRun, CanvasStepsAreQueuedAndAMalformedOneIsRefused)
 {
-    QTemporaryDir folder;
-    auto const write = [&folder](QString const& name, QByteArray const& text) {
-        QString const path = folder.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text);
-        return path;
-    };
-    SHostRun const queued = RunHost({"--bundle", ORVELLA_STAGED_BUNDLE},
-                                write("queued.json", R"([{"canvas": {"tool": "zoom in", "at": [512, 256]}},
-                                                         {"canvas": {"tool": "add points", "at": [0, 0]}}])"));
+    SHostRun const queued = Play(R"([{"canvas": {"tool": "zoom in", "at": [512, 256]}},
+                                 {"canvas": {"tool": "add points", "at": [0, 0]}}])");
     EXPECT_EQ(queued.exitCode, 0) << queued.errors.toStdString() << queued.printed.toStdString();
     ExpectInOrder(queued.printed, {"canvas click queued: zoom in at (512, 256)",
                                    "canvas click queued: add points at (0, 0)"});
@@ -281,29 +298,15 @@ TEST(BundleRunTest, CanvasStepsAreQueuedAndAMalformedOneIsRefused)
                                  QByteArray(R"([{"canvas": {"tool": "", "at": [1, 2]}}])"),
                                  QByteArray(R"([{"canvas": {"tool": "pan", "at": [1]}}])"),
                                  QByteArray(R"([{"canvas": "pan"}])")})
-    {
-        SHostRun const refused = RunHost({"--bundle", ORVELLA_STAGED_BUNDLE}, write("bad.json", bad));
-        EXPECT_EQ(refused.exitCode, 1) << bad.toStdString();
-        EXPECT_TRUE(refused.printed.contains("canvas") || refused.errors.contains("canvas"))
-            << refused.printed.toStdString() << refused.errors.toStdString();
-    }
+        ExpectRefusedNaming(bad, "canvas");
 }
 
 // Cell steps are queued for the next dialog run with the row, column and text they name; a
 // malformed one stops the run with a message naming the form.
-TEST(BundleRunTest, CellStepsAreQueuedAndAMalformedOneIsRefused)
+TEST_F(DialogStepRun, CellStepsAreQueuedAndAMalformedOneIsRefused)
 {
-    QTemporaryDir folder;
-    auto const write = [&folder](QString const& name, QByteArray const& text) {
-        QString const path = folder.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text);
-        return path;
-    };
-    SHostRun const queued = RunHost({"--bundle", ORVELLA_STAGED_BUNDLE},
-                                write("queued.json", R"([{"cell": {"row": 0, "column": 4, "text": "-179.912"}},
-                                                         {"cell": {"row": 3, "column": 5, "text": "45d15'30\"N"}}])"));
+    SHostRun const queued = Play(R"([{"cell": {"row": 0, "column": 4, "text": "-179.912"}},
+                                 {"cell": {"row": 3, "column": 5, "text": "45d15'30\"N"}}])");
     EXPECT_EQ(queued.exitCode, 0) << queued.errors.toStdString() << queued.printed.toStdString();
     ExpectInOrder(queued.printed, {"cell text queued: (0, 4) \"-179.912\"", "cell text queued: (3, 5) \"45d15'30\"N\""});
 
@@ -315,30 +318,16 @@ TEST(BundleRunTest, CellStepsAreQueuedAndAMalformedOneIsRefused)
                                  QByteArray(R"([{"cell": {"row": 0, "column": 4, "text": 1}}])"),
                                  QByteArray(R"([{"cell": {"row": 0, "column": 4, "text": "1", "at": [0, 0]}}])"),
                                  QByteArray(R"([{"cell": "0 4 1"}])")})
-    {
-        SHostRun const refused = RunHost({"--bundle", ORVELLA_STAGED_BUNDLE}, write("bad.json", bad));
-        EXPECT_EQ(refused.exitCode, 1) << bad.toStdString();
-        EXPECT_TRUE(refused.printed.contains("cell") || refused.errors.contains("cell"))
-            << refused.printed.toStdString() << refused.errors.toStdString();
-    }
+        ExpectRefusedNaming(bad, "cell");
 }
 
 // Click, choose and cell-read steps are queued for the next dialog run in the order written; a
 // malformed one stops the run with a message naming the form.
-TEST(BundleRunTest, ClickChooseAndCellReadStepsAreQueuedAndAMalformedOneIsRefused)
+TEST_F(DialogStepRun, ClickChooseAndCellReadStepsAreQueuedAndAMalformedOneIsRefused)
 {
-    QTemporaryDir folder;
-    auto const write = [&folder](QString const& name, QByteArray const& text) {
-        QString const path = folder.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text);
-        return path;
-    };
-    SHostRun const queued = RunHost({"--bundle", ORVELLA_STAGED_BUNDLE},
-                                    write("queued.json", R"([{"choose": ["transformationComboBox", "Affine"]},
-                                                             {"click": "buttonApply", "title": "Apply"},
-                                                             {"cell": {"row": 4, "column": 9}}])"));
+    SHostRun const queued = Play(R"([{"choose": ["transformationComboBox", "Affine"]},
+                                 {"click": "buttonApply", "title": "Apply"},
+                                 {"cell": {"row": 4, "column": 9}}])");
     EXPECT_EQ(queued.exitCode, 0) << queued.errors.toStdString() << queued.printed.toStdString();
     ExpectInOrder(queued.printed, {"choice queued: transformationComboBox \"Affine\"", "click queued: buttonApply",
                                    "cell read queued: (4, 9)"});
@@ -359,12 +348,7 @@ TEST(BundleRunTest, ClickChooseAndCellReadStepsAreQueuedAndAMalformedOneIsRefuse
         {R"([{"choose": "transformationComboBox"}])", "choose"},
     };
     for (Case const& c : cases)
-    {
-        SHostRun const refused = RunHost({"--bundle", ORVELLA_STAGED_BUNDLE}, write("bad.json", c.script));
-        EXPECT_EQ(refused.exitCode, 1) << c.script.toStdString();
-        EXPECT_TRUE(refused.printed.contains(c.named) || refused.errors.contains(c.named))
-            << refused.printed.toStdString() << refused.errors.toStdString();
-    }
+        ExpectRefusedNaming(c.script, c.named);
 }
 
 // The georeference dialog run by its filter with four points clicked on its image: zoomed in until
