@@ -376,9 +376,11 @@ void CGeoreferenceFile::Store_RUV(CString const& documentPath,
         catch (RezIvur::BGeoReferenceInvalidCoordSysException const&)
         {
             restoreTimes();
-            message = kWarningUnsupportedCoordinateSystem;
+            // A writer that refuses the system even when asked to leave it out has written
+            // nothing: that is a failed store, not one without the system.
             if (flags != kStrict)
-                break;
+                throw;
+            message = kWarningUnsupportedCoordinateSystem;
             flags = kWithoutCoordinateSystem;
         }
     }

@@ -161,3 +161,31 @@ TEST_F(CoordinateSystemWarningTest, AGeoTiffStoreReadsBackInGdalWithTheSameSyste
 }
 
 } // namespace
+
+// MapInfo has no clause that reads back as the Swiss oblique Mercator, so the TAB writer writes
+// nothing, with or without the system: the store fails and says so, the old file stays.
+TEST_F(CoordinateSystemWarningTest, AStoreTheFormatRefusesEvenWithoutTheSystemFailsAndKeepsTheOldFile)
+{
+    RezIvur::BSharedPtr<RezIvur::BCoordSys> const swiss(
+        RezIvur::BCoordSysRepository::Instance()->GetCoordSys(RezIvur::BIdentifier(L"EPSG", L"21781")));
+    ASSERT_TRUE(swiss);
+    RezIvur::BGeoReference record;
+    std::unique_ptr<RezIvur::BMathTransform> const transform(
+        RezIvur::BMathTransform::CreateAffine(10, 0, 600000, 0, -10, 200000));
+    record.SetMathTransform(*transform);
+    record.SetCoordSys(swiss);
+    std::string const tab = Write("area.tab", "old contents\n");
+    CGeoreferenceFile const store(CGeoreferenceInfo(record), Common::Geo::eGeoreferenceFormatMapInfoTAB,
+                                  Path(tab));
+    CString const image = Path(folder.File("area.tif"));
+
+    EXPECT_THROW(store.Store(image, kGeometry, Common::Photoshop::CDocumentColorInfo(), *parent, true),
+                 std::exception);
+    EXPECT_FALSE(store.Store(image, kGeometry, Common::Photoshop::CDocumentColorInfo(), *parent, false));
+    QStringList const boxes = BoxesShown(TakeLog());
+    ASSERT_EQ(1, boxes.size()) << boxes.join('\n').toStdString();
+    EXPECT_TRUE(boxes.front().contains("Failed to store reference file")) << boxes.front().toStdString();
+    QFile kept(QString::fromStdString(tab));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "old contents\n");
+}
