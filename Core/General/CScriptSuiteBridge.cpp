@@ -10,9 +10,24 @@
 #include <QLineEdit>
 #include <QString>
 #include <QStringList>
+#include <QValidator>
 
 namespace ORV::Core
 {
+
+namespace
+{
+
+// Text a person could leave in the field: its validator, if any, does not refuse it outright.
+// Setting the text directly would pass by the validator.
+bool CanBeTyped(QLineEdit const& edit, QString text)
+{
+    QValidator const* const validator = edit.validator();
+    int position = static_cast<int>(text.size());
+    return validator == nullptr || validator->validate(text, position) != QValidator::Invalid;
+}
+
+} // namespace
 
 void CScriptSuiteBridge::EnterCall(SPBasicSuite const* basic)
 {
@@ -288,6 +303,8 @@ QString CScriptSuiteBridge::PlayWidgetAnswer(QDialog& dialog, QString const& nam
     }
     if (auto* const edit = qobject_cast<QLineEdit*>(widget))
     {
+        if (!CanBeTyped(*edit, *text))
+            return QStringLiteral("refused by the field");
         edit->setText(*text);
         emit edit->editingFinished();
         return QString();

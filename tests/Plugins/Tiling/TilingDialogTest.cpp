@@ -16,7 +16,9 @@
 #include "Common/Code/General/CException.h"
 #include "Common/Code/Photoshop/CPSSuites.h"
 #include "Core/General/CFormatsDB.h"
+#include "Core/General/CScriptSuiteBridge.h"
 #include "Host/Editor/CHostEditor.h"
+#include "Host/Loader/CScriptSuite.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -50,13 +52,17 @@ public:
     {
         m_editor = std::make_unique<Host::CHostEditor>();
         Common::Photoshop::CPSSuites::Acquire(m_editor->BasicSuite());
+        s_editor = m_editor.get();
     }
     void TearDown() override
     {
         ORV::Core::CFormatsDB::Destroy();
         Common::Photoshop::CPSSuites::Release();
+        s_editor = nullptr;
         m_editor.reset();
     }
+
+    static inline Host::CHostEditor* s_editor = nullptr;
 
 private:
     std::unique_ptr<Host::CHostEditor> m_editor;
@@ -422,6 +428,52 @@ TEST_F(TilingDialogTest, ATileUnderTwoPixelsIsRefused)
     dialog.m_OK->click();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_FALSE(HasTestFile(folder.path()));
+}
+
+// A script's widget answers reach the fields as typing would: text a field's validator refuses
+// is not put in, and the field keeps what it had.
+TEST_F(TilingDialogTest, AScriptCannotTypeWhatAFieldRefuses)
+{
+    struct Answer
+    {
+        char const* widget;
+        char const* text;
+        bool taken;
+    } const answers[] = {
+        {"m_horTilesNumber", "100000", false}, // more tiles than the image has pixels
+        {"m_horTilesNumber", "41", false},
+        {"m_horTilesNumber", "-3", false},
+        {"m_horTilesNumber", "0", false},
+        {"m_horTilesNumber", "x", false},
+        {"m_vertTilesNumber", "2.5", false},
+        {"m_horMargins", "-1", false},
+        {"m_vertMargins", "31", false},
+        {"m_horTilesNumber", "4", true},
+        {"m_vertTilesNumber", "3", true},
+        {"m_horMargins", "2", true},
+    };
+    documents.AddPlain(1);
+    Host::Loader::CScriptSuite suite(*EditorEnvironment::s_editor, nullptr, false);
+    for (Answer const& answer : answers)
+        suite.Queue(Host::Loader::CScriptSuite::SWidgetAnswer{answer.widget, std::string(answer.text)});
+    ORV::Core::CScriptSuiteBridge::Connect(EditorEnvironment::s_editor->BasicSuite());
+    ORV::Core::CScriptSuiteBridge::TakeAnswers();
+    ORV::Core::CScriptSuiteBridge::Disconnect();
+
+    CTilingDialog& dialog = Open(40, 30);
+    QString const across = dialog.m_horTilesNumber->text();
+    CResponder::Get().Exec(dialog);
+    QString const log = CResponder::Get().TakeLog().join(QLatin1Char('\n'));
+    for (Answer const& answer : answers)
+    {
+        QString const note = QStringLiteral("widget %1 = \"%2\": refused by the field").arg(answer.widget, answer.text);
+        EXPECT_EQ(log.contains(note), !answer.taken) << answer.widget << " " << answer.text << "\n" << log.toStdString();
+    }
+    EXPECT_NE(across, QStringLiteral("4"));
+    EXPECT_EQ(dialog.m_horTilesNumber->text(), QStringLiteral("4"));
+    EXPECT_EQ(dialog.m_vertTilesNumber->text(), QStringLiteral("3"));
+    EXPECT_EQ(dialog.m_horMargins->text(), QStringLiteral("2"));
+    EXPECT_EQ(dialog.m_totalFiles->text(), QStringLiteral("12"));
 }
 
 TEST_F(TilingDialogTest, TheSchemasAreStoredOnOKOnly)
