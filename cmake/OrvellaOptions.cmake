@@ -40,3 +40,62 @@ function(orvella_link_check library)
     target_link_libraries(${library}LinkCheck PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${library}>")
     target_link_options(${library}LinkCheck PRIVATE -Wl,--no-undefined)
 endfunction()
+
+# The one-definition check: two classes of one qualified name in one program link without a word
+# from static libraries, and the program then builds one with the other's layout. With
+# ORVELLA_ODR_CHECK on (GCC), every object also carries the compiler's intermediate form, and
+# orvella_odr_check(LIBRARY) links the library and every library of ours below it whole, with
+# link-time optimisation and ODR violations as errors: a second definition of a class, or of a
+# function, fails the build. The objects keep their ordinary code, so every other link is as without it.
+option(ORVELLA_ODR_CHECK "Fail the build on two definitions of one class (GCC link-time check)" OFF)
+if(ORVELLA_ODR_CHECK)
+    if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        message(FATAL_ERROR "ORVELLA_ODR_CHECK needs GCC, whose link-time optimiser compares the definitions")
+    endif()
+    add_compile_options(-flto=auto -ffat-lto-objects)
+    # Everything but the checks links the objects' ordinary code, as without the check.
+    add_link_options(-fno-lto)
+endif()
+
+# The static libraries of ours that a target links, directly or through the libraries it links
+# (some link each other both ways, so each is visited once).
+function(orvella_static_libraries_linked target out)
+    set(found "")
+    set(pending ${target})
+    while(pending)
+        list(POP_FRONT pending current)
+        get_target_property(libraries ${current} LINK_LIBRARIES)
+        foreach(library IN LISTS libraries)
+            if(TARGET ${library} AND NOT library STREQUAL "orvella_warnings" AND NOT library IN_LIST found)
+                get_target_property(type ${library} TYPE)
+                get_target_property(imported ${library} IMPORTED)
+                if(type STREQUAL "STATIC_LIBRARY" AND NOT imported)
+                    list(APPEND found ${library})
+                    list(APPEND pending ${library})
+                endif()
+            endif()
+        endforeach()
+    endwhile()
+    list(REMOVE_ITEM found ${target})
+    set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+function(orvella_odr_check library)
+    if(NOT ORVELLA_ODR_CHECK)
+        return()
+    endif()
+    orvella_static_libraries_linked(${library} below)
+    set(whole "")
+    foreach(each IN LISTS library below)
+        list(APPEND whole "$<TARGET_FILE:${each}>")
+    endforeach()
+    set(source "${CMAKE_BINARY_DIR}/orvella_odr_check.cpp")
+    if(NOT EXISTS "${source}")
+        file(WRITE "${source}" "// An ODR check takes its libraries' objects whole and has no code of its own.\n")
+    endif()
+    add_library(${library}OdrCheck MODULE "${source}")
+    # The archives whole first; linked again as usual after, for what they link outside the project.
+    target_link_options(${library}OdrCheck PRIVATE -flto=auto -Wodr -Werror=odr -Werror=lto-type-mismatch
+                        -Wl,--whole-archive ${whole} -Wl,--no-whole-archive)
+    target_link_libraries(${library}OdrCheck PRIVATE ${library})
+endfunction()

@@ -10,14 +10,15 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 bash "$here/scripts/setup.sh"
 
-build="$here/build"
-cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug
+# The optimised build, as a user runs it.
+build="$here/build-release"
+cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build "$build" --parallel "$(nproc)" --target orvella-host OrvellaStage
 
 output="${1:-$(mktemp -d "${TMPDIR:-/tmp}/orvella-run-XXXXXX")}"
 mkdir -p "$output"
 ORVELLA_INSTALL_PREFIX="$build/stage" "$build/Host/Program/orvella-host" run \
-    "$here/Host/Program/samples/earth-geotiff.json" --output "$output" \
+    "$here/Host/Program/samples/earth-geotiff.json" --output "$output" --settings "$output/settings" \
     --bundle "$build/stage/Applications/Halvoren/Orvella/Orvella Plug-in/Orvella.plugin"
 
 echo

@@ -4,7 +4,7 @@
 #include "Common/Code/Photoshop/CUtilsDesc.h"
 #include "Core/Events/CEventDescriptorReader.h"
 #include "Core/Events/FourCharCode.h"
-#include "Core/General/CExceptionUnexpectedClassID.h"
+#include "Core/Geo/CExceptionUnexpectedClassID.h"
 
 namespace ORV::Core::Events
 {

@@ -39,7 +39,7 @@
 #include "Core/General/CFormatsDB.h"
 #include "Core/General/CGeoreferenceFile.h"
 #include "Core/General/CPSAutoPlugin.h"
-#include "Core/General/CSelectionGetterPlugin.h"
+#include "Core/General/ISelectionSource.h"
 #include "Core/Geo/CExceptionInformationRetrievalFailed.h"
 #include "Core/Geo/CGeoBase.h"
 #include "Core/Geo/CExceptionNonGeodeticCooordinateSystem.h"
@@ -427,7 +427,7 @@ int CDocument::GetLayersCount() const
 
 bool CDocument::GetCurrentSelection(QRect& rect) const
 {
-    return CSelectionGetterPlugin::Get()->GetSelection(rect);
+    return ISelectionSource::Read(rect);
 }
 
 bool CDocument::SupportsReprojection() const

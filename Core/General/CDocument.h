@@ -125,7 +125,8 @@ public:
     void SynchronizeHistoryPalette();
     static bool IsCurrentDocumentAccessible();
     int GetLayersCount() const;
-    // The bounds of the marquee selection; false when there is none.
+    // The bounds of the marquee selection, read by the selection plug-in; false when there is none.
+    // The right and bottom hold the editor's edges, one past the last selected pixel.
     bool GetCurrentSelection(QRect& rect) const;
     DocumentStateManager::CDocumentStateManager& GetStateManager() { return *m_stateManager; }
 

@@ -8,6 +8,7 @@
 #include "Host/Editor/CHostEditor.h"
 #include "Host/Engine/CValue.h"
 #include "Host/Program/CEditorSession.h"
+#include "Host/Program/CQtMessageLog.h"
 #include "Host/Program/CScriptPlayer.h"
 #include "Host/Window/CADMWindows.h"
 #include "Host/Window/CDialogQuestions.h"
@@ -198,6 +199,7 @@ int CWindowMode::Main(int argc, char** argv)
 
 int CWindowMode::Run(int argc, char** argv, SOptions const& options)
 {
+    CQtMessageLog const messages(options.trace);
     // Made before the bundle starts: the product finds an application in place and uses it.
     Window::CWindowApplication application(argc, argv);
     // Number texts written to files and printed keep the C conventions (Qt took the user's).

@@ -8,6 +8,7 @@
 #include "Host/Program/CDialogIdleCalls.h"
 #include "Host/Program/CEditorLauncher.h"
 #include "Host/Program/CEditorSession.h"
+#include "Host/Program/CQtMessageLog.h"
 #include "Host/Program/CScriptPlayer.h"
 #include "Host/Program/CWindowMode.h"
 #include "Platform/RezIvur/BTemporaryFiles.h"
@@ -88,6 +89,8 @@ int main(int argc, char** argv)
         else
             return Usage();
     }
+
+    Host::Program::CQtMessageLog const messages(bundle.trace);
 
     // A write past the file-size limit fails and is reported like a full disk, and the save that
     // made it removes its temporary file, instead of the process ending halfway through.

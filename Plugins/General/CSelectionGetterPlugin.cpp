@@ -3,6 +3,7 @@
 #include "Common/Code/Photoshop/CMarqueeDesc.h"
 #include "Common/Code/Photoshop/CPIActionDesc.h"
 #include "Common/Code/Photoshop/CPSException.h"
+#include "Core/General/ISelectionSource.h"
 #include "Core/General/MacOSHack.h"
 #include "Platform/Photoshop/PIDocumentDesc.h"
 
@@ -14,7 +15,20 @@ namespace
 
 constexpr int32_t kUserCanceled = -128;
 
+// The documents read the marquee through the getter, made on their first question.
+class CSelectionGetterSource final : public Core::ISelectionSource
+{
+public:
+    bool GetSelection(QRect& rect) override { return CSelectionGetterPlugin::Get()->GetSelection(rect); }
+};
+
 } // namespace
+
+void CSelectionGetterPlugin::InstallOnce()
+{
+    static CSelectionGetterSource s_source;
+    Core::ISelectionSource::Install(&s_source);
+}
 
 CSelectionGetterPlugin::CSelectionGetterPlugin()
     : Common::Photoshop::CPSSelectionPlugin(Common::CString(kStringID), Common::CString("SelectionGetter"))

@@ -19,6 +19,9 @@ public:
     CSelectionGetterPlugin();
     ~CSelectionGetterPlugin() override;
 
+    // Makes the getter the documents' way to the marquee; it is made on their first question.
+    static void InstallOnce();
+
     // The selection's bounds into rect and whether there is a selection; rect stays as it was when
     // there is none. The editor's right and bottom edges are kept as they are.
     bool GetSelection(QRect& rect);

@@ -11,6 +11,7 @@
 #include "Plugins/ConvertToGeoTiff/CConvertToGeoTiffPlugin.h"
 #include "Plugins/SpecifyCoordinateSystem/CSpecifyCoordinateSystemPlugin.h"
 #include "Plugins/General/CRequestTools.h"
+#include "Plugins/General/CSelectionGetterPlugin.h"
 #include "Plugins/Mosaic/CMosaicingFilter.h"
 #include "Plugins/Reprojection/CReprojectionFilter.h"
 #include "Plugins/SpecifyReferenceFile/CSpecifyReferenceFilePlugin.h"
@@ -51,6 +52,8 @@ void RegisterPluginSingletons()
     Core::Events::CMosaicEvent::SetNWOffsetSource([] { return Mosaic::CMosaicingFilter::Get()->GetNWOffset(); });
     // The document's geo-crop requests crop through the geo-crop command.
     CRequestTools::InstallOnce();
+    // The documents read the marquee through the selection getter.
+    CSelectionGetterPlugin::InstallOnce();
     // The document's Transform request runs the reprojection filter.
     Reprojection::CReprojectionRequestTools::InstallOnce();
 }

@@ -21,6 +21,7 @@
 #include "Plugins/General/CPluginEntry.h"
 #include "Plugins/ConvertToGeoTiff/CConvertToGeoTiffPlugin.h"
 #include "Plugins/SpecifyCoordinateSystem/CSpecifyCoordinateSystemPlugin.h"
+#include "tests/Plugins/ProductStringIds.h"
 
 #include <gdal_priv.h>
 #include <gtest/gtest.h>
@@ -77,7 +78,7 @@ protected:
     {
         ::setenv("ORVELLA_INSTALL_PREFIX", ORVELLA_STAGE_PREFIX, 1);
         CResponder::Get().Reset();
-        engine.StringIds().Add(ORV::CCommandFilter::kStringID);
+        ProductStringIds::Add(engine.StringIds());
         Host::CPluginCalls::AddAutomationPlugin(engine, "ConvertToGeoTiff", kBundle, 'ACGT',
                                                 &Entry<CConvertToGeoTiffPlugin>);
         Host::CPluginCalls::AddAutomationPlugin(engine, "SpecifyCoordinateSystem", kBundle, 'ASCS',

@@ -38,6 +38,7 @@
 #include "Plugins/SpecifyCoordinateSystem/CSpecifyCoordinateSystemDialog.h"
 #include "Plugins/SpecifyCoordinateSystem/CSpecifyCoordinateSystemPlugin.h"
 #include "Plugins/SpecifyReferenceFile/CSpecifyReferenceFilePlugin.h"
+#include "tests/Plugins/ProductStringIds.h"
 
 #include <gdal_priv.h>
 #include <gtest/gtest.h>
@@ -144,7 +145,7 @@ protected:
     {
         ::setenv("ORVELLA_INSTALL_PREFIX", ORVELLA_STAGE_PREFIX, 1);
         CResponder::Get().Reset();
-        engine.StringIds().Add(ORV::CCommandFilter::kStringID);
+        ProductStringIds::Add(engine.StringIds());
         Host::CPluginCalls::AddAutomationPlugin(engine, "ConvertToGeoTiff", kBundle, 'ACGT',
                                                 &Entry<ORV::CConvertToGeoTiffPlugin>);
         Host::CPluginCalls::AddAutomationPlugin(engine, "SpecifyCoordinateSystem", kBundle, 'ASCS',

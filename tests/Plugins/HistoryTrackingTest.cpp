@@ -34,6 +34,7 @@
 #include "Plugins/General/CCommandFilter.h"
 #include "Plugins/General/CListenerPlugin.h"
 #include "Plugins/General/CPluginEntry.h"
+#include "tests/Plugins/ProductStringIds.h"
 
 #include <gtest/gtest.h>
 
@@ -172,7 +173,7 @@ protected:
     {
         ::setenv("ORVELLA_INSTALL_PREFIX", ORVELLA_STAGE_PREFIX, 1);
         Common::GUI::CResponder::Get().Reset();
-        engine.StringIds().Add(ORV::CCommandFilter::kStringID);
+        ProductStringIds::Add(engine.StringIds());
         ASSERT_EQ(Call(kSPInterfaceStartupSelector), 0);
     }
 

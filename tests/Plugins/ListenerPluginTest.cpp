@@ -37,6 +37,7 @@
 #include "Platform/CarbonUI/CMenuModel.h"
 #include "Platform/CarbonUI/CMouseEventLog.h"
 #include "Platform/CarbonUI/CarbonWindows.h"
+#include "tests/Plugins/ProductStringIds.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -75,7 +76,7 @@ protected:
         ::setenv("ORVELLA_INSTALL_PREFIX", ORVELLA_STAGE_PREFIX, 1);
         Common::GUI::CResponder::Get().Reset();
         // The command filter's event, as the editor lists it from the bundle's manifest.
-        engine.StringIds().Add(ORV::CCommandFilter::kStringID);
+        ProductStringIds::Add(engine.StringIds());
     }
 
     void TearDown() override
@@ -268,9 +269,10 @@ TEST_F(ListenerPluginTest, ACollapsedFrontDocumentWindowHoldsTheIdleWork)
     ASSERT_EQ(CollapseWindow(windows.WindowOf(second), false), noErr);
     engine.RunIdle();
     EXPECT_FALSE(ORV::Core::Events::CEventFactory::IsDocumentSelectedPending());
-    EXPECT_EQ(recorder.heard, (std::vector<std::string>{"idle", "idle"}));
+    std::string const selected = "selected " + std::to_string(first);
+    EXPECT_EQ(recorder.heard, (std::vector<std::string>{"idle", "idle", selected}));
     engine.RunIdle();
-    EXPECT_EQ(recorder.heard, (std::vector<std::string>{"idle", "idle", "idle", "menu 0"}));
+    EXPECT_EQ(recorder.heard, (std::vector<std::string>{"idle", "idle", selected, "idle", "menu 0"}));
     Common::Events::CEventDispatcher::UnregisterEventHandler(static_cast<ORV::Core::Events::CApplicationEventHandler*>(&recorder));
 }
 

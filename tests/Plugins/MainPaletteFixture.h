@@ -30,6 +30,7 @@
 #include "Plugins/General/CPluginEntry.h"
 #include "Plugins/MainPalette/CMainPaletteDialog.h"
 #include "../Host/HostTempFolder.h"
+#include "tests/Plugins/ProductStringIds.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +53,7 @@ protected:
         Common::GUI::CPaletteItemList::Destroy();
         Common::GUI::CPaletteItem::ResetDebounce();
         CarbonSetTickCount(1000);
-        engine.StringIds().Add(ORV::CCommandFilter::kStringID);
+        ProductStringIds::Add(engine.StringIds());
         ASSERT_EQ(Call(kSPInterfaceStartupSelector), 0);
         ASSERT_TRUE(Palette::Exists());
     }

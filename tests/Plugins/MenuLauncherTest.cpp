@@ -37,6 +37,7 @@
 #include "Plugins/MainPalette/CMainPaletteDialog.h"
 
 #include "ListenerInEditor.h"
+#include "tests/Plugins/ProductStringIds.h"
 
 #include <gtest/gtest.h>
 #include <ogr_spatialref.h>
@@ -147,7 +148,7 @@ protected:
         ::setenv("ORVELLA_INSTALL_PREFIX", ORVELLA_STAGE_PREFIX, 1);
         CResponder::Get().Reset();
         Carbon::SetLauncher(&launcher);
-        engine.StringIds().Add(ORV::CCommandFilter::kStringID);
+        ProductStringIds::Add(engine.StringIds());
         GCPScript() = SGCPScript{&engine, {}, {}, false, std::nullopt};
         Host::CPluginCalls::AddFilterPlugin(engine, "GCP", ListenerInEditor::kBundle, 'HLgf', GCPEntry,
                                             Host::CPluginCalls::EFilterTarget::eFilterLayer);

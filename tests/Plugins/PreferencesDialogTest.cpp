@@ -17,6 +17,7 @@
 #include "Plugins/MainPalette/CPreferencesDialog.h"
 
 #include "ListenerInEditor.h"
+#include "tests/Plugins/ProductStringIds.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +49,7 @@ protected:
     {
         ::setenv("ORVELLA_INSTALL_PREFIX", ORVELLA_STAGE_PREFIX, 1);
         CResponder::Get().Reset();
-        engine.StringIds().Add(ORV::CCommandFilter::kStringID);
+        ProductStringIds::Add(engine.StringIds());
         ASSERT_EQ(ListenerInEditor::Call(engine, listener, kSPInterfaceStartupSelector), 0);
         CResponder::Get().TakeLog();
         CPreferencesDialog::ResetScriptingMessageForTesting();

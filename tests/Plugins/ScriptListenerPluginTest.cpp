@@ -32,6 +32,7 @@
 #include "Plugins/General/CScriptListenerLevelThreePlugin.h"
 #include "Plugins/General/CScriptListenerLevelTwoPlugin.h"
 #include "Plugins/General/CScriptListenerPlugin.h"
+#include "tests/Plugins/ProductStringIds.h"
 
 #include <gtest/gtest.h>
 
@@ -86,7 +87,7 @@ protected:
     {
         ::setenv("ORVELLA_INSTALL_PREFIX", ORVELLA_STAGE_PREFIX, 1);
         Common::GUI::CResponder::Get().Reset();
-        engine.StringIds().Add(ORV::CCommandFilter::kStringID);
+        ProductStringIds::Add(engine.StringIds());
         launcher.SetScriptRunner([this](std::string const& path) { return player.PlayEditorScript(path); });
     }
 

@@ -5,7 +5,7 @@
 #include "Common/Code/Photoshop/CPIActionDesc.h"
 #include "Common/Code/Photoshop/CPSActionControl.h"
 #include "Core/Events/FourCharCode.h"
-#include "Core/General/CExceptionUnexpectedClassID.h"
+#include "Core/Geo/CExceptionUnexpectedClassID.h"
 
 #include <optional>
 

@@ -2,11 +2,11 @@
 #include "Common/Code/GUI/CResponder.h"
 #include "Common/Code/General/CException.h"
 #include "Common/Code/GUI/CDisableHostAppMenuBar.h"
-#include "Common/Code/Photoshop/CMarqueeDesc.h"
 #include "Core/DocumentStateManager/CDocumentStateManager.h"
 #include "Core/Events/CIdleEvent.h"
 #include "Core/Events/CTilingEvent.h"
 #include "Core/General/CGeoreferenceFile.h"
+#include "Core/General/ISelectionSource.h"
 #include "DocumentFixture.h"
 #include "Platform/RezIvur/BCoordSys.h"
 #include "Platform/RezIvur/BCoordSysRepository.h"
@@ -324,20 +324,44 @@ TEST_F(DocumentListTest, TheListAnswersWhatAGeoreferenceAsksOfTheOpenDocuments)
     EXPECT_TRUE(plain->VerifyOverrideCoordinateSystem(nullptr));
 }
 
-TEST_F(DocumentListTest, TheSelectionIsTheMarqueesBoundsAndARecordedStateKeepsIt)
+// The selection plug-in's answer, as the editor would give it.
+class FixedSelectionSource final : public ORV::Core::ISelectionSource
+{
+public:
+    FixedSelectionSource() { Install(this); }
+    ~FixedSelectionSource() override { Install(nullptr); }
+
+    bool GetSelection(QRect& rect) override
+    {
+        if (bounds.isNull())
+            return false;
+        rect = bounds;
+        return true;
+    }
+
+    QRect bounds;
+};
+
+TEST_F(DocumentListTest, TheSelectionIsThePluginsAnswerAndARecordedStateKeepsIt)
 {
     CDocument* const document = Open(Write("area.jpg", "x"), "JPEG");
-    QRect rect;
+    QRect rect(1, 2, 3, 4);
+    EXPECT_FALSE(document->GetCurrentSelection(rect)) << "no selection plug-in: no selection";
+    EXPECT_EQ(rect, QRect(1, 2, 3, 4));
+
+    FixedSelectionSource source;
     EXPECT_FALSE(document->GetCurrentSelection(rect));
     document->GetStateManager().UpdateCurrentSelection();
     ASSERT_TRUE(document->GetStateManager().GetCurrentStateSelection(rect));
     EXPECT_TRUE(rect.isEmpty()) << "no selection: the empty rectangle";
-    Common::Photoshop::CMarqueeDesc::SetRectangularMarquee(10, 20, 60, 45, 0);
+
+    source.bounds = QRect(QPoint(10, 20), QPoint(60, 45));
     ASSERT_TRUE(document->GetCurrentSelection(rect));
-    EXPECT_EQ(rect, QRect(QPoint(10, 20), QPoint(59, 44)));
+    EXPECT_EQ(rect, source.bounds);
     document->GetStateManager().OnDocumentEvent(2);
+    source.bounds = QRect();
     ASSERT_TRUE(document->GetStateManager().GetCurrentStateSelection(rect));
-    EXPECT_EQ(rect, QRect(10, 20, 50, 25));
+    EXPECT_EQ(rect, QRect(QPoint(10, 20), QPoint(60, 45)));
 }
 
 } // namespace

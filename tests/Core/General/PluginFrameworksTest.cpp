@@ -16,6 +16,7 @@
 #include "Platform/Photoshop/PICodes.h"
 #include "Plugins/General/CCommandFilter.h"
 #include "Plugins/General/CPluginEntry.h"
+#include "tests/Plugins/ProductStringIds.h"
 
 #include <gtest/gtest.h>
 
@@ -74,7 +75,7 @@ protected:
         ::setenv("ORVELLA_INSTALL_PREFIX", ORVELLA_STAGE_PREFIX, 1);
         Common::GUI::CResponder::Get().Reset();
         // The command filter's event, as the editor lists it from the bundle's manifest.
-        engine.StringIds().Add(ORV::CCommandFilter::kStringID);
+        ProductStringIds::Add(engine.StringIds());
     }
     void TearDown() override
     {

@@ -26,6 +26,7 @@
 #include "Core/General/CFormatsDB.h"
 #include "Host/Documents/CHostDocuments.h"
 #include "Host/Editor/CHostEditor.h"
+#include "tests/Plugins/ProductStringIds.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -73,6 +74,7 @@ protected:
         Common::Geo::CGeoBaseCommon::LoadDataSource(Common::CString(), Common::CString());
         // The mosaic event reads the run's offset, as after the plug-ins' start-up.
         ORV::RegisterPluginSingletons();
+        ProductStringIds::Add(engine.StringIds());
         ASSERT_TRUE(folder.isValid());
         Common::Events::CEventDispatcher::RegisterEventHandler(CDocumentList::Get(), false);
     }

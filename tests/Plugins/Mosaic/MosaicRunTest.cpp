@@ -25,6 +25,7 @@
 #include "Plugins/Mosaic/CCheckListItem.h"
 #include "Plugins/Mosaic/CMosaicingDialog.h"
 #include "Plugins/Mosaic/CMosaicingFilter.h"
+#include "tests/Plugins/ProductStringIds.h"
 
 #include <QPushButton>
 #include <QRegularExpression>
@@ -71,7 +72,7 @@ protected:
         ::setenv("ORVELLA_INSTALL_PREFIX", ORVELLA_STAGE_PREFIX, 1);
         CResponder::Get().Reset();
         // The command filter's event, which the editor knows from the bundle's registration.
-        engine.StringIds().Add(ORV::CCommandFilter::kStringID);
+        ProductStringIds::Add(engine.StringIds());
         ASSERT_EQ(StartListener(kSPInterfaceStartupSelector), 0);
         CMenuLauncher::m_MosaicDocument = nullptr;
         CResponder::Get().TakeLog();

@@ -27,6 +27,7 @@
 #include "Plugins/General/CPluginEntry.h"
 #include "Plugins/Reprojection/CReprojectionFilter.h"
 #include "Plugins/Reprojection/CTransformPlugin.h"
+#include "tests/Plugins/ProductStringIds.h"
 
 #include <gtest/gtest.h>
 
@@ -81,7 +82,7 @@ protected:
     {
         ::setenv("ORVELLA_INSTALL_PREFIX", ORVELLA_STAGE_PREFIX, 1);
         CResponder::Get().Reset();
-        engine.StringIds().Add(ORV::CCommandFilter::kStringID);
+        ProductStringIds::Add(engine.StringIds());
         Host::CPluginCalls::AddAutomationPlugin(engine, "Transform", kBundle, 'ATr ', &TransformEntry);
         Host::CPluginCalls::AddFilterPlugin(engine, "Reprojection", kBundle, 'HLrf', &FilterEntry);
         ASSERT_EQ(StartListener(kSPInterfaceStartupSelector), 0) << CResponder::Get().Log().join('\n').toStdString();
