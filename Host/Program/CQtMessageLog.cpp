@@ -26,6 +26,9 @@ void CQtMessageLog::Write(QtMsgType type, QMessageLogContext const& /*context*/,
     if (diagnostic && !s_tracing)
         return;
     std::string const line = (diagnostic ? "qt trace: " : "qt: ") + message.toStdString() + "\n";
+    // Qt repeats some warnings at every use (a missing runtime folder, say): once tells.
+    if (!diagnostic && !s_warned.insert(line).second)
+        return;
     // A part of a step line still in the buffer stays there, to be finished before it is written.
     std::fwrite(line.data(), 1, line.size(), stderr);
     std::fflush(stderr);

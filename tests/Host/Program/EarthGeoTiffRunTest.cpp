@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <array>
@@ -126,4 +129,60 @@ TEST(EarthGeoTiffMenuRun, TheMenuCommandAsksForThePathAndHandsBackANewStep)
         << printed.toStdString();
     EXPECT_TRUE(printed.contains("call ConvertToGeoTiff: PS Photoshop Do It -> 0")) << printed.toStdString();
     EXPECT_TRUE(QFile::exists(result));
+}
+
+namespace
+{
+
+// The main job with its two streams in one pipe, as `scripts/run.sh > log 2>&1` has them, and no
+// runtime folder, so that Qt warns while the steps print.
+QStringList MainJobLogLines(QStringList const& extra)
+{
+    QTemporaryDir output;
+    QTemporaryDir settings;
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("ORVELLA_INSTALL_PREFIX", ORVELLA_STAGE_PREFIX);
+    environment.remove("ORVELLA_BUNDLE");
+    environment.remove("XDG_RUNTIME_DIR");
+    program.setProcessEnvironment(environment);
+    program.setProcessChannelMode(QProcess::MergedChannels);
+    program.start(ORVELLA_HOST_PROGRAM, QStringList{"run", HostProgramTest::SampleScript("earth-geotiff.json"), "--output",
+                                                    output.path(), "--settings", settings.path()} +
+                                            HostProgramTest::StagedBundle() + extra);
+    EXPECT_TRUE(program.waitForFinished(120000));
+    EXPECT_EQ(program.exitCode(), 0);
+    return QString::fromUtf8(program.readAll()).split('\n');
+}
+
+} // namespace
+
+// Diagnostics only with --trace, Qt's warnings once each and on lines of their own: no line of the
+// log carries a message of the other stream in its middle.
+TEST(EarthGeoTiffLog, DebugLinesOnlyWithTraceAndNoLineBrokenByAnotherStream)
+{
+    if (!HostProgramTest::WorldMapInstalled())
+        GTEST_SKIP() << "the world map of xplanet-images is not installed";
+    for (bool const trace : {false, true})
+    {
+        QStringList const lines = MainJobLogLines(trace ? QStringList{"--trace"} : QStringList{});
+        QStringList warnings;
+        int traced = 0;
+        for (QString const& line : lines)
+        {
+            if (line.contains("qt: ") || line.contains("qt trace: "))
+                EXPECT_TRUE(line.startsWith("qt: ") || line.startsWith("qt trace: ")) << line.toStdString();
+            if (line.startsWith("qt: "))
+                warnings.append(line);
+            traced += line == "qt trace: CPSApplication::CPSApplication" ? 1 : 0;
+        }
+        EXPECT_EQ(lines.filter("CPSApplication").isEmpty(), !trace) << lines.join('\n').toStdString();
+        EXPECT_EQ(traced > 0, trace);
+        EXPECT_FALSE(warnings.isEmpty()) << "without a runtime folder Qt warns";
+        EXPECT_EQ(warnings.size(), QSet<QString>(warnings.begin(), warnings.end()).size()) << "each warning once";
+        QStringList const histories = lines.filter("History: ");
+        EXPECT_FALSE(histories.isEmpty());
+        for (QString const& history : histories)
+            EXPECT_TRUE(history.startsWith("  History: 1 snapshot")) << history.toStdString();
+    }
 }
