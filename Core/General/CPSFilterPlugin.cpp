@@ -96,15 +96,19 @@ int32_t CPSFilterPlugin::Dispatch(int16_t selector)
 
 void CPSFilterPlugin::GetCommand(uint32_t& type, uint32_t& value)
 {
+    ReadCommand('HLkC', type, value);
+}
+
+void CPSFilterPlugin::ReadCommand(uint32_t key, uint32_t& type, uint32_t& value) const
+{
     type = 'null';
     value = 'null';
     FilterRecord const* record = GetFilterRecord();
     if (!record->descriptorParameters || !record->descriptorParameters->descriptor)
         return;
-    PIHandle handle = record->descriptorParameters->descriptor;
-    Common::Photoshop::CPIActionDesc const descriptor(handle);
-    if (descriptor.HasKey('HLkC'))
-        descriptor.GetEnumerated('HLkC', &type, &value);
+    Common::Photoshop::CPIActionDesc const descriptor(record->descriptorParameters->descriptor);
+    if (descriptor.HasKey(key))
+        descriptor.GetEnumerated(key, &type, &value);
 }
 
 } // namespace ORV::Core

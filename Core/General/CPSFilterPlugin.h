@@ -37,6 +37,11 @@ public:
     static Common::CString const& kErrorFilterRecordNotSet();
     static Common::CString const& kErrorAdobeUnknownFilterSelector();
 
+protected:
+    // The enumerated value under `key` of the descriptor the filter was played with; 'null' and
+    // 'null' when it was played without one or the key is absent.
+    void ReadCommand(uint32_t key, uint32_t& type, uint32_t& value) const;
+
 private:
     int32_t Dispatch(int16_t selector);
 

@@ -30,6 +30,11 @@ CGCPFilter::CGCPFilter() : Core::CPSFilterPlugin('HLgf', Common::CString("GCP"))
 
 CGCPFilter::~CGCPFilter() = default;
 
+void CGCPFilter::GetCommand(uint32_t& type, uint32_t& value)
+{
+    ReadCommand(kCommandKey, type, value);
+}
+
 int32_t CGCPFilter::OnStart()
 {
     uint32_t type = 'null';

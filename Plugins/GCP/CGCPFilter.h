@@ -16,7 +16,9 @@ namespace ORV::GCP
 class CGCPFilter : public Core::CPSFilterPlugin, public Common::CSingleton<CGCPFilter>
 {
 public:
-    // The command value the launcher plays the filter with.
+    // The command the launcher plays the filter with: key, enumeration type and value.
+    static constexpr uint32_t kCommandKey = 'AgkC';
+    static constexpr uint32_t kCommandType = 'AgtC';
     static constexpr uint32_t kCommandGeoreference = 'HLeP';
     // The editor's bad-parameters code: any other command.
     static constexpr int32_t kErrorBadParameters = -30100;
@@ -25,6 +27,8 @@ public:
     ~CGCPFilter() override;
 
     int32_t OnStart() override;
+    // The enumerated 'AgkC' of the descriptor the filter was played with; 'null' and 'null' without one.
+    void GetCommand(uint32_t& type, uint32_t& value) override;
     // 0 when the dialog was accepted, -128 otherwise.
     long RunDialog();
 

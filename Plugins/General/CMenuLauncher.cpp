@@ -278,7 +278,8 @@ void CMenuLauncher::ReportGCPRunError(int32_t code)
 long CMenuLauncher::TriggerGCPFilter()
 {
     Common::Photoshop::CPIActionDesc const command(true);
-    command.PutEnumerated(kGCPCommandKey, kGCPCommandType, kGCPCommandValue);
+    command.PutEnumerated(ORV::GCP::CGCPFilter::kCommandKey, ORV::GCP::CGCPFilter::kCommandType,
+                          ORV::GCP::CGCPFilter::kCommandGeoreference);
     try
     {
         GCP::CGCPFilter::Create()->Trigger(command, nullptr);

@@ -32,10 +32,6 @@ public:
     static constexpr long kCancelled = -128;
     // The editor's answer when a filter cannot run on the selected layer.
     static constexpr long kEventNotAvailable = -25920;
-    // The GCP filter's command: key, enumeration type and value.
-    static constexpr uint32_t kGCPCommandKey = 'AgkC';
-    static constexpr uint32_t kGCPCommandType = 'AgtC';
-    static constexpr uint32_t kGCPCommandValue = 'HLeP';
     // The Transform pick the GCP dialog queues when the user asked to transform at once.
     static constexpr unsigned long kTransformPick = 'HllN';
 

@@ -247,14 +247,7 @@ void CReprojectionFilter::PerformTransform()
 
 void CReprojectionFilter::GetCommand(uint32_t& type, uint32_t& value)
 {
-    type = 'null';
-    value = 'null';
-    FilterRecord const* record = GetFilterRecord();
-    if (record->descriptorParameters == nullptr || record->descriptorParameters->descriptor == nullptr)
-        return;
-    Common::Photoshop::CPIActionDesc const descriptor(record->descriptorParameters->descriptor);
-    if (descriptor.HasKey(kCommandKey))
-        descriptor.GetEnumerated(kCommandKey, &type, &value);
+    ReadCommand(kCommandKey, type, value);
 }
 
 int32_t CReprojectionFilter::OnStart()

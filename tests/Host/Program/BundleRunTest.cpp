@@ -351,7 +351,8 @@ TEST_F(DialogStepRun, ClickChooseAndCellReadStepsAreQueuedAndAMalformedOneIsRefu
         ExpectRefusedNaming(c.script, c.named);
 }
 
-// The georeference dialog run by its filter with four points clicked on its image: zoomed in until
+// A command the GCP filter does not know is refused with no dialog. Then the georeference dialog
+// run by its filter with four points clicked on its image: zoomed in until
 // a canvas pixel covers less than a document pixel, panned between the clicks, and every click
 // lands on its document pixel.
 TEST(BundleRunTest, CanvasClicksPlacePointsInTheGeoreferenceDialog)
@@ -362,6 +363,9 @@ TEST(BundleRunTest, CanvasClicksPlacePointsInTheGeoreferenceDialog)
                              QString(ORVELLA_SOURCE_DIR) + "/Host/Program/samples/earth-canvas-points.json");
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString() << run.printed.toStdString();
     ExpectInOrder(run.printed, {
+                                   "product: box \"Orvella\": [Adobe PS error]: Bad filter parameters specified.",
+                                   "call GCP: Start -> -30100",
+                                   "refused as awaited: -30100",
                                    "product: dialog \"Georeference\"",
                                    "product: canvas zoom in at (512, 256)\n",
                                    "product: canvas add points at (512, 256)\n",
@@ -374,4 +378,5 @@ TEST(BundleRunTest, CanvasClicksPlacePointsInTheGeoreferenceDialog)
                                });
     EXPECT_FALSE(run.printed.contains("not played")) << run.printed.toStdString();
     EXPECT_FALSE(run.printed.contains("add points at (512, 256): landed")) << run.printed.toStdString();
+    EXPECT_EQ(run.printed.count("product: dialog \"Georeference\" -> "), 1) << "the refused command opened no dialog";
 }

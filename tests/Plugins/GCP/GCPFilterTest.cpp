@@ -96,30 +96,47 @@ TEST_F(GCPFilterTest, OnlyTheGeoreferenceCommandOpensTheDialog)
     EXPECT_FALSE(filter.GetTransformNow());
 }
 
+// The command is the enumerated 'AgkC' the launcher plays: another value is refused with the editor's
+// bad-parameters code before any dialog; a descriptor without that key opens the dialog as 'null'.
 TEST_F(GCPFilterTest, AnotherCommandIsRefusedWithBadParametersAndNoDialog)
 {
+    struct SCase
+    {
+        PIFourCC key;
+        PIFourCC value;
+        bool refused;
+    };
+    SCase const cases[] = {
+        {CGCPFilter::kCommandKey, 'HLeT', true},
+        {CGCPFilter::kCommandKey, 'Bogs', true},
+        {CGCPFilter::kCommandKey, CGCPFilter::kCommandGeoreference, false},
+        {'HLkC', 'Bogs', false},
+    };
     Open(40, 20, Host::kModeRGB, 8);
     CGCPFilter filter;
-    auto const start = [&](PIFourCC value) {
+    for (SCase const& c : cases)
+    {
         Host::CDescriptor command;
-        command.Put('HLkC', Host::CValue::Enumerated('AgtC', value));
+        command.Put(c.key, Host::CValue::Enumerated(CGCPFilter::kCommandType, c.value));
         Host::CFilterRecordBuilder builder(engine, nullptr, &command, 0);
         int32_t data = 0;
-        return filter.Enter(kPIFilterSelectorStart, builder.Record(), &data);
-    };
-    try
-    {
-        start('HLeT');
-        ADD_FAILURE() << "the command was not refused";
+        if (!c.refused)
+            Common::GUI::CResponder::Get().PushResult(QDialog::Rejected);
+        int32_t result = 0;
+        try
+        {
+            result = filter.Enter(kPIFilterSelectorStart, builder.Record(), &data);
+            EXPECT_FALSE(c.refused) << "the command was not refused: " << c.value;
+        }
+        catch (Common::Photoshop::CPSException const& error)
+        {
+            EXPECT_TRUE(c.refused) << c.value;
+            EXPECT_EQ(CGCPFilter::kErrorBadParameters, error.GetErrorCode());
+        }
+        if (!c.refused)
+            EXPECT_EQ(-128, result) << "the dialog ran and was cancelled";
+        EXPECT_EQ(Common::GUI::CResponder::Get().TakeLog().isEmpty(), c.refused) << "a dialog ran only for " << c.value;
     }
-    catch (Common::Photoshop::CPSException const& error)
-    {
-        EXPECT_EQ(CGCPFilter::kErrorBadParameters, error.GetErrorCode());
-    }
-    EXPECT_TRUE(Log().isEmpty()) << "no dialog ran";
-    Common::GUI::CResponder::Get().PushResult(QDialog::Rejected);
-    EXPECT_EQ(-128, start(CGCPFilter::kCommandGeoreference));
-    EXPECT_FALSE(Log().isEmpty());
 }
 
 // The dialog the filter opens reads the product's current document: its name, what its colour
