@@ -10,6 +10,7 @@
 #include "Common/Code/GUI/CDisableHostAppMenuBar.h"
 #include "Common/Code/GUI/CParentWindow.h"
 #include "Common/Code/Photoshop/CDocumentDesc.h"
+#include "Common/Code/Photoshop/CPIActionDesc.h"
 #include "Common/Code/Photoshop/CPreferences.h"
 #include "Common/Code/Photoshop/CPSActionControl.h"
 #include "Common/Code/Photoshop/CPSPreferences.h"
@@ -89,6 +90,17 @@ int32_t CListenerPlugin::HandleUserAction(PIActionParameters*)
         PostAndProcess(new Common::Events::Dialog::CAddDialogsEvent());
     MainPalette::CMainPaletteDialog::Get()->Show(true);
     return -128;
+}
+
+void CListenerPlugin::GetCommand(_ADsc* descriptor, uint32_t& type, uint32_t& value)
+{
+    type = 'null';
+    value = 'null';
+    if (descriptor == nullptr)
+        return;
+    Common::Photoshop::CPIActionDesc const command(descriptor, false);
+    if (command.HasKey('ALkC'))
+        command.GetEnumerated('ALkC', &type, &value);
 }
 
 void CListenerPlugin::OnAddDialogs()

@@ -38,6 +38,9 @@ public:
     void OnShutdown(SPBasicSuite* basic) override;
     // Shows the main palette; -128, so the editor records nothing.
     int32_t HandleUserAction(PIActionParameters* parameters) override;
+    // The enumerated 'ALkC' of a descriptor the Listener was played with; 'null' and 'null' without
+    // a descriptor or that key.
+    static void GetCommand(_ADsc* descriptor, uint32_t& type, uint32_t& value);
 
     // Makes the main palette when there is none; deletes it.
     void OnAddDialogs() override;

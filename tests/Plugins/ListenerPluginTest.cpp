@@ -42,6 +42,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -141,6 +142,39 @@ protected:
 };
 
 } // namespace
+
+// The Listener's command is the enumerated 'ALkC' of the descriptor it is played with.
+TEST_F(ListenerPluginTest, TheCommandIsTheEnumeratedALkCOrNull)
+{
+    ASSERT_EQ(Call(kSPInterfaceStartupSelector), 0);
+    struct SCase
+    {
+        char const* name;
+        std::optional<Host::CDescriptor> descriptor;
+        PIFourCC type;
+        PIFourCC value;
+    };
+    Host::CDescriptor command;
+    command.Put('ALkC', Host::CValue::Enumerated('ALtC', 'Plte'));
+    Host::CDescriptor other;
+    other.Put('HLkC', Host::CValue::Enumerated('HLtC', 'AAAA'));
+    SCase const cases[] = {
+        {"no descriptor", std::nullopt, 'null', 'null'},
+        {"another key", other, 'null', 'null'},
+        {"the command", command, 'ALtC', 'Plte'},
+    };
+    for (SCase const& c : cases)
+    {
+        _ADsc* const handle = c.descriptor ? engine.NewDescriptor(*c.descriptor) : nullptr;
+        uint32_t type = 0;
+        uint32_t value = 0;
+        CListenerPlugin::GetCommand(handle, type, value);
+        EXPECT_EQ(type, c.type) << c.name;
+        EXPECT_EQ(value, c.value) << c.name;
+        if (handle != nullptr)
+            engine.FreeDescriptor(handle);
+    }
+}
 
 TEST_F(ListenerPluginTest, StartUpRegistersBothNotifiersAndShutDownRemovesThem)
 {
