@@ -7,6 +7,7 @@
 #include "Host/Editor/CEditorCommands.h"
 #include "Host/Editor/CHostEditor.h"
 #include "Host/Engine/CValue.h"
+#include "Host/Program/CEditorLauncher.h"
 #include "Host/Program/CEditorSession.h"
 #include "Host/Program/CQtMessageLog.h"
 #include "Host/Program/CScriptPlayer.h"
@@ -42,6 +43,16 @@ namespace
 
 // The editor's idle calls while the person works.
 constexpr int kIdleInterval = 100;
+// Each idle call runs at most one script the editor was asked to open.
+constexpr int kMostIdleCallsBeforeScreenshot = 16;
+
+bool HasWaitingScript(CEditorLauncher const& launcher)
+{
+    for (CEditorLauncher::SRequest const& request : launcher.Requests())
+        if (request.status == "script waits")
+            return true;
+    return false;
+}
 constexpr int kDefaultWidth = 1280;
 constexpr int kDefaultHeight = 860;
 
@@ -222,6 +233,9 @@ int CWindowMode::Run(int argc, char** argv, SOptions const& options)
     CEditorCommands commands(engine);
     Window::CDialogQuestions questions;
     Window::CWindowCommands windowCommands(engine, questions);
+    // Files and scripts the product asks the system to open with the editor come to the editor, as
+    // in a run; its start-up registration scripts among them.
+    CEditorLauncher launcher(engine);
     CEditorSession session(engine, std::cout, std::cerr);
     CEditorSession::SOptions bundle;
     bundle.bundle = options.bundle.toStdString();
@@ -229,6 +243,15 @@ int CWindowMode::Run(int argc, char** argv, SOptions const& options)
     bundle.trace = options.trace;
     if (!session.Open(bundle))
         return 1;
+    CScriptPlayer player(engine, std::cout, std::cerr);
+    player.SetSteps(session.Steps());
+    player.SetEditorCommands(&commands);
+    launcher.SetScriptRunner([&player](std::string const& path) { return player.PlayEditorScript(path); });
+    struct SLauncherRelease
+    {
+        CEditorLauncher& launcher;
+        ~SLauncherRelease() { launcher.SetScriptRunner(nullptr); }
+    } const releaseLauncher{launcher};
 
     Window::CEditorWindow window(engine, windows, windowCommands, commands);
     questions.SetParent(&window);
@@ -247,13 +270,14 @@ int CWindowMode::Run(int argc, char** argv, SOptions const& options)
     });
     window.resize(kDefaultWidth, kDefaultHeight);
     window.show();
-    QTimer idle;
-    QObject::connect(&idle, &QTimer::timeout, &window, [&session, &engine] {
+    auto const runIdle = [&session, &engine] {
         if (session.Sequence() != nullptr)
             session.Sequence()->Idle();
         else
             engine.RunIdle();
-    });
+    };
+    QTimer idle;
+    QObject::connect(&idle, &QTimer::timeout, &window, runIdle);
     idle.start(kIdleInterval);
 
     int result = 0;
@@ -278,9 +302,6 @@ int CWindowMode::Run(int argc, char** argv, SOptions const& options)
         }
         if (!MakeFolder(output, "output folder"))
             return 1;
-        CScriptPlayer player(engine, std::cout, std::cerr);
-        player.SetSteps(session.Steps());
-        player.SetEditorCommands(&commands);
         // Shown while it plays, as a person would see it.
         QCoreApplication::processEvents();
         result = player.Run(options.script.toStdString(), QDir(output).absolutePath().toStdString());
@@ -289,6 +310,9 @@ int CWindowMode::Run(int argc, char** argv, SOptions const& options)
     palettes.Refresh();
     if (!options.screenshot.isEmpty())
     {
+        // The picture shows the editor after the scripts it was asked to run at its idle calls.
+        for (int calls = 0; calls < kMostIdleCallsBeforeScreenshot && HasWaitingScript(launcher); ++calls)
+            runIdle();
         QCoreApplication::processEvents();
         window.Refresh();
         palettes.Refresh();

@@ -138,4 +138,22 @@ TEST(HostWindowProgram, UnderXvfbTheSampleShowsWithThePalette)
     ExpectDocumentArea(screenshot, run.printed, QImage(folder.filePath("shown.png")));
 }
 
+// The window starts the editor as a run does: the product's start-up registration scripts reach the
+// editor and play, so actions and scripts are followed and no box says they cannot be.
+TEST(HostWindowProgram, TheWindowRunsTheProductsStartupScripts)
+{
+    QTemporaryDir folder;
+    SWindowRun const run = RunWindow({"--settings", folder.filePath("settings"), "--bundle", ORVELLA_STAGED_BUNDLE, "--screenshot",
+                                      folder.filePath("shot.png")},
+                                     "offscreen");
+    ASSERT_TRUE(run.finished);
+    ASSERT_EQ(run.exitCode, 0) << run.printed.toStdString() << run.errors.toStdString();
+    EXPECT_FALSE(run.printed.contains("Cannot execute the startup script")) << run.printed.toStdString();
+    for (char const* level : {"One", "Two", "Three"})
+        EXPECT_TRUE(run.printed.contains(QString("the editor's script ended: ") + ORVELLA_STAGE_PREFIX +
+                                         "/Applications/Halvoren/Orvella/Orvella Plug-in/StartupRegistrationScripts/"
+                                         "OrvellaRegistrationScriptLevel" + level + ".js"))
+            << level << run.printed.toStdString();
+}
+
 } // namespace
