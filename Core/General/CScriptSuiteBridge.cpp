@@ -221,11 +221,12 @@ void CScriptSuiteBridge::PlayCell(QDialog& dialog, SCellText const& cell)
         return;
     }
     CellPlayer const& player = CellPlayerSlot();
-    bool const typed = player && cell.row >= 0 && cell.column >= 0 && player(dialog, cell.row, cell.column, *cell.text);
+    QString const refusal = player && cell.row >= 0 && cell.column >= 0 ? player(dialog, cell.row, cell.column, *cell.text)
+                                                                        : QStringLiteral("not played");
     Common::GUI::CResponder::Get().Note(QStringLiteral("cell (%1, %2) \"%3\"%4")
                                             .arg(cell.row)
                                             .arg(cell.column)
-                                            .arg(*cell.text, typed ? QString() : QStringLiteral(": not played")));
+                                            .arg(*cell.text, refusal.isEmpty() ? QString() : ": " + refusal));
 }
 
 void CScriptSuiteBridge::ReadCell(QDialog& dialog, SCellText const& cell)

@@ -51,10 +51,12 @@ public:
     using CanvasPlayer = std::function<std::optional<QPoint>(QDialog& dialog, QString const& tool, QPoint const& pixel,
                                                              std::optional<QPoint> const& to)>;
     static void SetCanvasPlayer(CanvasPlayer player) { CanvasPlayerSlot() = std::move(player); }
-    // Types text into a cell of the dialog's point table as a user commits an edit; false when the
-    // dialog has no such table or cell or the table refused the text. Cell texts are queued and
-    // played like the clicks, in order with them, and so are widget answers queued as dialog steps.
-    using CellPlayer = std::function<bool(QDialog& dialog, int row, int column, QString const& text)>;
+    // Types text into a cell of the dialog's point table as a user commits an edit; the empty text
+    // when it was typed, else why not ("not played" when the dialog has no such table or cell or the
+    // table refused the text, "refused by the field" when the cell's editor would not let a person
+    // type it). Cell texts are queued and played like the clicks, in order with them, and so are
+    // widget answers queued as dialog steps.
+    using CellPlayer = std::function<QString(QDialog& dialog, int row, int column, QString const& text)>;
     static void SetCellPlayer(CellPlayer player) { CellPlayerSlot() = std::move(player); }
     // The text a cell of the dialog's point table shows; none when the dialog has no such table or
     // cell. A cell read is queued and played like a cell text, and its text is noted.

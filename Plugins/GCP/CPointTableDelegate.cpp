@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 
+#include <memory>
+
 namespace ORV::GCP
 {
 
@@ -20,25 +22,34 @@ QWidget* CPointTableDelegate::createEditor(QWidget* parent, QStyleOptionViewItem
 {
     auto* editor = new QLineEdit(parent);
     editor->setFrame(false);
-    switch (index.column())
+    editor->setValidator(CreateValidator(index.column(), editor));
+    m_openEditor = editor;
+    return editor;
+}
+
+QValidator* CPointTableDelegate::CreateValidator(int column, QObject* parent)
+{
+    switch (column)
     {
     case CPointTable::kColumnXPixel:
     case CPointTable::kColumnYPixel:
-        editor->setValidator(new QIntValidator(0, CPointTable::kMaxPixel, editor));
-        break;
+        return new QIntValidator(0, CPointTable::kMaxPixel, parent);
     case CPointTable::kColumnXWorld:
-        editor->setValidator(new Core::Geo::CWorldPointValidator(
-            QRegularExpression(Core::Geo::CWorldPointValidator::kDmsPatternLatitude()), editor));
-        break;
+        return new Core::Geo::CWorldPointValidator(
+            QRegularExpression(Core::Geo::CWorldPointValidator::kDmsPatternLatitude()), parent);
     case CPointTable::kColumnYWorld:
-        editor->setValidator(new Core::Geo::CWorldPointValidator(
-            QRegularExpression(Core::Geo::CWorldPointValidator::kDmsPatternLongitude()), editor));
-        break;
+        return new Core::Geo::CWorldPointValidator(
+            QRegularExpression(Core::Geo::CWorldPointValidator::kDmsPatternLongitude()), parent);
     default:
-        break;
+        return nullptr;
     }
-    m_openEditor = editor;
-    return editor;
+}
+
+bool CPointTableDelegate::CanBeTyped(int column, QString text)
+{
+    std::unique_ptr<QValidator> const validator(CreateValidator(column, nullptr));
+    int position = static_cast<int>(text.size());
+    return !validator || validator->validate(text, position) != QValidator::Invalid;
 }
 
 void CPointTableDelegate::setEditorData(QWidget* editor, QModelIndex const& index) const

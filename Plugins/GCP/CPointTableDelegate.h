@@ -2,6 +2,8 @@
 
 #include <QStyledItemDelegate>
 
+class QValidator;
+
 namespace ORV::GCP
 {
 
@@ -24,6 +26,11 @@ public:
 
     // The editor open now, or null.
     QWidget* GetOpenEditor() const { return m_openEditor; }
+
+    // The validator of a column's editor (none for the name), owned by parent.
+    static QValidator* CreateValidator(int column, QObject* parent);
+    // Whether a person could type the text into the column's editor: its validator does not refuse it.
+    static bool CanBeTyped(int column, QString text);
 
 private:
     CPointTable* m_table;

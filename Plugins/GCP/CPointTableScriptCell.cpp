@@ -3,6 +3,7 @@
 #include "Plugins/GCP/CCheckTableItem.h"
 #include "Plugins/GCP/CGCPDialog.h"
 #include "Plugins/GCP/CPointTable.h"
+#include "Plugins/GCP/CPointTableDelegate.h"
 
 namespace ORV::GCP
 {
@@ -48,15 +49,18 @@ std::optional<QString> CPointTableScriptCell::Read(QDialog& dialog, int row, int
     return cell ? cell->text() : QString();
 }
 
-bool CPointTableScriptCell::Play(QDialog& dialog, int row, int column, QString const& text)
+QString CPointTableScriptCell::Play(QDialog& dialog, int row, int column, QString const& text)
 {
+    QString const notPlayed = QStringLiteral("not played");
     CPointTable* const table = TableWithCell(dialog, row, column);
     if (!table)
-        return false;
+        return notPlayed;
     table->setCurrentCell(row, column);
     if (column == CPointTable::kColumnUsed)
-        return SetUsed(*table, row, text);
-    return table->CommitCellText(row, column, text);
+        return SetUsed(*table, row, text) ? QString() : notPlayed;
+    if (!CPointTableDelegate::CanBeTyped(column, text))
+        return QStringLiteral("refused by the field");
+    return table->CommitCellText(row, column, text) ? QString() : notPlayed;
 }
 
 } // namespace ORV::GCP

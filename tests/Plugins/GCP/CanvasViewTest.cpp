@@ -937,6 +937,52 @@ TEST_F(CanvasScriptTest, QueuedCellTextsAreTypedIntoThePointTableAfterTheClicks)
     EXPECT_TRUE(table->GetCheckBox(0)->isChecked());
 }
 
+// A cell text the cell's editor would not let a person type is refused and logged as refused: the
+// cell keeps its value, and what the editor accepts is typed.
+TEST_F(CanvasScriptTest, CellTextsTheFieldRefusesAreNotTyped)
+{
+    struct SCase
+    {
+        int column;
+        char const* text;
+        bool typed;
+    };
+    SCase const cases[] = {
+        {CPointTable::kColumnXPixel, "10.5", false},
+        {CPointTable::kColumnXPixel, "abc", false},
+        {CPointTable::kColumnYPixel, "-4", false},
+        {CPointTable::kColumnYPixel, "17", true},
+        {CPointTable::kColumnXWorld, "north", false},
+        {CPointTable::kColumnXWorld, "12.5", true},
+    };
+    OpenQuadrants(800, 600, 8);
+    ORV::GCP::CGCPFilter const filter;
+    CScriptSuite suite(engine, nullptr, false);
+    suite.Queue(CScriptSuite::SCanvasClick{"add points", 10, 20});
+    for (SCase const& c : cases)
+        suite.Queue(CScriptSuite::SCellText{0, c.column, c.text});
+    suite.Queue(int32_t{QDialog::Rejected});
+    ORV::Core::CScriptSuiteBridge::Connect(engine.BasicSuite());
+    ORV::Core::CScriptSuiteBridge::TakeAnswers();
+
+    ORV::GCP::CGCPDocumentInfo document;
+    document.m_geometry = Common::Photoshop::CDocumentGeometry(800, 600, 72);
+    document.m_record = m_builder->Record();
+    CGCPDialog dialog(Document(), document);
+    EXPECT_EQ(QDialog::Rejected, QtDialogExecWrapper::exec(&dialog));
+    auto const* table = dialog.findChild<CPointTable*>("m_pointTable");
+    ASSERT_NE(nullptr, table);
+    ASSERT_EQ(1, table->rowCount());
+    for (SCase const& c : cases)
+    {
+        QString const line = QStringLiteral("cell (0, %1) \"%2\"").arg(c.column).arg(c.text);
+        EXPECT_TRUE(LogHas(c.typed ? line : line + ": refused by the field")) << line.toStdString();
+    }
+    EXPECT_EQ(std::optional<double>(10.0), table->GetCellValue(0, CPointTable::kColumnXPixel)) << "the click's column stays";
+    EXPECT_EQ(std::optional<double>(17.0), table->GetCellValue(0, CPointTable::kColumnYPixel));
+    EXPECT_EQ(std::optional<double>(12.5), table->GetCellValue(0, CPointTable::kColumnXWorld));
+}
+
 // Widget steps queued among the clicks and cell texts play with them, in the order queued, in one
 // dialog run: a model chosen and Apply clicked between edits; cell reads note what the table shows
 // at that moment.
