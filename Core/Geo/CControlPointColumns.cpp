@@ -5,6 +5,8 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+
 namespace ORV::Core::Geo
 {
 
@@ -126,6 +128,18 @@ bool CControlPointColumns::MakePoint(QStringList const& fields, CControlPoint& p
     point = CControlPoint(Common::CVertex<double>(pixelX, 0.0 - pixelY), Common::CVertex<double>(mapX, mapY),
                           Common::CString(), used);
     return true;
+}
+
+void CControlPointColumns::CheckRowsCountedUpwards(CControlPoints const& points) const
+{
+    bool const allAbove = !points.empty() && std::all_of(points.begin(), points.end(), [](CControlPoint const& point) {
+        return point.GetPagePoint().GetY() < 0.0;
+    });
+    if (allAbove)
+        Refuse(Translate("Every %1 value of the file is positive, so none is a pixel row as QGIS writes it (0 at "
+                         "the top edge of the image, negative below it).")
+                   .arg(m_names[ePixelY]),
+               CFileParserException::kUnknownLine);
 }
 
 bool CControlPointColumns::ReadCoordinate(QStringList const& fields, ERole role, double& value) const

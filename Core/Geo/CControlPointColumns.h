@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/Geo/CControlPoint.h"
+#include "Core/Geo/CControlPoints.h"
 
 #include <QString>
 #include <QStringList>
@@ -38,6 +38,11 @@ public:
     // alone, when a coordinate field is missing or not a finite number, or the enable field is
     // there but not a number.
     bool MakePoint(QStringList const& fields, CControlPoint& point) const;
+
+    // Throws CFileParserException when every point made lies above the image: such pixel y
+    // values are not QGIS's (rows of a georeferenced image are given in its coordinate system,
+    // a hand-made file may count rows downwards), and read as QGIS's they would fit nonsense.
+    void CheckRowsCountedUpwards(CControlPoints const& points) const;
 
 private:
     void AddColumn(QString const& name, qsizetype index, long lineNumber);

@@ -87,6 +87,8 @@ void CDelimitedPointsReader::Read(QIODevice& device)
     }
     if (!m_line.isEmpty() || m_lineTooLong)
         EndLine();
+    if (m_columns)
+        m_columns->CheckRowsCountedUpwards(m_points);
 }
 
 void CDelimitedPointsReader::EndLine()

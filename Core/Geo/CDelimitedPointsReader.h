@@ -22,8 +22,9 @@ namespace ORV::Core::Geo
 // kMaxLineLength bytes, which is never cut into pieces.
 // A line that names the coordinate columns as QGIS's .points files do (CControlPointColumns),
 // split by this reader's separator or the other one, is a header: the lines after it are read by
-// its names and its separator. A header after the first point, a second header or a header that
-// cannot be read throws CFileParserException, so that no file is read with its columns swapped.
+// its names and its separator. A header after the first point, a second header, a header that
+// cannot be read or pixel y values that are not QGIS's throw CFileParserException, so that no file
+// is read with its columns swapped.
 class CDelimitedPointsReader
 {
 public:

@@ -261,6 +261,13 @@ TEST_F(DelimitedPointsFileTest, AHeaderThatCannotBeReadRefusesTheFile)
         {"1,2,3,4\nmapX,mapY,pixelX,pixelY\n3,4,1,-2\n", 2,
          "The column header comes after points that were read without it."},
         {"mapX,mapY,pixelX,pixelY\n3,4,1,-2\nmapX,mapY,pixelX,pixelY\n", 3, "The file has a second column header."},
+        // Rows counted downwards, or source coordinates of an image that had a coordinate system.
+        {"pixelX,pixelY,mapX,mapY\n10,20,500,400\n30,40,600,300\n", CFileParserException::kUnknownLine,
+         "Every pixelY value of the file is positive, so none is a pixel row as QGIS writes it (0 at the top edge "
+         "of the image, negative below it)."},
+        {"mapX,mapY,sourceX,sourceY,enable\n9.1,45.2,500100,5000200,1\n", CFileParserException::kUnknownLine,
+         "Every sourceY value of the file is positive, so none is a pixel row as QGIS writes it (0 at the top edge "
+         "of the image, negative below it)."},
     };
     for (Case const& c : cases)
     {
@@ -270,10 +277,11 @@ TEST_F(DelimitedPointsFileTest, AHeaderThatCannotBeReadRefusesTheFile)
         EXPECT_EQ(0, file.GetControlPointsCount());
         QStringList const boxes = BoxesShown(TakeLog());
         ASSERT_EQ(1, boxes.size());
-        QString const text = QStringLiteral("Cannot load points from the file:\nAt line %1:\n%2")
-                                 .arg(c.line)
-                                 .arg(QString::fromLatin1(c.message));
-        EXPECT_TRUE(boxes.front().contains(text)) << boxes.front().toStdString();
+        QString const at =
+            c.line == CFileParserException::kUnknownLine ? QString() : QStringLiteral("At line %1:\n").arg(c.line);
+        QString const text = "Cannot load points from the file:\n" + at + QString::fromLatin1(c.message);
+        // The log wraps a box's long lines.
+        EXPECT_TRUE(boxes.front().simplified().contains(text.simplified())) << boxes.front().toStdString();
 
         try
         {
