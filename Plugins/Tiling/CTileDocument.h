@@ -26,16 +26,19 @@ public:
     bool IsExists() const;
     // One of them is there and may not be written.
     bool IsReadOnly() const;
-    // Deletes an old TIFF with every side file of it, and the old reference file the run writes
-    // anew. Side files of a TIFF that is not there belong to something else and stay. A failed
-    // deletion is not reported.
-    void RemoveTile() const;
+    // Notes the old files the new tile takes the place of: the side files of an old TIFF, and the
+    // old reference file the run writes anew. Side files of a TIFF that is not there belong to
+    // something else and are not noted. Nothing is deleted before the new tile is whole.
+    void NoteOldFiles();
+    // Once the new tile is whole: deletes the noted old files it did not write over, so that no
+    // stale side file is left beside it. A failed deletion is not reported.
+    void RemoveOldFiles() const;
     // The tile's file with another extension (".tfw"), beside the TIFF.
     Common::CString SideFile(char const* extension) const;
 
     static std::vector<CTileDocument> GetExistingTiles(std::vector<CTileDocument> const& tiles);
     static std::vector<CTileDocument> GetReadOnlyTiles(std::vector<CTileDocument> const& tiles);
-    static void RemoveExistingTiles(std::vector<CTileDocument> const& tiles);
+    static void NoteOldFiles(std::vector<CTileDocument>& tiles);
 
     Common::CString m_tilePath;
     VRect m_tileRect;
@@ -43,6 +46,23 @@ public:
     int32_t m_tileDocumentID;
     // Empty when the format writes no file of its own (none, or GeoTIFF inside the tile).
     Common::CString m_referenceFilePath;
+
+private:
+    // An old file as it was noted: a file written over since is another file or was changed.
+    struct SOldFile
+    {
+        Common::CString path;
+        uint64_t device = 0;
+        uint64_t inode = 0;
+        int64_t size = 0;
+        int64_t modified = 0; // nanoseconds
+        int64_t changed = 0;  // nanoseconds
+
+        bool operator==(SOldFile const&) const = default;
+    };
+    static bool Note(Common::CString const& path, SOldFile& file);
+
+    std::vector<SOldFile> m_oldFiles;
 };
 
 } // namespace ORV::Tile
