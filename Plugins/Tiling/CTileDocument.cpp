@@ -3,12 +3,9 @@
 #include "Common/Code/Utilities/CFilePathUtils.h"
 #include "Common/Code/Utilities/CFileUtils.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
-
-#include <sys/stat.h>
 
 namespace ORV::Tile
 {
@@ -58,42 +55,22 @@ CString CTileDocument::SideFile(char const* extension) const
                    QString::fromLatin1(extension));
 }
 
-bool CTileDocument::Note(CString const& path, SOldFile& file)
-{
-    struct stat status{};
-    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &status) != 0)
-        return false;
-    file.path = path;
-    file.device = static_cast<uint64_t>(status.st_dev);
-    file.inode = static_cast<uint64_t>(status.st_ino);
-    file.size = static_cast<int64_t>(status.st_size);
-    file.modified = static_cast<int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
-    file.changed = static_cast<int64_t>(status.st_ctim.tv_sec) * 1000000000 + status.st_ctim.tv_nsec;
-    return true;
-}
-
 void CTileDocument::NoteOldFiles()
 {
     m_oldFiles.clear();
-    SOldFile file;
     if (IsThere(m_tilePath))
         for (char const* extension : kSideFileExtensions)
-            if (Note(SideFile(extension), file))
-                m_oldFiles.push_back(file);
-    if (Note(m_referenceFilePath, file) &&
-        std::none_of(m_oldFiles.begin(), m_oldFiles.end(),
-                     [&](SOldFile const& noted) { return noted.path == file.path; }))
-        m_oldFiles.push_back(file);
+            if (IsThere(SideFile(extension)))
+                m_oldFiles.push_back(SideFile(extension));
+    if (IsThere(m_referenceFilePath) &&
+        std::find(m_oldFiles.begin(), m_oldFiles.end(), m_referenceFilePath) == m_oldFiles.end())
+        m_oldFiles.push_back(m_referenceFilePath);
 }
 
 void CTileDocument::RemoveOldFiles() const
 {
-    for (SOldFile const& old : m_oldFiles)
-    {
-        SOldFile now;
-        if (Note(old.path, now) && now == old)
-            CFileUtils::RemoveFile(old.path);
-    }
+    for (CString const& old : m_oldFiles)
+        CFileUtils::RemoveFile(old);
 }
 
 std::vector<CTileDocument> CTileDocument::GetExistingTiles(std::vector<CTileDocument> const& tiles)

@@ -26,12 +26,12 @@ public:
     bool IsExists() const;
     // One of them is there and may not be written.
     bool IsReadOnly() const;
-    // Notes the old files the new tile takes the place of: the side files of an old TIFF, and the
-    // old reference file the run writes anew. Side files of a TIFF that is not there belong to
-    // something else and are not noted. Nothing is deleted before the new tile is whole.
+    // Notes the old files of the tile besides its TIFF: the side files of an old TIFF, and an old
+    // reference file of the name the run writes. Side files of a TIFF that is not there belong to
+    // something else and are not noted.
     void NoteOldFiles();
-    // Once the new tile is whole: deletes the noted old files it did not write over, so that no
-    // stale side file is left beside it. A failed deletion is not reported.
+    // Once the new TIFF has taken the old one's place: deletes the noted old files, which belong to
+    // the TIFF that is gone. A failed deletion is not reported.
     void RemoveOldFiles() const;
     // The tile's file with another extension (".tfw"), beside the TIFF.
     Common::CString SideFile(char const* extension) const;
@@ -48,21 +48,7 @@ public:
     Common::CString m_referenceFilePath;
 
 private:
-    // An old file as it was noted: a file written over since is another file or was changed.
-    struct SOldFile
-    {
-        Common::CString path;
-        uint64_t device = 0;
-        uint64_t inode = 0;
-        int64_t size = 0;
-        int64_t modified = 0; // nanoseconds
-        int64_t changed = 0;  // nanoseconds
-
-        bool operator==(SOldFile const&) const = default;
-    };
-    static bool Note(Common::CString const& path, SOldFile& file);
-
-    std::vector<SOldFile> m_oldFiles;
+    std::vector<Common::CString> m_oldFiles;
 };
 
 } // namespace ORV::Tile

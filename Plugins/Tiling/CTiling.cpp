@@ -226,8 +226,8 @@ int CTiling::DoTiling(long documentID)
         ReadOnlyFileWarning();
         return kCancelled;
     }
-    // Old files go only once the tile that takes their place is whole: a run that stops keeps
-    // every old tile it has not replaced.
+    // An old tile's files go only once its new TIFF is in place: a run that stops keeps every old
+    // tile it has not replaced.
     CTileDocument::NoteOldFiles(planned);
 
     progress.Start(CString(QObject::tr("Tiling")), static_cast<long>(planned.size()),
@@ -261,7 +261,6 @@ int CTiling::DoTiling(long documentID)
             RestoreSource(steps);
             throw;
         }
-        planned[index].RemoveOldFiles();
         progress.SetCurrentProgress(static_cast<long>(index + 1));
     }
     progress.End();
@@ -281,7 +280,10 @@ void CTiling::MakeTile(CTileDocument& tile, int index, CDestinationSchema const&
     steps.cropped = true;
     CImageDesc::DuplicateImage(tile.m_tileName.toUtf8().constData());
     tile.m_tileDocumentID = CDocumentDesc::GetCurrentDocumentID();
+    // The editor's save replaces an old TIFF only with a whole new one; the old one's side files
+    // go with it, before the document list looks beside the new one.
     CDocumentDesc::SaveAsTif(tile.m_tilePath);
+    tile.RemoveOldFiles();
 
     // The document list learns of the duplicate (now with its file); an event that requires a
     // result is handled at once and stays ours, any other is the queue's.
