@@ -598,8 +598,10 @@ void CDocumentList::OnDocumentClosed(int const& documentID, CString const& path,
 
 CDocument* CDocumentList::SavedDocument(int documentID) const
 {
-    CDocument* const named = FindDocument(documentID);
-    return named != nullptr ? named : m_currentDocument;
+    // A save the editor reports late, of a document closed since, is no save of the current one.
+    if (documentID != 0)
+        return FindDocument(documentID);
+    return m_currentDocument;
 }
 
 void CDocumentList::OnDocumentSaved(int const& documentID)

@@ -258,6 +258,24 @@ TEST_F(DocumentListTest, SavesActOnTheDocumentTheEventNames)
     EXPECT_FALSE(QFile::exists(QString::fromStdString(folder.File("copies/current.tfw"))));
 }
 
+// The editor reports a save of a document that has been closed since (a tile the tiling saved and
+// closed): nothing is written for the current document, beside its image or anywhere.
+TEST_F(DocumentListTest, ASaveOfADocumentClosedSinceLeavesTheCurrentOneAlone)
+{
+    CDocument* const gone = Georeferenced("gone");
+    int32_t const goneID = gone->GetID();
+    CDocument* const current = Georeferenced("current");
+    CString const currentReference = current->GetGeoreference()->GetPath();
+    engine.Documents().Close(goneID);
+    List().OnDocumentClosed(goneID, CString(), CString(), false);
+    ASSERT_EQ(List().GetCurrentDocument(), current);
+    QStringList const before = QDir(QString::fromStdString(folder.Path())).entryList(QDir::Files);
+    List().OnDocumentSavedAs(goneID);
+    List().OnDocumentSavedACopy(goneID, Path(folder.File("copy.tif")), "TIFF");
+    EXPECT_EQ(QDir(QString::fromStdString(folder.Path())).entryList(QDir::Files), before);
+    EXPECT_EQ(current->GetGeoreference()->GetPath(), currentReference);
+}
+
 TEST_F(DocumentListTest, OpenedDocumentsAreFollowedOnceTheEditorHasNotified)
 {
     std::string const image = Write("area.jpg", "x");

@@ -360,7 +360,7 @@ TEST_F(TilingRunTest, AFullDiskKeepsEveryOldTileTheRunDidNotReplace)
     ASSERT_EQ(CTiling::DoTiling(sourceID), 0);
     std::size_t const page = 4096;
     std::size_t const tilePages = (static_cast<std::size_t>(QFileInfo(Tile(1)).size()) + page - 1) / page;
-    ASSERT_GT(tilePages, 1u) << "a tile must need more room than the file it replaces frees";
+    ASSERT_GT(tilePages, 3u) << "a tile must need more room than the old files it replaces free";
 
     destination = QString::fromStdString(disk.Path());
     std::vector<QString> olds;
