@@ -146,7 +146,8 @@ TEST_F(TilingRun, AFileSizeLimitStopsTheRunAndKeepsTheOldTiles)
     // Yes to All for the replace question.
     HostProgramTest::SHostRun const run = Run(WriteScript(QJsonArray{8}), 64 * 1024);
     ASSERT_TRUE(run.finished) << "the limit ended the program";
-    QString const printed = QString(run.printed).replace('\n', ' ');
+    // The box's text as printed, its wrapping undone.
+    QString const printed = run.printed.simplified();
     EXPECT_TRUE(printed.contains("Tiling stopped at tile 1 of 4: [Adobe PS error]: The file is larger than may be written. "
                                  "0 of the 4 tiles were written to " + tiles + "."))
         << run.printed.toStdString() << run.errors.toStdString();
