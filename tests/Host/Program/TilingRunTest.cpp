@@ -115,8 +115,7 @@ protected:
 
 } // namespace
 
-// The map was never saved: nothing is written beside it, and it opens again with its own world
-// file and no question.
+// The map was never saved: nothing is written beside it, and the run shows no box.
 TEST_F(TilingRun, NothingIsWrittenBesideTheSource)
 {
     QMap<QString, QByteArray> const before = FolderContents(Source());
@@ -130,6 +129,8 @@ TEST_F(TilingRun, NothingIsWrittenBesideTheSource)
     }
     EXPECT_EQ(FolderContents(Source()).keys(), before.keys()) << run.printed.toStdString();
     EXPECT_TRUE(FolderContents(Source()) == before) << "a file beside the source was changed";
+    // The editor's late notices of the tiles, saved and closed long since, raise no error.
+    EXPECT_FALSE(run.printed.contains("product: box")) << run.printed.toStdString();
 }
 
 // A file-size limit smaller than a tile: the run stops at the first tile, the box says why and
