@@ -159,7 +159,11 @@ public:
     // Finds and loads the reference file of a document just opened; true when one was set.
     bool LocateGeoreferencing();
     // Writes the georeference to its reference file, the user choosing another when needed.
-    bool SynchronizeGeoreference(bool nameFileInWarnings, Geo::EWarningPolicy policy);
+    // `imageSaved`: the editor has just written the image, so a reference file beside it that
+    // cannot be rewritten describes the image that was there before and is removed. `failure`,
+    // when given, receives why the store into the document's own reference file failed.
+    bool SynchronizeGeoreference(bool nameFileInWarnings, Geo::EWarningPolicy policy, bool imageSaved = false,
+                                 Common::CString* failure = nullptr);
     // Writes the georeference of the file for a document so described; when the user chose
     // another target and replacement is given, it receives that file (owned by the caller).
     static bool SynchronizeGeoreference(bool nameFileInWarnings, Geo::CGeoreferenceFile const& file,
@@ -168,7 +172,8 @@ public:
                                         Common::CString const& documentName,
                                         Common::Photoshop::CDocumentGeometry const& geometry,
                                         Common::Photoshop::CDocumentColorInfo const& colorInfo,
-                                        Geo::CGeoreferenceFile** replacement, Geo::EWarningPolicy policy);
+                                        Geo::CGeoreferenceFile** replacement, Geo::EWarningPolicy policy,
+                                        bool imageSaved = false, Common::CString* failure = nullptr);
     // Writes the georeference to the reference files the user picks; the document's own stays.
     void ExportGeoreference(QWidget& parent) const;
     // Saves the document as a TIFF at the path with the georeference inside it.
@@ -255,6 +260,9 @@ public:
                                         double pixelSize, double* pixelSizeY);
 
 private:
+    // Follows the editor's Save As; false (with why, when given) when the georeference could not
+    // be written beside or into the saved image.
+    bool FollowSavedAs(Common::CString* failure);
     // Records the edit and stores the transformed georeference in its state.
     void StoreTransformed(int mask, Geo::CGeoreferenceInfo const& transformed);
     // Warns (silenceable under the key), then the edit's state gets an invalid georeference.
