@@ -2,6 +2,7 @@
 
 #include "Platform/RezIvur/BFileReplacement.h"
 #include "Platform/RezIvur/BFileSizeSignalBlock.h"
+#include "Platform/RezIvur/BRegularFile.h"
 #include "Platform/RezIvur/BTemporaryFiles.h"
 
 #include <cstdio>
@@ -97,8 +98,8 @@ bool BGeoTIFFWorkingCopy::Create()
     ::close(descriptor);
     if (modeKept != 0)
         m_error = Reason("cannot give the working copy of", named, modeKept) + " its permissions";
-    else if (!fs::copy_file(target, pattern, fs::copy_options::overwrite_existing, error) || error)
-        m_error = Reason("cannot make a working copy of", named, error ? error.value() : EIO);
+    else if (int const copied = RezIvur::BRegularFile::CopyContents(target.string(), pattern); copied != 0)
+        m_error = Reason("cannot make a working copy of", named, copied);
     if (!m_error.empty())
     {
         Discard();

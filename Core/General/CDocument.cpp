@@ -1519,8 +1519,9 @@ void CDocument::ConvertToInternalReferenceFormat(CString const& path, CString co
     if (!kept.Keep(refused))
         throw Common::CException(CString(kErrorConversionNotStartedTemplate().arg(path, QString::fromStdString(refused))),
                                  Common::CException::eNormal, CEXCEPTION_LOCATION);
+    std::unique_ptr<CGeoreferenceFile> const previous = CopyOfGeoreference();
     CDocumentDesc::SaveAsTif(path);
-    CGeoreferenceFile copy(*GetGeoreference());
+    CGeoreferenceFile copy(*previous);
     copy.SetFormat(Common::Geo::eGeoreferenceFormatGeoTIFF);
     SetGeoreferenceFile(copy, false);
     CString failure;
@@ -1533,6 +1534,9 @@ void CDocument::ConvertToInternalReferenceFormat(CString const& path, CString co
         failure = Tr("the georeference was not stored");
     std::string notRestored;
     bool const restored = kept.Restore(notRestored);
+    // The file there is the old one again: the georeference stays with the reference file it came
+    // from, so that no later store writes it into an image it does not describe.
+    SetGeoreferenceFile(*previous, false);
     UpdateLastRecordedTimeData();
     QString const text = restored ? kErrorConversionUndoneTemplate().arg(path, failure)
                                   : kErrorConversionNotUndoneTemplate().arg(path, failure, QString::fromStdString(notRestored));

@@ -2,13 +2,13 @@
 
 #include "Platform/RezIvur/BFileReplacement.h"
 #include "Platform/RezIvur/BFileSizeSignalBlock.h"
+#include "Platform/RezIvur/BRegularFile.h"
 #include "Platform/RezIvur/BTemporaryFiles.h"
 
 #include <cerrno>
-#include <filesystem>
-#include <system_error>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace RezIvur
@@ -50,11 +50,18 @@ bool BFileBackup::Keep(std::string& error)
     {
         // No links on this file system: a copy, which needs the room.
         BFileSizeSignalBlock const sizeSignal;
-        std::error_code copied;
-        std::filesystem::copy_file(m_file, m_kept, copied);
-        if (copied)
+        struct stat status{};
+        int const made = ::stat(m_file.c_str(), &status) != 0
+                             ? -1
+                             : ::open(m_kept.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, status.st_mode & 07777);
+        int copied = made < 0 ? errno : BRegularFile::CopyContents(m_file, m_kept);
+        if (made >= 0 && ::fchmod(made, status.st_mode & 07777) != 0 && copied == 0)
+            copied = errno;
+        if (made >= 0)
+            ::close(made);
+        if (copied != 0)
         {
-            error = Reason("cannot keep a copy of", m_target, copied.value());
+            error = Reason("cannot keep a copy of", m_target, copied);
             Drop();
             return false;
         }

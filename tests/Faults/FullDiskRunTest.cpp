@@ -134,9 +134,10 @@ TEST_F(FullDiskRun, ConvertToGeoTiffOverAGoodGeoTiffLeavesItAsItWasAndNamesTheFu
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(Faults::ReadBytes(good), before) << "the good GeoTIFF was changed by a conversion that failed\n"
                                                << run.printed.toStdString();
-    EXPECT_EQ(Faults::Names(disk.Path()), names) << "a temporary file was left behind";
-    EXPECT_TRUE(run.printed.contains("the disk is full (No space left on device)")) << run.printed.toStdString();
-    EXPECT_FALSE(run.printed.contains("Current access to the file")) << run.printed.toStdString();
+    EXPECT_EQ(Faults::Names(disk.Path()), names) << "a temporary or reference file was left behind\n"
+                                                 << run.printed.toStdString() << run.errors.toStdString();
+    EXPECT_TRUE(run.printed.simplified().contains("the disk is full (No space left on device)")) << run.printed.toStdString();
+    EXPECT_FALSE(run.printed.simplified().contains("Current access to the file")) << run.printed.toStdString();
     HostProgramTest::SRasterFile kept;
     ASSERT_TRUE(HostProgramTest::ReadRasterFile(QString::fromStdString(good), kept));
     ASSERT_TRUE(kept.hasGeoTransform);
@@ -167,7 +168,7 @@ TEST_F(FullDiskRun, ASaveAsWhoseWorldFileCannotBeWrittenLeavesNoWorldFileOfAnOld
     ASSERT_TRUE(Faults::ReadBytes(disk.File("good.jpg")).has_value()) << "the image itself had room\n" << run.printed.toStdString();
     EXPECT_FALSE(Faults::ReadBytes(stale).has_value())
         << "the older image's world file is left to describe the new image\n" << run.printed.toStdString();
-    EXPECT_TRUE(run.printed.contains("the disk is full (No space left on device)")) << run.printed.toStdString();
+    EXPECT_TRUE(run.printed.simplified().contains("the disk is full (No space left on device)")) << run.printed.toStdString();
     EXPECT_EQ(Faults::Names(disk.Path()), (std::vector<std::string>{"filler", "good.jpg"}));
 }
 

@@ -16,6 +16,7 @@ namespace
 {
 
 using RezIvur::BFileBackup;
+using RezIvur::BFileReplacement;
 
 class FileBackupTest : public ::testing::Test
 {
