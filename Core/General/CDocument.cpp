@@ -388,7 +388,27 @@ void CDocument::OnSaved()
 
 void CDocument::OnSavedAs()
 {
+    if (IsReportOfConversion())
+        return;
     FollowSavedAs(nullptr);
+}
+
+void CDocument::RecordConversion(CString const& path)
+{
+    SFileTimeData times{};
+    m_convertedPath = path;
+    m_convertedTimes.reset();
+    if (CFileUtils::GetTimeInfo(path, times))
+        m_convertedTimes = times;
+}
+
+bool CDocument::IsReportOfConversion()
+{
+    std::optional<SFileTimeData> const converted = m_convertedTimes;
+    m_convertedTimes.reset();
+    SFileTimeData present{};
+    return converted && !m_closed && GetFilePath() == m_convertedPath && CFileUtils::GetTimeInfo(m_convertedPath, present) &&
+           CFileUtils::CompareTimeInfo(present, *converted, Common::Utilities::eFileTimeModification) == 0;
 }
 
 bool CDocument::FollowSavedAs(CString* failure)
@@ -1528,6 +1548,7 @@ void CDocument::ConvertToInternalReferenceFormat(CString const& path, CString co
     if (FollowSavedAs(&failure))
     {
         kept.Drop();
+        RecordConversion(path);
         return;
     }
     if (failure.isEmpty())
@@ -1538,6 +1559,7 @@ void CDocument::ConvertToInternalReferenceFormat(CString const& path, CString co
     // from, so that no later store writes it into an image it does not describe.
     SetGeoreferenceFile(*previous, false);
     UpdateLastRecordedTimeData();
+    RecordConversion(path);
     QString const text = restored ? kErrorConversionUndoneTemplate().arg(path, failure)
                                   : kErrorConversionNotUndoneTemplate().arg(path, failure, QString::fromStdString(notRestored));
     throw Common::CException(CString(text), Common::CException::eNormal, CEXCEPTION_LOCATION);

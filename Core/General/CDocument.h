@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "Common/Code/General/CExtents.h"
 #include "Common/Code/General/CString.h"
 #include "Common/Code/General/CVertex.h"
@@ -263,6 +265,11 @@ private:
     // Follows the editor's Save As; false (with why, when given) when the georeference could not
     // be written beside or into the saved image.
     bool FollowSavedAs(Common::CString* failure);
+    // Notes the file a conversion left, so that the editor's report of that save is passed over.
+    void RecordConversion(Common::CString const& path);
+    // Whether this report of a Save As is the editor's report of the conversion's own save, the
+    // file still as the conversion left it; the note is used up either way.
+    bool IsReportOfConversion();
     // Records the edit and stores the transformed georeference in its state.
     void StoreTransformed(int mask, Geo::CGeoreferenceInfo const& transformed);
     // Warns (silenceable under the key), then the edit's state gets an invalid georeference.
@@ -293,6 +300,10 @@ private:
     Common::CString m_lastRecordedFilePath;
     Common::CString m_lastRecordedName;
     SFileTimeData m_lastRecordedTimeData{};
+    // The file a Convert to GeoTIFF left (written whole, or put back as it was) and its times: the
+    // editor's own report of the conversion's save, which comes later, is not a new save of it.
+    Common::CString m_convertedPath;
+    std::optional<SFileTimeData> m_convertedTimes;
 };
 
 } // namespace ORV::Core
