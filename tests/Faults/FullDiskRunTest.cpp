@@ -123,7 +123,7 @@ TEST_F(FullDiskRun, ConvertToGeoTiffOverAGoodGeoTiffLeavesItAsItWasAndNamesTheFu
     if (!disk.Mounted())
         GTEST_SKIP() << "a small file system cannot be mounted here (needs the administrator's rights)";
     std::string const good = disk.File("good.tif");
-    ASSERT_TRUE(MakeImage(good, "GTiff", &kGoodTransform, "EPSG:32633") || MakeImage(good, "GTiff", &kGoodTransform, nullptr));
+    ASSERT_TRUE(MakeImage(good, "GTiff", &kGoodTransform, "EPSG:32633"));
     std::optional<std::string> const before = Faults::ReadBytes(good);
     ASSERT_TRUE(before.has_value());
     // Room for the new pixels, not for writing the georeferencing into them as well.
