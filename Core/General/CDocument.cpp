@@ -1545,19 +1545,31 @@ void CDocument::ConvertToInternalReferenceFormat(CString const& path, CString co
     copy.SetFormat(Common::Geo::eGeoreferenceFormatGeoTIFF);
     SetGeoreferenceFile(copy, false);
     CString failure;
-    if (FollowSavedAs(&failure))
+    bool stored = false;
+    try
     {
-        kept.Drop();
-        RecordConversion(path);
-        return;
+        stored = FollowSavedAs(&failure);
     }
+    catch (std::exception const& error)
+    {
+        failure = CString(error.what());
+    }
+    if (!stored)
+        UndoConversion(kept, *previous, path, failure);
+    kept.Drop();
+    RecordConversion(path);
+}
+
+void CDocument::UndoConversion(RezIvur::BFileBackup& kept, CGeoreferenceFile const& previous, CString const& path,
+                               CString failure)
+{
     if (failure.isEmpty())
         failure = Tr("the georeference was not stored");
     std::string notRestored;
     bool const restored = kept.Restore(notRestored);
     // The file there is the old one again: the georeference stays with the reference file it came
     // from, so that no later store writes it into an image it does not describe.
-    SetGeoreferenceFile(*previous, false);
+    SetGeoreferenceFile(previous, false);
     UpdateLastRecordedTimeData();
     RecordConversion(path);
     QString const text = restored ? kErrorConversionUndoneTemplate().arg(path, failure)

@@ -27,6 +27,7 @@ class QWidget;
 
 namespace RezIvur
 {
+class BFileBackup;
 class BCoordTransform;
 }
 
@@ -265,6 +266,10 @@ private:
     // Follows the editor's Save As; false (with why, when given) when the georeference could not
     // be written beside or into the saved image.
     bool FollowSavedAs(Common::CString* failure);
+    // Puts back the file a Convert to GeoTIFF replaced and the georeference's own reference file,
+    // then throws the failure.
+    [[noreturn]] void UndoConversion(RezIvur::BFileBackup& kept, Geo::CGeoreferenceFile const& previous,
+                                     Common::CString const& path, Common::CString failure);
     // Notes the file a conversion left, so that the editor's report of that save is passed over.
     void RecordConversion(Common::CString const& path);
     // Whether this report of a Save As is the editor's report of the conversion's own save, the
