@@ -566,13 +566,13 @@ void CDocumentList::StoreClosingGeoreference(CDocument& document, CString const&
     {
         CDocument::SynchronizeGeoreference(true, file, format, path, document.GetName(),
                                            document.GetGeometry(), document.GetColorInfo(), nullptr,
-                                           Geo::eWarningPolicySingle);
+                                           Geo::eWarningPolicySingle, true);
         return;
     }
     try
     {
         if (document.WasModified())
-            document.SynchronizeGeoreference(true, Geo::eWarningPolicySingle);
+            document.SynchronizeGeoreference(true, Geo::eWarningPolicySingle, true);
         else
             m_closedWithoutSaving = true;
         return;
