@@ -347,18 +347,20 @@ void CDocument::OnSaved()
     m_stateManager->UpdateOriginalDocumentState();
 }
 
-void CDocument::OnSavedAs()
+bool CDocument::OnSavedAs()
 {
+    bool written = true;
     if (IsGeoreferenced())
     {
         m_georeferenceFile->OnDocumentPathChange(GetFilePath());
-        SynchronizeGeoreference(false, Geo::eWarningPolicySingle);
+        written = SynchronizeGeoreference(false, Geo::eWarningPolicySingle);
         UpdateLastRecordedFilePath();
         UpdateLastRecoredFormat();
         UpdateLastRecordedTimeData();
         UpdateLastRecordedName();
     }
     m_stateManager->UpdateOriginalDocumentState();
+    return written;
 }
 
 void CDocument::OnSavedACopy(CString const& path, CString const& format)
@@ -1452,15 +1454,15 @@ void CDocument::ExportGeoreference(QWidget& parent) const
     }
 }
 
-void CDocument::ConvertToInternalReferenceFormat(CString const& path, CString const& format)
+bool CDocument::ConvertToInternalReferenceFormat(CString const& path, CString const& format)
 {
     if (format != CString(kFormatTiff))
-        return;
+        return false;
     CDocumentDesc::SaveAsTif(path);
     CGeoreferenceFile copy(*GetGeoreference());
     copy.SetFormat(Common::Geo::eGeoreferenceFormatGeoTIFF);
     SetGeoreferenceFile(copy, false);
-    OnSavedAs();
+    return OnSavedAs();
 }
 
 bool CDocument::VerifyOverrideCoordinateSystem(QWidget* /*parent*/) const
