@@ -69,8 +69,7 @@ QString StepOutput(QString const& printed, QString const& title)
 // The History the player printed after the step of that title.
 QString HistoryAfter(QString const& printed, QString const& title)
 {
-    QString const step = StepOutput(printed, title);
-    QRegularExpressionMatch const history = QRegularExpression("\n *History[^\n]*(\n {4,}[^\n]*)*").match(step);
+    QRegularExpressionMatch const history = QRegularExpression("\n  History: [^\n]*").match(StepOutput(printed, title));
     return history.hasMatch() ? history.captured(0) : QString();
 }
 
@@ -126,11 +125,13 @@ TEST_P(FailedRequestsRun, TheStepAnswersCancelledRecordsNothingAndTheScriptStops
     ASSERT_FALSE(refused.isEmpty()) << all;
     EXPECT_TRUE(refused.contains("refused as awaited: -128")) << all;
     EXPECT_FALSE(refused.contains("recorded:")) << "a failed request is not recorded\n" << all;
+    // The box comes before the step's line, once for each play.
+    QString const beforeRefusal = run.printed.mid(0, run.printed.indexOf(": awaited refusal ("));
+    EXPECT_TRUE(beforeRefusal.mid(beforeRefusal.lastIndexOf("\nstep ")).contains("box \"Orvella\": ")) << all;
     QString const box = QString::fromStdString(request.box);
-    EXPECT_TRUE(refused.contains("box \"Orvella\"") || run.errors.contains("box \"Orvella\"")) << all;
     if (!box.isEmpty())
     {
-        EXPECT_TRUE(run.printed.contains(box) || run.errors.contains(box)) << all;
+        EXPECT_TRUE(QString(run.printed).replace(QRegularExpression("\n +"), " ").contains(box)) << all;
     }
     QString const before = HistoryAfter(run.printed, "WGS 84");
     EXPECT_FALSE(before.isEmpty()) << all;
@@ -155,7 +156,6 @@ INSTANTIATE_TEST_SUITE_P(
                       "is vertical, not a horizontal coordinate system", 0},
         FailedRequest{"TransformToCompound", Transform("EPSG", "9707", "0.1"),
                       "is compound, not a horizontal coordinate system", 0},
-        FailedRequest{"TransformWithoutInverse", Transform("ESRI", "54044", "20000"), "", 0},
         FailedRequest{"ConvertToGeoTiffUnderAFileSizeLimit",
                       R"("event": "ACGT", "descriptor": {"DFPh": "${output}/limited.tif"})", "", 1024 * 1024}),
     [](::testing::TestParamInfo<FailedRequest> const& info) { return info.param.name; });

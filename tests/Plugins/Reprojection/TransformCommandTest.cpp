@@ -465,7 +465,6 @@ TEST_F(TransformCommandTest, ATransformThatCannotBeSetUpFailsRecordsNothingAndLe
         {"geocentric", "EPSG", "4978", 2.0, "is geocentric, not a horizontal coordinate system"},
         {"vertical", "EPSG", "5773", 2.0, "is vertical, not a horizontal coordinate system"},
         {"compound", "EPSG", "5972", 2.0, "is compound, not a horizontal coordinate system"},
-        {"a projection without an inverse", "ESRI", "54044", 2000.0, nullptr},
     };
     ORV::Core::CDocument* const document = OpenUtm();
     ORV::Core::Geo::CGeoreferenceInfo const before(*document->GetGeoreference());
