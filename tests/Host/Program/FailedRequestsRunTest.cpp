@@ -126,8 +126,9 @@ TEST_P(FailedRequestsRun, TheStepAnswersCancelledRecordsNothingAndTheScriptStops
     EXPECT_TRUE(refused.contains("refused as awaited: -128")) << all;
     EXPECT_FALSE(refused.contains("recorded:")) << "a failed request is not recorded\n" << all;
     // The box comes before the step's line, once for each play.
-    QString const beforeRefusal = run.printed.mid(0, run.printed.indexOf(": awaited refusal ("));
-    EXPECT_TRUE(beforeRefusal.mid(beforeRefusal.lastIndexOf("\nstep ")).contains("box \"Orvella\": ")) << all;
+    qsizetype const given = run.printed.indexOf(": WGS 84 (");
+    QString const beforeRefusal = run.printed.mid(given, run.printed.indexOf(": awaited refusal (") - given);
+    EXPECT_TRUE(given >= 0 && beforeRefusal.contains("box \"Orvella\": ")) << all;
     QString const box = QString::fromStdString(request.box);
     if (!box.isEmpty())
     {
