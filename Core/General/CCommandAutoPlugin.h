@@ -99,6 +99,7 @@ public:
         return true;
     }
 
+private:
     // The request delivered to the current document; true when the document carried it out.
     // What its handler throws is shown to the user and is a failure.
     static bool SendRequest(Events::CRequestEvent& request)
@@ -106,7 +107,6 @@ public:
         return Common::Events::CEventDispatcher::SendEventAndReport(request) && request.IsDone();
     }
 
-private:
     Event* BuildEvent(PIActionParameters const& parameters)
     {
         if (parameters.descriptor != nullptr && Common::Photoshop::CProperties::IsPlayInProgress())
