@@ -66,11 +66,13 @@ QString StepOutput(QString const& printed, QString const& title)
     return printed.mid(start, end < 0 ? -1 : end - start);
 }
 
-// The History the player printed after the step of that title.
-QString HistoryAfter(QString const& printed, QString const& title)
+// The line the player printed after the step of that title about the document ("document") or
+// its History ("History:").
+QString LineAfter(QString const& printed, QString const& title, QString const& start)
 {
-    QRegularExpressionMatch const history = QRegularExpression("\n  History: [^\n]*").match(StepOutput(printed, title));
-    return history.hasMatch() ? history.captured(0) : QString();
+    QRegularExpressionMatch const line =
+        QRegularExpression("\n  " + QRegularExpression::escape(start) + " [^\n]*").match(StepOutput(printed, title));
+    return line.hasMatch() ? line.captured(0) : QString();
 }
 
 class FailedRequestsRun : public ::testing::TestWithParam<FailedRequest>
@@ -134,9 +136,12 @@ TEST_P(FailedRequestsRun, TheStepAnswersCancelledRecordsNothingAndTheScriptStops
     {
         EXPECT_TRUE(QString(run.printed).replace(QRegularExpression("\n +"), " ").contains(box)) << all;
     }
-    QString const before = HistoryAfter(run.printed, "WGS 84");
-    EXPECT_FALSE(before.isEmpty()) << all;
-    EXPECT_EQ(HistoryAfter(run.printed, "awaited refusal"), before) << "no History state\n" << all;
+    for (QString const start : {"History:", "document"})
+    {
+        QString const before = LineAfter(run.printed, "WGS 84", start);
+        EXPECT_FALSE(before.isEmpty()) << all;
+        EXPECT_EQ(LineAfter(run.printed, "awaited refusal", start), before) << start.toStdString() << " unchanged\n" << all;
+    }
 
     EXPECT_NE(run.exitCode, 0) << all;
     EXPECT_TRUE(run.errors.contains("the editor answered -128") || run.printed.contains("the editor answered -128"))
@@ -159,6 +164,6 @@ INSTANTIATE_TEST_SUITE_P(
                       "is compound, not a horizontal coordinate system", 0},
         FailedRequest{"ConvertToGeoTiffUnderAFileSizeLimit",
                       R"("event": "ACGT", "descriptor": {"DFPh": "${output}/limited.tif"})", "", 1024 * 1024}),
-    [](::testing::TestParamInfo<FailedRequest> const& info) { return info.param.name; });
+    [](::testing::TestParamInfo<FailedRequest> const& request) { return request.param.name; });
 
 } // namespace
