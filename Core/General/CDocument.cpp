@@ -386,11 +386,11 @@ void CDocument::OnSaved()
     m_stateManager->UpdateOriginalDocumentState();
 }
 
-void CDocument::OnSavedAs()
+bool CDocument::OnSavedAs()
 {
     if (IsReportOfConversion())
-        return;
-    FollowSavedAs(nullptr);
+        return true;
+    return FollowSavedAs(nullptr);
 }
 
 void CDocument::RecordConversion(CString const& path)
@@ -1528,10 +1528,10 @@ void CDocument::ExportGeoreference(QWidget& parent) const
     }
 }
 
-void CDocument::ConvertToInternalReferenceFormat(CString const& path, CString const& format)
+bool CDocument::ConvertToInternalReferenceFormat(CString const& path, CString const& format)
 {
     if (format != CString(kFormatTiff))
-        return;
+        return false;
     // The TIFF and the georeferencing inside it replace the file there together: the old file is
     // kept until both are written and put back when the georeferencing cannot be.
     RezIvur::BFileBackup kept(path.toStdString());
@@ -1558,6 +1558,7 @@ void CDocument::ConvertToInternalReferenceFormat(CString const& path, CString co
         UndoConversion(kept, *previous, path, failure);
     kept.Drop();
     RecordConversion(path);
+    return true;
 }
 
 void CDocument::UndoConversion(RezIvur::BFileBackup& kept, CGeoreferenceFile const& previous, CString const& path,

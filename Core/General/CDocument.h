@@ -115,7 +115,8 @@ public:
 
     // The editor's save events.
     void OnSaved();
-    void OnSavedAs();
+    // False when the georeference could not be written for the new file.
+    bool OnSavedAs();
     void OnSavedACopy(Common::CString const& path, Common::CString const& format);
 
     // Host state: the editor's answers while open, the current state's once closed.
@@ -179,8 +180,9 @@ public:
                                         bool imageSaved = false, Common::CString* failure = nullptr);
     // Writes the georeference to the reference files the user picks; the document's own stays.
     void ExportGeoreference(QWidget& parent) const;
-    // Saves the document as a TIFF at the path with the georeference inside it.
-    void ConvertToInternalReferenceFormat(Common::CString const& path, Common::CString const& format);
+    // Saves the document as a TIFF at the path with the georeference inside it; false when the
+    // format is not TIFF or the georeference could not be written (reported to the user).
+    bool ConvertToInternalReferenceFormat(Common::CString const& path, Common::CString const& format);
     // Whether a coordinate system may replace the present one.
     bool VerifyOverrideCoordinateSystem(QWidget* parent) const;
 

@@ -436,7 +436,9 @@ TEST_F(TransformCommandTest, AFailureInTheThirdLayerLeavesTheDocumentAsItWas)
     engine.Faults().Fail("Play:HLrf", kPIInvalidEventParameters, 1, 2);
     Host::CDescriptor descriptor = Destination("EPSG", "32633");
     descriptor.Put('PxSY', Host::CValue::Float(2.0));
-    EXPECT_EQ(PlayTransform(descriptor), kPINoError) << "the request was sent; the run itself failed";
+    std::optional<Host::CDescriptor> recorded;
+    EXPECT_EQ(PlayTransform(descriptor, &recorded), kPIUserCanceled) << "the run failed: so does the command";
+    EXPECT_FALSE(recorded.has_value()) << "a failed Transform is not recorded";
     engine.Faults().Clear();
     QStringList const boxes = Boxes();
     EXPECT_FALSE(boxes.isEmpty());
@@ -444,6 +446,47 @@ TEST_F(TransformCommandTest, AFailureInTheThirdLayerLeavesTheDocumentAsItWas)
     EXPECT_EQ(Active().history.States().size(), states) << "no Transform state";
     EXPECT_TRUE(Content() == contentBefore);
     ExpectSameGeoreference(*document->GetGeoreference(), before, "the georeference");
+}
+
+// Transforms the editor's run or the record refuses: the command fails as a whole, after a box.
+TEST_F(TransformCommandTest, ATransformThatCannotBeSetUpFailsRecordsNothingAndLeavesTheDocument)
+{
+    struct Case
+    {
+        char const* name;
+        char const* issuer;
+        char const* system;
+        double pixelSize;
+        char const* box; // a part of the box's text, or null for any box
+    } const cases[] = {
+        {"pixel size 1e-12", "EPSG", "32633", 1e-12, nullptr},
+        {"pixel size 1e12", "EPSG", "32633", 1e12, nullptr},
+        {"pixel size 1e308", "EPSG", "32633", 1e308, nullptr},
+        {"geocentric", "EPSG", "4978", 2.0, "is geocentric, not a horizontal coordinate system"},
+        {"vertical", "EPSG", "5773", 2.0, "is vertical, not a horizontal coordinate system"},
+        {"compound", "EPSG", "5972", 2.0, "is compound, not a horizontal coordinate system"},
+    };
+    ORV::Core::CDocument* const document = OpenUtm();
+    ORV::Core::Geo::CGeoreferenceInfo const before(*document->GetGeoreference());
+    Host::CDocumentContent const contentBefore = Content();
+    std::size_t const states = Active().history.States().size();
+    for (Case const& c : cases)
+    {
+        Host::CDescriptor descriptor = Destination(c.issuer, c.system);
+        descriptor.Put('PxSY', Host::CValue::Float(c.pixelSize));
+        std::optional<Host::CDescriptor> recorded;
+        EXPECT_EQ(PlayTransform(descriptor, &recorded), kPIUserCanceled) << c.name;
+        EXPECT_FALSE(recorded.has_value()) << c.name << ": nothing is recorded";
+        QString const boxes = Boxes().join('\n');
+        EXPECT_FALSE(boxes.isEmpty()) << c.name << ": the failure is shown";
+        if (c.box != nullptr)
+        {
+            EXPECT_TRUE(boxes.contains(QString::fromUtf8(c.box))) << c.name << ": " << boxes.toStdString();
+        }
+        EXPECT_EQ(Active().history.States().size(), states) << c.name << ": no Transform state";
+        EXPECT_TRUE(Content() == contentBefore) << c.name;
+        ExpectSameGeoreference(*document->GetGeoreference(), before, c.name);
+    }
 }
 
 TEST_F(TransformCommandTest, ExecuteIsFalseOverAFailedLayerAndDeletesNoUserLayer)
