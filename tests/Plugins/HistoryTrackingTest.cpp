@@ -948,6 +948,8 @@ TEST_F(HistoryTrackingTest, UndoByKeyToAnEqualGeoreferenceOfAnotherSizeOnlyRefre
     Common::Events::CEventDispatcher::RegisterEventHandler(static_cast<ORV::Core::Events::CGeoEventHandler*>(&recorder), false);
     Open(64, 48, kNorthUp);
     ASSERT_TRUE(Canvas(80, 60, 'Left', 'Top '));
+    // The editor idles before the key is pressed: what the edit left for the idle call is done.
+    engine.RunIdle();
     recorder.notices.clear();
     ASSERT_TRUE(KeyUndo());
     EXPECT_EQ(recorder.notices, std::vector<std::string>{"front"});

@@ -314,9 +314,10 @@ TEST_F(TransformCommandTest, ABackgroundOnlyDocumentIsReprojectedAsOneStateThatU
     EXPECT_GT(Content().Width(), 0);
     ORV::Core::Geo::CGeoreferenceInfo const after(*document->GetGeoreference());
     ExpectSameGeoreference(after, filter.m_destinationGeoreference, "the document takes the filter's georeference");
-    // Independently of the filter: north-up square pixels of the size asked for, the canvas covering
-    // the outline of the 80 x 60 m source to within one pixel on each side (the destination grid's
-    // alignment and the trimmed transparent edges move a side by less than that).
+    // Independently of the filter: north-up square pixels of the size asked for, and each side of the
+    // canvas within half a pixel of the outline of the 80 x 60 m source. With nearest-neighbour
+    // sampling a pixel is painted when its centre lies inside the outline, and the trim keeps the
+    // outermost painted row and column only, so no side strays further.
     double const pixel = 2.0 / 111000.0;
     Common::CVertex<double> const origin = after.Page2World(Common::CVertex<double>(0, 0));
     Common::CVertex<double> const right = after.Page2World(Common::CVertex<double>(1, 0));
@@ -328,10 +329,10 @@ TEST_F(TransformCommandTest, ABackgroundOnlyDocumentIsReprojectedAsOneStateThatU
     SBounds const outline = OutlineIn(32632, 4326, 500000.0, 5100000.0, 500080.0, 5099940.0);
     Common::CVertex<double> const southEast =
         after.Page2World(Common::CVertex<double>(Content().Width(), Content().Height()));
-    EXPECT_NEAR(origin.GetX(), outline.minX, pixel) << "west";
-    EXPECT_NEAR(origin.GetY(), outline.maxY, pixel) << "north";
-    EXPECT_NEAR(southEast.GetX(), outline.maxX, pixel) << "east";
-    EXPECT_NEAR(southEast.GetY(), outline.minY, pixel) << "south";
+    EXPECT_NEAR(origin.GetX(), outline.minX, pixel / 2) << "west";
+    EXPECT_NEAR(origin.GetY(), outline.maxY, pixel / 2) << "north";
+    EXPECT_NEAR(southEast.GetX(), outline.maxX, pixel / 2) << "east";
+    EXPECT_NEAR(southEast.GetY(), outline.minY, pixel / 2) << "south";
     EXPECT_TRUE(ORV::Core::Geo::CGeoreferenceInfo(after).GetCoordinateSystem()->GetType() == RezIvur::BCoordSys::kGeodeticCoordSys);
     EXPECT_EQ(Content().layers.Count(), 1);
     EXPECT_FALSE(Content().layers.HasBackground());
