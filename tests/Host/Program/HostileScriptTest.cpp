@@ -13,6 +13,7 @@
 #include <cctype>
 #include <chrono>
 #include <csignal>
+#include <ostream>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -176,6 +177,12 @@ struct Case
     std::string message; // in what the program printed, standard error or output
     bool needsLimitedSpace = false;
 };
+
+// Test names show the case's words rather than its bytes.
+void PrintTo(Case const& c, std::ostream* out)
+{
+    *out << c.what;
+}
 
 std::vector<Case> Cases()
 {
