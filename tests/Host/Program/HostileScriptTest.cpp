@@ -13,8 +13,8 @@
 #include <cctype>
 #include <chrono>
 #include <csignal>
-#include <ostream>
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
