@@ -52,10 +52,15 @@ public:
     }
 
     // One call of a notifier the plug-in registered: the same clauses, except that a platform
-    // error shows its message without the details; the editor's own operation then goes on.
+    // error shows its message without the details; the editor's own operation then goes on. A box
+    // or dialog the notification shows (the reference-file chooser of an Open) takes the answers
+    // queued before it, as one shown by an entry call does.
     template <class Dispatch> static void Notify(Dispatch&& dispatch) noexcept
     {
-        Guarded(false, [&] { return AsCurrent(dispatch); });
+        Guarded(false, [&] {
+            Core::CScriptSuiteBridge::TakeAnswers();
+            return AsCurrent(dispatch);
+        });
     }
 
 private:
