@@ -1,0 +1,205 @@
+#include "tests/Host/Program/HostProgramRun.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QString>
+
+#include <array>
+#include <cmath>
+
+// Reference files played as a user plays them: the world map's georeference exported as an ER
+// Mapper header, a MapInfo TAB file and an RSF file and each read back beside a fresh copy of the
+// map; the chooser of an image with two world files; Specify Coordinate System and Transform with
+// the system of another open document.
+
+namespace
+{
+
+// The world file of the samples gives the centre of the first pixel; GDAL's transform starts at
+// its corner.
+std::array<double, 6> const kWorldMapTransform = {-180.0, 0.17578125, 0.0, 90.0, 0.0, -0.17578125};
+
+::testing::AssertionResult HasTransform(QString const& path, std::array<double, 6> const& expected)
+{
+    HostProgramTest::SRasterFile file;
+    ::testing::AssertionResult const read = HostProgramTest::ReadRasterFile(path, file);
+    if (!read)
+        return read;
+    if (!file.hasGeoTransform)
+        return ::testing::AssertionFailure() << path.toStdString() << " has no geotransform";
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        if (std::fabs(file.geoTransform[i] - expected[i]) > 1e-9 * std::max(1.0, std::fabs(expected[i])))
+            return ::testing::AssertionFailure() << path.toStdString() << ": term " << i << " is "
+                                                 << file.geoTransform[i] << ", not " << expected[i];
+    return ::testing::AssertionSuccess();
+}
+
+QString FileText(QString const& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromLatin1(file.readAll());
+}
+
+class ReferenceFormatsRun : public HostProgramTest::SampleRun
+{
+protected:
+    void SetUp() override { PlaySample("earth-reference-formats.json"); }
+};
+
+struct SFormatCase
+{
+    char const* format;    // the Preferences' default reference format
+    char const* reference; // the file Export Reference File wrote
+    char const* image;     // the copy of the map opened with only that file beside it
+    char const* geoTiff;   // the copy converted to GeoTIFF
+};
+
+SFormatCase const kFormatCases[] = {
+    {"ER Mapper", "from-ers.ers", "from-ers.jpg", "from-ers-geo.tif"},
+    {"MapInfo", "from-tab.tab", "from-tab.jpg", "from-tab-geo.tif"},
+    {"Blue Marble", "from-rsf.rsf", "from-rsf.jpg", "from-rsf-geo.tif"},
+};
+
+} // namespace
+
+// Each format chosen in Preferences is the one the export's save dialog starts at; the file it
+// writes, found at the next Open, gives the map back its georeference and WGS 84.
+TEST_F(ReferenceFormatsRun, EachExportedFileGivesTheMapBackItsGeoreference)
+{
+    if (!Played())
+        return;
+    for (SFormatCase const& format : kFormatCases)
+    {
+        SCOPED_TRACE(format.reference);
+        EXPECT_TRUE(printed.contains(QStringLiteral("widget referenceFormatComboBox = \"%1\"\n").arg(format.format)))
+            << printed.toStdString();
+        EXPECT_TRUE(printed.contains(QStringLiteral("save file \"Save\" -> \"%1\"").arg(output.filePath(format.reference))));
+        ASSERT_TRUE(QFile::exists(output.filePath(format.reference)));
+        // The palette of the copy names the file it read.
+        EXPECT_TRUE(printed.contains(QStringLiteral("item 7: \"%1\" tip \"%2\"")
+                                         .arg(format.reference, output.filePath(format.reference))));
+        HostProgramTest::SRasterFile geoTiff;
+        ASSERT_TRUE(HostProgramTest::ReadRasterFile(output.filePath(format.geoTiff), geoTiff));
+        EXPECT_EQ(geoTiff.width, 2048);
+        EXPECT_EQ(geoTiff.height, 1024);
+        EXPECT_TRUE(HostProgramTest::IsEpsgSystem(geoTiff.wkt, 4326)) << geoTiff.wkt;
+        EXPECT_TRUE(HasTransform(output.filePath(format.geoTiff), kWorldMapTransform));
+    }
+    EXPECT_TRUE(printed.contains("save file \"Save\" -> \"" + output.filePath("from-ers.ers") +
+                                 "\" | ER Mapper ERS files(*.ers *.ERS)"));
+    EXPECT_TRUE(printed.contains("save file \"Save\" -> \"" + output.filePath("from-tab.tab") +
+                                 "\" | MapInfo TAB files(*.tab *.TAB)"));
+    EXPECT_TRUE(printed.contains("save file \"Save\" -> \"" + output.filePath("from-rsf.rsf") +
+                                 "\" | Blue Marble Reference files(*.rsf *.RSF)"));
+}
+
+// GDAL reads the ER Mapper header (its data file is the map beside it) and the TAB file beside the
+// copy of the map as the map's transform; the files name WGS 84 in their own terms.
+TEST_F(ReferenceFormatsRun, GdalReadsTheHeaderAndTheTabFileAsTheMapsTransform)
+{
+    if (!Played())
+        return;
+    EXPECT_TRUE(HasTransform(output.filePath("from-ers.ers"), kWorldMapTransform));
+    EXPECT_TRUE(HasTransform(output.filePath("from-tab.jpg"), kWorldMapTransform));
+
+    QString const header = FileText(output.filePath("from-ers.ers"));
+    EXPECT_TRUE(header.contains("\tDataFile\t= \"earth.jpg\"\n")) << header.toStdString();
+    EXPECT_TRUE(header.contains("\t\tDatum\t\t= \"WGS84\"\n"));
+    EXPECT_TRUE(header.contains("\t\tProjection\t= \"GEODETIC\"\n"));
+    EXPECT_TRUE(header.contains("\t\tNrOfLines\t= 1024\n"));
+    EXPECT_TRUE(header.contains("\t\tNrOfCellsPerLine\t= 2048\n"));
+
+    QString const tab = FileText(output.filePath("from-tab.tab"));
+    EXPECT_TRUE(tab.startsWith("!table\n")) << tab.toStdString();
+    EXPECT_TRUE(tab.contains("  File \"earth.jpg\"\n  Type \"RASTER\"\n"));
+    EXPECT_TRUE(tab.contains("  (179.82421875000, -89.82421875000) (2047, 1023) Label \"SE\",\n"));
+    EXPECT_TRUE(tab.contains("CoordSys Earth Projection 1, 104"));
+
+    QString const rsf = FileText(output.filePath("from-rsf.rsf"));
+    EXPECT_TRUE(rsf.startsWith("4 4\n\"NW\" 0 0 0 90.000000000000000 -180.000000000000000 0.00000 1\n"))
+        << rsf.toStdString();
+    EXPECT_TRUE(rsf.contains("NONE\nNONE\nNONE\nNONE\n0\nGEOGCS[\"WGS 84\""));
+}
+
+namespace
+{
+
+class ReferenceChoiceRun : public HostProgramTest::SampleRun
+{
+protected:
+    void SetUp() override { PlaySample("earth-reference-choice.json"); }
+};
+
+} // namespace
+
+// The chooser of an image with two world files beside it takes the one the user picks, and
+// Specify Coordinate System lists the other open map as its title and system.
+TEST_F(ReferenceChoiceRun, TheChosenWorldFileAndTheOtherMapsSystemAreTaken)
+{
+    if (!Played())
+        return;
+    EXPECT_TRUE(printed.contains("dialog \"Reference File Ambiguity\": Multiple reference files found.\n"
+                                 "           Please choose a reference file from the list below. | Always use "
+                                 "the default reference format if available."))
+        << printed.toStdString();
+    EXPECT_TRUE(printed.contains("widget referenceFilesCombobox = \"two.jgw\"\n"));
+    EXPECT_TRUE(printed.contains("dialog \"Reference File Ambiguity\" -> 1"));
+    EXPECT_TRUE(printed.contains("item 7: \"two.jgw\" tip \"" + output.filePath("two.jgw") + "\""));
+
+    // The entry is the title and the system's name in brackets.
+    EXPECT_TRUE(printed.contains("dialog \"Specify Coordinate System\": No Coordinate System Specified"));
+    EXPECT_TRUE(printed.contains("widget sameAsCombobox = \"earth.jpg (WGS 84)\"\n"));
+    EXPECT_TRUE(printed.contains("dialog \"Specify Coordinate System\" -> 1"));
+    EXPECT_TRUE(printed.contains("History: 1 snapshot \"two.jpg\" #8; 2 \"Open\" #9; 3 \"Specify Coordinate System\" #10 (current)"));
+
+    HostProgramTest::SRasterFile geoTiff;
+    ASSERT_TRUE(HostProgramTest::ReadRasterFile(output.filePath("two-geo.tif"), geoTiff));
+    EXPECT_TRUE(HostProgramTest::IsEpsgSystem(geoTiff.wkt, 4326)) << geoTiff.wkt;
+    // two.jgw's transform, not two.wld's half-size one.
+    EXPECT_TRUE(HasTransform(output.filePath("two-geo.tif"), kWorldMapTransform));
+}
+
+namespace
+{
+
+class TransformDialogRun : public HostProgramTest::SampleRun
+{
+protected:
+    void SetUp() override { PlaySample("earth-transform-dialog.json"); }
+};
+
+} // namespace
+
+// Same As: the LAEA map, No to its pixel dimensions, 25 km pixels typed, bilinear: the GeoTIFF is in
+// ETRS89 / LAEA Europe with 25 km pixels and the History has one Transform state.
+TEST_F(TransformDialogRun, SameAsAnotherMapTransformsIntoItsSystemWithThePixelSizeTyped)
+{
+    if (!Played())
+        return;
+    EXPECT_TRUE(printed.contains("dialog \"Transform\": WGS 84 | [not required] | Datum Shift:"))
+        << printed.toStdString();
+    // The other map's entry: its title and its system's name, shortened in the middle to the width
+    // the combo box allows.
+    EXPECT_TRUE(printed.contains("widget sameAsCombobox = \"laea.jpg (ETRS89-exten... LAEA Europe)\"\n"));
+    EXPECT_TRUE(printed.contains("box \"Orvella\": Do you want to update the pixel dimensions to match these of the\n"
+                                 "           selected document (e.g. for the purpose of mosaicking).?"));
+    EXPECT_TRUE(printed.contains("widget OKButton clicked\n"));
+    EXPECT_TRUE(printed.contains("dialog \"Transform\" -> 1"));
+    EXPECT_TRUE(printed.contains("recorded {'CSNm': 'TEXT' \"ETRS89-extended / LAEA Europe\", 'CSIs': 'TEXT' \"EPSG\", "
+                                 "'CSCo': 'TEXT' \"3035\", 'PxSY': 'doub' 25000, 'PxSX': 'doub' 25000, 'RsMt': 'enum' "
+                                 "'RsTp' 'Biln'}"));
+    EXPECT_TRUE(printed.contains("History: 1 snapshot \"europe.jpg\" #34; 2 \"Open\" #35; 3 \"Specify Coordinate "
+                                 "System\" #36; 4 \"Rectangular Marquee\" #37; 5 \"Crop\" #38; 6 \"Transform\" #63 (current)"));
+
+    HostProgramTest::SRasterFile geoTiff;
+    ASSERT_TRUE(HostProgramTest::ReadRasterFile(output.filePath("europe-laea.tif"), geoTiff));
+    EXPECT_TRUE(HostProgramTest::IsEpsgSystem(geoTiff.wkt, 3035)) << geoTiff.wkt;
+    ASSERT_TRUE(geoTiff.hasGeoTransform);
+    EXPECT_DOUBLE_EQ(geoTiff.geoTransform[1], 25000.0);
+    EXPECT_DOUBLE_EQ(geoTiff.geoTransform[5], -25000.0);
+    EXPECT_DOUBLE_EQ(geoTiff.geoTransform[2], 0.0);
+    EXPECT_DOUBLE_EQ(geoTiff.geoTransform[4], 0.0);
+}
