@@ -52,15 +52,10 @@ public:
     }
 
     // One call of a notifier the plug-in registered: the same clauses, except that a platform
-    // error shows its message without the details; the editor's own operation then goes on. A box
-    // or dialog the notification shows (the reference-file chooser of an Open) takes the answers
-    // queued before it, as one shown by an entry call does.
+    // error shows its message without the details; the editor's own operation then goes on.
     template <class Dispatch> static void Notify(Dispatch&& dispatch) noexcept
     {
-        Guarded(false, [&] {
-            Core::CScriptSuiteBridge::TakeAnswers();
-            return AsCurrent(dispatch);
-        });
+        Guarded(false, [&] { return AsCurrent(dispatch); });
     }
 
 private:

@@ -35,6 +35,13 @@ std::array<double, 6> const kWorldMapTransform = {-180.0, 0.17578125, 0.0, 90.0,
     return ::testing::AssertionSuccess();
 }
 
+// The log with the lines of each box's text joined again: the log wraps a long text onto lines
+// indented under its first.
+QString Unwrapped(QString const& printed)
+{
+    return QString(printed).replace("\n           ", " ");
+}
+
 QString FileText(QString const& path)
 {
     QFile file(path);
@@ -202,4 +209,75 @@ TEST_F(TransformDialogRun, SameAsAnotherMapTransformsIntoItsSystemWithThePixelSi
     EXPECT_DOUBLE_EQ(geoTiff.geoTransform[5], -25000.0);
     EXPECT_DOUBLE_EQ(geoTiff.geoTransform[2], 0.0);
     EXPECT_DOUBLE_EQ(geoTiff.geoTransform[4], 0.0);
+}
+
+namespace
+{
+
+class TransformSuitabilityRun : public HostProgramTest::SampleRun
+{
+protected:
+    void SetUp() override { PlaySample("earth-transform-suitability.json"); }
+};
+
+class NoDatumShiftRun : public HostProgramTest::SampleRun
+{
+protected:
+    void SetUp() override { PlaySample("earth-no-datum-shift.json"); }
+};
+
+} // namespace
+
+// Same As: a map in DHDN / 3-degree Gauss-Kruger zone 3, whose area is Germany, for a map of
+// Europe: the warning that the system is undefined for most of the map comes before the pixel
+// question, and the Transform goes on into that system.
+TEST_F(TransformSuitabilityRun, ASystemUndefinedForMostOfTheMapIsWarnedAboutAndStillTaken)
+{
+    if (!Played())
+        return;
+    QString const log = Unwrapped(printed);
+    EXPECT_TRUE(log.contains("widget sameAsCSRadio clicked\n"
+                             "  product: box \"Orvella\": The selected coordinate system seems to be undefined for "
+                             "most of the document's geographical area. While it may still be possible to use it, you "
+                             "may want to consider selecting a coordinate system that better fits the document's "
+                             "area. | Don't show this message again\n"
+                             "  product: box \"Orvella\" -> 1\n"
+                             "  product: box \"Orvella\": Do you want to update the pixel dimensions to match these "
+                             "of the selected document (e.g. for the purpose of mosaicking).?\n"
+                             "  product: box \"Orvella\" -> 4\n"
+                             "  product: widget sameAsCombobox = \"germany.jpg (DHDN / 3-d...ger zone 3)\"\n"))
+        << log.toStdString();
+    EXPECT_TRUE(log.contains("dialog \"Transform\" -> 1"));
+    EXPECT_TRUE(log.contains("History: 1 snapshot \"europe.jpg\" #36; 2 \"Open\" #37; 3 \"Specify Coordinate "
+                             "System\" #38; 4 \"Rectangular Marquee\" #39; 5 \"Crop\" #40; 6 \"Transform\" #64 (current)"));
+
+    HostProgramTest::SRasterFile geoTiff;
+    ASSERT_TRUE(HostProgramTest::ReadRasterFile(output.filePath("europe-dhdn.tif"), geoTiff));
+    EXPECT_TRUE(HostProgramTest::IsEpsgSystem(geoTiff.wkt, 31467)) << geoTiff.wkt;
+    ASSERT_TRUE(geoTiff.hasGeoTransform);
+    EXPECT_DOUBLE_EQ(geoTiff.geoTransform[1], 20000.0);
+    EXPECT_DOUBLE_EQ(geoTiff.geoTransform[5], -20000.0);
+}
+
+// No datum shift leads from WGS 84 to the GRS 1980 authalic sphere: the Transform tells the user
+// so, once, and still transforms without one.
+TEST_F(NoDatumShiftRun, TheTransformWithoutAnyDatumShiftSaysSoAndGoesOn)
+{
+    if (!Played())
+        return;
+    QString const log = Unwrapped(printed);
+    EXPECT_TRUE(printed.contains("please note:\n")) << printed.toStdString();
+    EXPECT_TRUE(log.contains("No datum shifts were found between the source and destination coordinate systems. The "
+                             "result may not be precise. | Don't show this message again in this session\n"
+                             "  product: box \"Orvella\" -> 1"))
+        << log.toStdString();
+    EXPECT_EQ(log.count("No datum shifts were found"), 1);
+    EXPECT_TRUE(log.contains("6 \"Transform\" #36 (current)"));
+
+    HostProgramTest::SRasterFile geoTiff;
+    ASSERT_TRUE(HostProgramTest::ReadRasterFile(output.filePath("europe-sphere.tif"), geoTiff));
+    EXPECT_TRUE(HostProgramTest::IsEpsgSystem(geoTiff.wkt, 4047)) << geoTiff.wkt;
+    ASSERT_TRUE(geoTiff.hasGeoTransform);
+    // Longitudes stay as they were: Europe's crop starts 939 pixels east of -180 degrees.
+    EXPECT_NEAR(geoTiff.geoTransform[0], -180.0 + 939 * 0.17578125, 0.2);
 }
