@@ -281,3 +281,64 @@ TEST_F(NoDatumShiftRun, TheTransformWithoutAnyDatumShiftSaysSoAndGoesOn)
     // Longitudes stay as they were: Europe's crop starts 939 pixels east of -180 degrees.
     EXPECT_NEAR(geoTiff.geoTransform[0], -180.0 + 939 * 0.17578125, 0.2);
 }
+
+namespace
+{
+
+class PixelDimensionsRun : public HostProgramTest::SampleRun
+{
+protected:
+    void SetUp() override { PlaySample("earth-pixel-dimensions.json"); }
+};
+
+} // namespace
+
+// Modify... from the Transform dialog: User specified with the central latitude 60 makes the pixels
+// of 0.2 degree height 0.4 degree wide; then Specify Coordinate System with none takes the system
+// away, and the TIFF saved last holds the transform without one.
+TEST_F(PixelDimensionsRun, ACentralLatitudeOfSixtyDoublesThePixelWidthAndNoSystemLeavesTheTransform)
+{
+    if (!Played())
+        return;
+    EXPECT_TRUE(printed.contains("  product: widget pixelSizeLineEdit = \"0.2\"\n"
+                                 "  product: dialog \"Modify Pixel Dimensions\": Transformation: Geodetic to Geodetic | "
+                                 "This option keeps the pixel dimension ratio the same as in the source image. It allows "
+                                 "you to keep transformed image extents close to the original ones. | Pixel Size     | "
+                                 "X: | Y: | deg | Central Latitude: | deg\n"
+                                 "  product: widget pRadioButtonUserSpecified clicked\n"
+                                 "  product: widget pEditCentralLatitude = \"60\"\n"
+                                 "  product: widget pButtonOk clicked\n"
+                                 "  product: dialog \"Modify Pixel Dimensions\" -> 1\n"
+                                 "  product: widget advancedPixelSizeButton clicked\n"
+                                 "  product: widget OKButton clicked\n"
+                                 "  product: dialog \"Transform\" -> 1"))
+        << printed.toStdString();
+    EXPECT_TRUE(printed.contains("recorded {'CSNm': 'TEXT' \"WGS 84\", 'CSIs': 'TEXT' \"GC\", 'CSCo': 'TEXT' "
+                                 "\"WGS84_coordinate_system\", 'PxSY': 'doub' 0.2, 'CnLt': 'doub' 60,"));
+    HostProgramTest::SRasterFile geoTiff;
+    ASSERT_TRUE(HostProgramTest::ReadRasterFile(output.filePath("europe-60-geo.tif"), geoTiff));
+    EXPECT_TRUE(HostProgramTest::IsEpsgSystem(geoTiff.wkt, 4326)) << geoTiff.wkt;
+    ASSERT_TRUE(geoTiff.hasGeoTransform);
+    EXPECT_NEAR(geoTiff.geoTransform[1], 0.4, 1e-12);
+    EXPECT_NEAR(geoTiff.geoTransform[5], -0.2, 1e-12);
+
+    // The box before the dialog, Yes, and the dialog without a system.
+    QString const log = Unwrapped(printed);
+    EXPECT_TRUE(log.contains("box \"Image Already Has Coordinate System\": <qt>This image already has a coordinate "
+                             "system. Overwriting the source coordinate system may damage georeferencing.<br><br>"
+                             "<i>Hint:</i> If you intended to perform a transformation, click the Transform button in "
+                             "the palette instead.<br><br>Are you sure you want to proceed?</qt>\n"
+                             "  product: box \"Image Already Has Coordinate System\" -> 3\n"
+                             "  product: dialog \"Specify Coordinate System\": WGS 84\n"
+                             "  product: widget unknownCSRadio clicked\n"
+                             "  product: widget okButton clicked\n"
+                             "  product: dialog \"Specify Coordinate System\" -> 1"))
+        << log.toStdString();
+    EXPECT_TRUE(log.contains("6 \"Transform\" #33; 7 \"Specify Coordinate System\" #34 (current)"));
+    HostProgramTest::SRasterFile tiff;
+    ASSERT_TRUE(HostProgramTest::ReadRasterFile(output.filePath("europe-60.tif"), tiff));
+    EXPECT_TRUE(tiff.wkt.empty()) << tiff.wkt;
+    ASSERT_TRUE(tiff.hasGeoTransform);
+    EXPECT_NEAR(tiff.geoTransform[1], 0.4, 1e-12);
+    EXPECT_NEAR(tiff.geoTransform[5], -0.2, 1e-12);
+}
