@@ -342,3 +342,39 @@ TEST_F(PixelDimensionsRun, ACentralLatitudeOfSixtyDoublesThePixelWidthAndNoSyste
     EXPECT_NEAR(tiff.geoTransform[1], 0.4, 1e-12);
     EXPECT_NEAR(tiff.geoTransform[5], -0.2, 1e-12);
 }
+
+namespace
+{
+
+class NotGeoreferencedRun : public HostProgramTest::SampleRun
+{
+protected:
+    void SetUp() override { PlaySample("earth-not-georeferenced.json"); }
+};
+
+} // namespace
+
+// Commands that need a georeference, or a coordinate system, are refused with a box that says
+// which is missing, and the History gains no state; Convert to GeoTIFF of a map with a world file
+// and no system writes the transform alone.
+TEST_F(NotGeoreferencedRun, CommandsTheMapCannotServeAreRefusedWithTheReason)
+{
+    if (!Played())
+        return;
+    QString const log = Unwrapped(printed);
+    EXPECT_TRUE(log.contains("box \"Orvella\": Failed to execute command. The document has to be georeferenced. The "
+                             "command Specify Coordinate System has been aborted."))
+        << log.toStdString();
+    EXPECT_TRUE(log.contains("box \"Orvella\": Failed to execute command. The document has to be georeferenced. The "
+                             "command Transform has been aborted."));
+    EXPECT_TRUE(log.contains("box \"Orvella\": Failed to execute command. The document has to have a coordinate "
+                             "system. The command Transform has been aborted."));
+    EXPECT_EQ(log.count("refused as awaited: -128"), 3);
+    EXPECT_FALSE(log.contains("\"Specify Coordinate System\" #"));
+    EXPECT_FALSE(log.contains("\"Transform\" #"));
+
+    HostProgramTest::SRasterFile geoTiff;
+    ASSERT_TRUE(HostProgramTest::ReadRasterFile(output.filePath("nosystem.tif"), geoTiff));
+    EXPECT_TRUE(geoTiff.wkt.empty()) << geoTiff.wkt;
+    EXPECT_TRUE(HasTransform(output.filePath("nosystem.tif"), kWorldMapTransform));
+}
