@@ -378,3 +378,37 @@ TEST_F(NotGeoreferencedRun, CommandsTheMapCannotServeAreRefusedWithTheReason)
     EXPECT_TRUE(geoTiff.wkt.empty()) << geoTiff.wkt;
     EXPECT_TRUE(HasTransform(output.filePath("nosystem.tif"), kWorldMapTransform));
 }
+
+namespace
+{
+
+class ImportPointsRun : public HostProgramTest::SampleRun
+{
+protected:
+    void SetUp() override { PlaySample("earth-import-points.json"); }
+};
+
+} // namespace
+
+// Import... in the georeference dialog reads a whitespace-delimited text file: the comment and the
+// blank line are passed over, the line of column titles is counted in one box, and the four points
+// fitted with Affine give the saved TIFF the map's transform.
+TEST_F(ImportPointsRun, TheTextFilesPointsFillTheTableAndGiveTheMapItsTransform)
+{
+    if (!Played())
+        return;
+    EXPECT_TRUE(printed.contains("open file \"Choose a reference file\" -> \"" + output.filePath("earth-points.txt") +
+                                 "\" | Text files (*.txt *.TXT)\n"
+                                 "  product: box \"Orvella\": One non-empty line was ignored.\n"
+                                 "  product: box \"Orvella\" -> 1\n"
+                                 "  product: widget buttonImport clicked\n"
+                                 "  product: cell (0, 2) reads \"0\"\n"
+                                 "  product: cell (0, 4) reads \"-180.000\"\n"
+                                 "  product: cell (3, 3) reads \"768\"\n"
+                                 "  product: cell (3, 5) reads \"-45.000\"\n"))
+        << printed.toStdString();
+    EXPECT_TRUE(printed.contains("dialog \"Georeference\" -> 1"));
+    EXPECT_TRUE(printed.contains("History: 1 snapshot \"earth.jpg\" #5; 2 \"Open\" #6; 3 \"Georeference\" #7 (current)"));
+    ASSERT_TRUE(QFile::exists(output.filePath("earth.tfw")));
+    EXPECT_TRUE(HasTransform(output.filePath("earth.tif"), kWorldMapTransform));
+}
