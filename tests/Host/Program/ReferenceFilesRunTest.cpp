@@ -8,10 +8,12 @@
 #include <array>
 #include <cmath>
 
-// Reference files played as a user plays them: the world map's georeference exported as an ER
-// Mapper header, a MapInfo TAB file and an RSF file and each read back beside a fresh copy of the
-// map; the chooser of an image with two world files; Specify Coordinate System and Transform with
-// the system of another open document.
+// Reference files and the dialogs around them, played as a user plays them: the world map's
+// georeference exported as an ER Mapper header, a MapInfo TAB file and an RSF file and each read
+// back beside a fresh copy of the map; the chooser of an image with two world files; Specify
+// Coordinate System and Transform with the system of another open document, the warnings about an
+// unsuitable system and a missing datum shift, Modify Pixel Dimensions; commands refused on a map
+// that cannot serve them; control points imported from a text file.
 
 namespace
 {
