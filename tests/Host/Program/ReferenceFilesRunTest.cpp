@@ -171,6 +171,30 @@ TEST_F(ReferenceChoiceRun, TheChosenWorldFileAndTheOtherMapsSystemAreTaken)
     EXPECT_TRUE(HasTransform(output.filePath("two-geo.tif"), kWorldMapTransform));
 }
 
+// Cancel in the chooser takes no file; OK with the check box on takes the file chosen, and from
+// then on a map with a world file (the default reference format) and a TAB file beside it opens
+// with the world file, without asking.
+TEST_F(ReferenceChoiceRun, CancelTakesNoFileAndTheCheckBoxStopsTheQuestion)
+{
+    if (!Played())
+        return;
+    EXPECT_TRUE(printed.contains("  product: widget CancelButton clicked\n"
+                                 "  product: dialog \"Reference File Ambiguity\" -> 0\n"
+                                 "step 19: open " + output.filePath("three.jpg")))
+        << printed.toStdString();
+    EXPECT_TRUE(printed.contains("item 7: \"Specify...\" tip \"Click here to specify the reference file\""));
+    EXPECT_TRUE(printed.contains("  product: widget referenceFilesCombobox = \"three.tab\"\n"
+                                 "  product: widget useDefaultCheckbox clicked\n"
+                                 "  product: widget OKButton clicked\n"
+                                 "  product: dialog \"Reference File Ambiguity\" -> 1\n"));
+    EXPECT_EQ(printed.count("dialog \"Reference File Ambiguity\": "), 3);
+
+    // three.tab's georeference: half the pixel size, from (-90, 45).
+    std::array<double, 6> const half = {-90.0, 0.087890625, 0.0, 45.0, 0.0, -0.087890625};
+    EXPECT_TRUE(HasTransform(output.filePath("three-geo.tif"), half));
+    EXPECT_TRUE(HasTransform(output.filePath("four-geo.tif"), kWorldMapTransform));
+}
+
 namespace
 {
 
