@@ -438,3 +438,54 @@ TEST_F(ImportPointsRun, TheTextFilesPointsFillTheTableAndGiveTheMapItsTransform)
     ASSERT_TRUE(QFile::exists(output.filePath("earth.tfw")));
     EXPECT_TRUE(HasTransform(output.filePath("earth.tif"), kWorldMapTransform));
 }
+
+namespace
+{
+
+class BrowseSystemsRun : public HostProgramTest::SampleRun
+{
+protected:
+    void SetUp() override { PlaySample("earth-browse-systems.json"); }
+};
+
+} // namespace
+
+// Browse... in Specify Coordinate System and in the Transform dialog opens the coordinate-system
+// picker: a system of western North America for the map of Europe is warned about and still taken;
+// WGS 84 taken again, then ETRS89-extended / LAEA Europe as the Transform's destination, which the
+// GeoTIFF holds with the pixel size typed. Each command is one History state.
+TEST_F(BrowseSystemsRun, SystemsPickedInThePickerAreTakenWithTheWarningForAnUnsuitableOne)
+{
+    if (!Played())
+        return;
+    QString const log = Unwrapped(printed);
+    EXPECT_TRUE(log.contains("  product: dialog \"Select Coordinate System\": Search by name or code:\n"
+                             "  product: widget coordSysList = \"NAD83 / UTM zone 10N\"\n"
+                             "  product: dialog \"Select Coordinate System\" -> 1\n"
+                             "  product: box \"Orvella\": The selected coordinate system seems to be undefined for "
+                             "the document's geographical extents (check system's envelope definition!). We "
+                             "recommend choosing a coordinate system that better fits the document's area. | Don't "
+                             "show this message again\n"
+                             "  product: box \"Orvella\" -> 1\n"
+                             "  product: widget browseCSButton clicked\n"
+                             "  product: widget okButton clicked\n"
+                             "  product: dialog \"Specify Coordinate System\" -> 1"))
+        << log.toStdString();
+    EXPECT_TRUE(log.contains("recorded {'CSNm': 'TEXT' \"NAD83 / UTM zone 10N\","));
+    EXPECT_TRUE(log.contains("dialog \"Specify Coordinate System\": NAD83 / UTM zone 10N\n"));
+    // WGS 84 lies over Europe: no warning the second time.
+    EXPECT_EQ(log.count("seems to be undefined"), 1);
+    EXPECT_TRUE(log.contains("  product: dialog \"Select Destination Coordinate System\": Search by name or code:\n"
+                             "  product: widget coordSysList = \"ETRS89-extended / LAEA Europe\"\n"
+                             "  product: dialog \"Select Destination Coordinate System\" -> 1\n"));
+    EXPECT_TRUE(log.contains("dialog \"Transform\" -> 1"));
+    EXPECT_TRUE(log.contains("5 \"Crop\" #9; 6 \"Specify Coordinate System\" #10; 7 \"Specify Coordinate System\" "
+                             "#11; 8 \"Transform\" #36 (current)"));
+
+    HostProgramTest::SRasterFile geoTiff;
+    ASSERT_TRUE(HostProgramTest::ReadRasterFile(output.filePath("europe-laea.tif"), geoTiff));
+    EXPECT_TRUE(HostProgramTest::IsEpsgSystem(geoTiff.wkt, 3035)) << geoTiff.wkt;
+    ASSERT_TRUE(geoTiff.hasGeoTransform);
+    EXPECT_DOUBLE_EQ(geoTiff.geoTransform[1], 25000.0);
+    EXPECT_DOUBLE_EQ(geoTiff.geoTransform[5], -25000.0);
+}
