@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QString>
 
 #include <array>
@@ -17,6 +18,13 @@
 
 namespace
 {
+
+// The log with the History entries' IDs left out: they count every state the editor made on the
+// way, which is not what these runs check.
+QString WithoutEntryIds(QString const& log)
+{
+    return QString(log).remove(QRegularExpression(" #\\d+"));
+}
 
 // The world file of the samples gives the centre of the first pixel; GDAL's transform starts at
 // its corner.
@@ -162,7 +170,7 @@ TEST_F(ReferenceChoiceRun, TheChosenWorldFileAndTheOtherMapsSystemAreTaken)
     EXPECT_TRUE(printed.contains("dialog \"Specify Coordinate System\": No Coordinate System Specified"));
     EXPECT_TRUE(printed.contains("widget sameAsCombobox = \"earth.jpg (WGS 84)\"\n"));
     EXPECT_TRUE(printed.contains("dialog \"Specify Coordinate System\" -> 1"));
-    EXPECT_TRUE(printed.contains("History: 1 snapshot \"two.jpg\" #8; 2 \"Open\" #9; 3 \"Specify Coordinate System\" #10 (current)"));
+    EXPECT_TRUE(WithoutEntryIds(printed).contains("History: 1 snapshot \"two.jpg\"; 2 \"Open\"; 3 \"Specify Coordinate System\" (current)"));
 
     HostProgramTest::SRasterFile geoTiff;
     ASSERT_TRUE(HostProgramTest::ReadRasterFile(output.filePath("two-geo.tif"), geoTiff));
@@ -224,8 +232,8 @@ TEST_F(TransformDialogRun, SameAsAnotherMapTransformsIntoItsSystemWithThePixelSi
     EXPECT_TRUE(printed.contains("recorded {'CSNm': 'TEXT' \"ETRS89-extended / LAEA Europe\", 'CSIs': 'TEXT' \"EPSG\", "
                                  "'CSCo': 'TEXT' \"3035\", 'PxSY': 'doub' 25000, 'PxSX': 'doub' 25000, 'RsMt': 'enum' "
                                  "'RsTp' 'Biln'}"));
-    EXPECT_TRUE(printed.contains("History: 1 snapshot \"europe.jpg\" #34; 2 \"Open\" #35; 3 \"Specify Coordinate "
-                                 "System\" #36; 4 \"Rectangular Marquee\" #37; 5 \"Crop\" #38; 6 \"Transform\" #63 (current)"));
+    EXPECT_TRUE(WithoutEntryIds(printed).contains("History: 1 snapshot \"europe.jpg\"; 2 \"Open\"; 3 \"Specify Coordinate "
+                                 "System\"; 4 \"Rectangular Marquee\"; 5 \"Crop\"; 6 \"Transform\" (current)"));
 
     HostProgramTest::SRasterFile geoTiff;
     ASSERT_TRUE(HostProgramTest::ReadRasterFile(output.filePath("europe-laea.tif"), geoTiff));
@@ -274,8 +282,8 @@ TEST_F(TransformSuitabilityRun, ASystemUndefinedForMostOfTheMapIsWarnedAboutAndS
                              "  product: widget sameAsCombobox = \"germany.jpg (DHDN / 3-d...ger zone 3)\"\n"))
         << log.toStdString();
     EXPECT_TRUE(log.contains("dialog \"Transform\" -> 1"));
-    EXPECT_TRUE(log.contains("History: 1 snapshot \"europe.jpg\" #36; 2 \"Open\" #37; 3 \"Specify Coordinate "
-                             "System\" #38; 4 \"Rectangular Marquee\" #39; 5 \"Crop\" #40; 6 \"Transform\" #64 (current)"));
+    EXPECT_TRUE(WithoutEntryIds(log).contains("History: 1 snapshot \"europe.jpg\"; 2 \"Open\"; 3 \"Specify Coordinate "
+                             "System\"; 4 \"Rectangular Marquee\"; 5 \"Crop\"; 6 \"Transform\" (current)"));
 
     HostProgramTest::SRasterFile geoTiff;
     ASSERT_TRUE(HostProgramTest::ReadRasterFile(output.filePath("europe-dhdn.tif"), geoTiff));
@@ -298,7 +306,7 @@ TEST_F(NoDatumShiftRun, TheTransformWithoutAnyDatumShiftSaysSoAndGoesOn)
                              "  product: box \"Orvella\" -> 1"))
         << log.toStdString();
     EXPECT_EQ(log.count("No datum shifts were found"), 1);
-    EXPECT_TRUE(log.contains("6 \"Transform\" #36 (current)"));
+    EXPECT_TRUE(WithoutEntryIds(log).contains("6 \"Transform\" (current)"));
 
     HostProgramTest::SRasterFile geoTiff;
     ASSERT_TRUE(HostProgramTest::ReadRasterFile(output.filePath("europe-sphere.tif"), geoTiff));
@@ -360,7 +368,7 @@ TEST_F(PixelDimensionsRun, ACentralLatitudeOfSixtyDoublesThePixelWidthAndNoSyste
                              "  product: widget okButton clicked\n"
                              "  product: dialog \"Specify Coordinate System\" -> 1"))
         << log.toStdString();
-    EXPECT_TRUE(log.contains("6 \"Transform\" #33; 7 \"Specify Coordinate System\" #34 (current)"));
+    EXPECT_TRUE(WithoutEntryIds(log).contains("6 \"Transform\"; 7 \"Specify Coordinate System\" (current)"));
     HostProgramTest::SRasterFile tiff;
     ASSERT_TRUE(HostProgramTest::ReadRasterFile(output.filePath("europe-60.tif"), tiff));
     EXPECT_TRUE(tiff.wkt.empty()) << tiff.wkt;
@@ -434,7 +442,7 @@ TEST_F(ImportPointsRun, TheTextFilesPointsFillTheTableAndGiveTheMapItsTransform)
                                  "  product: cell (3, 5) reads \"-45.000\"\n"))
         << printed.toStdString();
     EXPECT_TRUE(printed.contains("dialog \"Georeference\" -> 1"));
-    EXPECT_TRUE(printed.contains("History: 1 snapshot \"earth.jpg\" #5; 2 \"Open\" #6; 3 \"Georeference\" #7 (current)"));
+    EXPECT_TRUE(WithoutEntryIds(printed).contains("History: 1 snapshot \"earth.jpg\"; 2 \"Open\"; 3 \"Georeference\" (current)"));
     ASSERT_TRUE(QFile::exists(output.filePath("earth.tfw")));
     EXPECT_TRUE(HasTransform(output.filePath("earth.tif"), kWorldMapTransform));
 }
@@ -479,8 +487,8 @@ TEST_F(BrowseSystemsRun, SystemsPickedInThePickerAreTakenWithTheWarningForAnUnsu
                              "  product: widget coordSysList = \"ETRS89-extended / LAEA Europe\"\n"
                              "  product: dialog \"Select Destination Coordinate System\" -> 1\n"));
     EXPECT_TRUE(log.contains("dialog \"Transform\" -> 1"));
-    EXPECT_TRUE(log.contains("5 \"Crop\" #9; 6 \"Specify Coordinate System\" #10; 7 \"Specify Coordinate System\" "
-                             "#11; 8 \"Transform\" #36 (current)"));
+    EXPECT_TRUE(WithoutEntryIds(log).contains("5 \"Crop\"; 6 \"Specify Coordinate System\"; 7 \"Specify Coordinate System\"; "
+                                              "8 \"Transform\" (current)"));
 
     HostProgramTest::SRasterFile geoTiff;
     ASSERT_TRUE(HostProgramTest::ReadRasterFile(output.filePath("europe-laea.tif"), geoTiff));
