@@ -60,6 +60,8 @@ public:
 
 private:
     static void RefuseSecondCopy();
+    // Stops the coordinate platform this product started; a later set-up starts it afresh.
+    static void StopPlatform();
     static void WarnOfNonLatinFolder();
 
     SPPlugin* m_pluginRef = nullptr;

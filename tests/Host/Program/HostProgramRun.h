@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 
 #include <array>
+#include <functional>
 #include <string>
 
 namespace HostProgramTest
@@ -38,10 +39,14 @@ inline QStringList StagedBundle()
     return {"--bundle", ORVELLA_STAGED_BUNDLE};
 }
 
-// An empty install prefix runs the program with none in its environment.
+// An empty install prefix runs the program with none in its environment. `inChild` runs in the
+// program's process before it starts (to become another user, for one), and `variables` are set
+// in its environment over this one's.
 inline SHostRun RunHostScript(QString const& script, QString const& output, QString const& settings,
                               QStringList const& extra = StagedBundle(),
-                              QString const& installPrefix = ORVELLA_STAGE_PREFIX)
+                              QString const& installPrefix = ORVELLA_STAGE_PREFIX,
+                              std::function<void()> const& inChild = {},
+                              QProcessEnvironment const& variables = {})
 {
     QProcess program;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -50,7 +55,10 @@ inline SHostRun RunHostScript(QString const& script, QString const& output, QStr
     else
         environment.insert("ORVELLA_INSTALL_PREFIX", installPrefix);
     environment.remove("ORVELLA_BUNDLE");
+    environment.insert(variables);
     program.setProcessEnvironment(environment);
+    if (inChild)
+        program.setChildProcessModifier(inChild);
     program.start(ORVELLA_HOST_PROGRAM,
                   QStringList{"run", script, "--output", output, "--settings", settings} + extra);
     SHostRun run;
