@@ -1,6 +1,7 @@
 // The product in installations that are not as they should be: a settings folder its user may not
 // write, a bundle without its Listener. Each is played by the program, as a user starts it.
 
+#include "tests/Faults/FaultEnvironment.h"
 #include "tests/Host/Program/HostProgramRun.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,6 @@
 #include <QJsonValue>
 #include <QTemporaryDir>
 
-#include <grp.h>
 #include <unistd.h>
 
 namespace
@@ -24,6 +24,7 @@ using HostProgramTest::SHostRun;
 
 constexpr uid_t kNobody = 65534;
 constexpr gid_t kNoGroup = 65534;
+// The exit code of a child that could not become the unprivileged user (Faults::InChild's too).
 constexpr int kCannotBecomeNobody = 125;
 
 QString const kWorldFile = QString(ORVELLA_SOURCE_DIR) + "/Host/Program/samples/earth.jgw";
@@ -61,6 +62,15 @@ QString Flat(SHostRun const& run)
     return QString(run.printed + run.errors).simplified();
 }
 
+// What the program needs to read of the build and the sources.
+bool CanReachTheInstallation()
+{
+    QByteArray const dataSource = QByteArray(ORVELLA_STAGE_PREFIX) +
+                                  "/Applications/Halvoren/Orvella/Orvella Plug-in/Data Source Files/halvoren.xml";
+    return ::access(ORVELLA_HOST_PROGRAM, X_OK) == 0 && ::access(ORVELLA_STAGED_BUNDLE "/libOrvella.so", R_OK) == 0 &&
+           ::access(dataSource.constData(), R_OK) == 0 && ::access(QFile::encodeName(kWorldFile).constData(), R_OK) == 0;
+}
+
 // A user other than the administrator, whom no permission stops: the program runs as "nobody"
 // when the test runs as root, and as the test's own user otherwise.
 class UnprivilegedRun : public ::testing::Test
@@ -73,6 +83,11 @@ protected:
         ASSERT_TRUE(output.isValid() && settings.isValid() && home.isValid() && scripts.isValid());
         if (::geteuid() == 0)
         {
+            int const reached = Faults::InChild(Faults::BecomeUnprivileged, [] { return CanReachTheInstallation() ? 0 : 1; });
+            if (reached == kCannotBecomeNobody)
+                GTEST_SKIP() << "this process cannot become the user nobody";
+            if (reached != 0)
+                GTEST_SKIP() << "the user nobody cannot reach the program, the staged bundle or the sample files here";
             // The user's own folders; only the settings folder stays the administrator's.
             for (QTemporaryDir const* folder : {&output, &home})
                 ASSERT_EQ(::chown(QFile::encodeName(folder->path()).constData(), kNobody, kNoGroup), 0);
@@ -101,10 +116,7 @@ protected:
         SHostRun const run = HostProgramTest::RunHostScript(script, output.path(), settings.path(),
                                                             HostProgramTest::StagedBundle(), ORVELLA_STAGE_PREFIX,
                                                             [] {
-                                                                if (::geteuid() != 0)
-                                                                    return;
-                                                                if (::setgroups(0, nullptr) != 0 ||
-                                                                    ::setgid(kNoGroup) != 0 || ::setuid(kNobody) != 0)
+                                                                if (!Faults::BecomeUnprivileged())
                                                                     ::_exit(kCannotBecomeNobody);
                                                             },
                                                             environment);
