@@ -13,6 +13,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <unistd.h>
@@ -71,6 +72,20 @@ bool CanReachTheInstallation()
            ::access(dataSource.constData(), R_OK) == 0 && ::access(QFile::encodeName(kWorldFile).constData(), R_OK) == 0;
 }
 
+// Whether a program started as the unprivileged user may read its own memory map, which
+// AddressSanitizer reads to know the program's stack. Where /proc gives such a process's files to
+// the administrator, the sanitizer reports false errors.
+bool UnprivilegedProgramReadsItsMemoryMap()
+{
+    QProcess cat;
+    cat.setChildProcessModifier([] {
+        if (!Faults::BecomeUnprivileged())
+            ::_exit(kCannotBecomeNobody);
+    });
+    cat.start("/bin/cat", {"/proc/self/maps"});
+    return cat.waitForFinished(30000) && cat.exitStatus() == QProcess::NormalExit && cat.exitCode() == 0;
+}
+
 // A user other than the administrator, whom no permission stops: the program runs as "nobody"
 // when the test runs as root, and as the test's own user otherwise.
 class UnprivilegedRun : public ::testing::Test
@@ -88,6 +103,8 @@ protected:
                 GTEST_SKIP() << "this process cannot become the user nobody";
             if (reached != 0)
                 GTEST_SKIP() << "the user nobody cannot reach the program, the staged bundle or the sample files here";
+            if (Faults::kAddressSanitizer && !UnprivilegedProgramReadsItsMemoryMap())
+                GTEST_SKIP() << "a sanitized program run as the user nobody cannot read its memory map here";
             // The user's own folders; only the settings folder stays the administrator's.
             for (QTemporaryDir const* folder : {&output, &home})
                 ASSERT_EQ(::chown(QFile::encodeName(folder->path()).constData(), kNobody, kNoGroup), 0);
