@@ -30,8 +30,7 @@ constexpr int kCannotBecomeNobody = 125;
 
 QString const kWorldFile = QString(ORVELLA_SOURCE_DIR) + "/Host/Program/samples/earth.jgw";
 
-// Opens the world map (the product finds its world file), gives it WGS 84 and converts it to
-// GeoTIFF.
+// Opens a copy of the world map beside its world file, which the product finds.
 QJsonArray GeoreferencedMapSteps()
 {
     return QJsonArray{
@@ -57,7 +56,7 @@ bool WriteScript(QString const& path, QJsonArray const& steps)
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(QJsonDocument(steps).toJson()) > 0;
 }
 
-// The product's boxes and the editor's messages, one line each.
+// What the program printed, its boxes' wrapped lines joined again.
 QString Flat(SHostRun const& run)
 {
     return QString(run.printed + run.errors).simplified();
