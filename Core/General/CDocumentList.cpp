@@ -197,8 +197,26 @@ void CDocumentList::CoreSynchronizeDocumentList()
         SetCurrentDocument(current);
 }
 
+CString CDocumentList::kErrorDocumentsNotFollowed()
+{
+    return CString(QCoreApplication::translate("CDocumentList", "The %1 Listener plug-in is not loaded, so %1 does not "
+                                                                "follow the documents open in %2. Please reinstall %1.")
+                       .arg(Common::kProductName(), Common::kHostApplicationName()));
+}
+
+void CDocumentList::RefuseUnfollowedDocuments() const
+{
+    if (s_followedByListener || !CPSAutoPlugin::IsSetUp() || m_currentDocument != nullptr)
+        return;
+    std::vector<int32_t> hostIDs;
+    CDocumentDesc::GetDocumentIDList(hostIDs);
+    if (!hostIDs.empty())
+        throw Common::CException(kErrorDocumentsNotFollowed(), Common::CException::eNormal, CEXCEPTION_LOCATION);
+}
+
 void CDocumentList::ConditionalSynchronizeDocumentList()
 {
+    RefuseUnfollowedDocuments();
     GrafPort* window = nullptr;
     int count = 0;
     bool const changed = Common::Photoshop::IsPSDocViewWndHierarchyChanged(window, count);

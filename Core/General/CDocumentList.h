@@ -69,7 +69,10 @@ public:
 
     // Brings the list in line with the editor's open documents.
     void CoreSynchronizeDocumentList();
-    // The same, when the editor's document windows changed since the last time.
+    // The same, when the editor's document windows changed since the last time. While the product
+    // is set up only its Listener makes the editor's documents known here: without it, and with
+    // documents open in the editor that the list does not know, this throws CException
+    // kErrorDocumentsNotFollowed rather than let them look like none.
     void ConditionalSynchronizeDocumentList();
 
     // The matches in ascending ID order, the excluded document left out; a type outside 0 to 9
@@ -104,6 +107,12 @@ public:
     // Opened documents are followed once the Listener has handled the editor's first notification.
     static void SetNotifyEventProcessed(bool processed) { s_notifyEventProcessed = processed; }
     static bool IsNotifyEventProcessed() { return s_notifyEventProcessed; }
+    // Whether the Listener is started and hears the editor's documents for the list.
+    static void SetFollowedByListener(bool followed) { s_followedByListener = followed; }
+    static bool IsFollowedByListener() { return s_followedByListener; }
+    // "The %1 Listener plug-in is not loaded, so %1 does not follow the documents open in %2. Please
+    // reinstall %1." with the product and editor names filled in.
+    static Common::CString kErrorDocumentsNotFollowed();
     bool IsClosedWithoutSaving() const { return m_closedWithoutSaving; }
 
     // The application events.
@@ -172,6 +181,7 @@ private:
     // The action warning of an action or a batch while scripting support is off: the played
     // document becomes current first.
     void WarnOfUnsupportedAction(int documentID, bool& dontShow, bool restoreKeyboard);
+    void RefuseUnfollowedDocuments() const;
 
     std::map<int, CDocument*> m_documents;
     DocumentList m_recentDocuments;
@@ -179,6 +189,7 @@ private:
     bool m_closedWithoutSaving = false;
 
     static inline bool s_notifyEventProcessed = false;
+    static inline bool s_followedByListener = false;
 };
 
 } // namespace ORV::Core

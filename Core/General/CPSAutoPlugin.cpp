@@ -115,6 +115,7 @@ void CPSAutoPlugin::FirstPluginInit(SPBasicSuite* basic)
         RestoreCFBundleUnloadExecutableMacOS();
         throw;
     }
+    bool startedPlatform = false;
     try
     {
         Common::Photoshop::CPSShowPreferenceStore::Install();
@@ -125,6 +126,7 @@ void CPSAutoPlugin::FirstPluginInit(SPBasicSuite* basic)
         WarnOfNonLatinFolder();
         Common::CAdobePlugin::StoreApplicationModule();
         CreateSingletons();
+        startedPlatform = true;
         Common::Geo::CGeoBaseCommon::RUVInit();
         Common::Geo::CGeoBaseCommon::LoadDataSource(Common::CString(), Common::CString());
         s_loadedPlatform = true;
@@ -133,6 +135,10 @@ void CPSAutoPlugin::FirstPluginInit(SPBasicSuite* basic)
     }
     catch (...)
     {
+        // A platform this set-up started goes with it: left loaded, the next start-up would take
+        // it for another copy's.
+        if (startedPlatform)
+            StopPlatform();
         Common::Photoshop::CPSShowPreferenceStore::Uninstall();
         ReleaseSuites(basic);
         RestoreCFBundleUnloadExecutableMacOS();
@@ -176,7 +182,13 @@ void CPSAutoPlugin::DeleteSingletons()
     Common::Events::CEventDispatcher::Destroy();
     CFormatsDB::Destroy();
     CProductSingletons::DeleteAll();
+    StopPlatform();
+}
+
+void CPSAutoPlugin::StopPlatform()
+{
     Common::Geo::CGeoBaseCommon::RUVShutdown();
+    s_loadedPlatform = false;
 }
 
 void CPSAutoPlugin::RegisterHandlers()

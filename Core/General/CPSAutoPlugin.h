@@ -44,8 +44,8 @@ public:
     static void RegisterHandlers();
     static void ReloadPlugin(SPBasicSuite*) {}
 
-    // True once this product started the coordinate platform; a repository loaded without it is
-    // another copy's.
+    // True while the coordinate platform this product started is loaded; a repository loaded
+    // without it is another copy's.
     static bool HasLoadedPlatform() { return s_loadedPlatform; }
     // True while an automation plug-in is started.
     static bool IsSetUp();
@@ -60,6 +60,8 @@ public:
 
 private:
     static void RefuseSecondCopy();
+    // Stops the coordinate platform this product started; a later set-up starts it afresh.
+    static void StopPlatform();
     static void WarnOfNonLatinFolder();
 
     SPPlugin* m_pluginRef = nullptr;

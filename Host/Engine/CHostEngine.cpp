@@ -408,7 +408,17 @@ PIResult CHostEngine::SaveRegistry()
 {
     if (m_settingsFolder.empty())
         return kPINoError;
-    return CRegistryFile::Save(CRegistryFile::PathIn(m_settingsFolder), m_registry.PersistentEntries()) ? kPINoError : -36;
+    std::string error;
+    if (CRegistryFile::Save(CRegistryFile::PathIn(m_settingsFolder), m_registry.PersistentEntries(), error))
+    {
+        m_settingsUnsaved = false;
+        return kPINoError;
+    }
+    if (!m_settingsUnsaved)
+        std::fprintf(stderr, "Host: the settings cannot be stored in the folder %s (%s); they are kept until the editor quits\n",
+                     m_settingsFolder.c_str(), error.c_str());
+    m_settingsUnsaved = true;
+    return -36;
 }
 
 } // namespace Host

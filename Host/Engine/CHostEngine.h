@@ -188,7 +188,9 @@ public:
     // could not be read.
     bool UseSettingsFolder(std::string const& folder);
     std::string const& SettingsFolder() const { return m_settingsFolder; }
-    // 0 without a settings folder or when the file was written; -36 (I/O error) otherwise.
+    // 0 without a settings folder or when the file was written; -36 (I/O error) otherwise. The
+    // entries stay for the session either way; the first failure after a save that worked (or
+    // after the start) is reported once on the standard error stream, naming the folder.
     PIResult SaveRegistry();
 
     void SetCursorName(std::string name) { m_cursor = std::move(name); }
@@ -239,6 +241,7 @@ private:
     CLiveObjects<SPPluginListIterator> m_pluginIterators;
     std::string m_cursor;
     std::string m_settingsFolder;
+    bool m_settingsUnsaved = false;
 };
 
 } // namespace Host

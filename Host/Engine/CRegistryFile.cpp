@@ -138,15 +138,30 @@ std::string CRegistryFile::KeepAside(std::string const& path)
     return {};
 }
 
-bool CRegistryFile::Save(std::string const& path, Entries const& entries)
+bool CRegistryFile::Save(std::string const& path, Entries const& entries, std::string& error)
 {
     std::string const folder = FolderOf(path);
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+    {
+        error = "cannot make the folder " + folder + ": " + std::strerror(errno);
         return false;
+    }
     RezIvur::BFileReplacement file(path, 0600); // the user's settings are the user's alone
-    std::string error;
     std::vector<char> const bytes = Encode(entries);
-    return file.Open(error) && file.Write(bytes.data(), bytes.size()) && file.Commit(error);
+    if (!file.Open(error))
+        return false;
+    if (!file.Write(bytes.data(), bytes.size()))
+    {
+        error = "cannot write " + path;
+        return false;
+    }
+    return file.Commit(error);
+}
+
+bool CRegistryFile::Save(std::string const& path, Entries const& entries)
+{
+    std::string ignored;
+    return Save(path, entries, ignored);
 }
 
 } // namespace Host

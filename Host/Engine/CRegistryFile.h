@@ -42,7 +42,9 @@ public:
     // Renames a corrupt file out of the way, to path.bad or, when that is taken, the first free
     // path.bad.N, never over an earlier one. The new name, or empty when it could not be moved.
     static std::string KeepAside(std::string const& path);
-    // Creates the folder (for the user only) when it is missing. False when nothing could be written.
+    // Creates the folder (for the user only) when it is missing. False, with the reason, when nothing
+    // could be written.
+    static bool Save(std::string const& path, Entries const& entries, std::string& error);
     static bool Save(std::string const& path, Entries const& entries);
 
     static std::vector<char> Encode(Entries const& entries);

@@ -131,6 +131,7 @@ bool CListenerPlugin::OnStartup(SPBasicSuite* basic)
     });
     Core::Events::CLowLevelEventsHooks::Install();
     Common::Photoshop::InstallDocumentsEventsHandlers();
+    Core::CDocumentList::SetFollowedByListener(true);
     try
     {
         // Every start of the editor begins with the reference-file chooser on.
@@ -215,6 +216,7 @@ void CListenerPlugin::OnShutdown(SPBasicSuite* basic)
     Core::Events::CLowLevelEventsHooks::SetMenuCommandListener(nullptr);
     Core::Events::CLowLevelEventsHooks::SetPaletteMenuPicker(nullptr);
     CloseAllDocuments();
+    Core::CDocumentList::SetFollowedByListener(false);
     Core::CPSAutoPlugin::OnShutdown(basic);
     if (failure)
         std::rethrow_exception(failure);

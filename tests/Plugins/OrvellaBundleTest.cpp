@@ -233,6 +233,20 @@ TEST_F(OrvellaBundle, EveryStartupAfterAFullShutdownSetsUpAgain)
     }
 }
 
+// The set-up fails once the data source is loaded (the editor refuses to keep the data source's
+// paths): the platform it started goes with it, so the next start-up is no second copy.
+TEST_F(OrvellaBundle, ASetUpThatFailsAfterLoadingTheDataSourceLeavesNoPlatformBehind)
+{
+    engine.FailCall("DescriptorRegistry.Register", -108, Host::CFaultPlan::kAlways);
+    EXPECT_EQ(Startup(), -108);
+    EXPECT_FALSE(RezIvur::BCoordSysRepository::HasInstance() && RezIvur::BCoordSysRepository::Instance()->IsLoaded());
+    EXPECT_FALSE(GuardInstalled());
+    engine.Faults().Clear();
+    ASSERT_EQ(Startup(), kPINoError);
+    EXPECT_FALSE(Logged("More than one"));
+    EXPECT_TRUE(RezIvur::BCoordSysRepository::Instance()->IsLoaded());
+}
+
 TEST_F(OrvellaBundle, APluginNamedOrvellaInTheEditorIsRefused)
 {
     engine.AddPlugin("Orvella", "/elsewhere/Orvella.plugin");

@@ -9,6 +9,7 @@
 
 #include <QObject>
 
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -42,16 +43,33 @@ CPIActionDesc FetchGroup(CString const& group)
     return CPIActionDesc(stored, stored != nullptr);
 }
 
+// Whether the registry holds what a refused call was to leave there. An editor that keeps the
+// change for the session but cannot store it answers with an error too, and says so itself; the
+// change is then made, and only a registry that does not hold it has refused.
+bool IsHeldAfterRefusal(std::function<bool()> const& isHeld)
+{
+    try
+    {
+        return isHeld();
+    }
+    catch (CException const&)
+    {
+        return false;
+    }
+}
+
 // Puts a value into the group's descriptor (made when the registry has none) and registers the
-// group again as persistent.
-void Store(CString const& group, std::function<void(CPIActionDesc const&)> const& put)
+// group again as persistent. `isHeld` tells whether the registry holds the value.
+void Store(CString const& group, std::function<void(CPIActionDesc const&)> const& put,
+           std::function<bool()> const& isHeld)
 {
     CPIActionDesc descriptor = FetchGroup(group);
     if (descriptor.Get() == nullptr)
         descriptor.Create();
     put(descriptor);
-    CPSResult::Check32(sPSDescriptorRegistry->Register(RegistryKey(group).c_str(), descriptor.Get(), 1),
-                       CEXCEPTION_LOCATION);
+    int32_t const result = sPSDescriptorRegistry->Register(RegistryKey(group).c_str(), descriptor.Get(), 1);
+    if (result != 0 && !IsHeldAfterRefusal(isHeld))
+        CPSResult::Check32(result, CEXCEPTION_LOCATION);
 }
 
 // Runs the read on the group's descriptor: false when there is none or when a read fails.
@@ -180,17 +198,29 @@ int CPSPreferences::GetEnum(EPSPreferenceKey key, int min, int max, int defaultV
 
 void CPSPreferences::SetInteger(EPSPreferenceKey key, int value, CString const& group)
 {
-    Store(group, [&](CPIActionDesc const& d) { d.PutInteger(DescriptorKey(key), value); });
+    Store(group, [&](CPIActionDesc const& d) { d.PutInteger(DescriptorKey(key), value); },
+          [&] {
+              int held = 0;
+              return GetInteger(key, held, group) && held == value;
+          });
 }
 
 void CPSPreferences::SetDouble(EPSPreferenceKey key, double value, CString const& group)
 {
-    Store(group, [&](CPIActionDesc const& d) { d.PutFloat(DescriptorKey(key), value); });
+    Store(group, [&](CPIActionDesc const& d) { d.PutFloat(DescriptorKey(key), value); },
+          [&] {
+              double held = 0.0;
+              return GetDouble(key, held, group) && std::memcmp(&held, &value, sizeof held) == 0;
+          });
 }
 
 void CPSPreferences::SetBoolean(EPSPreferenceKey key, bool value, CString const& group)
 {
-    Store(group, [&](CPIActionDesc const& d) { d.PutBoolean(DescriptorKey(key), value ? 1 : 0); });
+    Store(group, [&](CPIActionDesc const& d) { d.PutBoolean(DescriptorKey(key), value ? 1 : 0); },
+          [&] {
+              bool held = false;
+              return GetBoolean(key, held, group) && held == value;
+          });
 }
 
 void CPSPreferences::SetString(EPSPreferenceKey key, CString const& value, CString const& group)
@@ -201,7 +231,11 @@ void CPSPreferences::SetString(EPSPreferenceKey key, CString const& value, CStri
         throw CException(kErrorPreferenceStringTooLong(), CException::eNormal, CEXCEPTION_LOCATION);
     if (bytes.find('\0') != std::string::npos)
         throw CException(kErrorPreferenceStringHasZero(), CException::eNormal, CEXCEPTION_LOCATION);
-    Store(group, [&](CPIActionDesc const& d) { d.PutString(DescriptorKey(key), bytes.c_str()); });
+    Store(group, [&](CPIActionDesc const& d) { d.PutString(DescriptorKey(key), bytes.c_str()); },
+          [&] {
+              CString held;
+              return GetString(key, held, group) && held.ToString() == bytes;
+          });
 }
 
 void CPSPreferences::SetPoint(EPSPreferenceKey key, int x, int y, CString const& group)
@@ -211,12 +245,20 @@ void CPSPreferences::SetPoint(EPSPreferenceKey key, int x, int y, CString const&
         point.PutInteger(kPointX, x);
         point.PutInteger(kPointY, y);
         d.PutObject(DescriptorKey(key), kPointClass, point.Get());
-    });
+    },
+          [&] {
+              int heldX = 0;
+              int heldY = 0;
+              return GetPoint(key, heldX, heldY, group) && heldX == x && heldY == y;
+          });
 }
 
 void CPSPreferences::Purge(CString const& group)
 {
-    CPSResult::Check32(sPSDescriptorRegistry->Erase(RegistryKey(group).c_str()), CEXCEPTION_LOCATION);
+    bool const existed = FetchGroup(group).Get() != nullptr;
+    int32_t const result = sPSDescriptorRegistry->Erase(RegistryKey(group).c_str());
+    if (result != 0 && !(existed && IsHeldAfterRefusal([&] { return FetchGroup(group).Get() == nullptr; })))
+        CPSResult::Check32(result, CEXCEPTION_LOCATION);
 }
 
 void CPSPreferences::GetApplicationPreference(uint32_t key, void* value)

@@ -11,7 +11,9 @@ namespace Common::Photoshop
 // The product's persistent settings, kept by the editor in its descriptor registry: one group is
 // one registry entry (a descriptor registered as persistent), one preference one key of it. The
 // getters answer false, and leave their out-values alone, when the group, the key or a value of
-// the expected type is missing; a failing registry call throws CPSException with its code.
+// the expected type is missing; a failing registry call throws CPSException with its code. A set or
+// a purge that the editor answers with an error while its registry holds the change (an editor
+// that keeps the settings for the session when it cannot store them, and says so itself) is done.
 class CPSPreferences
 {
 public:

@@ -127,4 +127,30 @@ TEST(HostRegistryFileTest, AFailedSaveIsReportedAndKeepsTheEntryForTheSession)
     EXPECT_EQ(0, Register(engine, "session", Preferences(), false)) << "nothing to save";
 }
 
+TEST(HostRegistryFileTest, SettingsThatCannotBeStoredAreReportedOnceNamingTheFolder)
+{
+    HostTempFolder folder;
+    std::string const notAFolder = folder.File("plain-file");
+    std::ofstream(notAFolder) << "x";
+    CHostEditor engine;
+    ASSERT_TRUE(engine.UseSettingsFolder(notAFolder));
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(-36, Register(engine, "ORVPrefs2.0", Preferences(), true));
+    EXPECT_EQ(-36, Register(engine, "ORVDontShowPrefs2.0", Preferences(), true));
+    EXPECT_EQ(-36, Erase(engine, "ORVDontShowPrefs2.0"));
+    std::string const printed = ::testing::internal::GetCapturedStderr();
+    std::string const note = "the settings cannot be stored in the folder " + notAFolder;
+    std::size_t const first = printed.find(note);
+    ASSERT_NE(std::string::npos, first) << printed;
+    EXPECT_EQ(std::string::npos, printed.find(note, first + 1)) << "one note for the session:\n" << printed;
+    EXPECT_NE(std::string::npos, printed.find("kept until the editor quits")) << printed;
+
+    // Once the folder can be written, the next save stores what the session kept.
+    std::filesystem::remove(notAFolder);
+    EXPECT_EQ(0, Register(engine, "session", Preferences(), true));
+    CRegistryFile::Entries entries;
+    ASSERT_TRUE(CRegistryFile::Load(CRegistryFile::PathIn(notAFolder), entries));
+    EXPECT_EQ(2u, entries.size());
+}
+
 } // namespace

@@ -87,7 +87,8 @@ protected:
         file.close();
 
         return HostProgramTest::RunHostScript(path, output.path(), settings.path(), HostProgramTest::StagedBundle(),
-                                              ORVELLA_STAGE_PREFIX, request.fileSizeLimit);
+                                              ORVELLA_STAGE_PREFIX,
+                                              HostProgramTest::FileSizeLimit(request.fileSizeLimit));
     }
 
     QTemporaryDir output;

@@ -20,6 +20,7 @@
 #include <sys/resource.h>
 
 #include <array>
+#include <functional>
 #include <string>
 
 namespace HostProgramTest
@@ -40,11 +41,28 @@ inline QStringList StagedBundle()
     return {"--bundle", ORVELLA_STAGED_BUNDLE};
 }
 
-// An empty install prefix runs the program with none in its environment; a file-size limit other
-// than 0 is set on the program, in bytes, as `ulimit -f` would.
+// What the program's process runs before it starts to take a file-size limit of `bytes`, as
+// `ulimit -f` sets it; nothing for 0.
+inline std::function<void()> FileSizeLimit(rlim_t bytes)
+{
+    if (bytes == 0)
+        return {};
+    return [bytes] {
+        rlimit lowered{};
+        ::getrlimit(RLIMIT_FSIZE, &lowered);
+        lowered.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &lowered);
+    };
+}
+
+// An empty install prefix runs the program with none in its environment. `inChild` runs in the
+// program's process before it starts (to become another user, for one), and `variables` are set
+// in its environment over this one's.
 inline SHostRun RunHostScript(QString const& script, QString const& output, QString const& settings,
                               QStringList const& extra = StagedBundle(),
-                              QString const& installPrefix = ORVELLA_STAGE_PREFIX, rlim_t fileSizeLimit = 0)
+                              QString const& installPrefix = ORVELLA_STAGE_PREFIX,
+                              std::function<void()> const& inChild = {},
+                              QProcessEnvironment const& variables = {})
 {
     QProcess program;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -53,14 +71,10 @@ inline SHostRun RunHostScript(QString const& script, QString const& output, QStr
     else
         environment.insert("ORVELLA_INSTALL_PREFIX", installPrefix);
     environment.remove("ORVELLA_BUNDLE");
+    environment.insert(variables);
     program.setProcessEnvironment(environment);
-    if (fileSizeLimit != 0)
-        program.setChildProcessModifier([fileSizeLimit] {
-            rlimit lowered{};
-            ::getrlimit(RLIMIT_FSIZE, &lowered);
-            lowered.rlim_cur = fileSizeLimit;
-            ::setrlimit(RLIMIT_FSIZE, &lowered);
-        });
+    if (inChild)
+        program.setChildProcessModifier(inChild);
     program.start(ORVELLA_HOST_PROGRAM,
                   QStringList{"run", script, "--output", output, "--settings", settings} + extra);
     SHostRun run;

@@ -86,7 +86,8 @@ protected:
     HostProgramTest::SHostRun Run(QString const& script, rlim_t limit = 0)
     {
         return HostProgramTest::RunHostScript(script, output.path(), settings.path(), HostProgramTest::StagedBundle(),
-                                              ORVELLA_STAGE_PREFIX, limit);
+                                              ORVELLA_STAGE_PREFIX,
+                                              HostProgramTest::FileSizeLimit(limit));
     }
 
     QTemporaryDir output;

@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -256,6 +257,52 @@ TEST_F(PSPreferencesTest, RegistryFailuresThrowWithTheEditorsCode)
             EXPECT_EQ(-108, error.GetErrorCode()) << c.call;
         }
     }
+    EXPECT_EQ(0u, engine.DescriptorCount());
+}
+
+// An editor whose settings folder cannot be written keeps every change for the session and answers
+// each with an I/O error: the changes are made, and only a registry that does not hold them refuses.
+TEST_F(PSPreferencesTest, ChangesTheEditorKeepsButCannotStoreAreMade)
+{
+    HostTempFolder folder;
+    std::string const notAFolder = folder.File("plain-file");
+    std::ofstream(notAFolder) << "x";
+    ASSERT_TRUE(engine.UseSettingsFolder(notAFolder));
+    CString const text = QString::fromUtf8("/d\xC3\xA4ta");
+    EXPECT_NO_THROW(CPSPreferences::SetInteger(Common::Photoshop::kPSPrefControlPointDecimals, 4, kGroup));
+    EXPECT_NO_THROW(CPSPreferences::SetDouble(Common::Photoshop::kPSPrefTransformStripSize, 0.25, kGroup));
+    EXPECT_NO_THROW(CPSPreferences::SetBoolean(Common::Photoshop::kPSPrefDontShowTrimWarning, true, kDontShow));
+    EXPECT_NO_THROW(CPreferences::SetString(Common::Preferences::kCommonPrefLastInputReferenceFolder, text, kGroup));
+    EXPECT_NO_THROW(CPSPreferences::SetPoint(Common::Photoshop::kPSPrefControlPointDialogPosition, 7, -8, kGroup));
+
+    int i = 0;
+    double d = 0.0;
+    bool b = false;
+    CString s;
+    int x = 0;
+    int y = 0;
+    EXPECT_TRUE(CPSPreferences::GetInteger(Common::Photoshop::kPSPrefControlPointDecimals, i, kGroup));
+    EXPECT_TRUE(CPSPreferences::GetDouble(Common::Photoshop::kPSPrefTransformStripSize, d, kGroup));
+    EXPECT_TRUE(CPSPreferences::GetBoolean(Common::Photoshop::kPSPrefDontShowTrimWarning, b, kDontShow));
+    EXPECT_TRUE(CPreferences::GetString(Common::Preferences::kCommonPrefLastInputReferenceFolder, s, kGroup));
+    EXPECT_TRUE(CPSPreferences::GetPoint(Common::Photoshop::kPSPrefControlPointDialogPosition, x, y, kGroup));
+    EXPECT_EQ(4, i);
+    EXPECT_EQ(0.25, d);
+    EXPECT_TRUE(b);
+    EXPECT_EQ(text, s);
+    EXPECT_EQ(7, x);
+    EXPECT_EQ(-8, y);
+
+    EXPECT_NO_THROW(CPSPreferences::Purge(kDontShow));
+    EXPECT_FALSE(CPSPreferences::GetBoolean(Common::Photoshop::kPSPrefDontShowTrimWarning, b, kDontShow));
+
+    // The same editor refusing a change outright: it is not held, and the refusal is the caller's.
+    engine.FailCall("DescriptorRegistry.Register", -108);
+    EXPECT_THROW(CPSPreferences::SetInteger(Common::Photoshop::kPSPrefControlPointDecimals, 5, kGroup), CPSException);
+    EXPECT_TRUE(CPSPreferences::GetInteger(Common::Photoshop::kPSPrefControlPointDecimals, i, kGroup));
+    EXPECT_EQ(4, i);
+    engine.FailCall("DescriptorRegistry.Erase", -108);
+    EXPECT_THROW(CPSPreferences::Purge(kGroup), CPSException);
     EXPECT_EQ(0u, engine.DescriptorCount());
 }
 
