@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
@@ -41,6 +42,12 @@ struct SpecialKind
 };
 
 SpecialKind const kSpecialKinds[] = {{"a FIFO", MakeFifo}, {"/dev/zero", LinkToDevZero}};
+
+// The log wraps a box's long lines and indents what follows: the text as one line.
+QString Unwrapped(QString const& printed)
+{
+    return QString(printed).replace(QRegularExpression("\\s*\n\\s*"), " ");
+}
 
 bool WriteScript(QString const& path, QByteArray const& text)
 {
@@ -138,8 +145,8 @@ TEST_F(SpecialFilesRun, AnInstalledBaseDataSourceThatIsNoRegularFileFailsTheStar
         QString const base = prefix + kDataSourceFolder + "/halvoren.xml";
         ASSERT_TRUE(QFile::remove(base));
         ASSERT_TRUE(kind.make(base));
-        SHostRun const run = Play(R"([{"about": "Listener"}])", HostProgramTest::StagedBundle(), prefix);
-        EXPECT_TRUE(run.printed.contains("Failed to load default base data source from:\n" + base))
+        SHostRun const run = Play(R"([{"idle": 1}])", HostProgramTest::StagedBundle(), prefix);
+        EXPECT_TRUE(Unwrapped(run.printed).contains("Failed to load default base data source from: " + base))
             << run.printed.toStdString() << run.errors.toStdString();
     }
 }
@@ -156,7 +163,7 @@ TEST_F(SpecialFilesRun, AnInstalledCustomDataSourceThatIsNoRegularFileIsLeftForA
         QString const custom = prefix + kDataSourceFolder + "/customsystems.xml";
         ASSERT_TRUE(QFile::remove(custom));
         ASSERT_TRUE(kind.make(custom));
-        SHostRun const run = Play(R"([{"about": "Listener"}])", HostProgramTest::StagedBundle(), prefix);
+        SHostRun const run = Play(R"([{"idle": 1}])", HostProgramTest::StagedBundle(), prefix);
         EXPECT_EQ(run.exitCode, 0) << run.printed.toStdString() << run.errors.toStdString();
         EXPECT_TRUE(QFile::exists(prefix + kDataSourceFolder + "/customsystems0.xml"));
     }
@@ -173,7 +180,7 @@ TEST_F(SpecialFilesRun, ADataSourceChosenToLoadThatIsNoRegularFileIsRefusedWithI
         SHostRun const run = Play(OverTheWorldMap(R"({"answer": [")" + chosen.toUtf8() + R"("]},
                                                      {"palette": {"menu": 15}}, {"idle": 2})"));
         EXPECT_EQ(run.exitCode, 0) << run.printed.toStdString() << run.errors.toStdString();
-        EXPECT_TRUE(run.printed.contains("Failed to load base data source from:\n" + chosen))
+        EXPECT_TRUE(Unwrapped(run.printed).contains("Failed to load base data source from: " + chosen))
             << run.printed.toStdString();
     }
 }
@@ -189,7 +196,7 @@ TEST_F(SpecialFilesRun, AReferenceFileThatIsNoRegularFileIsRefusedWithItsPath)
         // Chosen in Specify Reference File's dialog, and named by a recorded step.
         SHostRun const picked = Play(OverTheWorldMap(R"({"answer": [")" + chosen.toUtf8() + R"("]},
                                                         {"palette": {"menu": 7}}, {"idle": 2})"));
-        EXPECT_TRUE(picked.printed.contains(chosen + " is not a regular file")) << picked.printed.toStdString();
+        EXPECT_TRUE(Unwrapped(picked.printed).contains(chosen + " is not a regular file")) << picked.printed.toStdString();
         SHostRun const played = Play(OverTheWorldMap(R"({"event": "ASRF", "expect": -128, "descriptor": {"RFPh": ")" +
                                                      chosen.toUtf8() + R"(", "RFFm": {"enum": ["RFTp", "tfw "]}}})"));
         EXPECT_EQ(played.exitCode, 0) << played.printed.toStdString() << played.errors.toStdString();
@@ -207,7 +214,7 @@ TEST_F(SpecialFilesRun, AControlPointFileThatIsNoRegularFileIsRefusedWithItsPath
         // Import in the georeference dialog: the file chosen, the box's OK, then Escape.
         SHostRun const run = Play(OverTheWorldMap(R"({"click": "buttonImport"}, {"answer": [")" + chosen.toUtf8() +
                                                   R"(", 1, 0]}, {"event": "HLgf", "expect": -128})"));
-        EXPECT_TRUE(run.printed.contains("Cannot open file. " + chosen + " is not a regular file"))
+        EXPECT_TRUE(Unwrapped(run.printed).contains("Cannot open file. " + chosen + " is not a regular file"))
             << run.printed.toStdString() << run.errors.toStdString();
     }
 }
