@@ -1,7 +1,9 @@
 // libFuzzer target: control-point text through the comma- and the white-space-delimited reader;
-// every point either reader returns must lie at a finite place.
+// every point either reader returns must lie at a finite place, and a header it cannot read is
+// refused with the reader's own exception.
 
 #include "Core/Geo/CDelimitedPointsReader.h"
+#include "Core/Geo/CFileParserException.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -13,6 +15,7 @@
 
 using ORV::Core::Geo::CControlPoint;
 using ORV::Core::Geo::CDelimitedPointsReader;
+using ORV::Core::Geo::CFileParserException;
 
 namespace
 {
@@ -35,7 +38,13 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
         buffer.open(QIODevice::ReadOnly);
         CDelimitedPointsReader reader(commas ? CDelimitedPointsReader::CommaSeparator()
                                              : CDelimitedPointsReader::WhitespaceSeparator());
-        reader.Read(buffer);
+        try
+        {
+            reader.Read(buffer);
+        }
+        catch (CFileParserException const&)
+        {
+        }
         for (CControlPoint const& point : reader.GetControlPoints())
             CheckFinite(point);
         if (reader.GetIgnoredLinesCount() < 0)

@@ -601,7 +601,7 @@ void BRefERS::Write(BString const& file, unsigned int const& flags, BGeoReferenc
             kWriteLocation, BCLocale::FormatWide(L"Could not open the reference file <%ls> for writing.", file.c_str()));
     if (!CommitHeader(writer, MakeHeader(file, dataFile, stamp, codes, t, width, height)))
         throw RezIvur::BGeoReferenceWriteException(kWriteLocation,
-                                                   BCLocale::FormatWide(L"Couldn't write ERS file <%ls>.", file.c_str()));
+                                                   writer.WithCause(L"Couldn't write ERS file <" + file + L">"));
 }
 
 bool BRefERS::Write(BString const& file, BGeoReference const& ref, long width, long height, BString const& dataFile)
@@ -640,7 +640,7 @@ bool BRefERS::Write(BString const& file, BGeoReference const& ref, long width, l
     if (!CommitHeader(writer, MakeHeader(file, dataFile, stamp, codes, t, width, height)))
     {
         Logger().WriteLine(RezIvur::kLogDebug, "BRefERS::Write Couldn't ERS <%ls>.  Error (%ls)", file.c_str(),
-                           L"the file could not be written");
+                           RezIvur::BString::FromUtf8(writer.GetError()).c_str());
         return false;
     }
     return true;

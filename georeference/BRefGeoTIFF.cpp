@@ -290,19 +290,42 @@ std::string ReadBackProjection(BString const& file, bool withPointPairs)
     return withPointPairs ? ReadGCPProjection(tiff->Dataset()) : ReadProjection(tiff->Dataset());
 }
 
-void CloseWritten(BGeoTIFFDataset& tiff, BString const& file)
+// The working copy of the file, open for update. A file that is refused or that GDAL cannot open
+// as a TIFF is a failure to open it (`openDetails`); a copy that cannot be made, a full disk for
+// one, is a write failure that names its cause.
+std::unique_ptr<BGeoTIFFDataset> OpenWorkingCopy(BGeoTIFFWorkingCopy& copy, BString const& file, BString const& openDetails)
+{
+    bool const made = copy.Create();
+    std::unique_ptr<BGeoTIFFDataset> tiff;
+    if (made)
+        tiff = BGeoTIFFDataset::Open(copy.GetPath(), BGeoTIFFDataset::EAccess::kUpdate);
+    if (tiff)
+        return tiff;
+    BLogger::Instance()->WriteLine(kLogDebug, "BRefGeoTIFF::Write Failed to open file <%ls>", file.c_str());
+    if (!made && !copy.IsRefused())
+        throw BGeoReferenceWriteException(kWriteLocation, L"GeoTIFF write could not save <" + file + L">: " +
+                                                              BString::FromUtf8(copy.GetError()) + L".");
+    throw BFileAccessException(kWriteLocation, openDetails);
+}
+
+void CloseWritten(BGeoTIFFDataset& tiff, BGeoTIFFWorkingCopy const& copy, BString const& file)
 {
     bool const closed = tiff.Close();
+    std::string cause = closed ? std::string() : copy.DescribeWriteFailure();
+    if (!closed && cause.empty())
+        cause = CPLGetLastErrorMsg();
     GDALDumpOpenDatasets(stderr);
     if (!closed)
-        throw BGeoReferenceWriteException(kWriteLocation,
-                                          L"GDAL could not write the georeferencing into <" + file + L">.");
+        throw BGeoReferenceWriteException(kWriteLocation, L"GDAL could not write the georeferencing into <" + file +
+                                                              L">" + (cause.empty() ? BString() : L": " + BString::FromUtf8(cause)) +
+                                                              L".");
 }
 
 void Commit(BGeoTIFFWorkingCopy& copy, BString const& file)
 {
     if (!copy.Commit())
-        throw BFileAccessException(kWriteLocation, L"GeoTIFF write could not replace file <" + file + L">.");
+        throw BGeoReferenceWriteException(kWriteLocation, L"GeoTIFF write could not replace file <" + file + L">: " +
+                                                              BString::FromUtf8(copy.GetError()) + L".");
 }
 
 } // namespace
@@ -481,14 +504,8 @@ bool BRefGeoTIFF::Read(BString const& file, BGeoReference& ref, long width, long
 void BRefGeoTIFF::Write(BString const& file, unsigned int const& flags, BGeoReference const& ref)
 {
     BGeoTIFFWorkingCopy copy(file);
-    std::unique_ptr<BGeoTIFFDataset> tiff;
-    if (copy.Create())
-        tiff = BGeoTIFFDataset::Open(copy.GetPath(), BGeoTIFFDataset::EAccess::kUpdate);
-    if (!tiff)
-    {
-        BLogger::Instance()->WriteLine(kLogDebug, "BRefGeoTIFF::Write Failed to open file <%ls>", file.c_str());
-        throw BFileAccessException(kWriteLocation, L"GeoTIFF write could not open file <" + file + L">.");
-    }
+    std::unique_ptr<BGeoTIFFDataset> const tiff =
+        OpenWorkingCopy(copy, file, L"GeoTIFF write could not open file <" + file + L">.");
 
     bool const withCoordSys = ref.HasCoordSys();
     SWriteRequest request{ref, std::string(), (flags & kThrowTransformErrors) != 0, true};
@@ -505,7 +522,7 @@ void BRefGeoTIFF::Write(BString const& file, unsigned int const& flags, BGeoRefe
     }
 
     WriteGeoreferencing(*tiff, request);
-    CloseWritten(*tiff, file);
+    CloseWritten(*tiff, copy, file);
 
     if ((flags & kThrowCoordSysErrors) != 0 && withCoordSys &&
         ReadBackProjection(copy.GetPath(), ref.HasPointPairs()).empty())
@@ -518,21 +535,14 @@ void BRefGeoTIFF::Write(BString const& file, unsigned int const& flags, BGeoRefe
 bool BRefGeoTIFF::Write(BString const& file, BGeoReference const& ref)
 {
     BGeoTIFFWorkingCopy copy(file);
-    std::unique_ptr<BGeoTIFFDataset> tiff;
-    if (copy.Create())
-        tiff = BGeoTIFFDataset::Open(copy.GetPath(), BGeoTIFFDataset::EAccess::kUpdate);
-    if (!tiff)
-    {
-        BLogger::Instance()->WriteLine(kLogDebug, "BRefGeoTIFF::Write Failed to open file <%ls>", file.c_str());
-        throw BFileAccessException(kWriteLocation, L"GeoTIFF write could not open file");
-    }
+    std::unique_ptr<BGeoTIFFDataset> const tiff = OpenWorkingCopy(copy, file, L"GeoTIFF write could not open file");
 
     SWriteRequest request{ref, std::string(), false, false};
     if (ref.HasCoordSys() && ref.GetCoordSys()->IsValid())
         request.wkt = ref.GetCoordSys()->ToWKT().ToUtf8();
 
     bool const wrote = WriteGeoreferencing(*tiff, request);
-    CloseWritten(*tiff, file);
+    CloseWritten(*tiff, copy, file);
 
     if (ref.HasCoordSys())
     {

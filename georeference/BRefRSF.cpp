@@ -481,7 +481,7 @@ void BRefRSF::Write(BString const& file, unsigned int const& flags, BGeoReferenc
     OpenForWriting(writer, file);
     if (!WriteFile(writer, points, wkt ? &*wkt : nullptr))
         throw RezIvur::BGeoReferenceWriteException(kWriteLocation,
-                                                   BCLocale::FormatWide(L"Couldn't write RSF file <%ls>.", file.c_str()));
+                                                   writer.WithCause(L"Couldn't write RSF file <" + file + L">"));
 }
 
 bool BRefRSF::Write(BString const& file, BGeoReference const& ref, long width, long height)

@@ -8,6 +8,7 @@
 #include "Platform/RezIvur/BCoordSys.h"
 #include "Platform/RezIvur/BCoordSysRepository.h"
 #include "Platform/RezIvur/BFileAccessException.h"
+#include "Platform/RezIvur/BGeoReferenceWriteException.h"
 #include "Platform/RezIvur/BFileUtilities.h"
 #include "Platform/RezIvur/BGeoReferenceInvalidCoordSysException.h"
 #include "Platform/RezIvur/BGeoReferenceInvalidReferenceFileException.h"
@@ -323,7 +324,7 @@ void BRefTAB::Write(BString const& file, unsigned int const& flags, BGeoReferenc
     else
         writer.WriteLine(clause);
     if (!writer.Commit())
-        throw BFileAccessException(kWriteLocation, L"Couldn't write TAB file <" + file + L">.");
+        throw BGeoReferenceWriteException(kWriteLocation, writer.WithCause(L"Couldn't write TAB file <" + file + L">"));
 }
 
 bool BRefTAB::Write(BString const& file, BGeoReference const& ref, long width, long height, BString const& dataFile)
@@ -374,7 +375,7 @@ bool BRefTAB::Write(BString const& file, BGeoReference const& ref, long width, l
     else
         writer.WriteLine(clause);
     if (!writer.Commit())
-        throw BFileAccessException(kWriteLocation, L"Couldn't write TAB file <" + file + L">.");
+        throw BGeoReferenceWriteException(kWriteLocation, writer.WithCause(L"Couldn't write TAB file <" + file + L">"));
     return true;
 }
 

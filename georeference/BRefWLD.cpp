@@ -219,7 +219,7 @@ void BRefWLD::Write(BString const& file, unsigned int const& flags, RezIvur::BGe
     }
     if (!WriteFile(writer, t))
         throw RezIvur::BGeoReferenceWriteException(
-            kWriteLocation, BCLocale::FormatWide(L"Couldn't write WLD file <%ls>.", file.c_str()));
+            kWriteLocation, writer.WithCause(L"Couldn't write WLD file <" + file + L">"));
 }
 
 bool BRefWLD::Write(BString const& file, RezIvur::BGeoReference const& ref)
@@ -238,8 +238,8 @@ bool BRefWLD::Write(BString const& file, RezIvur::BGeoReference const& ref)
     }
     if (!WriteFile(writer, t))
     {
-        RezIvur::BLogger::Instance()->WriteLine(RezIvur::kLogDebug, "BRefWLD::Write Couldn't write file <%ls>",
-                                                file.c_str());
+        RezIvur::BLogger::Instance()->WriteLine(RezIvur::kLogDebug, "BRefWLD::Write Couldn't write file <%ls>: %s",
+                                                file.c_str(), writer.GetError().c_str());
         return false;
     }
     return true;

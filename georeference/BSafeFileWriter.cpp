@@ -52,6 +52,13 @@ bool BSafeFileWriter::Commit()
     return done;
 }
 
+RezIvur::BString BSafeFileWriter::WithCause(RezIvur::BString const& text) const
+{
+    if (m_error.empty())
+        return text + L".";
+    return text + L": " + RezIvur::BString::FromUtf8(m_error) + L".";
+}
+
 void BSafeFileWriter::Discard()
 {
     m_file.reset();

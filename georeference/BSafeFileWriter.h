@@ -39,6 +39,8 @@ public:
     void Discard();
     // Why Open or Commit failed last.
     std::string const& GetError() const { return m_error; }
+    // The text, then why Open or Commit failed last, as the end of a sentence.
+    RezIvur::BString WithCause(RezIvur::BString const& text) const;
 
 private:
     RezIvur::BString const m_path;

@@ -45,8 +45,10 @@ public:
 
     void OnShutdown(SPBasicSuite* basic) override { CPSAutoPlugin::OnShutdown(basic); }
 
-    // 0 when the request was sent; -128 when the user cancelled or an error of the product or the
-    // editor stopped it, after the command's warning. Other errors leave it.
+    // 0 when the document carried the request out, its parameters handed back to be recorded;
+    // -128 when the user cancelled, an error of the product or the editor stopped it (after the
+    // command's warning) or the request failed (after the box that said why), with nothing
+    // handed back. Other errors leave it.
     int32_t HandleUserAction(PIActionParameters* parameters) override
     {
         if (parameters == nullptr)
@@ -55,11 +57,14 @@ public:
         {
             CDocumentList::Get()->ConditionalSynchronizeDocumentList();
             VerifyConditions();
-            std::unique_ptr<Event> event(BuildEvent(*parameters));
+            std::unique_ptr<Event> const event(BuildEvent(*parameters));
             if (!event)
                 return kCancelled;
-            RecordParameters(*parameters, event->GetData());
-            Common::Events::CEventDispatcher::SendEvent(event.release());
+            // Made before the request runs, so that nothing can fail after the document changed.
+            Common::Photoshop::CPIActionDesc recorded(Data(event->GetData()).CreateActionDescriptor(), true);
+            if (!SendRequest(*event))
+                return kCancelled;
+            RecordParameters(*parameters, recorded);
             return 0;
         }
         catch (Common::CException const& error)
@@ -95,6 +100,13 @@ public:
     }
 
 private:
+    // The request delivered to the current document; true when the document carried it out.
+    // What its handler throws is shown to the user and is a failure.
+    static bool SendRequest(Events::CRequestEvent& request)
+    {
+        return Common::Events::CEventDispatcher::SendEventAndReport(request) && request.IsDone();
+    }
+
     Event* BuildEvent(PIActionParameters const& parameters)
     {
         if (parameters.descriptor != nullptr && Common::Photoshop::CProperties::IsPlayInProgress())
@@ -116,12 +128,11 @@ private:
         return static_cast<Event*>(created);
     }
 
-    static void RecordParameters(PIActionParameters& parameters, Data const& data)
+    static void RecordParameters(PIActionParameters& parameters, Common::Photoshop::CPIActionDesc& recorded)
     {
         if (parameters.descriptor != nullptr)
             Common::Photoshop::CPIActionDesc::Free(&parameters.descriptor);
-        Data const copy(data);
-        parameters.descriptor = copy.CreateActionDescriptor();
+        parameters.descriptor = recorded.Detach();
         parameters.recordInfo = kRecordDialogOptional;
     }
 };

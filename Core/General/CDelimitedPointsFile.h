@@ -20,9 +20,10 @@ public:
     CDelimitedPointsFile(Common::Geo::EGeoreferenceFormat format, Common::CString const& path);
     ~CDelimitedPointsFile() override;
 
-    // Replaces the points by those of the file. Lines that give no point are counted and, when
-    // some point was read, reported in one warning box. A file that cannot be read throws with
-    // throwErrors, else shows one critical box and returns false. The geometry and pointsOnly
+    // Replaces the points by those of the file (by the names of its column header when it has
+    // one, CDelimitedPointsReader). Lines that give no point are counted and, when some point was
+    // read, reported in one warning box. A file that cannot be read, or whose header cannot, throws
+    // with throwErrors, else shows one critical box and returns false. The geometry and pointsOnly
     // do not matter to this format.
     bool Load(Common::Photoshop::CDocumentGeometry const& geometry, QWidget& parent, bool throwErrors,
               bool pointsOnly) override;

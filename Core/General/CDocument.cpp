@@ -36,6 +36,7 @@
 #include "Core/Events/CGeoreferenceSynchronizedEvent.h"
 #include "Core/GUI/CChooseReferenceFileDialog.h"
 #include "Core/General/CDocumentList.h"
+#include "Core/General/CFileFormatInfo.h"
 #include "Core/General/CFormatsDB.h"
 #include "Core/General/CGeoreferenceFile.h"
 #include "Core/General/CPSAutoPlugin.h"
@@ -47,10 +48,13 @@
 #include "Core/Geo/CExceptionNonGeoreferenced.h"
 #include "Platform/RezIvur/BCoordSysRepository.h"
 #include "Platform/RezIvur/BException.h"
+#include "Platform/RezIvur/BFileBackup.h"
 #include "Platform/RezIvur/BCoordTransform.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
 #include <QCoreApplication>
 
 #include <cmath>
@@ -119,6 +123,41 @@ bool Refuse(bool throwReason, CString const& reason)
     if (throwReason)
         throw Common::CException(reason, Common::CException::eNormal, CEXCEPTION_LOCATION);
     return false;
+}
+
+QString kErrorConversionNotStartedTemplate()
+{
+    return Tr("The document was not converted: %1 cannot be kept until the GeoTIFF is written whole (%2).");
+}
+
+QString kErrorConversionUndoneTemplate()
+{
+    return Tr("The georeference could not be written into %1 (%2). The file there was put back as it was before "
+              "the conversion.");
+}
+
+QString kErrorConversionNotUndoneTemplate()
+{
+    return Tr("The georeference could not be written into %1 (%2), and the file there before the conversion could "
+              "not be put back (%3).");
+}
+
+// After the editor saved an image, a reference file beside it that could not be rewritten still
+// describes the image that was there before; it goes, so that it is not read as this image's
+// georeference.
+void RemoveStaleReferenceFile(Geo::CGeoreferenceFile const& file)
+{
+    CFileFormatInfo const* const format = CFormatsDB::Get()->GetFormatByID(file.GetFormat());
+    QFileInfo const info(file.GetPath());
+    if (format == nullptr || !format->IsSideCar() || !info.isFile())
+        return;
+    bool const removed = QFile::remove(file.GetPath());
+    QString const text =
+        removed ? Tr("The reference file %1 could not be written, so it has been removed: it described the image "
+                     "saved there before, not this one.")
+                : Tr("The reference file %1 could not be written nor removed: it describes the image saved there "
+                     "before, not this one.");
+    Common::GUI::CSafeMessageBox::warning(Common::kProductName(), CString(text.arg(file.GetPath())), CMessageBox::Ok);
 }
 
 } // namespace
@@ -341,24 +380,51 @@ void CDocument::OnSaved()
 {
     if (IsGeoreferenced())
     {
-        SynchronizeGeoreference(false, Geo::eWarningPolicySingle);
+        SynchronizeGeoreference(false, Geo::eWarningPolicySingle, true);
         UpdateLastRecordedTimeData();
     }
     m_stateManager->UpdateOriginalDocumentState();
 }
 
-void CDocument::OnSavedAs()
+bool CDocument::OnSavedAs()
 {
+    if (IsReportOfConversion())
+        return true;
+    return FollowSavedAs(nullptr);
+}
+
+void CDocument::RecordConversion(CString const& path)
+{
+    SFileTimeData times{};
+    m_convertedPath = path;
+    m_convertedTimes.reset();
+    if (CFileUtils::GetTimeInfo(path, times))
+        m_convertedTimes = times;
+}
+
+bool CDocument::IsReportOfConversion()
+{
+    std::optional<SFileTimeData> const converted = m_convertedTimes;
+    m_convertedTimes.reset();
+    SFileTimeData present{};
+    return converted && !m_closed && GetFilePath() == m_convertedPath && CFileUtils::GetTimeInfo(m_convertedPath, present) &&
+           CFileUtils::CompareTimeInfo(present, *converted, Common::Utilities::eFileTimeModification) == 0;
+}
+
+bool CDocument::FollowSavedAs(CString* failure)
+{
+    bool stored = true;
     if (IsGeoreferenced())
     {
         m_georeferenceFile->OnDocumentPathChange(GetFilePath());
-        SynchronizeGeoreference(false, Geo::eWarningPolicySingle);
+        stored = SynchronizeGeoreference(false, Geo::eWarningPolicySingle, true, failure);
         UpdateLastRecordedFilePath();
         UpdateLastRecoredFormat();
         UpdateLastRecordedTimeData();
         UpdateLastRecordedName();
     }
     m_stateManager->UpdateOriginalDocumentState();
+    return stored;
 }
 
 void CDocument::OnSavedACopy(CString const& path, CString const& format)
@@ -369,7 +435,7 @@ void CDocument::OnSavedACopy(CString const& path, CString const& format)
                                 m_georeferenceFile->GetPath());
     copy.OnDocumentPathChange(path);
     SynchronizeGeoreference(true, copy, format, path, GetName(), GetGeometry(), GetColorInfo(), nullptr,
-                            Geo::eWarningPolicySingle);
+                            Geo::eWarningPolicySingle, true);
 }
 
 CDocumentGeometry CDocument::GetGeometry() const
@@ -1309,12 +1375,13 @@ bool CDocument::LocateGeoreferencing()
     return true;
 }
 
-bool CDocument::SynchronizeGeoreference(bool nameFileInWarnings, Geo::EWarningPolicy policy)
+bool CDocument::SynchronizeGeoreference(bool nameFileInWarnings, Geo::EWarningPolicy policy, bool imageSaved,
+                                        CString* failure)
 {
     std::unique_ptr<CGeoreferenceFile> const copy = CopyOfGeoreference();
     CGeoreferenceFile* replacement = nullptr;
-    bool const ok = SynchronizeGeoreference(nameFileInWarnings, *copy, GetFileFormat(), GetFilePath(),
-                                            GetName(), GetGeometry(), GetColorInfo(), &replacement, policy);
+    bool const ok = SynchronizeGeoreference(nameFileInWarnings, *copy, GetFileFormat(), GetFilePath(), GetName(),
+                                            GetGeometry(), GetColorInfo(), &replacement, policy, imageSaved, failure);
     std::unique_ptr<CGeoreferenceFile> const adopted(replacement);
     if (!ok)
         return false;
@@ -1330,10 +1397,12 @@ bool CDocument::SynchronizeGeoreference(bool nameFileInWarnings, CGeoreferenceFi
                                         CString const& documentFormat, CString const& documentPath,
                                         CString const& documentName, CDocumentGeometry const& geometry,
                                         CDocumentColorInfo const& colorInfo, CGeoreferenceFile** replacement,
-                                        Geo::EWarningPolicy policy)
+                                        Geo::EWarningPolicy policy, bool imageSaved, CString* failure)
 {
     if (replacement != nullptr)
         *replacement = nullptr;
+    if (failure != nullptr)
+        failure->clear();
     Common::GUI::CApplicationWrapper const application;
     ::CDisableHostAppMenuBar const menuBar;
     Common::GUI::CParentWindow parent;
@@ -1362,6 +1431,13 @@ bool CDocument::SynchronizeGeoreference(bool nameFileInWarnings, CGeoreferenceFi
             if (replacement != nullptr && alternative)
                 *replacement = alternative.release();
             return true;
+        }
+        if (result == 0)
+        {
+            if (failure != nullptr && target == &file)
+                *failure = target->GetStoreFailure();
+            if (imageSaved)
+                RemoveStaleReferenceFile(*target);
         }
         if (decisive == Geo::eFormatWarningPointsNotSupported)
             mask |= 4;
@@ -1452,15 +1528,54 @@ void CDocument::ExportGeoreference(QWidget& parent) const
     }
 }
 
-void CDocument::ConvertToInternalReferenceFormat(CString const& path, CString const& format)
+bool CDocument::ConvertToInternalReferenceFormat(CString const& path, CString const& format)
 {
     if (format != CString(kFormatTiff))
-        return;
+        return false;
+    // The TIFF and the georeferencing inside it replace the file there together: the old file is
+    // kept until both are written and put back when the georeferencing cannot be.
+    RezIvur::BFileBackup kept(path.toStdString());
+    std::string refused;
+    if (!kept.Keep(refused))
+        throw Common::CException(CString(kErrorConversionNotStartedTemplate().arg(path, QString::fromStdString(refused))),
+                                 Common::CException::eNormal, CEXCEPTION_LOCATION);
+    std::unique_ptr<CGeoreferenceFile> const previous = CopyOfGeoreference();
     CDocumentDesc::SaveAsTif(path);
-    CGeoreferenceFile copy(*GetGeoreference());
+    CGeoreferenceFile copy(*previous);
     copy.SetFormat(Common::Geo::eGeoreferenceFormatGeoTIFF);
     SetGeoreferenceFile(copy, false);
-    OnSavedAs();
+    CString failure;
+    bool stored = false;
+    try
+    {
+        stored = FollowSavedAs(&failure);
+    }
+    catch (std::exception const& error)
+    {
+        failure = CString(error.what());
+    }
+    if (!stored)
+        UndoConversion(kept, *previous, path, failure);
+    kept.Drop();
+    RecordConversion(path);
+    return true;
+}
+
+void CDocument::UndoConversion(RezIvur::BFileBackup& kept, CGeoreferenceFile const& previous, CString const& path,
+                               CString failure)
+{
+    if (failure.isEmpty())
+        failure = Tr("the georeference was not stored");
+    std::string notRestored;
+    bool const restored = kept.Restore(notRestored);
+    // The file there is the old one again: the georeference stays with the reference file it came
+    // from, so that no later store writes it into an image it does not describe.
+    SetGeoreferenceFile(previous, false);
+    UpdateLastRecordedTimeData();
+    RecordConversion(path);
+    QString const text = restored ? kErrorConversionUndoneTemplate().arg(path, failure)
+                                  : kErrorConversionNotUndoneTemplate().arg(path, failure, QString::fromStdString(notRestored));
+    throw Common::CException(CString(text), Common::CException::eNormal, CEXCEPTION_LOCATION);
 }
 
 bool CDocument::VerifyOverrideCoordinateSystem(QWidget* /*parent*/) const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "Common/Code/General/CExtents.h"
 #include "Common/Code/General/CString.h"
 #include "Common/Code/General/CVertex.h"
@@ -25,6 +27,7 @@ class QWidget;
 
 namespace RezIvur
 {
+class BFileBackup;
 class BCoordTransform;
 }
 
@@ -112,7 +115,8 @@ public:
 
     // The editor's save events.
     void OnSaved();
-    void OnSavedAs();
+    // False when the georeference could not be written for the new file.
+    bool OnSavedAs();
     void OnSavedACopy(Common::CString const& path, Common::CString const& format);
 
     // Host state: the editor's answers while open, the current state's once closed.
@@ -159,7 +163,11 @@ public:
     // Finds and loads the reference file of a document just opened; true when one was set.
     bool LocateGeoreferencing();
     // Writes the georeference to its reference file, the user choosing another when needed.
-    bool SynchronizeGeoreference(bool nameFileInWarnings, Geo::EWarningPolicy policy);
+    // `imageSaved`: the editor has just written the image, so a reference file beside it that
+    // cannot be rewritten describes the image that was there before and is removed. `failure`,
+    // when given, receives why the store into the document's own reference file failed.
+    bool SynchronizeGeoreference(bool nameFileInWarnings, Geo::EWarningPolicy policy, bool imageSaved = false,
+                                 Common::CString* failure = nullptr);
     // Writes the georeference of the file for a document so described; when the user chose
     // another target and replacement is given, it receives that file (owned by the caller).
     static bool SynchronizeGeoreference(bool nameFileInWarnings, Geo::CGeoreferenceFile const& file,
@@ -168,11 +176,13 @@ public:
                                         Common::CString const& documentName,
                                         Common::Photoshop::CDocumentGeometry const& geometry,
                                         Common::Photoshop::CDocumentColorInfo const& colorInfo,
-                                        Geo::CGeoreferenceFile** replacement, Geo::EWarningPolicy policy);
+                                        Geo::CGeoreferenceFile** replacement, Geo::EWarningPolicy policy,
+                                        bool imageSaved = false, Common::CString* failure = nullptr);
     // Writes the georeference to the reference files the user picks; the document's own stays.
     void ExportGeoreference(QWidget& parent) const;
-    // Saves the document as a TIFF at the path with the georeference inside it.
-    void ConvertToInternalReferenceFormat(Common::CString const& path, Common::CString const& format);
+    // Saves the document as a TIFF at the path with the georeference inside it; false when the
+    // format is not TIFF or the georeference could not be written (reported to the user).
+    bool ConvertToInternalReferenceFormat(Common::CString const& path, Common::CString const& format);
     // Whether a coordinate system may replace the present one.
     bool VerifyOverrideCoordinateSystem(QWidget* parent) const;
 
@@ -255,6 +265,18 @@ public:
                                         double pixelSize, double* pixelSizeY);
 
 private:
+    // Follows the editor's Save As; false (with why, when given) when the georeference could not
+    // be written beside or into the saved image.
+    bool FollowSavedAs(Common::CString* failure);
+    // Puts back the file a Convert to GeoTIFF replaced and the georeference's own reference file,
+    // then throws the failure.
+    [[noreturn]] void UndoConversion(RezIvur::BFileBackup& kept, Geo::CGeoreferenceFile const& previous,
+                                     Common::CString const& path, Common::CString failure);
+    // Notes the file a conversion left, so that the editor's report of that save is passed over.
+    void RecordConversion(Common::CString const& path);
+    // Whether this report of a Save As is the editor's report of the conversion's own save, the
+    // file still as the conversion left it; the note is used up either way.
+    bool IsReportOfConversion();
     // Records the edit and stores the transformed georeference in its state.
     void StoreTransformed(int mask, Geo::CGeoreferenceInfo const& transformed);
     // Warns (silenceable under the key), then the edit's state gets an invalid georeference.
@@ -285,6 +307,10 @@ private:
     Common::CString m_lastRecordedFilePath;
     Common::CString m_lastRecordedName;
     SFileTimeData m_lastRecordedTimeData{};
+    // The file a Convert to GeoTIFF left (written whole, or put back as it was) and its times: the
+    // editor's own report of the conversion's save, which comes later, is not a new save of it.
+    Common::CString m_convertedPath;
+    std::optional<SFileTimeData> m_convertedTimes;
 };
 
 } // namespace ORV::Core

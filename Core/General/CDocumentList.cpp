@@ -50,6 +50,15 @@ void SendFrontDocumentChanged()
     Events::CFrontDocumentChangedEvent::Send();
 }
 
+bool IsOpenInEditor(int documentID)
+{
+    int32_t const count = CDocumentDesc::GetDocumentsCount();
+    for (int32_t index = 1; index <= count; ++index)
+        if (CDocumentDesc::GetDocumentIDByIndex(index) == documentID)
+            return true;
+    return false;
+}
+
 } // namespace
 
 CDocumentList::CDocumentList()
@@ -431,7 +440,9 @@ void CDocumentList::AddUnknownAsCurrent(int documentID)
 
 void CDocumentList::OnDocumentFromImage(int const& documentID)
 {
-    if (FindDocument(documentID) != nullptr)
+    // A duplicate the editor has closed again before its event arrives (a tile of a tiling) joins
+    // no list.
+    if (FindDocument(documentID) != nullptr || !IsOpenInEditor(documentID))
         return;
     CDocument* const source = m_currentDocument;
     CDocument* const duplicate = AddAsCurrent(documentID);
@@ -555,13 +566,13 @@ void CDocumentList::StoreClosingGeoreference(CDocument& document, CString const&
     {
         CDocument::SynchronizeGeoreference(true, file, format, path, document.GetName(),
                                            document.GetGeometry(), document.GetColorInfo(), nullptr,
-                                           Geo::eWarningPolicySingle);
+                                           Geo::eWarningPolicySingle, true);
         return;
     }
     try
     {
         if (document.WasModified())
-            document.SynchronizeGeoreference(true, Geo::eWarningPolicySingle);
+            document.SynchronizeGeoreference(true, Geo::eWarningPolicySingle, true);
         else
             m_closedWithoutSaving = true;
         return;
@@ -598,8 +609,10 @@ void CDocumentList::OnDocumentClosed(int const& documentID, CString const& path,
 
 CDocument* CDocumentList::SavedDocument(int documentID) const
 {
-    CDocument* const named = FindDocument(documentID);
-    return named != nullptr ? named : m_currentDocument;
+    // A save the editor reports late, of a document closed since, is no save of the current one.
+    if (documentID != 0)
+        return FindDocument(documentID);
+    return m_currentDocument;
 }
 
 void CDocumentList::OnDocumentSaved(int const& documentID)

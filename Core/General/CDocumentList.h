@@ -160,7 +160,8 @@ private:
     // Finds the document's reference file with the editor's menu bar disabled; the initial
     // snapshot then takes the opening state with it.
     static void Locate(CDocument& document);
-    // The document the editor saved: the one the event names when known, else the current one.
+    // The document the editor saved: the one the event names (none when the list does not know
+    // it), or the current one when the event names none.
     CDocument* SavedDocument(int documentID) const;
     // An ID the list does not know joins it as the current document; a known one is left alone.
     void AddUnknownAsCurrent(int documentID);

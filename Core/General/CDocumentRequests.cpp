@@ -76,7 +76,8 @@ void Warn(CString const& text)
 void CDocument::OnConvertToGeoTiffRequest(Events::CConvertToGeoTiffRequestEvent const& event)
 {
     ORV::CConvertToGeoTiffData const data(event.GetData());
-    ConvertToInternalReferenceFormat(data.destinationPath, CString(kFormatTiff));
+    if (ConvertToInternalReferenceFormat(data.destinationPath, CString(kFormatTiff)))
+        event.SetDone();
 }
 
 void CDocument::OnSpecifyCoordinateSystemRequest(Events::CSpecifyCoordinateSystemRequestEvent const& event)
@@ -99,10 +100,13 @@ void CDocument::OnSpecifyCoordinateSystemRequest(Events::CSpecifyCoordinateSyste
     default:
         throw Common::CExceptionUnknownEnum(CEXCEPTION_LOCATION);
     }
-    CNamedHistoryStep().AddHistoryPaletteEntry(event.GetName());
+    // Without its History state the new system would be tied to the state before the command.
+    if (!CNamedHistoryStep().AddHistoryPaletteEntry(event.GetName()))
+        return;
     SynchronizeHistoryPalette();
     m_stateManager->OnDocumentEvent(0);
     SetGeoreference(copy);
+    event.SetDone();
 }
 
 void CDocument::OnSpecifyReferenceFileRequest(Events::CSpecifyReferenceFileRequestEvent const& event)
@@ -135,6 +139,7 @@ void CDocument::OnSpecifyReferenceFileRequest(Events::CSpecifyReferenceFileReque
         return;
     }
     SetGeoreferenceFile(*file, false);
+    event.SetDone();
 }
 
 void CDocument::OnGeoCropRequest(Events::CGeoCropRequestEvent const& event)
@@ -145,7 +150,8 @@ void CDocument::OnGeoCropRequest(Events::CGeoCropRequestEvent const& event)
     RezIvur::BRect const rectangle(upperLeft.GetX(), lowerRight.GetX(), upperLeft.GetY(), lowerRight.GetY());
     if (!IsGeoreferenced())
     {
-        Tools().GeoCrop(event.GetName(), rectangle);
+        if (Tools().GeoCrop(event.GetName(), rectangle))
+            event.SetDone();
         return;
     }
     Geo::CGeoreferenceInfo copy(*GetGeoreference());
@@ -155,6 +161,7 @@ void CDocument::OnGeoCropRequest(Events::CGeoCropRequestEvent const& event)
     copy.Translate(upperLeft.GetX(), upperLeft.GetY());
     m_stateManager->OnDocumentEvent(1);
     SetGeoreference(copy);
+    event.SetDone();
 }
 
 void CDocument::OnReprojectionRequest(Events::CTransformRequestEvent const& event)
@@ -180,6 +187,7 @@ void CDocument::OnReprojectionRequest(Events::CTransformRequestEvent const& even
     (current != nullptr ? current : this)->SynchronizeHistoryPalette();
     m_stateManager->OnDocumentEvent(3);
     SetGeoreference(destination);
+    event.SetDone();
 }
 
 } // namespace ORV::Core

@@ -34,6 +34,8 @@ char const kGeoTiffName[] = "GeoTIFF Files";
 char const kGeoTiffFilter[] = "GeoTIFF files(*.tif *.tiff)";
 char const kCSVName[] = "Comma delimited Files";
 char const kCSVFilter[] = "Comma delimited files (*.csv)";
+// The georeferencer of QGIS keeps its control points in comma-delimited .points files.
+char const kCSVInputFilter[] = "Comma delimited files (*.csv *.points)";
 char const kTextName[] = "Text Files";
 char const kTextFilter[] = "Text files (*.txt)";
 
@@ -52,6 +54,8 @@ struct FormatRow
     bool isSideCar;
     int flags;
     char const* documentFormat;
+    // The filter of the open dialog when it differs from that of the save dialog.
+    char const* inputFilter = nullptr;
 };
 
 // In the order of the input and output lists.
@@ -66,7 +70,7 @@ FormatRow const kFormatTable[] = {
     {Common::Geo::eGeoreferenceFormatGeoTIFF, kGeoTiffName, kGeoTiffFilter, eIOProviderReferenceLibrary,
      false, 0x55, kTiffDocumentFormat},
     {Common::Geo::eGeoreferenceFormatCommaDelimitedPoints, kCSVName, kCSVFilter, eIOProviderPointsReader,
-     true, 0x66, ""},
+     true, 0x66, "", kCSVInputFilter},
     {Common::Geo::eGeoreferenceFormatWhitespaceDelimitedPoints, kTextName, kTextFilter,
      eIOProviderPointsReader, true, 0x66, ""},
 };
@@ -85,8 +89,8 @@ CString CFormatsDB::kErrorUnknownGeoreferenceFormat()
 CFormatsDB::CFormatsDB()
 {
     for (FormatRow const& row : kFormatTable)
-        Add(CFileFormatInfo(row.id, row.name, row.filter, row.filter, row.provider, row.isSideCar, row.flags,
-                            row.documentFormat));
+        Add(CFileFormatInfo(row.id, row.name, row.inputFilter ? row.inputFilter : row.filter, row.filter,
+                            row.provider, row.isSideCar, row.flags, row.documentFormat));
     ReadLoadingPriorities();
 }
 

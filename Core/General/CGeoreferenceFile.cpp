@@ -322,6 +322,7 @@ bool CGeoreferenceFile::Store(CString const& documentPath,
                               bool throwErrors) const
 {
     static CString const kErrorMessageCannotStoreReference = Tr("Failed to store reference file");
+    m_storeFailure.clear();
     try
     {
         if (IsReadByReferenceLibrary())
@@ -329,6 +330,7 @@ bool CGeoreferenceFile::Store(CString const& documentPath,
     }
     catch (std::exception const& error)
     {
+        m_storeFailure = CString(error.what());
         if (throwErrors)
             throw;
         CMessageBox::critical(

@@ -31,6 +31,8 @@ public:
     bool Store(Common::CString const& documentPath, Common::Photoshop::CDocumentGeometry const& geometry,
                Common::Photoshop::CDocumentColorInfo const& colorInfo, QWidget& parent,
                bool throwErrors) const;
+    // Why the last Store failed (the error's text); empty after one that succeeded.
+    Common::CString const& GetStoreFailure() const { return m_storeFailure; }
 
     // The problems of storing here for a document of that host file format and path.
     EFormatWarningsFlags ValidateDataFormat(Common::CString const& documentFileFormat,
@@ -65,6 +67,7 @@ private:
 
     mutable bool m_pointsLossAccepted = false;
     mutable bool m_legacyGeoTiffAccepted = false;
+    mutable Common::CString m_storeFailure;
 };
 
 } // namespace ORV::Core::Geo

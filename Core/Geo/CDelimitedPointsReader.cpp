@@ -1,8 +1,10 @@
 #include "Core/Geo/CDelimitedPointsReader.h"
 
-#include <QIODevice>
+#include "Core/Geo/CFileParserException.h"
+#include "Core/Geo/ParseFiniteNumber.h"
 
-#include <cmath>
+#include <QCoreApplication>
+#include <QIODevice>
 
 namespace ORV::Core::Geo
 {
@@ -24,6 +26,17 @@ QRegularExpression const& CommentLine()
     return pattern;
 }
 
+bool SplitsAtBlanks(QRegularExpression const& separator)
+{
+    return separator.match(QStringLiteral(" ")).hasMatch();
+}
+
+[[noreturn]] void RefuseHeader(char const* message, long lineNumber)
+{
+    throw CFileParserException(QCoreApplication::translate("CDelimitedPointsReader", message), lineNumber,
+                               Common::CException::eNormal, CEXCEPTION_LOCATION);
+}
+
 } // namespace
 
 QRegularExpression CDelimitedPointsReader::CommaSeparator()
@@ -37,7 +50,8 @@ QRegularExpression CDelimitedPointsReader::WhitespaceSeparator()
 }
 
 CDelimitedPointsReader::CDelimitedPointsReader(QRegularExpression separator)
-    : m_separator(std::move(separator))
+    : m_separator(std::move(separator)),
+      m_otherSeparator(SplitsAtBlanks(m_separator) ? CommaSeparator() : WhitespaceSeparator())
 {
 }
 
@@ -73,10 +87,13 @@ void CDelimitedPointsReader::Read(QIODevice& device)
     }
     if (!m_line.isEmpty() || m_lineTooLong)
         EndLine();
+    if (m_columns)
+        m_columns->CheckRowsCountedUpwards(m_points);
 }
 
 void CDelimitedPointsReader::EndLine()
 {
+    ++m_lineNumber;
     if (m_lineTooLong)
         ++m_ignoredLines;
     else
@@ -90,7 +107,52 @@ void CDelimitedPointsReader::ReadLine(QByteArray const& bytes)
     QString const line = QString::fromLatin1(bytes);
     if (EmptyLine().match(line).hasMatch() || CommentLine().match(line).hasMatch())
         return;
+    if (ReadHeader(line))
+        return;
+    if (m_columns)
+        ReadNamedPoint(line);
+    else
+        ReadPositionalPoint(line);
+}
 
+bool CDelimitedPointsReader::ReadHeader(QString const& line)
+{
+    for (QRegularExpression const* separator : {&m_separator, &m_otherSeparator})
+    {
+        QStringList const names = SplitFields(line, *separator);
+        if (!CControlPointColumns::NamesCoordinateColumn(names))
+            continue;
+        if (m_columns)
+            RefuseHeader(QT_TRANSLATE_NOOP("CDelimitedPointsReader", "The file has a second column header."),
+                         m_lineNumber);
+        if (!m_points.empty())
+            RefuseHeader(QT_TRANSLATE_NOOP("CDelimitedPointsReader",
+                                           "The column header comes after points that were read without it."),
+                         m_lineNumber);
+        m_columns.emplace(names, m_lineNumber);
+        m_columnsSeparator = *separator;
+        return true;
+    }
+    return false;
+}
+
+QStringList CDelimitedPointsReader::SplitFields(QString const& line, QRegularExpression const& separator)
+{
+    // Between commas an empty field is a column of its own; a run of blanks is one gap.
+    return line.split(separator, SplitsAtBlanks(separator) ? Qt::SkipEmptyParts : Qt::KeepEmptyParts);
+}
+
+void CDelimitedPointsReader::ReadNamedPoint(QString const& line)
+{
+    CControlPoint point;
+    if (m_columns->MakePoint(SplitFields(line, m_columnsSeparator), point))
+        m_points.push_back(point);
+    else
+        ++m_ignoredLines;
+}
+
+void CDelimitedPointsReader::ReadPositionalPoint(QString const& line)
+{
     QStringList const fields = line.split(m_separator, Qt::SkipEmptyParts);
     CControlPoint point;
     point.SetUsed(true);
@@ -113,15 +175,7 @@ void CDelimitedPointsReader::ReadLine(QByteArray const& bytes)
 bool CDelimitedPointsReader::ParseToken(CDelimitedPointsSchemaEntity const& entity, QString const& token,
                                         double& value)
 {
-    if (entity.GetType() != QMetaType::Double)
-        return false;
-    bool ok = false;
-    double const parsed = token.toDouble(&ok);
-    // "nan" and "inf" convert, but a point at no place would spread into every fitted transform.
-    if (!ok || !std::isfinite(parsed))
-        return false;
-    value = parsed;
-    return true;
+    return entity.GetType() == QMetaType::Double && ParseFiniteNumber(token, value);
 }
 
 void CDelimitedPointsReader::Apply(CDelimitedPointsSchemaEntity const& entity, double value,

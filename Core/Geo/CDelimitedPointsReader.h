@@ -1,11 +1,14 @@
 #pragma once
 
+#include "Core/Geo/CControlPointColumns.h"
 #include "Core/Geo/CControlPoints.h"
 #include "Core/Geo/CDelimitedPointsFileSchema.h"
 
 #include <QByteArray>
 #include <QRegularExpression>
 #include <QString>
+
+#include <optional>
 
 class QIODevice;
 
@@ -17,6 +20,11 @@ namespace ORV::Core::Geo
 // is one character (Latin-1). Blank and comment ('#') lines are skipped; any other line that does
 // not give four finite numbers is ignored and counted, and so is a line longer than
 // kMaxLineLength bytes, which is never cut into pieces.
+// A line that names the coordinate columns as QGIS's .points files do (CControlPointColumns),
+// split by this reader's separator or the other one, is a header: the lines after it are read by
+// its names and its separator. A header after the first point, a second header, a header that
+// cannot be read or pixel y values that are not QGIS's throw CFileParserException, so that no file
+// is read with its columns swapped.
 class CDelimitedPointsReader
 {
 public:
@@ -42,8 +50,18 @@ public:
 private:
     void ReadLine(QByteArray const& line);
     void EndLine();
+    // Whether the line is a header; it then holds the columns of the lines after it.
+    bool ReadHeader(QString const& line);
+    void ReadPositionalPoint(QString const& line);
+    void ReadNamedPoint(QString const& line);
+    static QStringList SplitFields(QString const& line, QRegularExpression const& separator);
 
     QRegularExpression m_separator;
+    // The separator a header may be written with instead.
+    QRegularExpression m_otherSeparator;
+    std::optional<CControlPointColumns> m_columns;
+    QRegularExpression m_columnsSeparator;
+    long m_lineNumber = 0;
     CDelimitedPointsFileSchema m_schema;
     CControlPoints m_points;
     int m_ignoredLines = 0;

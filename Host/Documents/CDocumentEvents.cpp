@@ -12,6 +12,9 @@
 #include "Host/Documents/CSelectionEvents.h"
 #include "Platform/Photoshop/PICodes.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include <sys/stat.h>
 
 namespace Host
@@ -22,6 +25,8 @@ namespace
 
 constexpr PIResult kFileNotFound = -43;
 constexpr PIResult kFileError = -36;
+constexpr PIResult kDiskFull = -34;
+constexpr PIResult kFileTooLarge = -1310;
 
 std::string& ErrorText()
 {
@@ -33,6 +38,17 @@ PIResult Refuse(PIResult code, std::string text)
 {
     ErrorText() = std::move(text);
     return code;
+}
+
+// The editor's code of a failed save: its reason carries the system's own words for the cause.
+PIResult SaveFailureCode(std::string const& reason)
+{
+    auto const says = [&reason](int cause) { return reason.find(std::strerror(cause)) != std::string::npos; };
+    if (says(ENOSPC) || says(EDQUOT))
+        return kDiskFull;
+    if (says(EFBIG))
+        return kFileTooLarge;
+    return kFileError;
 }
 
 CHostDocument* Active(CHostEngine& engine)
@@ -386,7 +402,7 @@ PIResult CDocumentEvents::SaveDocument(CHostEngine& engine, CHostDocument& docum
     }
     std::string error;
     if (!CImageFiles::Write(path, CLayerEvents::Flattened(*ContentOf(document)), *format, options, error))
-        return Refuse(kFileError, error);
+        return Refuse(SaveFailureCode(error), error);
     if (!BooleanIn(descriptor, 'Cpy '))
     {
         document.path = path;

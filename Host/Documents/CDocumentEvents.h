@@ -21,6 +21,8 @@ class CPlayContext;
 // purge) and the application's History options. Each executor works on the active document, adds
 // its History state, and notifies in one of the shapes of CNotificationShapes: the played
 // descriptor, or for crop, canvas size and trim what it applied, as the editor records it.
+// A save that cannot be written answers the file system's code for the cause: -34 when the disk is
+// full, -1310 when the file would pass the size limit, -36 for any other file error.
 class CDocumentEvents
 {
 public:

@@ -159,4 +159,47 @@ bool CRegularFile::SameContent(std::string const& first, std::string const& seco
     }
 }
 
+int CRegularFile::CopyContents(std::string const& from, std::string const& to)
+{
+    std::string refused;
+    int const source = OpenForReading(from, refused);
+    if (source < 0)
+        return errno != 0 ? errno : EINVAL;
+    int const target = ::open(to.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (target < 0)
+    {
+        int const failure = errno;
+        ::close(source);
+        return failure;
+    }
+    std::array<char, 65536> buffer{};
+    int failure = 0;
+    while (failure == 0)
+    {
+        ssize_t const got = ::read(source, buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+        {
+            failure = got < 0 ? errno : 0;
+            break;
+        }
+        for (ssize_t done = 0; done < got && failure == 0;)
+        {
+            ssize_t const written = ::write(target, buffer.data() + done, static_cast<std::size_t>(got - done));
+            if (written < 0 && errno == EINTR)
+                continue;
+            // A write that takes nothing has met the end of the room there is.
+            if (written <= 0)
+                failure = written < 0 ? errno : ENOSPC;
+            else
+                done += written;
+        }
+    }
+    ::close(source);
+    if (::close(target) != 0 && failure == 0)
+        failure = errno;
+    return failure;
+}
+
 } // namespace Kozavir

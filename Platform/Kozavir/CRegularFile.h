@@ -23,6 +23,9 @@ public:
     static bool ReadAll(std::string const& path, std::size_t maxSize, std::vector<char>& bytes, std::string& error);
     // Whether two regular files hold the same bytes, read a piece at a time.
     static bool SameContent(std::string const& first, std::string const& second, bool& same, std::string& error);
+    // Copies the bytes of the regular file `from` into the file `to`, which is emptied first (and
+    // must exist). 0, or the system's error code of the step that failed (ENOSPC for a full disk).
+    static int CopyContents(std::string const& from, std::string const& to);
 };
 
 } // namespace Kozavir

@@ -61,6 +61,43 @@ int TypeOf(PJ* crs)
     }
 }
 
+// The system's own kind; a bound system is of the kind of the system it binds.
+PJ_TYPE OwnTypeOf(PJ* crs)
+{
+    PJ_TYPE const type = proj_get_type(crs);
+    if (type != PJ_TYPE_BOUND_CRS)
+        return type;
+    Kozavir::CProjObject const source(proj_get_source_crs(Context(), crs));
+    return source ? proj_get_type(source.Get()) : PJ_TYPE_UNKNOWN;
+}
+
+char const* KindNameOf(PJ_TYPE type)
+{
+    switch (type)
+    {
+    case PJ_TYPE_GEOGRAPHIC_2D_CRS:
+        return "geographic";
+    case PJ_TYPE_GEOGRAPHIC_3D_CRS:
+        return "geographic 3-D";
+    case PJ_TYPE_GEOCENTRIC_CRS:
+        return "geocentric";
+    case PJ_TYPE_GEODETIC_CRS:
+        return "geodetic";
+    case PJ_TYPE_PROJECTED_CRS:
+        return "projected";
+    case PJ_TYPE_VERTICAL_CRS:
+        return "vertical";
+    case PJ_TYPE_COMPOUND_CRS:
+        return "compound";
+    case PJ_TYPE_ENGINEERING_CRS:
+        return "engineering";
+    case PJ_TYPE_TEMPORAL_CRS:
+        return "temporal";
+    default:
+        return "of an unknown kind";
+    }
+}
+
 // The EPSG code the database gives the system, or the best identification of it.
 BString IdentifyEPSGCode(Kozavir::CS::CCoordSys const& system)
 {
@@ -182,6 +219,27 @@ bool BCoordSys::IsValid() const
 int BCoordSys::GetType() const
 {
     return IsValid() ? TypeOf(m_system.GetPJ()) : kUnknownCoordSys;
+}
+
+bool BCoordSys::IsHorizontal() const
+{
+    if (!IsValid())
+        return false;
+    switch (OwnTypeOf(m_system.GetPJ()))
+    {
+    case PJ_TYPE_GEOGRAPHIC_2D_CRS:
+    case PJ_TYPE_GEOGRAPHIC_3D_CRS:
+    case PJ_TYPE_PROJECTED_CRS:
+    case PJ_TYPE_ENGINEERING_CRS:
+        return true;
+    default:
+        return false;
+    }
+}
+
+BString BCoordSys::GetKindName() const
+{
+    return BString(KindNameOf(IsValid() ? OwnTypeOf(m_system.GetPJ()) : PJ_TYPE_UNKNOWN));
 }
 
 BString BCoordSys::GetName() const

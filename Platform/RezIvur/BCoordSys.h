@@ -44,6 +44,13 @@ public:
 
     bool IsValid() const;
     int GetType() const;
+    // Whether the system is horizontal (geographic, projected or engineering, bound to a datum
+    // shift or not), so that a raster can be laid out in it. Geocentric, vertical, compound and
+    // invalid systems are not.
+    bool IsHorizontal() const;
+    // The engine's kind of the system in words: "geographic", "projected", "geocentric",
+    // "vertical", "compound" and so on; "of an unknown kind" for one it does not name.
+    BString GetKindName() const;
     BString GetName() const;
     // The name with the database identifier, for example "WGS 84 / UTM zone 32N (EPSG:32632)".
     BString GetDescription() const;

@@ -29,7 +29,7 @@ std::string FolderOf(std::string const& path)
 
 std::string Reason(char const* what, std::string const& path, int code)
 {
-    return std::string(what) + " " + path + ": " + std::strerror(code);
+    return std::string(what) + " " + path + ": " + BFileReplacement::DescribeError(code);
 }
 
 // The path a chain of symbolic links ends at (the path itself when it is no link). A link whose
@@ -82,6 +82,22 @@ BFileReplacement::~BFileReplacement()
     Discard();
 }
 
+std::string BFileReplacement::DescribeError(int code)
+{
+    std::string const system = std::strerror(code);
+    switch (code)
+    {
+    case ENOSPC:
+        return "the disk is full (" + system + ")";
+    case EFBIG:
+        return "the file-size limit is reached (" + system + ")";
+    case EDQUOT:
+        return "the disk quota is used up (" + system + ")";
+    default:
+        return system;
+    }
+}
+
 bool BFileReplacement::CheckTarget(std::string const& target, std::string& file, bool& exists, std::string& error)
 {
     exists = false;
@@ -130,6 +146,7 @@ bool BFileReplacement::Open(std::string& error)
     m_temporary = pattern;
     m_listed = BTemporaryFiles::Add(m_temporary);
     m_failed = false;
+    m_failure = 0;
     m_written = 0;
     m_wroteHere = false;
     return true;
@@ -149,6 +166,8 @@ bool BFileReplacement::Write(char const* data, std::size_t size)
             continue;
         if (written <= 0)
         {
+            // A write that takes nothing has met the end of the room there is.
+            m_failure = written < 0 ? errno : ENOSPC;
             m_failed = true;
             return false;
         }
@@ -170,7 +189,7 @@ bool BFileReplacement::Commit(std::string& error)
     struct stat named{};
     bool ok = !m_failed && ::fstat(m_descriptor, &written) == 0;
     if (!ok)
-        error = "cannot write " + m_target;
+        error = m_failure != 0 ? Reason("cannot write", m_target, m_failure) : "cannot write " + m_target;
     // A writer that wrote the file by name must have kept it (not made another one).
     if (ok && (::lstat(m_temporary.c_str(), &named) != 0 || named.st_ino != written.st_ino || named.st_dev != written.st_dev))
     {

@@ -48,6 +48,9 @@ public:
     // a file is there. False, with the reason, when it exists and is not a regular file or is
     // read-only (no write permission for this user, or none for anybody).
     static bool CheckTarget(std::string const& target, std::string& file, bool& exists, std::string& error);
+    // A system error as a user reads it: a full disk, a file-size limit and a used-up quota are
+    // named as such, with the system's own text after them.
+    static std::string DescribeError(int code);
 
 private:
     void Forget() noexcept;
@@ -59,6 +62,7 @@ private:
     int m_descriptor = -1;
     bool m_exists = false;
     bool m_failed = false;
+    int m_failure = 0; // errno of the failed write
     std::size_t m_written = 0;
     bool m_wroteHere = false;
     int m_listed = -1; // in BTemporaryFiles

@@ -25,4 +25,9 @@ bool BRegularFile::SameContent(std::string const& first, std::string const& seco
     return Kozavir::CRegularFile::SameContent(first, second, same, error);
 }
 
+int BRegularFile::CopyContents(std::string const& from, std::string const& to)
+{
+    return Kozavir::CRegularFile::CopyContents(from, to);
+}
+
 } // namespace RezIvur

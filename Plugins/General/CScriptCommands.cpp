@@ -33,9 +33,10 @@ template <class Plugin> CScriptCommands::Runner CommandOf(EConditions conditions
         Plugin* const plugin = Plugin::Get();
         if (conditions == EConditions::eVerified)
             plugin->VerifyConditions();
-        std::unique_ptr<Core::Events::CRequestEvent> event(plugin->CreateEventFromScript(data));
-        if (event)
-            Common::Events::CEventDispatcher::SendEvent(event.release());
+        std::unique_ptr<Core::Events::CRequestEvent> const event(plugin->CreateEventFromScript(data));
+        if (!event)
+            return true;
+        return Common::Events::CEventDispatcher::SendEventAndReport(*event) && event->IsDone();
     };
 }
 
@@ -48,7 +49,7 @@ std::map<QString, CScriptCommands::Runner>& Commands()
         {QStringLiteral("SpecifyCoordinateSystem"), CommandOf<CSpecifyCoordinateSystemPlugin>()},
         {QStringLiteral("SpecifyReferenceFile"), CommandOf<CSpecifyReferenceFilePlugin>()},
         {QStringLiteral("Transform"), CommandOf<CTransformPlugin>()},
-        {QStringLiteral("GeoCrop"), [](Core::CScriptData const&) {}},
+        {QStringLiteral("GeoCrop"), [](Core::CScriptData const&) { return true; }},
     };
     return s_commands;
 }
@@ -60,14 +61,14 @@ bool CScriptCommands::IsProductCommand(Common::CString const& name)
     return Commands().count(name) != 0;
 }
 
-void CScriptCommands::Run(Common::CString const& name, Core::CScriptData const& data)
+bool CScriptCommands::Run(Common::CString const& name, Core::CScriptData const& data)
 {
     auto const found = Commands().find(name);
     if (found == Commands().end())
-        return;
+        return true;
     if (!found->second)
         throw Common::CExceptionNotImplemented(CEXCEPTION_LOCATION);
-    found->second(data);
+    return found->second(data);
 }
 
 void CScriptCommands::SetRunner(Common::CString const& name, Runner runner)

@@ -20,14 +20,15 @@ class CScriptData;
 class CScriptCommands
 {
 public:
-    // Runs the command; errors of the command (its conditions, its script data) are thrown.
-    using Runner = std::function<void(Core::CScriptData const& data)>;
+    // Runs the command; errors of the command (its conditions, its script data) are thrown. False
+    // when the document did not carry the request out (after the box that said why).
+    using Runner = std::function<bool(Core::CScriptData const& data)>;
 
     // True for the product's command names (exact, case-sensitive), with or without a plug-in.
     static bool IsProductCommand(Common::CString const& name);
     // Runs the named product command; CExceptionNotImplemented when its plug-in is missing. Names
-    // that are not the product's commands do nothing.
-    static void Run(Common::CString const& name, Core::CScriptData const& data);
+    // that are not the product's commands do nothing. False when the command's request failed.
+    static bool Run(Common::CString const& name, Core::CScriptData const& data);
 
     // Installs the command's runner in place of the one the bundle has (an empty one removes it);
     // the plug-ins built outside this table and tests plug in here.

@@ -247,8 +247,8 @@ int32_t CScriptListenerBasePlugin::HandleUserAction(PIActionParameters* paramete
         command = data.GetCommand();
         if (command == CString(kRegisterCommand))
             Register();
-        else
-            CScriptCommands::Run(command, data);
+        else if (!CScriptCommands::Run(command, data))
+            return kFailedScriptCommand;
         return 0;
     }
     catch (std::exception const& error)

@@ -617,6 +617,20 @@ void CGeoPropertiesDialog::OnSelectCSRadio()
     ::InitCursor();
 }
 
+bool CGeoPropertiesDialog::AcceptsDestination(RezIvur::BCoordSys const& system)
+{
+    try
+    {
+        CTransformationData::VerifyDestinationKind(system);
+        return true;
+    }
+    catch (Common::CException const& error)
+    {
+        CMessageBox::warning(this, Common::kProductName(), error.GetString(), CMessageBox::Ok);
+        return false;
+    }
+}
+
 void CGeoPropertiesDialog::OnBrowseCS()
 {
     bool switched = false;
@@ -640,7 +654,7 @@ void CGeoPropertiesDialog::OnBrowseCS()
         CGeoBaseCommon::RoutePlatformDialogsThroughResponder();
         int const result = RezIvur::BCoordSysRepository::Instance()->ShowEditCoordSysDialog(
             RezIvur::BString(L"Select Destination Coordinate System"), system, this, 0x3000, false);
-        if (result == 0 && system)
+        if (result == 0 && system && AcceptsDestination(*system))
         {
             bool dropped = false;
             if (!CGeoBaseCommon::AreCoordinateSystemsEqual(system, GetCoordinationSystemBySelect()))
@@ -750,9 +764,12 @@ void CGeoPropertiesDialog::OnSameAsCSChanged(int index)
     }
     Core::Geo::CGeoreferenceInfo const georeference(*document->GetGeoreference());
     RezIvur::BSharedPtr<RezIvur::BCoordSys> const system = georeference.GetCoordinateSystem();
-    CGeoBaseCommon::DisplayCoordinateSystemSuitabilityWarnings(this, m_document->CheckCoordinateSystemSuitability(*system));
+    bool const suitable = AcceptsDestination(*system);
+    if (suitable)
+        CGeoBaseCommon::DisplayCoordinateSystemSuitabilityWarnings(this, m_document->CheckCoordinateSystemSuitability(*system));
     // A transform that cannot carry the document's coordinates is refused like a cancelled picker.
-    bool const taken = OnDatumShiftSpecifyEx(system, true) && m_sameAsTransform && m_sameAsTransform->IsValid();
+    bool const taken =
+        suitable && OnDatumShiftSpecifyEx(system, true) && m_sameAsTransform && m_sameAsTransform->IsValid();
     int handled = index;
     if (!taken)
     {

@@ -98,6 +98,8 @@ private:
     void SetCurrentTransform(RezIvur::BSharedPtr<RezIvur::BCoordTransform> transform);
     void UpdatePixelSize(RezIvur::BSharedPtr<RezIvur::BCoordSys> system);
     void ShowDestination(RezIvur::BCoordSys const& system);
+    // False, after a warning that says why, for a destination no image can be transformed to.
+    bool AcceptsDestination(RezIvur::BCoordSys const& system);
     bool IsSameAsPending() const;
 
     int32_t m_sameAsDocumentID = 0;

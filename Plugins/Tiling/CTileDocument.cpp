@@ -5,6 +5,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace ORV::Tile
 {
 
@@ -53,15 +55,22 @@ CString CTileDocument::SideFile(char const* extension) const
                    QString::fromLatin1(extension));
 }
 
-void CTileDocument::RemoveTile() const
+void CTileDocument::NoteOldFiles()
 {
+    m_oldFiles.clear();
     if (IsThere(m_tilePath))
-    {
-        CFileUtils::RemoveFile(m_tilePath);
         for (char const* extension : kSideFileExtensions)
-            CFileUtils::RemoveFile(SideFile(extension));
-    }
-    CFileUtils::RemoveFile(m_referenceFilePath);
+            if (IsThere(SideFile(extension)))
+                m_oldFiles.push_back(SideFile(extension));
+    if (IsThere(m_referenceFilePath) &&
+        std::find(m_oldFiles.begin(), m_oldFiles.end(), m_referenceFilePath) == m_oldFiles.end())
+        m_oldFiles.push_back(m_referenceFilePath);
+}
+
+void CTileDocument::RemoveOldFiles() const
+{
+    for (CString const& old : m_oldFiles)
+        CFileUtils::RemoveFile(old);
 }
 
 std::vector<CTileDocument> CTileDocument::GetExistingTiles(std::vector<CTileDocument> const& tiles)
@@ -82,10 +91,10 @@ std::vector<CTileDocument> CTileDocument::GetReadOnlyTiles(std::vector<CTileDocu
     return readOnly;
 }
 
-void CTileDocument::RemoveExistingTiles(std::vector<CTileDocument> const& tiles)
+void CTileDocument::NoteOldFiles(std::vector<CTileDocument>& tiles)
 {
-    for (CTileDocument const& tile : tiles)
-        tile.RemoveTile();
+    for (CTileDocument& tile : tiles)
+        tile.NoteOldFiles();
 }
 
 } // namespace ORV::Tile

@@ -26,16 +26,19 @@ public:
     bool IsExists() const;
     // One of them is there and may not be written.
     bool IsReadOnly() const;
-    // Deletes an old TIFF with every side file of it, and the old reference file the run writes
-    // anew. Side files of a TIFF that is not there belong to something else and stay. A failed
-    // deletion is not reported.
-    void RemoveTile() const;
+    // Notes the old files of the tile besides its TIFF: the side files of an old TIFF, and an old
+    // reference file of the name the run writes. Side files of a TIFF that is not there belong to
+    // something else and are not noted.
+    void NoteOldFiles();
+    // Once the new TIFF has taken the old one's place: deletes the noted old files, which belong to
+    // the TIFF that is gone. A failed deletion is not reported.
+    void RemoveOldFiles() const;
     // The tile's file with another extension (".tfw"), beside the TIFF.
     Common::CString SideFile(char const* extension) const;
 
     static std::vector<CTileDocument> GetExistingTiles(std::vector<CTileDocument> const& tiles);
     static std::vector<CTileDocument> GetReadOnlyTiles(std::vector<CTileDocument> const& tiles);
-    static void RemoveExistingTiles(std::vector<CTileDocument> const& tiles);
+    static void NoteOldFiles(std::vector<CTileDocument>& tiles);
 
     Common::CString m_tilePath;
     VRect m_tileRect;
@@ -43,6 +46,9 @@ public:
     int32_t m_tileDocumentID;
     // Empty when the format writes no file of its own (none, or GeoTIFF inside the tile).
     Common::CString m_referenceFilePath;
+
+private:
+    std::vector<Common::CString> m_oldFiles;
 };
 
 } // namespace ORV::Tile

@@ -67,6 +67,14 @@ VRect CTiles::GetTile(int row, int column) const
     return m_tiles[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
 }
 
+std::size_t CTiles::GetTileCount() const
+{
+    std::size_t count = 0;
+    for (std::vector<VRect> const& row : m_tiles)
+        count += row.size();
+    return count;
+}
+
 std::vector<int> CTiles::CalculateStartCoordinates(int count, int tileSize, int imageSize) const
 {
     if (count <= 0)

@@ -3,6 +3,7 @@
 #include "Platform/Photoshop/PIChannelPorts.h"
 #include "Plugins/Tiling/CTilesData.h"
 
+#include <cstddef>
 #include <vector>
 
 namespace ORV::Tile
@@ -26,6 +27,8 @@ public:
 
     // No range check: 0 <= row < tiles down, 0 <= column < tiles across.
     VRect GetTile(int row, int column) const;
+    // The rectangles the table holds: tiles across times tiles down, none when either is below one.
+    std::size_t GetTileCount() const;
 
     // The start of each of count tiles of tileSize pixels along an axis of imageSize pixels; the
     // earlier seams take the extra pixel of overlap.

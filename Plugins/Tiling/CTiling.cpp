@@ -23,6 +23,7 @@
 #include "Core/General/CFormatsDB.h"
 #include "Plugins/Tiling/CTiles.h"
 #include "Plugins/Tiling/CTilingDialog.h"
+#include "Plugins/Tiling/CTilingStoppedException.h"
 
 #include <QDialog>
 #include <QDir>
@@ -76,6 +77,24 @@ CString ReferenceFileOf(CString const& tilePath, Common::Geo::EGeoreferenceForma
 void Abort(QString const& text)
 {
     Common::CException::ErrorMsg(CString(text), Common::kProductName(), Common::CException::eNormal);
+}
+
+CString CauseOf(std::exception const& error)
+{
+    if (auto const* own = dynamic_cast<Common::CException const*>(&error))
+        return own->GetString();
+    return CString(QString::fromLocal8Bit(error.what()));
+}
+
+// What the user is told when a run stops at the tile of that index: the cause, and what is on disk.
+CString StoppedText(CString const& cause, std::size_t index, std::size_t count, CString const& folder)
+{
+    return CString(QObject::tr("Tiling stopped at tile %1 of %2: %3\n%4 of the %2 tiles were written to %5.")
+                       .arg(index + 1)
+                       .arg(count)
+                       .arg(cause)
+                       .arg(index)
+                       .arg(QDir::toNativeSeparators(folder)));
 }
 
 template <typename Event> std::unique_ptr<Event> MakeEvent(Core::Events::EPSEventID code)
@@ -207,12 +226,13 @@ int CTiling::DoTiling(long documentID)
         ReadOnlyFileWarning();
         return kCancelled;
     }
-    CTileDocument::RemoveExistingTiles(planned);
+    // An old tile's files go only once its new TIFF is in place: a run that stops keeps every old
+    // tile it has not replaced.
+    CTileDocument::NoteOldFiles(planned);
 
     progress.Start(CString(QObject::tr("Tiling")), static_cast<long>(planned.size()),
                    Common::GUI::eAutomaticTask);
-    int32_t hostError = 0;
-    for (std::size_t index = 0; index < planned.size() && hostError == 0; ++index)
+    for (std::size_t index = 0; index < planned.size(); ++index)
     {
         SSourceSteps steps;
         try
@@ -222,8 +242,19 @@ int CTiling::DoTiling(long documentID)
         catch (Common::Photoshop::CPSException const& error)
         {
             RestoreSource(steps);
-            hostError = error.GetErrorCode() != 0 ? error.GetErrorCode() : kCancelled;
-            break;
+            progress.End();
+            if (error.GetErrorCode() == 0 || error.IsCancel())
+                return kCancelled;
+            throw CTilingStoppedException(error.GetErrorCode(),
+                                          StoppedText(error.GetString(), index, planned.size(), destination.m_path),
+                                          CEXCEPTION_LOCATION);
+        }
+        catch (std::exception const& error)
+        {
+            RestoreSource(steps);
+            progress.End();
+            throw Common::CException(StoppedText(CauseOf(error), index, planned.size(), destination.m_path),
+                                     Common::CException::eNormal, CEXCEPTION_LOCATION);
         }
         catch (...)
         {
@@ -233,11 +264,7 @@ int CTiling::DoTiling(long documentID)
         progress.SetCurrentProgress(static_cast<long>(index + 1));
     }
     progress.End();
-    if (hostError == 0)
-        return 0;
-    if (hostError == kCancelled)
-        return kCancelled;
-    throw Common::Photoshop::CPSException(hostError, CString(__FILE__), __LINE__);
+    return 0;
 }
 
 void CTiling::MakeTile(CTileDocument& tile, int index, CDestinationSchema const& destination,
@@ -253,7 +280,10 @@ void CTiling::MakeTile(CTileDocument& tile, int index, CDestinationSchema const&
     steps.cropped = true;
     CImageDesc::DuplicateImage(tile.m_tileName.toUtf8().constData());
     tile.m_tileDocumentID = CDocumentDesc::GetCurrentDocumentID();
+    // The editor's save replaces an old TIFF only with a whole new one; the old one's side files
+    // go with it, before the document list looks beside the new one.
     CDocumentDesc::SaveAsTif(tile.m_tilePath);
+    tile.RemoveOldFiles();
 
     // The document list learns of the duplicate (now with its file); an event that requires a
     // result is handled at once and stays ours, any other is the queue's.

@@ -22,7 +22,7 @@ class CTilingDialogData;
 // The tiling run: the Tile dialog, then one TIFF per tile of the grid in the chosen folder, each
 // with its reference file, made through the editor (select the tile in the source, crop, duplicate,
 // save, close, and take the selection and the crop back). The source ends as it was, also when a
-// tile fails. The boxes run with the editor's menu bar held modal, over the editor's window.
+// tile fails, and nothing is written beside it. The boxes run with the editor's menu bar held modal, over the editor's window.
 class CTiling
 {
 public:
@@ -33,7 +33,9 @@ public:
 
     // 0 when the run completed; -128 when the user cancelled, the run stopped on existing or
     // read-only files or on a cancel inside the editor, or the title gives no file name. Another
-    // editor error in a tile's steps is thrown as CPSException with its code.
+    // editor error in a tile's steps is thrown as CTilingStoppedException with its code, any other
+    // error as a CException; the text of either names the cause, the tile, and how many tiles were
+    // written where. An old tile file is replaced only by a whole new tile.
     static int DoTiling(long documentID);
 
     // The base of the tile names: the document's file name up to its first dot, or the editor's

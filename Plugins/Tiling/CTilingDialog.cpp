@@ -16,6 +16,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -587,7 +588,14 @@ CString CTilingDialog::CheckDestinationFolder()
     bool const relative = !folder.startsWith(QLatin1Char('/'));
     CString const candidate =
         relative ? CFilePathUtils::CleanSeparators(root + QStringLiteral("/") + folder) : folder;
-    if (!QDir(candidate).exists())
+    QFileInfo const found(candidate);
+    // A file, FIFO or device of that name can never become the folder; a link to a folder is one.
+    if ((found.exists() || found.isSymLink()) && !found.isDir())
+    {
+        Warn(this, CString(kDestinationPathNotFolder().arg(QDir::toNativeSeparators(candidate))));
+        return CString();
+    }
+    if (!found.isDir())
     {
         if (!AskYes(this,
                     relative ? kDestinationPathNotExistsCreateOnRoot() : kDestinationPathNotExistsCreate()))

@@ -58,6 +58,13 @@ Common::CString const& kDestinationPathNotExistsCreateOnRoot()
     return text;
 }
 
+Common::CString const& kDestinationPathNotFolder()
+{
+    static Common::CString const text(
+        QObject::tr("The destination path %1 exists and is not a folder. Please select a folder."));
+    return text;
+}
+
 Common::CString const& kDirectoryWasNotCreated()
 {
     static Common::CString const text(

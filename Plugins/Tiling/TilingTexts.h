@@ -18,6 +18,8 @@ Common::CString const& kSeparateRowColumnNumbers();
 Common::CString const& kDestinationPathEmpty();
 Common::CString const& kDestinationPathNotExistsCreate();
 Common::CString const& kDestinationPathNotExistsCreateOnRoot();
+// %1: the path.
+Common::CString const& kDestinationPathNotFolder();
 Common::CString const& kDirectoryWasNotCreated();
 Common::CString const& kDestinationDerictoryNotWriteble();
 Common::CString const& kTilesSizeNotCorrect();

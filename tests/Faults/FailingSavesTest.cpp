@@ -330,6 +330,101 @@ TEST_P(FailingSaves, ADeviceOrAFifo)
     }
 }
 
+// The writers that report a failure as an exception, and what their failure says.
+struct StrictWriter
+{
+    char const* name;
+    char const* file;
+    std::function<void(BString const&)> write;
+    bool intoImage = false;
+};
+
+std::vector<StrictWriter> const& StrictWriters()
+{
+    static std::vector<StrictWriter> const writers = {
+        {"WorldFile", "image.tfw", [](BString const& t) { GRM::BRefWLD::Write(t, kStrict, Reference(1)); }},
+        {"Tab", "image.tab",
+         [](BString const& t) { GRM::BRefTAB::Write(t, kStrict, Reference(1), kWidth, kHeight, BString(L"image.tif")); }},
+        {"Ers", "image.ers",
+         [](BString const& t) { GRM::BRefERS::Write(t, kStrict, Reference(1), kWidth, kHeight, BString(L"image.tif")); }},
+        {"Rsf", "image.rsf", [](BString const& t) { GRM::BRefRSF::Write(t, kStrict, Reference(1), kWidth, kHeight); }},
+        {"GeoTiff", "image.tif", [](BString const& t) { GRM::BRefGeoTIFF::Write(t, kStrict, Reference(1)); }, true},
+    };
+    return writers;
+}
+
+// The detailed message of the write's failure; empty when it did not fail.
+std::string FailureOf(StrictWriter const& writer, std::string const& target)
+{
+    try
+    {
+        writer.write(BString(target));
+        return "";
+    }
+    catch (RezIvur::BException const& failure)
+    {
+        return failure.GetDetailedMessage().ToUtf8();
+    }
+}
+
+void ExpectNamedCause(std::string const& message, std::string const& target, char const* cause)
+{
+    EXPECT_NE(message.find(cause), std::string::npos) << message;
+    EXPECT_NE(message.find(target), std::string::npos) << message;
+    EXPECT_EQ(message.find("Current access to the file"), std::string::npos) << "a full disk is no access right: " << message;
+}
+
+TEST(FailingSaveMessages, AFullDiskIsNamedWithTheFile)
+{
+    for (StrictWriter const& writer : StrictWriters())
+    {
+        SCOPED_TRACE(writer.name);
+        Faults::Folder folder;
+        ASSERT_TRUE(folder.IsValid());
+        Faults::SmallDisk disk(folder.File("disk"), 256 * 1024);
+        if (!disk.Mounted())
+            GTEST_SKIP() << "a small file system cannot be mounted here (needs the administrator's rights)";
+        std::string const target = disk.File(writer.file);
+        ASSERT_TRUE(!writer.intoImage || MakeTiff(target));
+        ASSERT_TRUE(disk.FillLeaving("filler", 0));
+        ExpectNamedCause(FailureOf(writer, target), target, "the disk is full (No space left on device)");
+    }
+}
+
+TEST(FailingSaveMessages, AFileSizeLimitIsNamedWithTheFile)
+{
+    for (StrictWriter const& writer : StrictWriters())
+    {
+        SCOPED_TRACE(writer.name);
+        Faults::Folder folder;
+        ASSERT_TRUE(folder.IsValid());
+        std::string const target = folder.File(writer.file);
+        ASSERT_TRUE(!writer.intoImage || MakeTiff(target));
+        // The message comes back through a pipe, which the limit does not bound.
+        int channel[2] = {-1, -1};
+        ASSERT_EQ(::pipe(channel), 0);
+        int const code = Faults::InChild(
+            [] {
+                rlimit lowered{};
+                ::getrlimit(RLIMIT_FSIZE, &lowered);
+                lowered.rlim_cur = 64;
+                return ::setrlimit(RLIMIT_FSIZE, &lowered) == 0;
+            },
+            [&] {
+                std::string const message = FailureOf(writer, target);
+                return ::write(channel[1], message.data(), message.size()) == static_cast<ssize_t>(message.size()) ? 0 : 1;
+            });
+        ::close(channel[1]);
+        std::string message;
+        char buffer[512];
+        for (ssize_t got = 0; (got = ::read(channel[0], buffer, sizeof buffer)) > 0;)
+            message.append(buffer, static_cast<std::size_t>(got));
+        ::close(channel[0]);
+        ASSERT_EQ(code, 0) << "the write ended the process or its message was lost";
+        ExpectNamedCause(message, target, "the file-size limit is reached (File too large)");
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryWriter, FailingSaves, ::testing::ValuesIn(Writers()),
                          [](::testing::TestParamInfo<Writer> const& param) { return std::string(param.param.name); });
 

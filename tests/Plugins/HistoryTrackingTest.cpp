@@ -7,7 +7,6 @@
 #include "Common/Code/Photoshop/CPSActionControl.h"
 #include "Core/DocumentStateManager/CDocumentStateManager.h"
 #include "Core/Events/CGeoEventHandler.h"
-#include "Core/Events/CKeyDownEvent.h"
 #include "Core/Events/CMainPaletteEventHandler.h"
 #include "Core/Events/CRequestEventHandler.h"
 #include "Core/Events/Requests/CSpecifyCoordinateSystemData.h"
@@ -20,6 +19,7 @@
 #include "Core/Geo/CGeoreferenceInfo.h"
 #include "Host/Documents/CDocumentEvents.h"
 #include "Host/Documents/CHostApplication.h"
+#include "Host/Documents/CHostDocumentWindows.h"
 #include "Host/Documents/CHostDocuments.h"
 #include "Host/Editor/CEditorCommands.h"
 #include "Host/Editor/CHostEditor.h"
@@ -213,7 +213,10 @@ protected:
             }
         documentID = Host::CDocumentEvents::OpenDocument(engine, record, content, "Open");
         ORV::Core::CDocumentList* const list = ORV::Core::CDocumentList::Get();
-        document = list->AddDocument(documentID);
+        // The product may know the document already: its window announced it when shown.
+        document = list->FindDocument(documentID);
+        if (document == nullptr)
+            document = list->AddDocument(documentID);
         list->SetCurrentDocument(document);
         RezIvur::BGeoReference record2;
         if (controlPoints)
@@ -564,14 +567,20 @@ protected:
     bool Redo() { return SelectHistory(CReference::Part::Enumerated('HstS', 'Ordn', 'Nxt ')); }
     bool Jump(uint32_t id) { return SelectHistory(CReference::Part::Identifier('HstS', id)); }
 
-    // What the window hooks hand the product after an undo by key: the key press.
+    // Option+Cmd+Z pressed in the document's window: the key reaches the window, where the
+    // product's hooks see it, and the editor steps backward through the History.
     bool KeyUndo()
     {
-        // The editor's own undo: the previous entry and its content, no notification.
-        if (Editor().history.CurrentIndex() <= 1 || !Editor().history.StepBackward())
+        std::string item, error;
+        PIResult code = kPINoError;
+        if (!commands.Keystroke(windows.WindowOf(documentID), 'z', optionKey | cmdKey, item, code, error))
+        {
+            ADD_FAILURE() << error;
             return false;
-        Host::CDocumentEvents::SetContent(Editor(), Editor().history.Current()->content);
-        Common::Events::CEventDispatcher::SendEvent(new ORV::Core::Events::CKeyDownEvent('z'));
+        }
+        EXPECT_EQ(item, "Step Backward");
+        if (code != kPINoError)
+            return false;
         Land();
         return true;
     }
@@ -625,6 +634,8 @@ protected:
 
     Host::CHostEditor engine;
     Host::CEditorCommands commands{engine};
+    // Each document's window, where keys are pressed.
+    Host::CHostDocumentWindows windows{engine.Documents()};
     SPPlugin* self = engine.AddPlugin("Listener", ORVELLA_STAGE_PREFIX "/Applications/Halvoren/Orvella/Orvella Plug-in/Orvella.plugin");
     int32_t documentID = 0;
     ORV::Core::CDocument* document = nullptr;
@@ -937,6 +948,8 @@ TEST_F(HistoryTrackingTest, UndoByKeyToAnEqualGeoreferenceOfAnotherSizeOnlyRefre
     Common::Events::CEventDispatcher::RegisterEventHandler(static_cast<ORV::Core::Events::CGeoEventHandler*>(&recorder), false);
     Open(64, 48, kNorthUp);
     ASSERT_TRUE(Canvas(80, 60, 'Left', 'Top '));
+    // The editor idles before the key is pressed: what the edit left for the idle call is done.
+    engine.RunIdle();
     recorder.notices.clear();
     ASSERT_TRUE(KeyUndo());
     EXPECT_EQ(recorder.notices, std::vector<std::string>{"front"});

@@ -462,12 +462,25 @@ TEST_F(ScriptListenerTest, ACommandsRunnerGetsTheScriptData)
     std::vector<std::string> heard;
     ORV::CScriptCommands::SetRunner(Common::CString("GeoCrop"), [&](ORV::Core::CScriptData const& data) {
         heard.push_back(data.GetCommand().ToString());
+        return true;
     });
     EXPECT_EQ(PlayCommand('ASL1', Command(engine.StringIds(), "GeoCrop")), kPINoError);
-    ORV::CScriptCommands::SetRunner(Common::CString("GeoCrop"), [](ORV::Core::CScriptData const&) {});
+    ORV::CScriptCommands::SetRunner(Common::CString("GeoCrop"), [](ORV::Core::CScriptData const&) { return true; });
     EXPECT_EQ(heard, std::vector<std::string>{"GeoCrop"});
     EXPECT_TRUE(Boxes().isEmpty());
     EXPECT_TRUE(ORV::CScriptCommands::IsProductCommand(Common::CString("GeoCrop")));
+}
+
+// A command whose request the document did not carry out fails as the script's command, with no
+// box beyond the one the failure showed.
+TEST_F(ScriptListenerTest, ACommandWhoseRequestFailedAnswersTheFailure)
+{
+    Start(9);
+    ORV::CScriptCommands::SetRunner(Common::CString("GeoCrop"), [](ORV::Core::CScriptData const&) { return false; });
+    PIResult const answer = PlayCommand('ASL1', Command(engine.StringIds(), "GeoCrop"));
+    ORV::CScriptCommands::SetRunner(Common::CString("GeoCrop"), [](ORV::Core::CScriptData const&) { return true; });
+    EXPECT_EQ(answer, -128);
+    EXPECT_TRUE(Boxes().isEmpty());
 }
 
 // What the document list is told of the script listeners.

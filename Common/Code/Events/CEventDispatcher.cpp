@@ -34,6 +34,11 @@ void CEventDispatcher::SendEvent(CEvent* event)
     Get()->m_queue.SendEvent(event);
 }
 
+bool CEventDispatcher::SendEventAndReport(CEvent& event)
+{
+    return Get()->m_queue.SendEventAndReport(event);
+}
+
 CEvent* CEventDispatcher::GetExecutingEvent()
 {
     return Get()->m_queue.GetExecutingEvent();

@@ -27,6 +27,9 @@ public:
     static void PostEvent(CEvent* event);
     static void ProcessEvents();
     static void SendEvent(CEvent* event);
+    // The event is delivered at once and stays the caller's, who reads its result afterwards; what
+    // its handlers throw is shown to the user. False when its delivery ended with an exception.
+    static bool SendEventAndReport(CEvent& event);
     static CEvent* GetExecutingEvent();
 
     CEventQueue& GetEventQueue() { return m_queue; }

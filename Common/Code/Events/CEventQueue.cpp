@@ -111,6 +111,30 @@ void CEventQueue::ProcessEvents()
     if (!StartProcessing())
         return;
     CProcessingScope const run(*this);
+    DeliverWaiting();
+}
+
+void CEventQueue::SendEvent(CEvent* event)
+{
+    PostEvent(event);
+    ProcessEvents();
+}
+
+bool CEventQueue::SendEventAndReport(CEvent& event)
+{
+    // Inside a run already (a handler sends it): the sender waits for the answer, so it is
+    // delivered now.
+    if (!StartProcessing())
+        return DeliverReporting(event);
+    CProcessingScope const run(*this);
+    DeliverWaiting();
+    bool const delivered = DeliverReporting(event);
+    DeliverWaiting();
+    return delivered;
+}
+
+void CEventQueue::DeliverWaiting()
+{
     try
     {
         while (std::unique_ptr<CEvent> event = TakeFront())
@@ -122,10 +146,18 @@ void CEventQueue::ProcessEvents()
     }
 }
 
-void CEventQueue::SendEvent(CEvent* event)
+bool CEventQueue::DeliverReporting(CEvent& event)
 {
-    PostEvent(event);
-    ProcessEvents();
+    try
+    {
+        HandleEvent(event);
+        return true;
+    }
+    catch (...)
+    {
+        ReportRunFailure();
+        return false;
+    }
 }
 
 bool CEventQueue::IsQueueEmpty() const

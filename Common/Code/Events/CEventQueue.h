@@ -37,6 +37,10 @@ public:
     // the next run.
     void ProcessEvents();
     void SendEvent(CEvent* event);
+    // Delivers the event inside a run, after the events waiting before it, whatever it requires:
+    // it stays the caller's. What its handlers throw is shown as a run shows it. True when its
+    // delivery ended without an exception.
+    bool SendEventAndReport(CEvent& event);
 
     bool IsQueueEmpty() const;
     void ClearQueue();
@@ -55,6 +59,9 @@ public:
 
 private:
     std::unique_ptr<CEvent> TakeFront();
+    // The waiting events delivered in order; what a handler throws is shown and ends the drain.
+    void DeliverWaiting();
+    bool DeliverReporting(CEvent& event);
     void MergeOrAppend(CEvent* event);
 
     std::deque<std::unique_ptr<CEvent>> m_queue;

@@ -48,6 +48,10 @@ CPSErrorsStringTable::CPSErrorsStringTable()
     AddString(-25580, QObject::tr("[Adobe PS error]: The result is too big."));
     AddString(-25690, QObject::tr("[Adobe PS error]: The clipboard content is too big."));
     AddString(-25840, QObject::tr("[Adobe PS error]: Bad path is supplied."));
+    // The file system's codes the editor answers for a file it cannot write.
+    AddString(-34, QObject::tr("[Adobe PS error]: The disk is full."));
+    AddString(-36, QObject::tr("[Adobe PS error]: The file could not be read or written."));
+    AddString(-1310, QObject::tr("[Adobe PS error]: The file is larger than may be written."));
 }
 
 CPSErrorsStringTable::~CPSErrorsStringTable() = default;

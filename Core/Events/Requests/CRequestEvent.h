@@ -16,8 +16,15 @@ public:
     // The name the request's History state gets when it is not the command's own.
     void SetName(Common::CString const& name) { m_name = name; }
 
+    // The handler that carried the request out says so; a request no handler carried out (refused,
+    // cancelled, failed) reads as not done. The handlers see the request as const: its outcome is
+    // the one thing they write.
+    void SetDone() const { m_done = true; }
+    bool IsDone() const { return m_done; }
+
 private:
     Common::CString m_name;
+    mutable bool m_done = false;
 };
 
 } // namespace ORV::Core::Events

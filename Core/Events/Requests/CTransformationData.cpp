@@ -595,9 +595,23 @@ void CTransformationData::SetDestinationCoordinateSystem(int documentID,
     ResetCentralLatitude();
 }
 
+void CTransformationData::VerifyDestinationKind(RezIvur::BCoordSys const& system)
+{
+    if (system.IsHorizontal())
+        return;
+    QString const text = QObject::tr("The destination coordinate system \"%1\" is %2, not a horizontal coordinate "
+                                     "system: an image can be transformed only to a geographic or projected "
+                                     "coordinate system.")
+                             .arg(QString::fromStdWString(system.GetName().ToWString()),
+                                  QString::fromStdWString(system.GetKindName().ToWString()));
+    throw Common::CException(CString(text), Common::CException::eNormal, CEXCEPTION_LOCATION);
+}
+
 void CTransformationData::SetDestinationCoordinateSystemEx(RezIvur::BSharedPtr<RezIvur::BCoordSys> system,
                                                            RezIvur::BSharedPtr<RezIvur::BCoordTransform> transform)
 {
+    if (system)
+        VerifyDestinationKind(*system);
     if (!CGeoBaseCommon::AreCoordinateSystemsEqual(system, m_destinationCoordinateSystem))
         m_calculated = false;
     m_destinationCoordinateSystem = system;

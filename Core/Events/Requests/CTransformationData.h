@@ -133,8 +133,13 @@ public:
     // The central latitude the current mode proposes.
     double CalculateDestinationCentralLatitude() const;
 
+    // Throws CException naming the system and its kind when a raster cannot be transformed to
+    // it: a system that is not horizontal (geocentric, vertical, compound).
+    static void VerifyDestinationKind(RezIvur::BCoordSys const& system);
+
     // The destination as a system (mode 0), or as the system of the open document with that ID
-    // (mode 1); an empty transform is built over the document's area.
+    // (mode 1); an empty transform is built over the document's area. A destination that
+    // VerifyDestinationKind refuses throws, the destination system kept.
     void SetDestinationCoordinateSystem(RezIvur::BSharedPtr<RezIvur::BCoordSys> system,
                                         RezIvur::BSharedPtr<RezIvur::BCoordTransform> transform);
     void SetDestinationCoordinateSystem(int documentID, RezIvur::BSharedPtr<RezIvur::BCoordTransform> transform);

@@ -258,6 +258,32 @@ TEST_F(DocumentListTest, SavesActOnTheDocumentTheEventNames)
     EXPECT_FALSE(QFile::exists(QString::fromStdString(folder.File("copies/current.tfw"))));
 }
 
+// The editor reports a save or a duplication of a document that has been closed since (a tile the
+// tiling made, saved and closed): nothing is written for the current document, beside its image or
+// anywhere, and the list stays as it was.
+TEST_F(DocumentListTest, EventsOfADocumentClosedSinceLeaveTheCurrentOneAlone)
+{
+    CDocument* const gone = Georeferenced("gone");
+    int32_t const goneID = gone->GetID();
+    CDocument* const current = Georeferenced("current");
+    CString const currentReference = current->GetGeoreference()->GetPath();
+    engine.Documents().Close(goneID);
+    List().OnDocumentClosed(goneID, CString(), CString(), false);
+    ASSERT_EQ(List().GetCurrentDocument(), current);
+    QStringList const before = QDir(QString::fromStdString(folder.Path())).entryList(QDir::Files);
+    List().OnDocumentSavedAs(goneID);
+    List().OnDocumentSavedACopy(goneID, Path(folder.File("copy.tif")), "TIFF");
+    EXPECT_EQ(QDir(QString::fromStdString(folder.Path())).entryList(QDir::Files), before);
+    EXPECT_EQ(current->GetGeoreference()->GetPath(), currentReference);
+
+    // The duplicate's own event, arriving after it was closed, adds nothing and raises nothing.
+    int32_t const duplicate = OpenInEditor(Write("duplicate.jpg", "x"), "JPEG");
+    engine.Documents().Close(duplicate);
+    EXPECT_NO_THROW(List().OnDocumentFromImage(duplicate));
+    EXPECT_EQ(List().FindDocument(duplicate), nullptr);
+    EXPECT_EQ(List().GetCurrentDocument(), current);
+}
+
 TEST_F(DocumentListTest, OpenedDocumentsAreFollowedOnceTheEditorHasNotified)
 {
     std::string const image = Write("area.jpg", "x");

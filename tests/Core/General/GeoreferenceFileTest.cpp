@@ -132,22 +132,48 @@ TEST_F(GeoreferenceFileTest, LegacyGeoTiffCompatibility)
                      .IsGeoTiffLegacyComaptible());
 }
 
+// The six values come back as written, and GDAL reads the file the same way: a turned grid, with
+// b and d different, shows a swap of the rotation terms or a corner taken for a pixel centre.
 TEST_F(GeoreferenceFileTest, AWorldFileTheLibraryWroteLoadsInStandardMode)
 {
-    std::string const path = folder.File("area.tfw");
-    GeoReferenceManager::BGeoReferenceManager::Save(RezIvur::EReferenceType(4), Path(path).ToBString(),
-                                                    Affine(2, 0, 1000, 0, -2, 5000), 100, 50,
-                                                    RezIvur::BString("area.tif"), 3);
-    CGeoreferenceFile file(kWorld, Path(path));
-    file.SetSynchronized(false);
-    ASSERT_TRUE(file.Load(kGeometry, *parent, false, false));
-    EXPECT_EQ(Common::Geo::eGeoreferenceMaintenanceModeTransform, file.GetMaintenanceMode());
-    EXPECT_TRUE(file.IsSynchronized());
-    EXPECT_TRUE(BoxesShown(TakeLog()).isEmpty());
-    double a, b, c, d, e, f;
-    file.GetMathTransform().GetAffineParameters(a, b, c, d, e, f);
-    EXPECT_NEAR(2.0, a, 1e-12);
-    EXPECT_NEAR(-2.0, e, 1e-12);
+    struct WorldCase
+    {
+        char const* name;
+        double a, b, c, d, e, f;
+    } const cases[] = {{"north-up", 2, 0, 1000, 0, -2, 5000}, {"turned", 2, 0.5, 1000, 0.25, -1.5, 5000}};
+    for (WorldCase const& w : cases)
+    {
+        std::string const image = folder.File(std::string(w.name) + ".tif");
+        std::string const path = folder.File(std::string(w.name) + ".tfw");
+        GeoReferenceManager::BGeoReferenceManager::Save(RezIvur::EReferenceType(4), Path(path).ToBString(),
+                                                        Affine(w.a, w.b, w.c, w.d, w.e, w.f), 100, 50,
+                                                        RezIvur::BString("area.tif"), 3);
+        CGeoreferenceFile file(kWorld, Path(path));
+        file.SetSynchronized(false);
+        ASSERT_TRUE(file.Load(kGeometry, *parent, false, false)) << w.name;
+        EXPECT_EQ(Common::Geo::eGeoreferenceMaintenanceModeTransform, file.GetMaintenanceMode()) << w.name;
+        EXPECT_TRUE(file.IsSynchronized()) << w.name;
+        EXPECT_TRUE(BoxesShown(TakeLog()).isEmpty()) << w.name;
+        double a, b, c, d, e, f;
+        file.GetMathTransform().GetAffineParameters(a, b, c, d, e, f);
+        EXPECT_NEAR(w.a, a, 1e-12) << w.name;
+        EXPECT_NEAR(w.b, b, 1e-12) << w.name;
+        EXPECT_NEAR(w.c, c, 1e-9) << w.name;
+        EXPECT_NEAR(w.d, d, 1e-12) << w.name;
+        EXPECT_NEAR(w.e, e, 1e-12) << w.name;
+        EXPECT_NEAR(w.f, f, 1e-9) << w.name;
+
+        // What another GIS program sees: GDAL's geotransform from the world file beside the image,
+        // whose origin is the corner of the upper-left pixel.
+        double seen[6] = {};
+        ASSERT_TRUE(GDALReadWorldFile(image.c_str(), "tfw", seen)) << w.name;
+        EXPECT_NEAR(w.c, seen[0], 1e-9) << w.name;
+        EXPECT_NEAR(w.a, seen[1], 1e-12) << w.name;
+        EXPECT_NEAR(w.b, seen[2], 1e-12) << w.name;
+        EXPECT_NEAR(w.f, seen[3], 1e-9) << w.name;
+        EXPECT_NEAR(w.d, seen[4], 1e-12) << w.name;
+        EXPECT_NEAR(w.e, seen[5], 1e-12) << w.name;
+    }
 }
 
 TEST_F(GeoreferenceFileTest, TabCornersGiveStandardAndFivePointsGcp)

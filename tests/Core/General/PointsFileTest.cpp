@@ -5,10 +5,15 @@
 #include "Core/General/CGeoreferenceFile.h"
 #include "Core/Geo/CDelimitedPointsFileSchema.h"
 #include "Core/Geo/CFileParserException.h"
+#include "Core/Geo/CGeoreferenceInfo.h"
 #include "FormatFileFixture.h"
+
+#include <gdal.h>
 
 #include <QDir>
 
+#include <array>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -26,6 +31,7 @@ using ORV::Core::Geo::CDelimitedPointsSchemaEntity;
 using ORV::Core::Geo::CFileParserException;
 using ORV::Core::Geo::CFormatFile;
 using ORV::Core::Geo::CGeoreferenceFile;
+using ORV::Core::Geo::CGeoreferenceInfo;
 
 constexpr auto kCSV = Common::Geo::eGeoreferenceFormatCommaDelimitedPoints;
 constexpr auto kText = Common::Geo::eGeoreferenceFormatWhitespaceDelimitedPoints;
@@ -145,6 +151,202 @@ TEST_F(DelimitedPointsFileTest, LinesGivePointsOrAreCounted)
         {
             EXPECT_TRUE(boxes.isEmpty()) << boxes.join('\n').toStdString();
         }
+    }
+}
+
+// A point as the file means it, with its used flag.
+struct UsedPoint
+{
+    double column, row, x, y;
+    bool used;
+    bool operator==(UsedPoint const&) const = default;
+};
+
+std::vector<UsedPoint> UsedPointsOf(CControlPoints const& points)
+{
+    std::vector<UsedPoint> out;
+    for (CControlPoint const& point : points)
+        out.push_back({point.GetPagePoint().GetX(), point.GetPagePoint().GetY(), point.GetWorldPoint().GetX(),
+                       point.GetWorldPoint().GetY(), point.IsUsed()});
+    return out;
+}
+
+void PrintTo(UsedPoint const& p, std::ostream* out)
+{
+    *out << "(" << p.column << "," << p.row << " -> " << p.x << "," << p.y << (p.used ? "" : " unused") << ")";
+}
+
+// The georeferencer of QGIS names its columns in a header line: map coordinates first, pixel
+// rows negative, and an enable column.
+TEST_F(DelimitedPointsFileTest, AHeaderNamingItsColumnsIsReadByTheNames)
+{
+    struct Case
+    {
+        char const* name;
+        Common::Geo::EGeoreferenceFormat format;
+        std::string contents;
+        std::vector<UsedPoint> points;
+        int ignored;
+    };
+    std::vector<Case> const cases = {
+        {"QGIS 3 with its coordinate system line",
+         kCSV,
+         "#CRS: GEOGCRS[\"WGS 84\",DATUM[\"World Geodetic System 1984\"]]\n"
+         "mapX,mapY,sourceX,sourceY,enable,dX,dY,residual\n"
+         "-180,90,0,0,1,0,0,0\n"
+         "180,-90,2048,-1024,1,0.5,-0.5,0.7\n",
+         {{0, 0, -180, 90, true}, {2048, 1024, 180, -90, true}},
+         0},
+        {"older names, a disabled point",
+         kCSV,
+         "mapX,mapY,pixelX,pixelY,enable,dX,dY,residual\n10.5,-20.25,100.5,-200.75,0,0,0,0\n",
+         {{100.5, 200.75, 10.5, -20.25, false}},
+         0},
+        {"columns in another order, names in another case, no enable column",
+         kCSV,
+         "SOURCEY,mapy,PixelX,MAPX\n-7,45,3,12\n",
+         {{3, 7, 12, 45, true}},
+         0},
+        {"tab-separated, as QGIS 1 wrote them",
+         kText,
+         "mapX\tmapY\tpixelX\tpixelY\tenable\n-180\t90\t0\t0\t1\n",
+         {{0, 0, -180, 90, true}},
+         0},
+        {"a comma-separated QGIS file chosen as text",
+         kText,
+         "mapX,mapY,pixelX,pixelY,enable\n1,2,3,-4,1\n",
+         {{3, 4, 1, 2, true}},
+         0},
+        {"an empty field keeps its column; bad lines are counted",
+         kCSV,
+         "mapX,mapY,pixelX,pixelY,enable\n1,2,,-4,1\n1,2,3\n1,2,3,x,1\n1,2,3,-4,yes\n5,6,7,-8,\n",
+         {{7, 8, 5, 6, true}},
+         4},
+        {"a title line before the header is counted",
+         kCSV,
+         "survey of 2019\nmapX,mapY,pixelX,pixelY\n1,2,3,-4\n",
+         {{3, 4, 1, 2, true}},
+         1},
+    };
+    for (Case const& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CDelimitedPointsFile file(c.format, CString(QString::fromStdString(Write("world.points", c.contents))));
+        EXPECT_TRUE(file.Load(CDocumentGeometry(2048, 1024, 72), *parent, false, false));
+        EXPECT_EQ(c.points, UsedPointsOf(file.GetControlPoints()));
+        EXPECT_EQ(c.ignored, file.GetIgnoredLinesCount());
+        EXPECT_EQ(c.ignored > 0 ? 1 : 0, BoxesShown(TakeLog()).size());
+    }
+}
+
+// A header that names the coordinates but cannot say which column is which refuses the file.
+TEST_F(DelimitedPointsFileTest, AHeaderThatCannotBeReadRefusesTheFile)
+{
+    struct Case
+    {
+        std::string contents;
+        long line;
+        char const* message;
+    };
+    Case const cases[] = {
+        {"mapX,mapY,pixelX,pixelY,weight\n1,2,3,-4,1\n", 1,
+         "The column header names the unknown column \"weight\"; the columns known are mapX, mapY, pixelX or "
+         "sourceX, pixelY or sourceY, enable, dX, dY and residual."},
+        {"# QGIS\n\nmapX,mapY,pixelX\n1,2,3\n", 3, "The column header names no pixel Y column (pixelY or sourceY)."},
+        {"pixelX,pixelY,east,north\n1,-2,3,4\n", 1,
+         "The column header names the unknown column \"east\"; the columns known are mapX, mapY, pixelX or "
+         "sourceX, pixelY or sourceY, enable, dX, dY and residual."},
+        {"mapX,mapY,pixelX,sourceX,pixelY\n1,2,3,3,-4\n", 1,
+         "The column header names the pixel X column twice (\"pixelX\" and \"sourceX\")."},
+        {"1,2,3,4\nmapX,mapY,pixelX,pixelY\n3,4,1,-2\n", 2,
+         "The column header comes after points that were read without it."},
+        {"mapX,mapY,pixelX,pixelY\n3,4,1,-2\nmapX,mapY,pixelX,pixelY\n", 3, "The file has a second column header."},
+        // Rows counted downwards, or source coordinates of an image that had a coordinate system.
+        {"pixelX,pixelY,mapX,mapY\n10,20,500,400\n30,40,600,300\n", CFileParserException::kUnknownLine,
+         "Every pixelY value of the file is positive, so none is a pixel row as QGIS writes it (0 at the top edge "
+         "of the image, negative below it)."},
+        {"mapX,mapY,sourceX,sourceY,enable\n9.1,45.2,500100,5000200,1\n", CFileParserException::kUnknownLine,
+         "Every sourceY value of the file is positive, so none is a pixel row as QGIS writes it (0 at the top edge "
+         "of the image, negative below it)."},
+    };
+    for (Case const& c : cases)
+    {
+        SCOPED_TRACE(c.contents);
+        CDelimitedPointsFile file(kCSV, CString(QString::fromStdString(Write("world.points", c.contents))));
+        EXPECT_FALSE(file.Load(CDocumentGeometry(2048, 1024, 72), *parent, false, false));
+        EXPECT_EQ(0, file.GetControlPointsCount());
+        QStringList const boxes = BoxesShown(TakeLog());
+        ASSERT_EQ(1, boxes.size());
+        QString const at =
+            c.line == CFileParserException::kUnknownLine ? QString() : QStringLiteral("At line %1:\n").arg(c.line);
+        QString const text = "Cannot load points from the file:\n" + at + QString::fromLatin1(c.message);
+        // The log wraps a box's long lines.
+        EXPECT_TRUE(boxes.front().simplified().contains(text.simplified())) << boxes.front().toStdString();
+
+        try
+        {
+            file.Load(CDocumentGeometry(2048, 1024, 72), *parent, true, false);
+            ADD_FAILURE() << "no exception";
+        }
+        catch (CFileParserException const& error)
+        {
+            EXPECT_EQ(c.line, error.GetLineNumber());
+        }
+        EXPECT_TRUE(BoxesShown(TakeLog()).isEmpty());
+    }
+}
+
+// The points of a QGIS file over a 2048 x 1024 world map give the transform GDAL fits to them:
+// the disabled point, far off, takes no part, and the others are a little off the exact map.
+TEST_F(DelimitedPointsFileTest, AQgisFileFitsTheTransformGdalFitsToItsPoints)
+{
+    struct QgisPoint
+    {
+        double mapX, mapY, pixelX, pixelY;
+        bool enabled;
+    };
+    std::vector<QgisPoint> const qgis = {
+        {-180, 90, 0, 0, true},          {180, 90, 2048, 0, true},      {180, -90, 2048, -1024, true},
+        {-180.2, -89.9, 0, -1024, true}, {0.3, 0.1, 1024.5, -511.5, true}, {50, 50, 10, -1000, false},
+    };
+    std::string contents = "#CRS: EPSG:4326\nmapX,mapY,pixelX,pixelY,enable,dX,dY,residual\n";
+    for (QgisPoint const& p : qgis)
+        contents += QStringLiteral("%1,%2,%3,%4,%5,0,0,0\n")
+                        .arg(p.mapX, 0, 'g', 17)
+                        .arg(p.mapY, 0, 'g', 17)
+                        .arg(p.pixelX, 0, 'g', 17)
+                        .arg(p.pixelY, 0, 'g', 17)
+                        .arg(p.enabled ? 1 : 0)
+                        .toStdString();
+    CDelimitedPointsFile file(kCSV, CString(QString::fromStdString(Write("world.points", contents))));
+    ASSERT_TRUE(file.Load(CDocumentGeometry(2048, 1024, 72), *parent, true, false));
+    CGeoreferenceInfo info{RezIvur::BGeoReference()};
+    info.SetControlPoints(file.GetControlPoints(), RezIvur::kAffineTransform);
+    ASSERT_TRUE(info.IsValid());
+    EXPECT_EQ(5, info.GetUsedControlPointsCount());
+
+    std::vector<GDAL_GCP> gcps;
+    for (QgisPoint const& p : qgis)
+        if (p.enabled)
+        {
+            GDAL_GCP gcp{};
+            gcp.dfGCPPixel = p.pixelX;
+            gcp.dfGCPLine = -p.pixelY;
+            gcp.dfGCPX = p.mapX;
+            gcp.dfGCPY = p.mapY;
+            gcps.push_back(gcp);
+        }
+    std::array<double, 6> gdal{};
+    ASSERT_TRUE(GDALGCPsToGeoTransform(static_cast<int>(gcps.size()), gcps.data(), gdal.data(), TRUE));
+    ASSERT_GT(std::fabs(gdal[0] + 180.0), 1e-3) << "the points are not an exact map";
+
+    double const pixelSize = 360.0 / 2048.0;
+    for (auto const& [column, row] : {std::pair{0.0, 0.0}, {2048.0, 0.0}, {2048.0, 1024.0}, {0.0, 1024.0}, {700.0, 300.0}})
+    {
+        Common::CVertex<double> const world = info.Page2World(Common::CVertex<double>(column, row));
+        double const x = gdal[0] + gdal[1] * column + gdal[2] * row;
+        double const y = gdal[3] + gdal[4] * column + gdal[5] * row;
+        EXPECT_LT(std::hypot(world.GetX() - x, world.GetY() - y) / pixelSize, 1e-6) << column << ", " << row;
     }
 }
 

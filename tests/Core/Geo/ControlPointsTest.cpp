@@ -7,6 +7,10 @@
 
 #include <cpl_conv.h>
 
+#include <QDoubleValidator>
+#include <QObject>
+#include <QPointer>
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -140,14 +144,31 @@ TEST(WorldPointValidatorTest, NumbersFirstThenThePattern)
     EXPECT_EQ(QValidator::Acceptable, northSouth.validate(text, position));
 }
 
+// The validator is owned by its parent, and its number validator by it: whichever of the two ends
+// first, nothing of the validator outlives it.
 TEST(WorldPointValidatorTest, ItGoesWithItsParent)
 {
-    auto* const parent = new QObject;
-    auto* const validator = new CWorldPointValidator(QRegularExpression("x"), parent);
-    QString text = "7";
-    int position = 1;
-    EXPECT_EQ(QValidator::Acceptable, validator->validate(text, position));
-    delete parent;
+    for (bool const parentFirst : {true, false})
+    {
+        auto* const parent = new QObject;
+        QPointer<CWorldPointValidator> validator = new CWorldPointValidator(QRegularExpression("x"), parent);
+        EXPECT_EQ(validator->parent(), parent) << parentFirst;
+        QPointer<QDoubleValidator> const number = validator->findChild<QDoubleValidator*>();
+        ASSERT_FALSE(number.isNull()) << "the number validator is not the validator's child";
+        QString text = "7";
+        int position = 1;
+        EXPECT_EQ(QValidator::Acceptable, validator->validate(text, position));
+
+        if (parentFirst)
+            delete parent;
+        else
+            delete validator.data();
+        EXPECT_TRUE(validator.isNull()) << parentFirst;
+        EXPECT_TRUE(number.isNull()) << parentFirst;
+        if (!parentFirst)
+            delete parent;
+        delete validator.data(); // only a validator its parent failed to end
+    }
 }
 
 GDAL_GCP Record(char const* id, char const* info, double pixel, double line, double x, double y, double z)

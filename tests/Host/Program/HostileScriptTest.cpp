@@ -10,9 +10,11 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <cctype>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -176,6 +178,12 @@ struct Case
     bool needsLimitedSpace = false;
 };
 
+// Test names show the case's words rather than its bytes.
+void PrintTo(Case const& c, std::ostream* out)
+{
+    *out << c.what;
+}
+
 std::vector<Case> Cases()
 {
     std::string const refused = "the editor answered -25923";
@@ -226,38 +234,46 @@ std::vector<Case> Cases()
     };
 }
 
-TEST(HostileScriptTest, EveryHostileScriptEndsQuicklyWithAClearMessage)
+class HostileScriptTest : public ::testing::TestWithParam<Case>
 {
-    for (Case const& c : Cases())
-    {
-        if (c.needsLimitedSpace && !kCanLimitAddressSpace)
-        {
-            std::cout << "[ SKIPPED  ] " << c.what << ": the address space of a sanitizer build cannot be limited\n";
-            continue;
-        }
-        QTemporaryDir folder;
-        ASSERT_TRUE(folder.isValid());
-        QString const output = QDir(folder.path()).filePath("output");
-        Played const run = Play(folder, c.script, output);
-        std::string const printed = run.out + run.err;
-        EXPECT_TRUE(run.finished) << c.what << ": still running after " << run.seconds << " s";
-        EXPECT_EQ(run.signal, 0) << c.what << "\n" << run.err;
-        EXPECT_EQ(run.exitCode, c.exitCode) << c.what << "\n" << run.err;
-        EXPECT_NE(printed.find(c.message), std::string::npos) << c.what << "\n" << run.err << "\n" << run.out.substr(0, 4000);
-        EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos) << c.what << "\n" << run.err;
-        EXPECT_EQ(run.err.find("runtime error"), std::string::npos) << c.what << "\n" << run.err;
-        EXPECT_LT(run.residentKilobytes, kMostResidentKilobytes) << c.what;
-        EXPECT_LT(run.seconds, 10.0) << c.what;
+};
 
-        // Nothing was saved beside the script, and a refused save wrote nothing.
-        QStringList const beside = QDir(folder.path()).entryList({"*.tif", "*.png", "*.jpg"}, QDir::Files);
-        EXPECT_TRUE(beside.isEmpty()) << c.what << ": " << beside.join(", ").toStdString();
-        if (c.exitCode != 0)
-        {
-            EXPECT_TRUE(QDir(output).entryList(QDir::Files).isEmpty()) << c.what;
-        }
+TEST_P(HostileScriptTest, EndsQuicklyWithAClearMessage)
+{
+    Case const& c = GetParam();
+    if (c.needsLimitedSpace && !kCanLimitAddressSpace)
+        GTEST_SKIP() << c.what << ": the address space of a sanitizer build cannot be limited; the optimised build runs it";
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QString const output = QDir(folder.path()).filePath("output");
+    Played const run = Play(folder, c.script, output);
+    std::string const printed = run.out + run.err;
+    EXPECT_TRUE(run.finished) << c.what << ": still running after " << run.seconds << " s";
+    EXPECT_EQ(run.signal, 0) << c.what << "\n" << run.err;
+    EXPECT_EQ(run.exitCode, c.exitCode) << c.what << "\n" << run.err;
+    EXPECT_NE(printed.find(c.message), std::string::npos) << c.what << "\n" << run.err << "\n" << run.out.substr(0, 4000);
+    EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos) << c.what << "\n" << run.err;
+    EXPECT_EQ(run.err.find("runtime error"), std::string::npos) << c.what << "\n" << run.err;
+    EXPECT_LT(run.residentKilobytes, kMostResidentKilobytes) << c.what;
+    EXPECT_LT(run.seconds, 10.0) << c.what;
+
+    // Nothing was saved beside the script, and a refused save wrote nothing.
+    QStringList const beside = QDir(folder.path()).entryList({"*.tif", "*.png", "*.jpg"}, QDir::Files);
+    EXPECT_TRUE(beside.isEmpty()) << c.what << ": " << beside.join(", ").toStdString();
+    if (c.exitCode != 0)
+    {
+        EXPECT_TRUE(QDir(output).entryList(QDir::Files).isEmpty()) << c.what;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Scripts, HostileScriptTest, ::testing::ValuesIn(Cases()),
+                         [](::testing::TestParamInfo<Case> const& param)
+                         {
+                             std::string name;
+                             for (char const* p = param.param.what; *p; ++p)
+                                 name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                             return name;
+                         });
 
 TEST(HostileScriptTest, ADocumentNamedWithDotsAndSlashesIsSavedInsideItsFolder)
 {

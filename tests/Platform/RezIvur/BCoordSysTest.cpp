@@ -131,6 +131,41 @@ TEST_F(Repository, WGS84IsGeodeticInDegrees)
     EXPECT_EQ(world, BRect(-180.0, 180.0, -90.0, 90.0));
 }
 
+// Only a horizontal system can hold a raster; the kind named is the system's own, not that of its
+// horizontal part.
+TEST_F(Repository, HorizontalSystemsAreToldFromGeocentricVerticalAndCompoundOnes)
+{
+    static char const kBoundProjected[] =
+        "PROJCS[\"Gauss-Kruger 3\",GEOGCS[\"DHDN\",DATUM[\"Deutsches_Hauptdreiecksnetz\",SPHEROID[\"Bessel 1841\","
+        "6377397.155,299.1528128],TOWGS84[598.1,73.7,418.2,0.202,0.045,-2.455,6.7]],PRIMEM[\"Greenwich\",0],"
+        "UNIT[\"degree\",0.0174532925199433]],PROJECTION[\"Transverse_Mercator\"],PARAMETER[\"latitude_of_origin\",0],"
+        "PARAMETER[\"central_meridian\",9],PARAMETER[\"scale_factor\",1],PARAMETER[\"false_easting\",3500000],"
+        "PARAMETER[\"false_northing\",0],UNIT[\"metre\",1]]";
+    struct Case
+    {
+        char const* name;
+        BSharedPtr<BCoordSys> system;
+        bool horizontal;
+        char const* kind;
+    } const cases[] = {
+        {"geographic EPSG:4326", Epsg(L"4326"), true, "geographic"},
+        {"projected EPSG:32632", Epsg(L"32632"), true, "projected"},
+        {"bound projected (TOWGS84)",
+         BSharedPtr<BCoordSys>(BCoordSysRepository::Instance()->ReadCoordSysFromWKTString(BString(kBoundProjected))), true,
+         "projected"},
+        {"geocentric EPSG:4978", Epsg(L"4978"), false, "geocentric"},
+        {"vertical EPSG:5773", Epsg(L"5773"), false, "vertical"},
+        {"compound EPSG:5972 over a projected system", Epsg(L"5972"), false, "compound"},
+        {"invalid", BSharedPtr<BCoordSys>(new BCoordSys()), false, "of an unknown kind"},
+    };
+    for (Case const& c : cases)
+    {
+        ASSERT_TRUE(c.system) << c.name;
+        EXPECT_EQ(c.system->IsHorizontal(), c.horizontal) << c.name;
+        EXPECT_EQ(std::string(c.system->GetKindName().Utf8()), c.kind) << c.name;
+    }
+}
+
 TEST_F(Repository, EqualityTables)
 {
     struct Case

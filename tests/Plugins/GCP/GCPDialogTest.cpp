@@ -459,6 +459,50 @@ TEST_F(GCPDialogTest, ImportFillsTheTableAndAFileWithoutPointsWarns)
     EXPECT_TRUE(LogHas(CGCPDialog::kWarningNoPointsLoaded()));
 }
 
+// A QGIS .points file chosen under "All supported formats" is read by its column names: map
+// coordinates first, pixel rows negative, the disabled point unchecked. A header naming an unknown
+// column refuses the file with a box and leaves the table alone.
+TEST_F(GCPDialogTest, ImportReadsAQgisPointsFileByItsColumnNames)
+{
+    HostTempFolder folder;
+    auto const write = [&folder](std::string const& name, std::string const& text) {
+        std::ofstream(folder.File(name)) << text;
+        return QString::fromStdString(folder.File(name));
+    };
+    QString const qgis = write("survey.points", "#CRS: EPSG:32633\n"
+                                                "mapX,mapY,sourceX,sourceY,enable,dX,dY,residual\n"
+                                                "500020,4599960,10,-20,1,0,0,0\n"
+                                                "501800,4599920,900,-40,1,0,0,0\n"
+                                                "500200,4598600,100,-700,1,0,0,0\n"
+                                                "0,0,500,-300,0,0,0,0\n");
+    QString const unknown = write("other.points", "mapX,mapY,pixelX,pixelY,weight\n1,2,3,-4,1\n");
+    QString const allSupported = ORV::Core::CFormatsDB::Get()->GetAllSupportedFilesFilter(
+        ORV::Core::eIODirectionInput, Common::Geo::EGeoreferenceFormat(0), 4, true);
+    ASSERT_TRUE(allSupported.contains("*.points")) << allSupported.toStdString();
+    CGCPDialog dialog(kImage, m_document);
+    Common::GUI::CResponder::Get().PushAction([&](QDialog&) {
+        Click(dialog, "buttonImport");
+        CPointTable& table = Table(dialog);
+        ASSERT_EQ(4, table.rowCount());
+        EXPECT_EQ("900", table.item(1, CPointTable::kColumnXPixel)->text());
+        EXPECT_EQ("40", table.item(1, CPointTable::kColumnYPixel)->text());
+        EXPECT_EQ("700", table.item(2, CPointTable::kColumnYPixel)->text());
+        EXPECT_TRUE(table.GetCheckBox(0)->isChecked());
+        EXPECT_FALSE(table.GetCheckBox(3)->isChecked()) << "enable 0";
+        EXPECT_TRUE(dialog.IsGeoreferenced()) << "the three used points fit the affine model";
+        Click(dialog, "buttonImport");
+        EXPECT_EQ(4, Table(dialog).rowCount());
+        Click(dialog, "buttonCancel");
+    });
+    Common::GUI::CResponder::Get().PushFileName(qgis, allSupported);
+    Common::GUI::CResponder::Get().PushFileName(unknown, allSupported);
+    QtDialogExecWrapper::exec(&dialog);
+    EXPECT_TRUE(LogHas("Cannot load points from the file:\nAt line 1:\nThe column header names the unknown column "
+                       "\"weight\""));
+    EXPECT_FALSE(LogHas(CGCPDialog::kWarningNoPointsLoaded())) << "the refusal is the only box";
+    EXPECT_FALSE(LogHas("non-empty line")) << "no line of the QGIS file is ignored";
+}
+
 // Over a UTM document the label adds PROJ's longitude and latitude, and "???" where the
 // conversion fails.
 TEST_F(GCPDialogTest, TheLocationLabelOverUTMMatchesPROJ)

@@ -8,9 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include <ogr_spatialref.h>
+
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <memory>
+#include <utility>
 
 namespace
 {
@@ -245,6 +250,49 @@ TEST_F(TransformCommandTest, TheEstimateFromTheDocumentFollowsThePairOfSystems)
 
 // --- The run ------------------------------------------------------------------------------------
 
+// The bounds of a source rectangle's outline (world coordinates of the source system) carried to
+// the destination system by GDAL and PROJ, longitude before latitude: forty points along each edge.
+struct SBounds
+{
+    double minX = HUGE_VAL, minY = HUGE_VAL, maxX = -HUGE_VAL, maxY = -HUGE_VAL;
+};
+
+SBounds OutlineIn(int sourceEpsg, int destinationEpsg, double left, double top, double right, double bottom)
+{
+    OGRSpatialReference source, destination;
+    EXPECT_EQ(source.importFromEPSG(sourceEpsg), OGRERR_NONE);
+    EXPECT_EQ(destination.importFromEPSG(destinationEpsg), OGRERR_NONE);
+    source.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
+    destination.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
+    std::unique_ptr<OGRCoordinateTransformation> const transformation(
+        OGRCreateCoordinateTransformation(&source, &destination));
+    SBounds bounds;
+    if (!transformation)
+    {
+        ADD_FAILURE() << "no transformation from EPSG:" << sourceEpsg << " to EPSG:" << destinationEpsg;
+        return bounds;
+    }
+    constexpr int kSteps = 40;
+    for (int i = 0; i <= kSteps; ++i)
+    {
+        double const t = double(i) / kSteps;
+        double const x = left + t * (right - left), y = bottom + t * (top - bottom);
+        for (auto [px, py] : {std::pair{x, top}, std::pair{x, bottom}, std::pair{left, y}, std::pair{right, y}})
+        {
+            if (!transformation->Transform(1, &px, &py))
+            {
+                ADD_FAILURE() << "(" << px << ", " << py << ") cannot be transformed";
+                continue;
+            }
+            bounds.minX = std::min(bounds.minX, px);
+            bounds.maxX = std::max(bounds.maxX, px);
+            bounds.minY = std::min(bounds.minY, py);
+            bounds.maxY = std::max(bounds.maxY, py);
+        }
+    }
+    return bounds;
+}
+
 TEST_F(TransformCommandTest, ABackgroundOnlyDocumentIsReprojectedAsOneStateThatUndoAndRedoFollow)
 {
     ORV::Core::CDocument* const document = OpenUtm();
@@ -266,6 +314,25 @@ TEST_F(TransformCommandTest, ABackgroundOnlyDocumentIsReprojectedAsOneStateThatU
     EXPECT_GT(Content().Width(), 0);
     ORV::Core::Geo::CGeoreferenceInfo const after(*document->GetGeoreference());
     ExpectSameGeoreference(after, filter.m_destinationGeoreference, "the document takes the filter's georeference");
+    // Independently of the filter: north-up square pixels of the size asked for, and each side of the
+    // canvas within half a pixel of the outline of the 80 x 60 m source. With nearest-neighbour
+    // sampling a pixel is painted when its centre lies inside the outline, and the trim keeps the
+    // outermost painted row and column only, so no side strays further.
+    double const pixel = 2.0 / 111000.0;
+    Common::CVertex<double> const origin = after.Page2World(Common::CVertex<double>(0, 0));
+    Common::CVertex<double> const right = after.Page2World(Common::CVertex<double>(1, 0));
+    Common::CVertex<double> const down = after.Page2World(Common::CVertex<double>(0, 1));
+    EXPECT_NEAR(right.GetX() - origin.GetX(), pixel, 1e-12);
+    EXPECT_NEAR(right.GetY() - origin.GetY(), 0.0, 1e-12);
+    EXPECT_NEAR(down.GetX() - origin.GetX(), 0.0, 1e-12);
+    EXPECT_NEAR(down.GetY() - origin.GetY(), -pixel, 1e-12);
+    SBounds const outline = OutlineIn(32632, 4326, 500000.0, 5100000.0, 500080.0, 5099940.0);
+    Common::CVertex<double> const southEast =
+        after.Page2World(Common::CVertex<double>(Content().Width(), Content().Height()));
+    EXPECT_NEAR(origin.GetX(), outline.minX, pixel / 2) << "west";
+    EXPECT_NEAR(origin.GetY(), outline.maxY, pixel / 2) << "north";
+    EXPECT_NEAR(southEast.GetX(), outline.maxX, pixel / 2) << "east";
+    EXPECT_NEAR(southEast.GetY(), outline.minY, pixel / 2) << "south";
     EXPECT_TRUE(ORV::Core::Geo::CGeoreferenceInfo(after).GetCoordinateSystem()->GetType() == RezIvur::BCoordSys::kGeodeticCoordSys);
     EXPECT_EQ(Content().layers.Count(), 1);
     EXPECT_FALSE(Content().layers.HasBackground());
@@ -436,7 +503,9 @@ TEST_F(TransformCommandTest, AFailureInTheThirdLayerLeavesTheDocumentAsItWas)
     engine.Faults().Fail("Play:HLrf", kPIInvalidEventParameters, 1, 2);
     Host::CDescriptor descriptor = Destination("EPSG", "32633");
     descriptor.Put('PxSY', Host::CValue::Float(2.0));
-    EXPECT_EQ(PlayTransform(descriptor), kPINoError) << "the request was sent; the run itself failed";
+    std::optional<Host::CDescriptor> recorded;
+    EXPECT_EQ(PlayTransform(descriptor, &recorded), kPIUserCanceled) << "the run failed: so does the command";
+    EXPECT_FALSE(recorded.has_value()) << "a failed Transform is not recorded";
     engine.Faults().Clear();
     QStringList const boxes = Boxes();
     EXPECT_FALSE(boxes.isEmpty());
@@ -444,6 +513,47 @@ TEST_F(TransformCommandTest, AFailureInTheThirdLayerLeavesTheDocumentAsItWas)
     EXPECT_EQ(Active().history.States().size(), states) << "no Transform state";
     EXPECT_TRUE(Content() == contentBefore);
     ExpectSameGeoreference(*document->GetGeoreference(), before, "the georeference");
+}
+
+// Transforms the editor's run or the record refuses: the command fails as a whole, after a box.
+TEST_F(TransformCommandTest, ATransformThatCannotBeSetUpFailsRecordsNothingAndLeavesTheDocument)
+{
+    struct Case
+    {
+        char const* name;
+        char const* issuer;
+        char const* system;
+        double pixelSize;
+        char const* box; // a part of the box's text, or null for any box
+    } const cases[] = {
+        {"pixel size 1e-12", "EPSG", "32633", 1e-12, nullptr},
+        {"pixel size 1e12", "EPSG", "32633", 1e12, nullptr},
+        {"pixel size 1e308", "EPSG", "32633", 1e308, nullptr},
+        {"geocentric", "EPSG", "4978", 2.0, "is geocentric, not a horizontal coordinate system"},
+        {"vertical", "EPSG", "5773", 2.0, "is vertical, not a horizontal coordinate system"},
+        {"compound", "EPSG", "5972", 2.0, "is compound, not a horizontal coordinate system"},
+    };
+    ORV::Core::CDocument* const document = OpenUtm();
+    ORV::Core::Geo::CGeoreferenceInfo const before(*document->GetGeoreference());
+    Host::CDocumentContent const contentBefore = Content();
+    std::size_t const states = Active().history.States().size();
+    for (Case const& c : cases)
+    {
+        Host::CDescriptor descriptor = Destination(c.issuer, c.system);
+        descriptor.Put('PxSY', Host::CValue::Float(c.pixelSize));
+        std::optional<Host::CDescriptor> recorded;
+        EXPECT_EQ(PlayTransform(descriptor, &recorded), kPIUserCanceled) << c.name;
+        EXPECT_FALSE(recorded.has_value()) << c.name << ": nothing is recorded";
+        QString const boxes = Boxes().join('\n');
+        EXPECT_FALSE(boxes.isEmpty()) << c.name << ": the failure is shown";
+        if (c.box != nullptr)
+        {
+            EXPECT_TRUE(boxes.contains(QString::fromUtf8(c.box))) << c.name << ": " << boxes.toStdString();
+        }
+        EXPECT_EQ(Active().history.States().size(), states) << c.name << ": no Transform state";
+        EXPECT_TRUE(Content() == contentBefore) << c.name;
+        ExpectSameGeoreference(*document->GetGeoreference(), before, c.name);
+    }
 }
 
 TEST_F(TransformCommandTest, ExecuteIsFalseOverAFailedLayerAndDeletesNoUserLayer)

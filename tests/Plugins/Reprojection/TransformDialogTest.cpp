@@ -192,6 +192,38 @@ TEST_F(TransformDialogTest, SystemsThatCannotBeRelatedAreARefusedChoice)
     EXPECT_FALSE(boxes.filter("Failed to calculate destination transformation").isEmpty()) << boxes.join('\n').toStdString();
 }
 
+// The picker offers horizontal systems only; another open document may still have any system.
+TEST_F(TransformDialogTest, ADocumentWhoseSystemIsNotHorizontalIsARefusedChoiceWithABoxThatSaysWhy)
+{
+    struct Case
+    {
+        char const* system;
+        char const* name;
+        char const* box;
+    } const cases[] = {
+        {"4978", "geocentric", "is geocentric, not a horizontal coordinate system"},
+        {"5773", "vertical", "is vertical, not a horizontal coordinate system"},
+        {"5972", "compound", "is compound, not a horizontal coordinate system"},
+    };
+    for (Case const& c : cases)
+        Open(Painted(40, 30), c.system, 500000.0, 5100000.0, 2.0, 2.0, c.name);
+    OpenUtm();
+    for (Case const& c : cases)
+    {
+        CGeoPropertiesDialog dialog(Estimated(), nullptr, nullptr, true, 0);
+        int const index = dialog.sameAsCombobox->findText(QString::fromUtf8(c.name), Qt::MatchStartsWith);
+        ASSERT_GT(index, 0) << c.name;
+        Boxes();
+        dialog.sameAsCSRadio->setChecked(true);
+        dialog.sameAsCombobox->setCurrentIndex(index);
+        dialog.OnSameAsCSChanged(index);
+        EXPECT_TRUE(*dialog.GetData().GetDestinationCoordinateSystem() == *Epsg("32632")) << c.name << ": nothing changed";
+        EXPECT_TRUE(dialog.selectCSRadio->isChecked()) << c.name;
+        QStringList const boxes = Boxes();
+        EXPECT_EQ(boxes.filter(QString::fromUtf8(c.box)).size(), 1) << c.name << ": " << boxes.join('\n').toStdString();
+    }
+}
+
 TEST_F(TransformDialogTest, TheModifyDialogRecalculatesAsTheUserTypesAndRefusesThePoles)
 {
     OpenUtm();

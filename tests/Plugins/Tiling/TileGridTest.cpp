@@ -91,6 +91,7 @@ TEST_P(TileGridTest, EveryTileHasItsRectangle)
         tiles.CalculateTilesByTilesNumber();
     ASSERT_EQ(static_cast<int>(c.columns.size()), c.data.m_tilesAcross);
     ASSERT_EQ(static_cast<int>(c.rows.size()), c.data.m_tilesDown);
+    EXPECT_EQ(tiles.GetTileCount(), c.columns.size() * c.rows.size());
     for (int row = 0; row < c.data.m_tilesDown; ++row)
         for (int column = 0; column < c.data.m_tilesAcross; ++column)
         {
@@ -136,16 +137,29 @@ TEST(TileGridStartsTest, StartOffsetsAlongOneAxis)
     EXPECT_EQ(tiles.CalculateStartCoordinates(5, 4, 14), (std::vector<int>{0, 2, 4, 7, 10}));
 }
 
+// A count below one along either axis: an empty table, whichever calculation runs.
 TEST(TileGridEmptyTest, ACountOfZeroGivesNoRectangles)
 {
-    for (CTilesData const& data :
-         {CTilesData{100, 100, 0, 0, 10, 10, 0, 0}, CTilesData{100, 100, 0, 3, 10, 10, 0, 0}})
+    struct EmptyCase
     {
-        CTiles bySize(data);
-        bySize.CalculateTilesByTilesSize();
-        CTiles byCount(data);
-        byCount.CalculateTilesByTilesNumber(); // an empty table: nothing to fill or read
-    }
+        char const* name;
+        CTilesData data;
+    } const cases[] = {
+        {"none across or down", {100, 100, 0, 0, 10, 10, 0, 0}},
+        {"none across, three down", {100, 100, 0, 3, 10, 10, 0, 0}},
+        {"three across, none down", {100, 100, 3, 0, 10, 10, 2, 2}},
+        {"a negative count across", {100, 100, -2, 3, 10, 10, 0, 0}},
+    };
+    for (EmptyCase const& c : cases)
+        for (bool const bySize : {true, false})
+        {
+            CTiles tiles(c.data);
+            if (bySize)
+                tiles.CalculateTilesByTilesSize();
+            else
+                tiles.CalculateTilesByTilesNumber();
+            EXPECT_EQ(tiles.GetTileCount(), 0u) << c.name << (bySize ? ", by size" : ", by count");
+        }
 }
 
 } // namespace

@@ -35,6 +35,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -383,6 +384,43 @@ TEST_F(TilingDialogTest, ARelativeLocationIsTakenAtTheTopLevel)
     ASSERT_TRUE(QDir::setCurrent(working));
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(CTilingDialogData::s_destinationSchema.m_path, QStringLiteral("/tmp"));
+}
+
+// A location that is there but is no folder can never hold tiles: it is refused as such, never
+// offered to be created, and stays what it was.
+TEST_F(TilingDialogTest, ALocationThatIsNoFolderIsRefusedAsSuch)
+{
+    documents.AddPlain(1);
+    CTilingDialog& dialog = Open(100, 100);
+    Type(dialog.m_horTilesNumber, "2");
+    QString const file = folder.path() + QStringLiteral("/tiles.txt");
+    {
+        QFile made(file);
+        ASSERT_TRUE(made.open(QIODevice::WriteOnly));
+        made.write("keep");
+    }
+    QString const fifo = folder.path() + QStringLiteral("/pipe");
+    ASSERT_EQ(::mkfifo(fifo.toUtf8().constData(), 0644), 0);
+    for (QString const& location : {file, fifo, QStringLiteral("/dev/null")})
+    {
+        SCOPED_TRACE(location.toStdString());
+        Type(dialog.m_destinationPath, location);
+        // A Yes would be taken as leave to create the folder.
+        CResponder::Get().PushResult(CMessageBox::Yes);
+        Shown();
+        dialog.m_OK->click();
+        QString const shown = Shown();
+        EXPECT_TRUE(shown.contains(QStringLiteral("The destination path %1 exists and is not a folder.").arg(location)))
+            << shown.toStdString();
+        EXPECT_FALSE(shown.contains(QStringLiteral("does not exist"))) << shown.toStdString();
+        EXPECT_NE(dialog.result(), QDialog::Accepted);
+        EXPECT_NE(CTilingDialogData::s_destinationSchema.m_path, location);
+        CResponder::Get().Reset();
+    }
+    EXPECT_TRUE(QFileInfo(fifo).exists() && !QFileInfo(fifo).isFile() && !QFileInfo(fifo).isDir());
+    QFile kept(file);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("keep"));
 }
 
 TEST_F(TilingDialogTest, AnUnwritableFolderIsRefusedAndKeepsNoTestFile)

@@ -8,6 +8,7 @@
 
 #include "TiledDocuments.h"
 #include "TilingSource.h"
+#include "tests/Faults/FaultEnvironment.h"
 #include "tests/Common/Code/GUI/GuiTestSupport.h"
 
 #include "Common/Code/GUI/CMessageBox.h"
@@ -29,6 +30,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gdal.h>
@@ -105,10 +107,10 @@ protected:
     }
 
     // A document of distinct pixels; saved as city.v2.tif unless a title is given.
-    int32_t MakeSource(std::string const& title = std::string())
+    int32_t MakeSource(std::string const& title = std::string(), int width = kWidth, int height = kHeight)
     {
         sourceID = TilingTest::MakePaintedDocument(
-            engine, kWidth, kHeight, title,
+            engine, width, height, title,
             title.empty() ? folder.path() + QStringLiteral("/city.v2.tif") : QString());
         documents.AddGeoreferenced(sourceID, 30.0, 30.0, true, Common::Geo::eGeoreferenceFormatWorldFile);
         return sourceID;
@@ -343,6 +345,66 @@ TEST_F(TilingRunTest, AHostErrorWhileSavingTileThreeRestoresTheSource)
     ExpectSourceAsItWas(content, states);
     // Tile 3's duplicate stays open in the editor.
     EXPECT_EQ(engine.Documents().Count(), 2u);
+}
+
+// The disk fills up after the first tile: that tile is whole, every old tile the run did not reach
+// is byte for byte as it was, side files included, and the error names the cause, the tile and how
+// many tiles were written where.
+TEST_F(TilingRunTest, AFullDiskKeepsEveryOldTileTheRunDidNotReplace)
+{
+    Faults::SmallDisk disk(folder.path().toStdString() + "/disk", 2 * 1024 * 1024);
+    if (!disk.Mounted())
+        GTEST_SKIP() << "a small file system cannot be mounted here (needs the administrator's rights)";
+    MakeSource(std::string(), 240, 240);
+    AnswerDialog(2, 2, 0);
+    ASSERT_EQ(CTiling::DoTiling(sourceID), 0);
+    std::size_t const page = 4096;
+    std::size_t const tilePages = (static_cast<std::size_t>(QFileInfo(Tile(1)).size()) + page - 1) / page;
+    ASSERT_GT(tilePages, 3u) << "a tile must need more room than the old files it replaces free";
+
+    destination = QString::fromStdString(disk.Path());
+    std::vector<QString> olds;
+    for (int number = 1; number <= 4; ++number)
+        for (char const* extension : {".tif", ".tfw", ".rsf"})
+        {
+            olds.push_back(Tile(number, extension));
+            Touch(olds.back(), (QStringLiteral("old %1").arg(olds.back())).toUtf8().constData());
+        }
+    // Room for the first tile and no more.
+    ASSERT_TRUE(disk.FillLeaving("filler", tilePages * page));
+    AnswerDialog(2, 2, 0);
+    CResponder::Get().PushResult(CMessageBox::YesAll);
+    QString text;
+    try
+    {
+        CTiling::DoTiling(sourceID);
+        ADD_FAILURE() << "a run that could not write its tiles reported success";
+    }
+    catch (Common::Photoshop::CPSException const& error)
+    {
+        EXPECT_EQ(error.GetErrorCode(), -34);
+        text = QString(error.GetString()).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    }
+    QRegularExpressionMatch const stopped =
+        QRegularExpression(QStringLiteral("Tiling stopped at tile (\\d) of 4: .*The disk is full\\. (\\d) of the 4 "
+                                          "tiles were written to (.*)\\.$"))
+            .match(text);
+    ASSERT_TRUE(stopped.hasMatch()) << text.toStdString();
+    int const at = stopped.captured(1).toInt();
+    EXPECT_EQ(stopped.captured(2).toInt(), at - 1);
+    EXPECT_EQ(stopped.captured(3), destination);
+    EXPECT_GE(at, 2) << "the first tile had room";
+    for (QString const& old : olds)
+    {
+        int const number = QFileInfo(old).completeBaseName().section(QLatin1Char('_'), 1).toInt();
+        if (number >= at)
+            EXPECT_EQ(Contents(old), QStringLiteral("old %1").arg(old).toStdString()) << old.toStdString();
+        else if (old.endsWith(QLatin1String(".rsf")))
+            EXPECT_FALSE(QFileInfo::exists(old)) << "the side file of a replaced tile is stale";
+        else
+            EXPECT_NE(Contents(old), QStringLiteral("old %1").arg(old).toStdString()) << old.toStdString();
+    }
+    EXPECT_EQ(Faults::Names(disk.Path()).size(), 1u + 3u * 4u - (at - 1)) << "no temporary file is left";
 }
 
 TEST_F(TilingRunTest, ACancelInsideTheEditorEndsTheRunAsCancelled)

@@ -22,6 +22,13 @@ class EventQueueTest : public EventsTest::DispatcherFixture
 {
 };
 
+struct FailureCase
+{
+    char const* name;
+    std::function<void()> fail;
+    QStringList boxes;
+};
+
 TEST_F(EventQueueTest, PostedEventsAreDeliveredInPostingOrderAndDeleted)
 {
     CRecordingHandler first("h1", log);
@@ -112,6 +119,62 @@ TEST_F(EventQueueTest, FailureWhileAnsweringAnEventThatRequiresAResultReachesThe
     EXPECT_TRUE(Boxes().isEmpty());
 }
 
+TEST_F(EventQueueTest, AnEventSentForItsOutcomeRunsInsideARunAfterTheWaitingOnesAndStaysWithTheSender)
+{
+    CRecordingHandler handler("h", log);
+    Strings seenByNestedDrain;
+    handler.action = [&](CNamedEvent& event) {
+        if (event.Name() != "R")
+            return;
+        // What the request posts waits for the end of its delivery, as in any run.
+        CEventDispatcher::PostEvent(new CNamedEvent("posted", &deleted));
+        CEventDispatcher::ProcessEvents();
+        seenByNestedDrain = log;
+    };
+    CEventDispatcher::RegisterEventHandler(&handler, false);
+    CEventDispatcher::PostEvent(new CNamedEvent("waiting", &deleted));
+
+    CNamedEvent request("R", &deleted);
+    EXPECT_TRUE(CEventDispatcher::SendEventAndReport(request));
+
+    EXPECT_EQ((Strings{"h:waiting", "h:R"}), seenByNestedDrain);
+    EXPECT_EQ((Strings{"h:waiting", "h:R", "h:posted"}), log);
+    EXPECT_EQ((Strings{"waiting", "posted"}), deleted) << "the sent event is the sender's";
+    EXPECT_EQ(1, request.answers);
+    EXPECT_TRUE(CEventDispatcher::Get()->GetEventQueue().StartProcessing()) << "the run has ended";
+    CEventDispatcher::Get()->GetEventQueue().EndProcessing();
+}
+
+TEST_F(EventQueueTest, AnEventSentForItsOutcomeWhoseHandlerThrowsIsShownAsARunShowsItAndAnswersFalse)
+{
+    FailureCase const cases[] = {
+        {"normal error", [] { throw CException("Bad value.", CException::eNormal, CEXCEPTION_LOCATION); },
+         {"box \"Orvella\": Bad value."}},
+        {"standard exception", [] { throw std::runtime_error("out of range"); },
+         {"box \"Orvella\": out of range\nWe recommend restarting the application."}},
+        {"editor cancel", [] { throw Common::Photoshop::CPSCancelException(CEXCEPTION_LOCATION); }, {}},
+    };
+    for (FailureCase const& failure : cases)
+    {
+        SCOPED_TRACE(failure.name);
+        Common::GUI::CResponder::Get().Reset();
+        CRecordingHandler handler("h", log);
+        handler.action = [&](CNamedEvent& event) {
+            if (event.Name() == "R")
+                failure.fail();
+        };
+        CEventDispatcher::RegisterEventHandler(&handler, false);
+        CNamedEvent request("R");
+        EXPECT_FALSE(CEventDispatcher::SendEventAndReport(request));
+        EXPECT_EQ(failure.boxes, Boxes());
+        EXPECT_EQ(nullptr, CEventDispatcher::GetExecutingEvent());
+        // A failed request ends no run before its time: the next one starts.
+        EXPECT_TRUE(CEventDispatcher::Get()->GetEventQueue().StartProcessing());
+        CEventDispatcher::Get()->GetEventQueue().EndProcessing();
+        CEventDispatcher::UnregisterEventHandler(&handler);
+    }
+}
+
 TEST_F(EventQueueTest, CriticalErrorOfAHandlerShowsOneBoxWithTheRestartAdviceAndLaterEventsStillArrive)
 {
     CRecordingHandler failing("h1", log);
@@ -139,13 +202,6 @@ TEST_F(EventQueueTest, CriticalErrorOfAHandlerShowsOneBoxWithTheRestartAdviceAnd
     EXPECT_EQ((Strings{"h1:A", "h2:A", "h1:B", "h1:C", "h2:C", "h1:D", "h2:D"}), log);
     EXPECT_EQ(1, Boxes().size());
 }
-
-struct FailureCase
-{
-    char const* name;
-    std::function<void()> fail;
-    QStringList boxes;
-};
 
 TEST_F(EventQueueTest, EachKindOfFailureIsShownInItsTierAndACancelIsQuiet)
 {

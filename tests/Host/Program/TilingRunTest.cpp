@@ -1,0 +1,157 @@
+// The world map cut into tiles from the palette by the editor program, as a user runs it: the run
+// writes only into the chosen folder, and a run the file system stops tells why and keeps the old
+// tiles it did not replace.
+
+#include "tests/Host/Program/HostProgramRun.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMap>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+
+namespace
+{
+
+// Every file of a folder with its bytes.
+QMap<QString, QByteArray> FolderContents(QString const& path)
+{
+    QMap<QString, QByteArray> contents;
+    for (QFileInfo const& entry : QDir(path).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+    {
+        QFile file(entry.filePath());
+        contents.insert(entry.fileName(), file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(not a file)"));
+    }
+    return contents;
+}
+
+class TilingRun : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!HostProgramTest::WorldMapInstalled())
+            GTEST_SKIP() << "the world map of xplanet-images is not installed";
+        ASSERT_TRUE(output.isValid() && settings.isValid());
+        // The map and its world file, never saved as anything else.
+        ASSERT_TRUE(QDir().mkpath(Source()));
+        ASSERT_TRUE(QFile::copy("/usr/share/xplanet/images/earth.jpg", Source("earth.jpg")));
+        ASSERT_TRUE(QFile::copy(HostProgramTest::SampleScript("earth.jgw"), Source("earth.jgw")));
+        tiles = output.filePath("tiles");
+        ASSERT_TRUE(QDir().mkpath(tiles));
+    }
+
+    QString Source(QString const& name = QString()) const
+    {
+        return output.filePath("source") + (name.isEmpty() ? QString() : "/" + name);
+    }
+
+    // Opens the map and cuts it into 2 x 2 tiles with world files into the tiles folder; `answers`
+    // follow the dialog's (the replace question's, the boxes').
+    QString WriteScript(QJsonArray const& answers = QJsonArray()) const
+    {
+        QJsonArray dialog = QJsonArray{
+            QJsonObject{{"click", "m_byTilesNumber"}},
+            QJsonObject{{"widget", "m_horTilesNumber"}, {"text", "2"}},
+            QJsonObject{{"widget", "m_vertTilesNumber"}, {"text", "2"}},
+            QJsonObject{{"widget", "m_marginsUnits"}, {"text", "Pixels"}},
+            QJsonObject{{"widget", "m_horMargins"}, {"text", "0"}},
+            QJsonObject{{"widget", "m_vertMargins"}, {"text", "0"}},
+            QJsonObject{{"widget", "m_referenceFileFormats"}, {"text", "World files"}},
+            QJsonObject{{"widget", "m_destinationPath"}, {"text", tiles}},
+            QJsonObject{{"click", "m_OK"}}};
+        for (QJsonValue const& answer : answers)
+            dialog.append(answer);
+        QJsonArray const steps{
+            QJsonObject{{"title", "open the map: the product finds its world file"}, {"open", Source("earth.jpg")}},
+            QJsonObject{{"answer", dialog}},
+            QJsonObject{{"title", "Tile... from the palette's menu"}, {"palette", QJsonObject{{"menu", 4}}}},
+            QJsonObject{{"title", "the pick runs at the idle call"}, {"idle", 1}},
+            QJsonObject{{"title", "close the map"}, {"event", "Cls "}}};
+        QFile script(scriptFolder.filePath("tiling.json"));
+        EXPECT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(QJsonDocument(steps).toJson());
+        return script.fileName();
+    }
+
+    // The run with a file-size limit of `limit` bytes on the program (none when 0).
+    HostProgramTest::SHostRun Run(QString const& script, rlim_t limit = 0)
+    {
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("ORVELLA_INSTALL_PREFIX", ORVELLA_STAGE_PREFIX);
+        environment.remove("ORVELLA_BUNDLE");
+        program.setProcessEnvironment(environment);
+        if (limit != 0)
+            program.setChildProcessModifier([limit] {
+                rlimit lowered{};
+                ::getrlimit(RLIMIT_FSIZE, &lowered);
+                lowered.rlim_cur = limit;
+                ::setrlimit(RLIMIT_FSIZE, &lowered);
+            });
+        program.start(ORVELLA_HOST_PROGRAM, QStringList{"run", script, "--output", output.path(), "--settings",
+                                                        settings.path()} + HostProgramTest::StagedBundle());
+        HostProgramTest::SHostRun run;
+        run.finished = program.waitForFinished(120000) && program.exitStatus() == QProcess::NormalExit;
+        run.exitCode = run.finished ? program.exitCode() : -1;
+        run.printed = QString::fromUtf8(program.readAllStandardOutput());
+        run.errors = QString::fromUtf8(program.readAllStandardError());
+        return run;
+    }
+
+    QTemporaryDir output;
+    QTemporaryDir settings;
+    QTemporaryDir scriptFolder;
+    QString tiles;
+};
+
+} // namespace
+
+// The map was never saved: nothing is written beside it, and the run shows no box.
+TEST_F(TilingRun, NothingIsWrittenBesideTheSource)
+{
+    QMap<QString, QByteArray> const before = FolderContents(Source());
+    HostProgramTest::SHostRun const run = Run(WriteScript());
+    ASSERT_TRUE(run.finished);
+    ASSERT_EQ(run.exitCode, 0) << run.printed.toStdString() << run.errors.toStdString();
+    for (char const* name : {"earth_1", "earth_2", "earth_3", "earth_4"})
+    {
+        EXPECT_TRUE(QFile::exists(tiles + QString("/%1.tif").arg(name))) << name << run.printed.toStdString();
+        EXPECT_TRUE(QFile::exists(tiles + QString("/%1.tfw").arg(name))) << name;
+    }
+    EXPECT_EQ(FolderContents(Source()).keys(), before.keys()) << run.printed.toStdString();
+    EXPECT_TRUE(FolderContents(Source()) == before) << "a file beside the source was changed";
+    // The editor's late notices of the tiles, saved and closed long since, raise no error.
+    EXPECT_FALSE(run.printed.contains("product: box")) << run.printed.toStdString();
+}
+
+// A file-size limit smaller than a tile: the run stops at the first tile, the box says why and
+// that no tile was written, and every old tile is byte for byte as it was.
+TEST_F(TilingRun, AFileSizeLimitStopsTheRunAndKeepsTheOldTiles)
+{
+    for (char const* name : {"earth_1.tif", "earth_1.tfw", "earth_2.tif", "earth_3.rsf", "earth_4.tif"})
+    {
+        QFile old(tiles + "/" + name);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write(QByteArray("old ") + name);
+    }
+    QMap<QString, QByteArray> const before = FolderContents(tiles);
+    // Yes to All for the replace question.
+    HostProgramTest::SHostRun const run = Run(WriteScript(QJsonArray{8}), 64 * 1024);
+    ASSERT_TRUE(run.finished) << "the limit ended the program";
+    // The box's text as printed, its wrapping undone.
+    QString const printed = run.printed.simplified();
+    EXPECT_TRUE(printed.contains("Tiling stopped at tile 1 of 4: [Adobe PS error]: The file is larger than may be written. "
+                                 "0 of the 4 tiles were written to " + tiles + "."))
+        << run.printed.toStdString() << run.errors.toStdString();
+    EXPECT_FALSE(printed.contains("An unknown error has occurred.")) << run.printed.toStdString();
+    EXPECT_TRUE(FolderContents(tiles) == before) << run.printed.toStdString();
+}
