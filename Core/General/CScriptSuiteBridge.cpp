@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QString>
 #include <QStringList>
 #include <QValidator>
@@ -321,6 +322,21 @@ QString CScriptSuiteBridge::PlayWidgetAnswer(QDialog& dialog, QString const& nam
                 emit box->textActivated(box->itemText(index));
                 return QString();
             }
+        return QStringLiteral("no such item");
+    }
+    if (auto* const list = qobject_cast<QListWidget*>(widget))
+    {
+        // As a user's click on the first row shown that begins with the text.
+        for (int row = 0; row < list->count(); ++row)
+        {
+            QListWidgetItem* const item = list->item(row);
+            if (item->isHidden() || !item->text().startsWith(*text))
+                continue;
+            list->setCurrentItem(item);
+            list->scrollToItem(item);
+            emit list->itemClicked(item);
+            return QString();
+        }
         return QStringLiteral("no such item");
     }
     return QStringLiteral("takes no text");

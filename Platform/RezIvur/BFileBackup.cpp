@@ -14,24 +14,6 @@
 namespace RezIvur
 {
 
-namespace
-{
-
-std::string FolderOf(std::string const& path)
-{
-    std::size_t const slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string Reason(char const* what, std::string const& path, int code)
-{
-    return std::string(what) + " " + path + ": " + BFileReplacement::DescribeError(code);
-}
-
-} // namespace
-
 BFileBackup::BFileBackup(std::string target) : m_target(std::move(target)) {}
 
 BFileBackup::~BFileBackup()
@@ -61,7 +43,7 @@ bool BFileBackup::Keep(std::string& error)
             ::close(made);
         if (copied != 0)
         {
-            error = Reason("cannot keep a copy of", m_target, copied);
+            error = BFileReplacement::DescribeFailure("cannot keep a copy of", m_target, copied);
             Drop();
             return false;
         }
@@ -72,11 +54,11 @@ bool BFileBackup::Keep(std::string& error)
 
 bool BFileBackup::MakeKeptName(std::string& error)
 {
-    std::string pattern = FolderOf(m_file) + "/.orvella-keep-XXXXXX";
+    std::string pattern = BFileReplacement::FolderOf(m_file) + "/.orvella-keep-XXXXXX";
     int const descriptor = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (descriptor < 0)
     {
-        error = Reason("cannot keep", m_target, errno);
+        error = BFileReplacement::DescribeFailure("cannot keep", m_target, errno);
         return false;
     }
     ::close(descriptor);
@@ -98,7 +80,7 @@ bool BFileBackup::Restore(std::string& error)
     {
         if (::unlink(m_file.c_str()) != 0 && errno != ENOENT)
         {
-            error = Reason("cannot remove", m_target, errno);
+            error = BFileReplacement::DescribeFailure("cannot remove", m_target, errno);
             return false;
         }
         Forget();
@@ -106,7 +88,7 @@ bool BFileBackup::Restore(std::string& error)
     }
     if (::rename(m_kept.c_str(), m_file.c_str()) != 0)
     {
-        error = Reason("cannot put back", m_target, errno);
+        error = BFileReplacement::DescribeFailure("cannot put back", m_target, errno);
         return false;
     }
     m_kept.clear();

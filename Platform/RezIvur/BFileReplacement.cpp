@@ -19,17 +19,14 @@ namespace
 
 constexpr int kMaxLinks = 40;
 
-std::string FolderOf(std::string const& path)
-{
-    std::size_t const slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 std::string Reason(char const* what, std::string const& path, int code)
 {
-    return std::string(what) + " " + path + ": " + BFileReplacement::DescribeError(code);
+    return BFileReplacement::DescribeFailure(what, path, code);
+}
+
+std::string FolderOf(std::string const& path)
+{
+    return BFileReplacement::FolderOf(path);
 }
 
 // The path a chain of symbolic links ends at (the path itself when it is no link). A link whose
@@ -96,6 +93,19 @@ std::string BFileReplacement::DescribeError(int code)
     default:
         return system;
     }
+}
+
+std::string BFileReplacement::DescribeFailure(char const* what, std::string const& path, int code)
+{
+    return std::string(what) + " " + path + ": " + DescribeError(code);
+}
+
+std::string BFileReplacement::FolderOf(std::string const& path)
+{
+    std::size_t const slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 bool BFileReplacement::CheckTarget(std::string const& target, std::string& file, bool& exists, std::string& error)

@@ -51,6 +51,10 @@ public:
     // A system error as a user reads it: a full disk, a file-size limit and a used-up quota are
     // named as such, with the system's own text after them.
     static std::string DescribeError(int code);
+    // "WHAT PATH: " and the error as DescribeError gives it.
+    static std::string DescribeFailure(char const* what, std::string const& path, int code);
+    // The folder a path names its file in ("." for a bare name, "/" at the root).
+    static std::string FolderOf(std::string const& path);
 
 private:
     void Forget() noexcept;

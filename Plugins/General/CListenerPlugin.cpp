@@ -233,6 +233,10 @@ void CListenerPlugin::HandleEvent(uint32_t eventID, _ADsc* descriptor, int32_t, 
 {
     CScriptListenerBasePlugin::CForwardingPause const pause;
     CPluginEntry<CListenerPlugin>::Notify([&](CListenerPlugin& listener) {
+        // A box or dialog the event brings up (the reference-file chooser of an Open) takes the
+        // answers queued before it, as one shown by an entry call does. Idle calls do not take
+        // them: the clicks a script queues one step after another stay one dialog run's.
+        Core::CScriptSuiteBridge::TakeAnswers();
         listener.OnHostEvent(eventID, descriptor);
         return 0;
     });

@@ -86,28 +86,8 @@ protected:
         file.write(Script(QString::fromStdString(request.step)).toUtf8());
         file.close();
 
-        QProcess program;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("ORVELLA_INSTALL_PREFIX", ORVELLA_STAGE_PREFIX);
-        environment.remove("ORVELLA_BUNDLE");
-        program.setProcessEnvironment(environment);
-        rlim_t const limit = request.fileSizeLimit;
-        if (limit != 0)
-            program.setChildProcessModifier([limit] {
-                rlimit lowered{};
-                ::getrlimit(RLIMIT_FSIZE, &lowered);
-                lowered.rlim_cur = limit;
-                ::setrlimit(RLIMIT_FSIZE, &lowered);
-            });
-        program.start(ORVELLA_HOST_PROGRAM, QStringList{"run", path, "--output", output.path(), "--settings",
-                                                        settings.path()} +
-                                                HostProgramTest::StagedBundle());
-        HostProgramTest::SHostRun run;
-        run.finished = program.waitForFinished(120000) && program.exitStatus() == QProcess::NormalExit;
-        run.exitCode = run.finished ? program.exitCode() : -1;
-        run.printed = QString::fromUtf8(program.readAllStandardOutput());
-        run.errors = QString::fromUtf8(program.readAllStandardError());
-        return run;
+        return HostProgramTest::RunHostScript(path, output.path(), settings.path(), HostProgramTest::StagedBundle(),
+                                              ORVELLA_STAGE_PREFIX, request.fileSizeLimit);
     }
 
     QTemporaryDir output;

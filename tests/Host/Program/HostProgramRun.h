@@ -17,6 +17,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
+
 #include <array>
 #include <string>
 
@@ -38,10 +40,11 @@ inline QStringList StagedBundle()
     return {"--bundle", ORVELLA_STAGED_BUNDLE};
 }
 
-// An empty install prefix runs the program with none in its environment.
+// An empty install prefix runs the program with none in its environment; a file-size limit other
+// than 0 is set on the program, in bytes, as `ulimit -f` would.
 inline SHostRun RunHostScript(QString const& script, QString const& output, QString const& settings,
                               QStringList const& extra = StagedBundle(),
-                              QString const& installPrefix = ORVELLA_STAGE_PREFIX)
+                              QString const& installPrefix = ORVELLA_STAGE_PREFIX, rlim_t fileSizeLimit = 0)
 {
     QProcess program;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -51,6 +54,13 @@ inline SHostRun RunHostScript(QString const& script, QString const& output, QStr
         environment.insert("ORVELLA_INSTALL_PREFIX", installPrefix);
     environment.remove("ORVELLA_BUNDLE");
     program.setProcessEnvironment(environment);
+    if (fileSizeLimit != 0)
+        program.setChildProcessModifier([fileSizeLimit] {
+            rlimit lowered{};
+            ::getrlimit(RLIMIT_FSIZE, &lowered);
+            lowered.rlim_cur = fileSizeLimit;
+            ::setrlimit(RLIMIT_FSIZE, &lowered);
+        });
     program.start(ORVELLA_HOST_PROGRAM,
                   QStringList{"run", script, "--output", output, "--settings", settings} + extra);
     SHostRun run;
