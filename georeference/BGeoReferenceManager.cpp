@@ -8,10 +8,12 @@
 #include "georeference/BRefWLD.h"
 
 #include "Platform/RezIvur/BException.h"
+#include "Platform/RezIvur/BFileAccessException.h"
 #include "Platform/RezIvur/BFileContentNotValidException.h"
 #include "Platform/RezIvur/BFileNotFoundException.h"
 #include "Platform/RezIvur/BFileUtilities.h"
 #include "Platform/RezIvur/BLogger.h"
+#include "Platform/RezIvur/BRegularFile.h"
 #include "Platform/RezIvur/BUnsupportedFileTypeException.h"
 
 #include <array>
@@ -31,6 +33,15 @@ constexpr wchar_t kSaveLocation[] = L"BGeoReferenceManager::Save";
 BString NotSupportedDetails(BString const& file)
 {
     return L"File <" + file + L"> is not a supported reference file.";
+}
+
+// Every reader opens the file itself, GDAL too: a FIFO would make it wait for a writer and a
+// device would never end, so only a regular file goes on to them.
+void RefuseUnlessRegularFile(BString const& file)
+{
+    std::string why;
+    if (!BRegularFile::IsReadable(file.ToUtf8(), why))
+        throw BFileAccessException(kReadLocation, BString::FromUtf8(why));
 }
 
 // The log line of a failure that is thrown on; the format stays a literal.
@@ -61,6 +72,7 @@ void BGeoReferenceManager::Read(EReferenceType const& type, BString const& file,
         throw BFileNotFoundException(kReadLocation, L"No file specified.");
     if (!BFileUtilities::Exists(file))
         throw BFileNotFoundException(kReadLocation, L"File <" + file + L"> does NOT exist.");
+    RefuseUnlessRegularFile(file);
 
     switch (type)
     {
@@ -137,6 +149,8 @@ void BGeoReferenceManager::Read(BString const& file, BGeoReference& ref, long wi
     BString const extension = ExtensionOf(file);
     if (extension.IsEmpty())
         throw BFileNotFoundException(kReadLocation, L"File Extension isn't valid");
+    if (BFileUtilities::Exists(file))
+        RefuseUnlessRegularFile(file);
 
     BGeoReference read;
     bool succeeded = false;

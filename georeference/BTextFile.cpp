@@ -1,10 +1,13 @@
 #include "georeference/BTextFile.h"
 
+#include "Platform/RezIvur/BRegularFile.h"
+
 #include <QFile>
-#include <QFileInfo>
 #include <QString>
 
 #include <string>
+
+#include <unistd.h>
 
 namespace GeoReferenceManager
 {
@@ -27,27 +30,30 @@ bool BTextFile::Open(EFileMode const& mode)
 {
     if (m_path.IsEmpty())
         return false;
-    QString const path = ToQString(m_path);
-    QIODevice::OpenMode flags;
     if (mode == kFileModeRead)
-    {
-        QFileInfo const info(path);
-        if (!info.exists() || info.isDir())
-            return false;
-        flags = QIODevice::ReadOnly;
-    }
-    else if (mode == kFileModeWrite)
-    {
-        flags = QIODevice::WriteOnly | QIODevice::Truncate;
-    }
-    else
-    {
+        return OpenForReading();
+    if (mode != kFileModeWrite)
         return false;
-    }
     Close();
     m_mode = mode;
-    m_file = std::make_unique<QFile>(path);
-    return m_file->open(flags);
+    m_file = std::make_unique<QFile>(ToQString(m_path));
+    return m_file->open(QIODevice::WriteOnly | QIODevice::Truncate);
+}
+
+bool BTextFile::OpenForReading()
+{
+    // Only a regular file: a FIFO or a device would block the read or never end.
+    std::string why;
+    int const descriptor = RezIvur::BRegularFile::OpenForReading(m_path.ToUtf8(), why);
+    if (descriptor < 0)
+        return false;
+    Close();
+    m_mode = kFileModeRead;
+    m_file = std::make_unique<QFile>();
+    if (m_file->open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+        return true;
+    ::close(descriptor);
+    return false;
 }
 
 void BTextFile::Close()

@@ -13,7 +13,7 @@ namespace GeoReferenceManager
 enum EFileMode : std::int32_t
 {
     kFileModeClosed = -1,
-    kFileModeRead = 1,  // the file must already exist
+    kFileModeRead = 1,  // the file must already exist and be a regular file
     kFileModeWrite = 2, // the file is created, or emptied when it exists
 };
 
@@ -47,6 +47,7 @@ public:
     RezIvur::BString const& GetPath() const { return m_path; }
 
 private:
+    bool OpenForReading();
     bool IsOpenFor(EFileMode mode) const;
 
     RezIvur::BString const m_path;

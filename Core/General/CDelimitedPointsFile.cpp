@@ -2,11 +2,15 @@
 
 #include "Common/Code/GUI/CMessageBox.h"
 #include "Common/Code/General/CExceptionUnknownEnum.h"
+#include "Common/Code/Utilities/CFileUtils.h"
 #include "Common/Code/Utilities/CMiscUtils.h"
 #include "Common/Code/Utilities/CommonConstants.h"
 #include "Core/Geo/CDelimitedPointsReader.h"
+#include "Platform/RezIvur/BRegularFile.h"
 
 #include <QCoreApplication>
+
+#include <unistd.h>
 
 namespace ORV::Core::Geo
 {
@@ -20,6 +24,15 @@ using Common::GUI::CMessageBox;
 CString kErrorCannotOpenFile()
 {
     return QCoreApplication::translate("CDelimitedPointsFile", "Cannot open file.");
+}
+
+// A file that is there but is no regular file (a FIFO, a device, a folder) is named with the reason.
+CString CannotOpenMessage(CString const& path, std::string const& why)
+{
+    if (Common::Utilities::CFileUtils::Exists(path) &&
+        Common::Utilities::CFileUtils::GetFileType(path) != Common::Utilities::CFileUtils::eFileTypeFile)
+        return CString(kErrorCannotOpenFile() + QLatin1Char(' ') + QString::fromStdString(why));
+    return kErrorCannotOpenFile();
 }
 
 CString kErrorFileLoadFailed()
@@ -103,8 +116,16 @@ void CDelimitedPointsFile::Open()
 {
     // The path as it is: an 8-bit form of it cannot name a folder such as "Cartes é".
     m_file.setFileName(GetPath());
-    if (!m_file.open(QIODevice::ReadOnly))
+    // Only a regular file: a FIFO would wait for a writer, a device would never end.
+    std::string why;
+    int const descriptor = RezIvur::BRegularFile::OpenForReading(QString(GetPath()).toStdString(), why);
+    if (descriptor < 0)
+        throw Common::CException(CannotOpenMessage(GetPath(), why), Common::CException::eNormal, CEXCEPTION_LOCATION);
+    if (!m_file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+    {
+        ::close(descriptor);
         throw Common::CException(kErrorCannotOpenFile(), Common::CException::eNormal, CEXCEPTION_LOCATION);
+    }
     bool const commas = GetFormat() == Common::Geo::eGeoreferenceFormatCommaDelimitedPoints;
     m_reader = std::make_unique<CDelimitedPointsReader>(
         commas ? CDelimitedPointsReader::CommaSeparator() : CDelimitedPointsReader::WhitespaceSeparator());

@@ -6,6 +6,9 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <dlfcn.h>
+#include <sys/stat.h>
+
 #include <cstdlib>
 
 #ifndef ORVELLA_INSTALL_PREFIX
@@ -32,6 +35,23 @@ std::string CopyText(CFStringRef text)
 CFStringRef NewText(std::string const& text)
 {
     return CFStringCreateWithCString(kCFAllocatorDefault, text.c_str(), kCFStringEncodingUTF8);
+}
+
+bool SameFile(char const* first, std::string const& second)
+{
+    struct stat a{};
+    struct stat b{};
+    return first && ::stat(first, &a) == 0 && ::stat(second.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
+           a.st_ino == b.st_ino;
+}
+
+// The library whose code holds the address; empty when it is in none.
+std::string LibraryHolding(void* address)
+{
+    Dl_info info{};
+    if (::dladdr(address, &info) == 0 || !info.dli_fname)
+        return std::string();
+    return info.dli_fname;
 }
 
 } // namespace
@@ -102,6 +122,17 @@ bool CBundleLoader::Load(std::string const& bundlePath, std::string& error)
         if (!entry)
         {
             error = m_manifest.Library() + " does not export " + row.exportName + " (plug-in \"" + row.name + "\")";
+            CFBundleUnloadExecutable(m_bundle);
+            Release();
+            return false;
+        }
+        // The lookup also searches the libraries the bundle depends on: a row naming "free" would
+        // find the C library's.
+        std::string const holder = LibraryHolding(entry);
+        if (!SameFile(holder.c_str(), executable))
+        {
+            error = "refused the entry " + row.exportName + " (plug-in \"" + row.name + "\"): it lies in " +
+                    (holder.empty() ? std::string("no library") : holder) + ", not in " + m_manifest.Library();
             CFBundleUnloadExecutable(m_bundle);
             Release();
             return false;

@@ -1,6 +1,7 @@
 #include "Host/Loader/CBundleManifest.h"
 
-#include <QFile>
+#include "Platform/RezIvur/BRegularFile.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -103,20 +104,14 @@ char const* CBundleManifest::ProtocolName(EProtocol protocol)
 
 bool CBundleManifest::Read(std::string const& path, std::string& error)
 {
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::ReadOnly))
+    std::vector<char> bytes;
+    std::string why;
+    if (!RezIvur::BRegularFile::ReadAll(path, kMaximumSize, bytes, why))
     {
-        error = "cannot read the manifest " + path;
+        error = "cannot read the manifest: " + why;
         return false;
     }
-    // One byte more than allowed tells an oversized file from one of exactly the maximum size.
-    QByteArray const bytes = file.read(static_cast<qint64>(kMaximumSize) + 1);
-    if (bytes.size() > static_cast<qsizetype>(kMaximumSize))
-    {
-        error = "the manifest " + path + " is larger than " + std::to_string(kMaximumSize) + " bytes";
-        return false;
-    }
-    if (!Parse(bytes.toStdString(), error))
+    if (!Parse(std::string(bytes.begin(), bytes.end()), error))
     {
         error = "manifest " + path + ": " + error;
         return false;

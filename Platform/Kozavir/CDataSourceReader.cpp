@@ -1,9 +1,9 @@
 #include "Platform/Kozavir/CDataSourceReader.h"
 
 #include "Platform/Kozavir/CKozavirError.h"
+#include "Platform/Kozavir/CRegularFile.h"
 #include "Platform/Kozavir/CText.h"
 
-#include <QFile>
 #include <QSaveFile>
 #include <QString>
 #include <QXmlStreamReader>
@@ -17,7 +17,7 @@ constexpr char kRootElement[] = "KozavirDataSource";
 constexpr char kSystemElement[] = "CoordinateSystem";
 constexpr char kDatumElement[] = "Datum";
 constexpr char kWKTElement[] = "WKT";
-constexpr qint64 kMaxFileSize = 64 * 1024 * 1024;
+constexpr std::size_t kMaxFileSize = 64 * 1024 * 1024;
 
 std::wstring Attribute(QXmlStreamReader const& reader, char const* name)
 {
@@ -71,14 +71,12 @@ CDatumEntry ReadDatum(QXmlStreamReader& reader, std::string const& sourceName)
 
 CDataSourceReader::Content CDataSourceReader::ReadFile(std::wstring const& path)
 {
-    QFile file(QString::fromStdWString(path));
     std::string const name = CText::ToUtf8(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw CKozavirError("Cannot open the data source " + name);
-    if (file.size() > kMaxFileSize)
-        throw CKozavirError("The data source " + name + " is too large");
-    QByteArray const bytes = file.readAll();
-    return ReadText(bytes.toStdString(), name);
+    std::vector<char> bytes;
+    std::string why;
+    if (!CRegularFile::ReadAll(name, kMaxFileSize, bytes, why))
+        throw CKozavirError("Cannot read the data source: " + why);
+    return ReadText(std::string(bytes.begin(), bytes.end()), name);
 }
 
 CDataSourceReader::Content CDataSourceReader::ReadText(std::string const& xml, std::string const& sourceName)

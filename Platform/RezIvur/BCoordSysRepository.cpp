@@ -14,13 +14,13 @@
 #include "Platform/RezIvur/BGDALDriverGuard.h"
 #include "Platform/RezIvur/BKozavirException.h"
 #include "Platform/RezIvur/BLogger.h"
+#include "Platform/RezIvur/BRegularFile.h"
 
 #include <cpl_error.h>
 #include <proj_experimental.h>
 #include <ogr_spatialref.h>
 
 #include <algorithm>
-#include <fstream>
 #include <mutex>
 #include <sstream>
 #include <vector>
@@ -32,7 +32,7 @@ namespace
 std::mutex g_instanceMutex;
 BCoordSysRepository* g_instance = nullptr;
 
-constexpr std::streamsize kMaxCoordSysFileSize = 4 * 1024 * 1024;
+constexpr std::size_t kMaxCoordSysFileSize = 4 * 1024 * 1024;
 
 PJ_CONTEXT* Context()
 {
@@ -69,18 +69,12 @@ std::string ToWKT2(OGRSpatialReference const& reference)
     return result;
 }
 
-bool ReadTextFile(BString const& path, std::string& text)
+bool ReadTextFile(BString const& path, std::string& text, std::string& why)
 {
-    std::ifstream file(path.ToUtf8(), std::ios::binary | std::ios::ate);
-    if (!file)
+    std::vector<char> bytes;
+    if (!BRegularFile::ReadAll(path.ToUtf8(), kMaxCoordSysFileSize, bytes, why))
         return false;
-    std::streamoff const size = file.tellg();
-    if (size < 0 || size > kMaxCoordSysFileSize)
-        return false;
-    file.seekg(0);
-    text.assign(static_cast<std::size_t>(size), '\0');
-    file.read(text.data(), static_cast<std::streamsize>(size));
-    text.resize(static_cast<std::size_t>(file.gcount()));
+    text.assign(bytes.begin(), bytes.end());
     return true;
 }
 
@@ -479,9 +473,11 @@ BCoordSys* BCoordSysRepository::ReadCoordSysFromFile(BString const& path) const
         throw BFileNotFoundException(L"BCoordSysRepository::ReadCoordSysFromFile",
                                      BString(L"File <") + path + L"> does NOT exist.");
     std::string text;
-    if (!ReadTextFile(path, text))
+    std::string why;
+    if (!ReadTextFile(path, text, why))
         throw BFileAccessException(L"BCoordSysRepository::ReadCoordSysFromFile",
-                                   BString(L"Could not read the file <") + path + L">.");
+                                   BString(L"Could not read the file <") + path + L">: " + BString::FromUtf8(why) +
+                                       L".");
     BString const extension = BFileUtilities::GetExtension(path).ToLower();
     std::vector<std::string> const lines = SplitLines(text);
 

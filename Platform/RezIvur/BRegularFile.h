@@ -9,7 +9,8 @@ namespace RezIvur
 
 // Reading files that must be regular files of a bounded size. A FIFO, a device or a folder
 // given as such a file is refused at once (it is opened without waiting for a writer), and a
-// file longer than the bound is refused instead of read. Paths are UTF-8.
+// file longer than the bound is refused instead of read. Paths are UTF-8. The engine below
+// reads its own files the same way (Kozavir::CRegularFile, which does the work).
 class BRegularFile
 {
 public:

@@ -7,6 +7,7 @@
 #include "support/TextRefPlatformSupport.h"
 #include "support/TextRefTestSupport.h"
 
+#include "Platform/RezIvur/BFileAccessException.h"
 #include "Platform/RezIvur/BFileContentNotValidException.h"
 #include "Platform/RezIvur/BFileNotFoundException.h"
 #include "Platform/RezIvur/BGeoReferenceInvalidCoordSysException.h"
@@ -15,9 +16,12 @@
 #include "Platform/RezIvur/BLogger.h"
 #include "Platform/RezIvur/BUnsupportedFileTypeException.h"
 
+#include "tests/Faults/FaultEnvironment.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -282,6 +286,42 @@ TEST_F(BGeoReferenceManagerTest, ExtensionReadPicksTheReaderByTheLowerCasedExten
     ASSERT_TRUE(empty);
     EXPECT_EQ(empty->GetDetails(), L"File <" + degenerate + L"> does not contain any valid referencing information.");
     EXPECT_TRUE(ref == Previous());
+}
+
+// Every reader, GDAL's too, would wait on a FIFO for a writer: both reads refuse a file that is
+// not a regular one before any reader opens it. Each is tried first in a child with bounded time,
+// so that a read that waits fails the test instead of hanging it.
+TEST_F(BGeoReferenceManagerTest, ReadsRefuseFifosAndDevicesBeforeAnyReader)
+{
+    ASSERT_EQ(::mkfifo(Path("fifo.tfw").c_str(), 0644), 0);
+    ASSERT_EQ(::mkfifo(Path("fifo.tif").c_str(), 0644), 0);
+    ASSERT_EQ(::symlink("/dev/zero", Path("zero.tab").c_str()), 0);
+    using Reading = std::function<void(BString const&, BGeoReference&)>;
+    std::vector<std::pair<char const*, Reading>> const reads = {
+        {"by type", [](BString const& file, BGeoReference& ref) {
+             BGeoReferenceManager::Read(RezIvur::kReferenceNone, file, ref, 10, 10, kAffine, 3);
+         }},
+        {"by extension", [](BString const& file, BGeoReference& ref) { BGeoReferenceManager::Read(file, ref, 10, 10, kAffine); }},
+    };
+    for (char const* name : {"fifo.tfw", "fifo.tif", "zero.tab"})
+    {
+        for (auto const& [how, read] : reads)
+        {
+            SCOPED_TRACE(std::string(name) + " " + how);
+            int const code = Faults::InChild([] { return true; },
+                                             [&] {
+                                                 BGeoReference ref;
+                                                 return Catch<RezIvur::BFileAccessException>([&] { read(File(name), ref); }) ? 0 : 1;
+                                             },
+                                             20);
+            ASSERT_EQ(code, 0) << "not refused (1), or ended by the time limit (-1)";
+            BGeoReference ref = Previous();
+            auto const refused = Catch<RezIvur::BFileAccessException>([&] { read(File(name), ref); });
+            ASSERT_TRUE(refused);
+            EXPECT_EQ(refused->GetDetails(), BString::FromUtf8(Path(name) + " is not a regular file"));
+            EXPECT_TRUE(ref == Previous());
+        }
+    }
 }
 
 TEST_F(BGeoReferenceManagerTest, ExtensionSavePicksTheQuietWriter)

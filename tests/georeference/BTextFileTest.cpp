@@ -3,6 +3,8 @@
 
 #include "support/TextRefTestSupport.h"
 
+#include "tests/Faults/FaultEnvironment.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -90,6 +92,28 @@ TEST(TextFile, OpenRefusesEmptyPathsMissingFilesAndUnknownModes)
     BTextFile other(folder.File("f.txt"));
     EXPECT_FALSE(other.Open(static_cast<EFileMode>(3)));
     EXPECT_FALSE(other.Open(static_cast<EFileMode>(-1)));
+}
+
+// Opened in a child with bounded time: a FIFO opened as a plain file would wait for a writer.
+TEST(TextFile, ReadingOpensOnlyARegularFile)
+{
+    TextRefTest::Folder folder;
+    ASSERT_EQ(::mkfifo(folder.Path("fifo.tfw").c_str(), 0644), 0);
+    ASSERT_EQ(::symlink("/dev/zero", folder.Path("zero.tfw").c_str()), 0);
+    TextRefTest::WriteBytes(folder.Path("plain.tfw"), "1\n");
+    for (char const* name : {"fifo.tfw", "zero.tfw", ""})
+    {
+        SCOPED_TRACE(name);
+        BString const path = folder.File(name);
+        int const code = Faults::InChild([] { return true; }, [&] { return BTextFile(path).Open(kFileModeRead) ? 1 : 0; }, 20);
+        EXPECT_EQ(code, 0) << "opened (1), or ended by the time limit (-1)";
+    }
+    BTextFile plain(folder.File("plain.tfw"));
+    ASSERT_TRUE(plain.Open(kFileModeRead));
+    BString line;
+    EXPECT_TRUE(plain.ReadLine(line));
+    EXPECT_EQ(line, BString(L"1"));
+    EXPECT_EQ(plain.GetLength(), 2u);
 }
 
 TEST(TextFile, WriteModeTruncatesAtOnceAndAddsNoLineEnds)

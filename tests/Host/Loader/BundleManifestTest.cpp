@@ -1,5 +1,7 @@
 #include "Host/Loader/CBundleManifest.h"
 
+#include "tests/Faults/FaultEnvironment.h"
+
 #include <gtest/gtest.h>
 
 using Host::Loader::CBundleManifest;
@@ -103,4 +105,45 @@ TEST(BundleManifest, RefusesAnOversizedManifest)
     std::string error;
     EXPECT_FALSE(manifest.Parse(text, error));
     EXPECT_NE(error.find("larger than"), std::string::npos) << error;
+}
+
+// A manifest that is a FIFO or a device is refused at once: tried first in a child with bounded
+// time, so that a read waiting for a writer fails the test instead of hanging it.
+TEST(BundleManifest, ReadsOnlyARegularFileOfBoundedSize)
+{
+    Faults::Folder folder;
+    ASSERT_TRUE(folder.IsValid());
+    std::string const fifo = folder.File("fifo.json");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    std::string const zero = folder.File("zero.json");
+    ASSERT_EQ(::symlink("/dev/zero", zero.c_str()), 0);
+    std::string const large = folder.File("large.json");
+    Faults::WriteBytes(large, std::string(CBundleManifest::kMaximumSize + 1, ' '));
+    struct Case
+    {
+        std::string path;
+        std::string says;
+    } const cases[] = {
+        {fifo, "cannot read the manifest: " + fifo + " is not a regular file"},
+        {zero, "cannot read the manifest: " + zero + " is not a regular file"},
+        {folder.Path(), "cannot read the manifest: " + folder.Path() + " is not a regular file"},
+        {large, "cannot read the manifest: " + large + " is larger than 65536 bytes"},
+        {folder.File("missing.json"), "cannot read the manifest: cannot open " + folder.File("missing.json")},
+    };
+    for (Case const& c : cases)
+    {
+        SCOPED_TRACE(c.path);
+        int const code = Faults::InChild([] { return true; },
+                                         [&] {
+                                             CBundleManifest manifest;
+                                             std::string error;
+                                             return manifest.Read(c.path, error) ? 1 : 0;
+                                         },
+                                         20);
+        ASSERT_EQ(code, 0) << "read (1), or ended by the time limit (-1)";
+        CBundleManifest manifest;
+        std::string error;
+        EXPECT_FALSE(manifest.Read(c.path, error));
+        EXPECT_EQ(error.rfind(c.says, 0), 0u) << error;
+    }
 }

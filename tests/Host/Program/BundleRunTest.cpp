@@ -116,6 +116,30 @@ TEST(BundleRunTest, ABadBundleIsAClearErrorAndNothingIsCalled)
     EXPECT_FALSE(run.printed.contains("call "));
 }
 
+// The library's lookup also finds what the libraries it depends on export: an entry there is
+// refused by name before any plug-in is called.
+TEST(BundleRunTest, AManifestEntryOutsideTheBundlesLibraryIsRefusedByName)
+{
+    QTemporaryDir folder;
+    QString const bundle = folder.filePath("Orvella.plugin");
+    ASSERT_TRUE(QDir().mkpath(bundle + "/Contents/Resources"));
+    QFile manifest(bundle + "/Contents/Resources/Manifest.json");
+    ASSERT_TRUE(manifest.open(QIODevice::WriteOnly));
+    manifest.write(R"({"library": "libOrvella.so", "plugins": [
+        {"export": "ListenerPluginMain", "protocol": "automation", "name": "Listener", "event": "HLal", "startup": true},
+        {"export": "free", "protocol": "automation", "name": "Freed", "event": "Free"}]})");
+    manifest.close();
+    ASSERT_TRUE(QFile::copy(QString(ORVELLA_STAGED_BUNDLE) + "/libOrvella.so", bundle + "/libOrvella.so"));
+
+    SHostRun const run = RunHost({"--bundle", bundle}, kSample);
+    ASSERT_TRUE(run.finished);
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_TRUE(run.errors.contains("refused the entry free (plug-in \"Freed\"): it lies in "))
+        << run.errors.toStdString();
+    EXPECT_TRUE(run.errors.contains(", not in libOrvella.so")) << run.errors.toStdString();
+    EXPECT_FALSE(run.printed.contains("call ")) << run.printed.toStdString();
+}
+
 TEST(BundleRunTest, WithoutTheBundleTheEditorRunsAlone)
 {
     SHostRun const run = RunHost({"--no-bundle"}, QString(ORVELLA_SOURCE_DIR) + "/Host/Program/samples/bundle-start.json");

@@ -3,6 +3,9 @@
 #include "Platform/Kozavir/CGeodeticCoordSys.h"
 #include "Platform/Kozavir/CKozavirError.h"
 #include "Platform/Kozavir/CProjContext.h"
+#include "Platform/Kozavir/CText.h"
+
+#include "tests/Faults/FaultEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -154,6 +157,76 @@ TEST(CDataSourceReader, RefusesBrokenOrForeignFiles)
                                              "undefined.xml"),
                  CKozavirError);
     EXPECT_THROW(CDataSourceReader::ReadText("", "empty.xml"), CKozavirError);
+}
+
+// A FIFO would make the read wait for a writer and /dev/zero would be read until memory runs out:
+// each is tried first in a child with bounded time and memory, then the message is looked at here.
+TEST(CDataSourceReader, ReadsOnlyRegularFilesOfBoundedSize)
+{
+    Faults::Folder folder;
+    ASSERT_TRUE(folder.IsValid());
+    std::string const fifo = folder.File("halvoren.xml");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    std::string const zero = folder.File("customsystems.xml");
+    ASSERT_EQ(::symlink("/dev/zero", zero.c_str()), 0);
+    std::string const huge = folder.File("huge.xml");
+    int const descriptor = ::open(huge.c_str(), O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(descriptor, 0);
+    ASSERT_EQ(::ftruncate(descriptor, off_t{64} * 1024 * 1024 + 1), 0);
+    ::close(descriptor);
+    struct Case
+    {
+        std::string path;
+        std::string says;
+    } const cases[] = {
+        {fifo, fifo + " is not a regular file"},
+        {zero, zero + " is not a regular file"},
+        {folder.Path(), folder.Path() + " is not a regular file"},
+        {huge, huge + " is larger than 67108864 bytes"},
+    };
+    for (Case const& c : cases)
+    {
+        SCOPED_TRACE(c.path);
+        std::wstring const path = CText::FromUtf8(c.path);
+        int const code = Faults::InChild([] { return Faults::kAddressSanitizer || Faults::LimitMemoryTo(std::size_t{256} << 20); },
+                                         [&] {
+                                             try
+                                             {
+                                                 CDataSourceReader::ReadFile(path);
+                                             }
+                                             catch (CKozavirError const&)
+                                             {
+                                                 return 0;
+                                             }
+                                             return 1;
+                                         },
+                                         20);
+        ASSERT_EQ(code, 0) << "read (1), or ended by the memory limit or the time limit (-1)";
+        try
+        {
+            CDataSourceReader::ReadFile(path);
+        }
+        catch (CKozavirError const& error)
+        {
+            EXPECT_NE(std::string(error.what()).find(c.says), std::string::npos) << error.what();
+        }
+    }
+    // As the custom file of a pair, the FIFO fails the load and leaves the data source unloaded.
+    CDataSource dataSource;
+    int const code = Faults::InChild([] { return true; },
+                                     [&] {
+                                         try
+                                         {
+                                             dataSource.Load(BaseFile(), CText::FromUtf8(fifo));
+                                         }
+                                         catch (CKozavirError const&)
+                                         {
+                                             return dataSource.IsLoaded() ? 2 : 0;
+                                         }
+                                         return 1;
+                                     },
+                                     20);
+    EXPECT_EQ(code, 0) << "loaded (1), loaded after the failure (2), or ended by the time limit (-1)";
 }
 
 TEST(CDataSource, MissingBaseThrowsAndKeepsWhatWasLoaded)
