@@ -11,8 +11,12 @@
 #include "Common/Code/GUI/CWindowFlags.h"
 #include "Common/Code/Photoshop/CHostVersion.h"
 #include "Common/Code/Photoshop/CInstallation.h"
+#include "Common/Code/Photoshop/CPIActionDesc.h"
+#include "Common/Code/Photoshop/CPIActionRef.h"
+#include "Common/Code/Photoshop/CPSActionControl.h"
 #include "Common/Code/Photoshop/CPSShowPreferenceStore.h"
 #include "Common/Code/Photoshop/CPSSuites.h"
+#include "Common/Code/Photoshop/CUtilsDesc.h"
 #include "Common/Code/Photoshop/ECommonPreferenceKey.h"
 #include "Common/Code/Utilities/CommonConstants.h"
 #include "Core/General/CDocumentList.h"
@@ -22,6 +26,7 @@
 #include "Core/General/CScriptSuiteBridge.h"
 #include "Core/General/MacOSHack.h"
 #include "Core/GUI/CPSApplication.h"
+#include "Platform/Photoshop/PICodes.h"
 #include "Platform/RezIvur/BCoordSysRepository.h"
 
 #include <QObject>
@@ -236,6 +241,35 @@ void CPSAutoPlugin::WarnOfNonLatinFolder()
                                  Common::GUI::CMessageBox::kDontShowDefaultMessage(), nullptr, true,
                                  Common::GUI::CWindowFlags::eStyleDialogBorder | Common::GUI::CWindowFlags::eStyleTitle);
     box.exec();
+}
+
+void CPSAutoPlugin::RunScript(Common::CString const& path)
+{
+    Common::Photoshop::CPIActionDesc const descriptor(true);
+    char** alias = nullptr;
+    try
+    {
+        Common::Photoshop::CUtilsDesc::PathToAlias(path, alias);
+        descriptor.PutAlias('jsCt', alias);
+        uint32_t const event = Common::Photoshop::CPSActionControl::StringIDToTypeID("AdobeScriptAutomation Scripts");
+        Common::Photoshop::CPSActionControl::Play(event, descriptor.Get(), kPIDialogSilent, nullptr);
+    }
+    catch (...)
+    {
+        Common::Photoshop::CUtilsDesc::ReleaseAlias(alias);
+        throw;
+    }
+    Common::Photoshop::CUtilsDesc::ReleaseAlias(alias);
+}
+
+void CPSAutoPlugin::RunAction(Common::CString const& action, Common::CString const& actionSet)
+{
+    Common::Photoshop::CPIActionRef const reference(true);
+    reference.PutName('Actn', action);
+    reference.PutName('ASet', actionSet);
+    Common::Photoshop::CPIActionDesc const descriptor(true);
+    descriptor.PutReference('null', reference.Get());
+    Common::Photoshop::CPSActionControl::Play('Ply ', descriptor.Get(), kPIDialogSilent, nullptr);
 }
 
 } // namespace ORV::Core

@@ -44,6 +44,12 @@ public:
     static void RegisterHandlers();
     static void ReloadPlugin(SPBasicSuite*) {}
 
+    // Runs a script file through the editor, silently; an editor error is thrown as CPSException.
+    static void RunScript(Common::CString const& path);
+    // Plays the recorded action of that name in the action set of that name, silently; an editor
+    // error is thrown as CPSException.
+    static void RunAction(Common::CString const& action, Common::CString const& actionSet);
+
     // True while the coordinate platform this product started is loaded; a repository loaded
     // without it is another copy's.
     static bool HasLoadedPlatform() { return s_loadedPlatform; }

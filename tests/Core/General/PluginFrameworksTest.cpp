@@ -3,6 +3,7 @@
 #include "Common/Code/Photoshop/CPSSuites.h"
 #include "Core/General/CPSAutoPlugin.h"
 #include "Core/General/CPSFilterPlugin.h"
+#include "Core/General/CTranslator.h"
 #include "Common/Code/Photoshop/CPSException.h"
 #include "Core/General/MacOSHack.h"
 #include "Platform/RezIvur/BFileAccessException.h"
@@ -13,6 +14,9 @@
 #include "Host/Suites/CFilterRecordBuilder.h"
 #include "Host/Editor/CHostEditor.h"
 #include "Host/Engine/CHostEngine.h"
+#include "Host/Engine/CPlayContext.h"
+#include "Host/Engine/CReference.h"
+#include "Host/Engine/CValue.h"
 #include "Platform/Photoshop/PICodes.h"
 #include "Plugins/General/CCommandFilter.h"
 #include "Plugins/General/CPluginEntry.h"
@@ -23,6 +27,9 @@
 #include <QRegularExpression>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <vector>
 
 namespace
 {
@@ -234,4 +241,76 @@ TEST_F(PluginFrameworks, EveryErrorLeavingAnEntryIsShownAndAnswered)
         EXPECT_TRUE(log.contains("We recommend restarting the application.")) << c.what;
         EXPECT_FALSE(Common::CAdobePlugin::IsCurrentPluginSet()) << c.what;
     }
+}
+
+// A script file and a recorded action played through the editor, as the framework plays them: the
+// script's file as an alias under 'jsCt' of the script event, the action by its name and its set's
+// name, both silently; what the editor refuses comes back as its error.
+TEST_F(PluginFrameworks, AScriptAndAnActionArePlayedSilentlyAndTheirRefusalIsThrown)
+{
+    struct SPlayed
+    {
+        PIFourCC event = 0;
+        Host::CDescriptor descriptor;
+        int32_t options = -1;
+    };
+    std::vector<SPlayed> played;
+    PIResult answer = 0;
+    PIFourCC const scriptEvent = engine.StringIds().Add("AdobeScriptAutomation Scripts");
+    for (PIFourCC const event : {scriptEvent, PIFourCC('Ply ')})
+        engine.RegisterExecutor(event, [&played, &answer, event](Host::CPlayContext& context) {
+            played.push_back({event, context.Descriptor(), context.Options()});
+            return answer;
+        });
+    Common::Photoshop::CPSSuites::Acquire(engine.BasicSuite());
+
+    std::filesystem::path const folder = std::filesystem::temp_directory_path() / "orvella-run-script";
+    std::filesystem::create_directories(folder);
+    std::string const path = (folder / "georeference.js").string();
+    std::ofstream(path) << "// a script\n";
+    ORV::Core::CPSAutoPlugin::RunScript(Common::CString(path.c_str()));
+    ORV::Core::CPSAutoPlugin::RunAction(Common::CString("Crop to Europe"), Common::CString("Maps"));
+    ASSERT_EQ(played.size(), 2u);
+    EXPECT_EQ(played[0].event, scriptEvent);
+    EXPECT_EQ(played[0].options, kPIDialogSilent);
+    Host::CValue const* const script = played[0].descriptor.Find('jsCt');
+    ASSERT_NE(script, nullptr);
+    ASSERT_TRUE(script->IsAlias());
+    EXPECT_EQ(script->GetPath(), path);
+    EXPECT_EQ(played[1].event, PIFourCC('Ply '));
+    EXPECT_EQ(played[1].options, kPIDialogSilent);
+    Host::CValue const* const target = played[1].descriptor.Find('null');
+    ASSERT_NE(target, nullptr);
+    Host::CReference const& action = target->GetReference();
+    ASSERT_EQ(action.Count(), 2u);
+    EXPECT_EQ(action.At(0), Host::CReference::Part::Name('Actn', "Crop to Europe"));
+    EXPECT_EQ(action.At(1), Host::CReference::Part::Name('ASet', "Maps"));
+
+    answer = kPIEventNotAvailable;
+    for (std::function<void()> const& play :
+         {std::function<void()>([&path] { ORV::Core::CPSAutoPlugin::RunScript(Common::CString(path.c_str())); }),
+          std::function<void()>([] { ORV::Core::CPSAutoPlugin::RunAction(Common::CString("None"), Common::CString("Maps")); })})
+    {
+        try
+        {
+            play();
+            ADD_FAILURE() << "the editor's refusal was not thrown";
+        }
+        catch (Common::Photoshop::CPSException const& error)
+        {
+            EXPECT_EQ(error.GetErrorCode(), kPIEventNotAvailable);
+        }
+    }
+    std::filesystem::remove_all(folder);
+}
+
+// No translation is shipped: every text is shown as written.
+TEST(Translator, HasNoTranslationAndGivesTheOneEmptyText)
+{
+    Common::CString const text("Georeference");
+    EXPECT_FALSE(ORV::Core::CTranslator::Create()->HasTranslation(text, ORV::Core::eTranslationContextDialog));
+    Common::CString const& translated = ORV::Core::GetTranslation(text, ORV::Core::eTranslationContextMessage);
+    EXPECT_TRUE(translated.isEmpty());
+    EXPECT_EQ(&translated, &ORV::Core::GetTranslation(Common::CString("Transform"), ORV::Core::eTranslationContextGeneral));
+    ORV::Core::CTranslator::Destroy();
 }
