@@ -248,6 +248,9 @@ void CListenerPlugin::HandleIdleEvent(uint32_t eventID, _ADsc* descriptor, int32
 {
     CScriptListenerBasePlugin::CForwardingPause const pause;
     CPluginEntry<CListenerPlugin>::Notify([&](CListenerPlugin&) {
+        // Palette picks run from here: their dialogs show, or are answered, as the editor's window
+        // is now, as those of an entry call are.
+        Core::CScriptSuiteBridge::FollowMode();
         Send(CEventFactory::Create(eventID, descriptor, Core::Events::eUnknownEvent));
         return 0;
     });

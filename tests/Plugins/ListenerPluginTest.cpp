@@ -15,6 +15,7 @@
 #include "Host/Documents/CHostDocuments.h"
 #include "Host/Editor/CEditorCommands.h"
 #include "Host/Editor/CHostEditor.h"
+#include "Host/Loader/CScriptSuite.h"
 #include "Host/Engine/CDescriptor.h"
 #include "Host/Engine/CReference.h"
 #include "Platform/Photoshop/PICodes.h"
@@ -142,6 +143,26 @@ protected:
 };
 
 } // namespace
+
+// Palette picks run at the editor's idle calls: there the product follows the window's mode as it
+// does at an entry call, so a pick's dialog shows to a person from the first pick.
+TEST_F(ListenerPluginTest, AnIdleCallFollowsTheWindowsMode)
+{
+    Host::Loader::CScriptSuite suite(engine, nullptr, false);
+    ASSERT_EQ(Call(kSPInterfaceStartupSelector), 0);
+    Common::GUI::CResponder& responder = Common::GUI::CResponder::Get();
+    for (bool const interactive : {true, false, true})
+    {
+        suite.SetInteractive(interactive);
+        engine.RunIdle();
+        EXPECT_EQ(responder.GetMode(), interactive ? Common::GUI::CResponder::EMode::eInteractive
+                                                   : Common::GUI::CResponder::EMode::eScripted)
+            << interactive;
+    }
+    responder.SetMode(Common::GUI::CResponder::EMode::eScripted);
+    // The product lets go of the editor's script suite as it shuts down, before the suite goes.
+    EXPECT_EQ(Call(kSPInterfaceShutdownSelector), 0);
+}
 
 // The Listener's command is the enumerated 'ALkC' of the descriptor it is played with.
 TEST_F(ListenerPluginTest, TheCommandIsTheEnumeratedALkCOrNull)
