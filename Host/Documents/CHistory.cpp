@@ -18,14 +18,25 @@ uint32_t CHistory::Add(std::string name, Content content)
     std::size_t const snapshots = m_snapshots.size();
     // Keep the states up to the current one; over a snapshot (or an empty list) keep none.
     std::size_t const keep = m_current > snapshots ? m_current - snapshots : 0;
+    // The only step that can fail comes first, while nothing has changed.
+    if (m_states.capacity() < keep + 1)
+        m_states.reserve(std::max(keep + 1, 2 * m_states.capacity()));
     if (keep < m_states.size())
-        m_states.resize(keep);
+        m_states.erase(m_states.begin() + static_cast<std::ptrdiff_t>(keep), m_states.end());
     for (std::size_t& begun : m_suspensions)
         begun = std::min(begun, keep);
     uint32_t const id = (*m_nextId)++;
     m_states.push_back(State{id, std::move(name), false, std::move(content)});
+    DropOldestPastLimit();
     m_current = Count();
     return id;
+}
+
+void CHistory::DropOldestPastLimit()
+{
+    if (IsSuspended() || m_states.size() <= m_statesLimit)
+        return;
+    m_states.erase(m_states.begin(), m_states.end() - static_cast<std::ptrdiff_t>(m_statesLimit));
 }
 
 uint32_t CHistory::AddSnapshot(std::string name, Content content)

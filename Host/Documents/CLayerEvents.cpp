@@ -63,13 +63,7 @@ template <typename Change> PIResult Edit(CHostDocument& document, Change change)
     std::string state;
     if (PIResult code = change(content, state))
         return code;
-    auto const after = std::make_shared<CDocumentContent const>(std::move(content));
-    CDocumentEvents::SetContent(document, after);
-    if (!state.empty())
-    {
-        document.dirty = true;
-        document.history.Add(state, after);
-    }
+    CDocumentEvents::CommitEdit(document, std::make_shared<CDocumentContent const>(std::move(content)), state);
     return kPINoError;
 }
 

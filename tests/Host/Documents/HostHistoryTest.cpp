@@ -164,3 +164,65 @@ TEST_F(HostHistoryTest, UndoInsideASuspensionEndsAtWhatTheWorkLeft)
 }
 
 } // namespace
+
+namespace
+{
+
+// Past its limit a History drops its oldest states first; snapshots do not count, the current
+// state is the one added, IDs stay with the states kept, and the content only a dropped state held
+// is freed. While a suspension is open nothing is dropped: the folded state counts once.
+TEST_F(HostHistoryTest, PastTheLimitTheOldestStatesGoWithTheContentOnlyTheyHeld)
+{
+    struct Case
+    {
+        std::size_t limit;
+        int added;
+        std::vector<std::string> after;
+    };
+    std::vector<Case> const cases = {
+        {3, 1, {"doc", "Crop", "Trim", "*e0"}},
+        {3, 5, {"doc", "e2", "e3", "*e4"}},
+        {1, 2, {"doc", "*e1"}},
+        {10, 2, {"doc", "Open", "Crop", "Trim", "e0", "*e1"}},
+    };
+    for (Case const& c : cases)
+    {
+        CHistory copy = history;
+        copy.SetStatesLimit(c.limit);
+        uint32_t const trim = copy.At(4)->id;
+        for (int i = 0; i < c.added; ++i)
+            copy.Add("e" + std::to_string(i), Content(20 + i));
+        EXPECT_EQ(Names(copy), c.after) << "limit " << c.limit << ", " << c.added << " added";
+        EXPECT_LE(copy.States().size(), c.limit);
+        if (copy.IndexOf(trim) != 0)
+        {
+            EXPECT_EQ(copy.At(copy.IndexOf(trim))->name, "Trim");
+        }
+    }
+
+    CHistory alone;
+    alone.SetStatesLimit(2);
+    std::weak_ptr<CDocumentContent const> first;
+    {
+        CHistory::Content content = Content(5);
+        first = content;
+        alone.Add("Open", std::move(content));
+    }
+    alone.Add("a", Content(6));
+    EXPECT_FALSE(first.expired()) << "kept while its state is";
+    alone.Add("b", Content(7));
+    EXPECT_TRUE(first.expired()) << "freed with the dropped state";
+    EXPECT_EQ(Names(alone), (std::vector<std::string>{"a", "*b"}));
+
+    CHistory suspended = history;
+    suspended.SetStatesLimit(3);
+    suspended.BeginSuspension();
+    for (int i = 0; i < 5; ++i)
+        suspended.Add("inner", Content(30 + i));
+    EXPECT_EQ(suspended.States().size(), 8u) << "nothing dropped while suspended";
+    suspended.EndSuspension("Step", true);
+    EXPECT_EQ(Names(suspended), (std::vector<std::string>{"doc", "Crop", "Trim", "*Step"}));
+    EXPECT_EQ(suspended.Current()->content->Width(), 34);
+}
+
+} // namespace
