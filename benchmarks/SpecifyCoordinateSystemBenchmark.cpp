@@ -1,8 +1,9 @@
 // Specify Coordinate System on the world map opened beside a MapInfo TAB of 1,000, 10,000 and
 // 100,000 control points, played by orvella-host as a user's script plays it (open, then the
-// command); the run of the same script over a TAB of 4 points gives the program's own start and
-// end, which the "command" counter takes away. Side by side, gdal_translate -a_srs of the same map,
-// which reads the same TAB and writes its points as GCPs.
+// command); the quickest run of the same script over a TAB of 4 points gives the program's own
+// start and end, which the "command" counter takes from the quickest run over the points. Side by
+// side, gdal_translate -a_srs of the same map, which reads the same TAB and writes its points as
+// GCPs.
 
 #include <benchmark/benchmark.h>
 
@@ -98,8 +99,15 @@ void SpecifyCoordinateSystemOverATab(benchmark::State& state)
     int const points = static_cast<int>(state.range(0));
     fs::path const baseline = Prepare(4);
     fs::path const folder = Prepare(points);
-    double const start = HostRun(baseline);
-    double total = 0.0;
+    // The quickest of three runs: the machine's other work only ever adds to a run.
+    double start = -1.0;
+    for (int run = 0; run < 3; ++run)
+    {
+        double const seconds = HostRun(baseline);
+        if (seconds >= 0.0 && (start < 0.0 || seconds < start))
+            start = seconds;
+    }
+    double quickest = -1.0;
     for (auto _ : state)
     {
         double const seconds = HostRun(folder);
@@ -109,9 +117,10 @@ void SpecifyCoordinateSystemOverATab(benchmark::State& state)
             break;
         }
         state.SetIterationTime(seconds);
-        total += seconds;
+        if (quickest < 0.0 || seconds < quickest)
+            quickest = seconds;
     }
-    double const command = total / static_cast<double>(state.iterations()) - start;
+    double const command = quickest - start;
     state.counters["points"] = points;
     state.counters["command s"] = command;
     state.counters["us per point"] = command * 1e6 / points;
