@@ -497,3 +497,31 @@ TEST_F(BrowseSystemsRun, SystemsPickedInThePickerAreTakenWithTheWarningForAnUnsu
     EXPECT_DOUBLE_EQ(geoTiff.geoTransform[1], 25000.0);
     EXPECT_DOUBLE_EQ(geoTiff.geoTransform[5], -25000.0);
 }
+
+namespace
+{
+
+class SaveQuestionsRun : public HostProgramTest::SampleRun
+{
+protected:
+    void SetUp() override { PlaySample("earth-save-questions.json"); }
+};
+
+} // namespace
+
+// A copy of a GeoTIFF map saved as PNG cannot carry the tags: the box the save raises and the
+// reference-file save dialog after it take the answers the script queued before the save, and the
+// world file chosen there gives GDAL the map's transform.
+TEST_F(SaveQuestionsRun, TheSavesBoxAndSaveDialogTakeTheQueuedAnswers)
+{
+    if (!Played())
+        return;
+    QString const log = Unwrapped(printed);
+    EXPECT_TRUE(log.contains("box \"Orvella\": File " + output.filePath("earth-copy.png") +
+                             ": The saved document is not in TIFF format. Please specify a different reference file format.\n"
+                             "  product: box \"Orvella\" -> 1"))
+        << log.toStdString();
+    EXPECT_TRUE(log.contains("save file \"Save\" -> \"" + output.filePath("earth-copy.pgw") + "\"")) << log.toStdString();
+    EXPECT_FALSE(log.contains("Georeferencing information has not been saved")) << log.toStdString();
+    EXPECT_TRUE(HasTransform(output.filePath("earth-copy.png"), kWorldMapTransform));
+}
