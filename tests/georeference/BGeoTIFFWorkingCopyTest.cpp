@@ -7,6 +7,7 @@
 
 #include "Platform/RezIvur/BException.h"
 
+#include <cpl_vsi.h>
 #include <gdal_alg.h>
 #include <gdal_priv.h>
 #include <gtest/gtest.h>
@@ -111,8 +112,8 @@ struct SizeCase
     char const* name;
     int width;
     int height;
+    bool large;
     bool hardLinked;
-    bool editedInPlace;
 };
 
 class GeoTIFFWorkingCopyTest : public ::testing::TestWithParam<SizeCase>
@@ -123,7 +124,8 @@ protected:
 
 // Whatever way the edit lands, GDAL reads the new georeference over the same pixels, twice over,
 // and nothing is left beside the file. A large file keeps its inode and every byte of the old
-// file but the header's pointer; a file with another name keeps that name's bytes as they were.
+// file but the header's pointer; a file with another name is replaced (that name keeps the old
+// bytes), and edited where it lies the next time, when it has no other name.
 TEST_P(GeoTIFFWorkingCopyTest, TheGeoreferenceLandsOverTheSamePixels)
 {
     SizeCase const& c = GetParam();
@@ -137,20 +139,22 @@ TEST_P(GeoTIFFWorkingCopyTest, TheGeoreferenceLandsOverTheSamePixels)
     std::optional<std::string> const before = Bytes(path);
     ASSERT_TRUE(before.has_value());
     int const pixels = ChecksumOf(path);
-    ino_t const inode = InodeOf(path);
     QStringList const names = Names(m_folder.Path(""));
 
     for (Affine const& affine : {kWritten, kRewritten})
     {
+        // Before each write: a freed inode's number may come back for a new file.
+        ino_t const inode = InodeOf(path);
+        bool const linked = c.hardLinked && affine == kWritten;
         BRefGeoTIFF::Write(BString(path), 3, Utm(affine));
         ExpectGeoreferenced(path, affine, c.width, c.height);
         EXPECT_EQ(ChecksumOf(path), pixels);
         EXPECT_EQ(Names(m_folder.Path("")), names) << "a working file was left behind";
-        EXPECT_EQ(InodeOf(path) == inode, c.editedInPlace);
+        EXPECT_EQ(InodeOf(path) == inode, c.large && !linked);
     }
     std::optional<std::string> const after = Bytes(path);
     ASSERT_TRUE(after.has_value());
-    if (c.editedInPlace)
+    if (c.large && !c.hardLinked)
     {
         ASSERT_GT(after->size(), before->size());
         EXPECT_EQ(after->substr(0, 4), before->substr(0, 4));
@@ -164,8 +168,8 @@ TEST_P(GeoTIFFWorkingCopyTest, TheGeoreferenceLandsOverTheSamePixels)
 
 INSTANTIATE_TEST_SUITE_P(Sizes, GeoTIFFWorkingCopyTest,
                          ::testing::Values(SizeCase{"Small", 8, 8, false, false},
-                                           SizeCase{"Large", kLargeWidth, kLargeHeight, false, true},
-                                           SizeCase{"LargeWithAnotherName", kLargeWidth, kLargeHeight, true, false}),
+                                           SizeCase{"Large", kLargeWidth, kLargeHeight, true, false},
+                                           SizeCase{"LargeWithAnotherName", kLargeWidth, kLargeHeight, true, true}),
                          [](::testing::TestParamInfo<SizeCase> const& tested) { return std::string(tested.param.name); });
 
 // A copy that is never committed leaves the file byte for byte, and its name opens nothing once
@@ -194,6 +198,36 @@ TEST(GeoTIFFWorkingCopy, ADroppedCopyLeavesTheFileAsItWas)
     EXPECT_FALSE(BGeoTIFFDataset::Open(BString(name), BGeoTIFFDataset::EAccess::kReadOnly));
     std::string const guessed = name.substr(0, name.find('/', 1) + 1) + "1-1/image.tif";
     EXPECT_FALSE(BGeoTIFFDataset::Open(BString(guessed), BGeoTIFFDataset::EAccess::kReadOnly));
+}
+
+// An edit that changes bytes inside the old file cannot land where the file lies: the edited
+// whole takes the file's place under a new inode, and the file's mode stays.
+TEST(GeoTIFFWorkingCopy, AnEditInsideTheFileIsWrittenOutWhole)
+{
+    TextRefTest::Folder folder;
+    std::string const path = folder.Path("image.tif");
+    ASSERT_TRUE(MakePatternedTiff(path, kLargeWidth, kLargeHeight));
+    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+    std::optional<std::string> expected = Bytes(path);
+    ASSERT_TRUE(expected.has_value());
+    std::size_t const middle = expected->size() / 2;
+    (*expected)[middle] = static_cast<char>(~(*expected)[middle]);
+    ino_t const inode = InodeOf(path);
+    QStringList const names = Names(folder.Path(""));
+    BGeoTIFFWorkingCopy copy{BString(path)};
+    ASSERT_TRUE(copy.Create()) << copy.GetError();
+    VSILFILE* const file = VSIFOpenL(copy.GetPath().ToUtf8().c_str(), "r+b");
+    ASSERT_NE(file, nullptr);
+    ASSERT_EQ(VSIFSeekL(file, middle, SEEK_SET), 0);
+    ASSERT_EQ(VSIFWriteL(&(*expected)[middle], 1, 1, file), 1u);
+    ASSERT_EQ(VSIFCloseL(file), 0);
+    ASSERT_TRUE(copy.Commit()) << copy.GetError();
+    EXPECT_EQ(Bytes(path), expected);
+    EXPECT_NE(InodeOf(path), inode);
+    struct stat status{};
+    ASSERT_EQ(::stat(path.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0640u);
+    EXPECT_EQ(Names(folder.Path("")), names);
 }
 
 // Adding to the file past the file-size limit fails: the failure names the limit and the file,
