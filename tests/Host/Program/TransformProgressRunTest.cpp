@@ -13,7 +13,6 @@
 
 #include <array>
 
-
 namespace
 {
 
@@ -22,52 +21,46 @@ using HostProgramTest::StepOutput;
 
 constexpr char kProgressLine[] = R"((?m)^  product: progress (\d+)% Transforming the image data\.\.\.(: Cancel clicked)?$)";
 
-// The map cut to Europe in WGS 84, saved before the Transform, the Transform (with the answers
-// queued before it), and the document saved and converted to a GeoTIFF after it.
-QString Script(QString const& answers, QString const& expect)
-{
-    QString const samples = QString(ORVELLA_SOURCE_DIR) + "/Host/Program/samples/";
-    return QString(R"([
-    {"copy": "/usr/share/xplanet/images/earth.jpg", "to": "${output}/earth.jpg"},
-    {"copy": "%1earth.jgw", "to": "${output}/earth.jgw"},
-    {"open": "${output}/earth.jpg"},
-    {"event": "setd", "descriptor": {"null": {"obj ": [{"prop": ["Chnl", "fsel"]}]}, "T   ": {"Objc": ["Rctn", {
-        "Left": {"UntF": ["#Pxl", 939]}, "Top ": {"UntF": ["#Pxl", 102]},
-        "Rght": {"UntF": ["#Pxl", 1280]}, "Btom": {"UntF": ["#Pxl", 341]}}]}}},
-    {"event": "Crop", "descriptor": {}},
-    {"title": "WGS 84", "event": "ASCS", "descriptor": {"CSCo": "WGS84_coordinate_system", "CSIs": "GC"}},
-    {"title": "before", "save": "${output}/before.png", "as": "PNG", "copy": true},
-    {"title": "the answers", "answer": [%2]},
-    {"title": "transform", "event": "ATr ", "descriptor": {
-        "CSIs": "EPSG", "CSCo": "3035", "PxSY": {"doub": 5000}, "RsMt": {"enum": ["RsTp", "Biln"]}}%3},
-    {"title": "after", "save": "${output}/after.png", "as": "PNG", "copy": true},
-    {"title": "georeference after", "event": "ACGT", "descriptor": {"DFPh": "${output}/after.tif"}}
-])")
-        .arg(samples, answers, expect);
-}
-
 class TransformProgressRun : public ::testing::Test
 {
 protected:
-    void Play(QString const& answers, QString const& expect)
+    void Play(QString const& script)
     {
         if (!HostProgramTest::WorldMapInstalled())
             GTEST_SKIP() << "the world map of xplanet-images is not installed";
-        QString const path = output.filePath("script.json");
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(Script(answers, expect).toUtf8());
-        file.close();
-        run = HostProgramTest::RunHostScript(path, output.path(), settings.path());
+        run = HostProgramTest::RunHostScript(script, output.path(), settings.path());
         all = run.printed.toStdString() + run.errors.toStdString();
         ASSERT_TRUE(run.finished) << all;
         ASSERT_EQ(0, run.exitCode) << all;
     }
 
-    // What the product logged while the Transform ran: its lines come before the step's own.
-    QString TransformLog() const
+    // The script of the map cut to Europe, transformed to EPSG:3035 at 5 km, then converted.
+    QString WriteScript()
     {
-        qsizetype const start = run.printed.indexOf(": the answers (");
+        QString const path = output.filePath("script.json");
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QString(R"([
+    {"copy": "/usr/share/xplanet/images/earth.jpg", "to": "${output}/earth.jpg"},
+    {"copy": "%1", "to": "${output}/earth.jgw"},
+    {"open": "${output}/earth.jpg"},
+    {"event": "setd", "descriptor": {"null": {"obj ": [{"prop": ["Chnl", "fsel"]}]}, "T   ": {"Objc": ["Rctn", {
+        "Left": {"UntF": ["#Pxl", 939]}, "Top ": {"UntF": ["#Pxl", 102]}, "Rght": {"UntF": ["#Pxl", 1280]}, "Btom": {"UntF": ["#Pxl", 341]}}]}}},
+    {"event": "Crop", "descriptor": {}},
+    {"title": "WGS 84", "event": "ASCS", "descriptor": {"CSCo": "WGS84_coordinate_system", "CSIs": "GC"}},
+    {"title": "transform", "event": "ATr ", "descriptor": {"CSIs": "EPSG", "CSCo": "3035", "PxSY": {"doub": 5000}}},
+    {"title": "georeference after", "event": "ACGT", "descriptor": {"DFPh": "${output}/after.tif"}}
+])")
+                       .arg(HostProgramTest::SampleScript("earth.jgw"))
+                       .toUtf8());
+        return path;
+    }
+
+    // What the product logged while the Transform ran: its lines come after the step before it
+    // and before the step's own.
+    QString TransformLog(QString const& before) const
+    {
+        qsizetype const start = run.printed.indexOf(": " + before + " (");
         qsizetype const end = run.printed.indexOf(": transform (");
         return start < 0 || end < start ? QString() : run.printed.mid(start, end - start);
     }
@@ -80,10 +73,10 @@ protected:
 
 TEST_F(TransformProgressRun, TheLogFollowsTheTransformStripByStrip)
 {
-    Play("", "");
+    Play(WriteScript());
     if (IsSkipped())
         return;
-    QString const log = TransformLog();
+    QString const log = TransformLog("WGS 84");
     QList<int> percents;
     for (QRegularExpressionMatch const& line : QRegularExpression(kProgressLine).globalMatch(log))
         percents.append(line.captured(1).toInt());
@@ -101,10 +94,10 @@ TEST_F(TransformProgressRun, TheLogFollowsTheTransformStripByStrip)
 
 TEST_F(TransformProgressRun, ACancelledTransformLeavesTheDocumentAsItWas)
 {
-    Play(R"({"cancel": 30})", R"(, "expect": -128)");
+    Play(HostProgramTest::SampleScript("earth-transform-cancel.json"));
     if (IsSkipped())
         return;
-    QString const log = TransformLog();
+    QString const log = TransformLog("Cancel in the progress dialog once a third is done");
     QRegularExpressionMatch const cancelled =
         QRegularExpression(R"(\n  product: progress (\d+)% Transforming the image data\.\.\.: Cancel clicked\n)").match(log);
     ASSERT_TRUE(cancelled.hasMatch()) << all;

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -166,24 +165,7 @@ TEST(HostWindowProgram, TheProgressDialogShowsAndItsCancelStopsATransform)
     if (!QFileInfo::exists("/usr/share/xplanet/images/earth.jpg"))
         GTEST_SKIP() << "no sample map (scripts/setup.sh installs xplanet-images)";
     QTemporaryDir folder;
-    QString const script = folder.filePath("transform.json");
-    QFile file(script);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QString(R"([
-    {"copy": "/usr/share/xplanet/images/earth.jpg", "to": "${output}/earth.jpg"},
-    {"copy": "%1/Host/Program/samples/earth.jgw", "to": "${output}/earth.jgw"},
-    {"open": "${output}/earth.jpg"},
-    {"event": "setd", "descriptor": {"null": {"obj ": [{"prop": ["Chnl", "fsel"]}]}, "T   ": {"Objc": ["Rctn", {
-        "Left": {"UntF": ["#Pxl", 939]}, "Top ": {"UntF": ["#Pxl", 102]},
-        "Rght": {"UntF": ["#Pxl", 1280]}, "Btom": {"UntF": ["#Pxl", 341]}}]}}},
-    {"event": "Crop", "descriptor": {}},
-    {"title": "WGS 84", "event": "ASCS", "descriptor": {"CSCo": "WGS84_coordinate_system", "CSIs": "GC"}},
-    {"title": "Cancel at half way", "answer": [{"cancel": 50}]},
-    {"title": "transform", "event": "ATr ", "descriptor": {"CSIs": "EPSG", "CSCo": "3035", "PxSY": {"doub": 2000}}, "expect": -128}
-])")
-                   .arg(ORVELLA_SOURCE_DIR)
-                   .toUtf8());
-    file.close();
+    QString const script = QString(ORVELLA_SOURCE_DIR) + "/Host/Program/samples/earth-transform-cancel.json";
     QProcessEnvironment shortDelay;
     // The dialog of a Transform of a few seconds shows at once rather than after three seconds.
     shortDelay.insert("ORVELLA_PROGRESS_DELAY_MS", "0");
