@@ -270,7 +270,11 @@ int CWindowMode::Run(int argc, char** argv, SOptions const& options)
     });
     window.resize(kDefaultWidth, kDefaultHeight);
     window.show();
+    // The loop's idle call waits while a plug-in call or a play runs: long work that lets the
+    // window repaint must not have a script, a palette pick or a waiting task start inside it.
     auto const runIdle = [&session, &engine] {
+        if (engine.IsPlaying() || (session.Sequence() != nullptr && session.Sequence()->IsCalling()))
+            return;
         if (session.Sequence() != nullptr)
             session.Sequence()->Idle();
         else

@@ -19,12 +19,14 @@ struct SWindowRun
     QString errors;
 };
 
-// Runs "orvella-host window ARGUMENTS" on the platform given (through xvfb-run for "xcb").
-SWindowRun RunWindow(QStringList const& arguments, QString const& platform)
+// Runs "orvella-host window ARGUMENTS" on the platform given (through xvfb-run for "xcb"), with the
+// variables set over this environment.
+SWindowRun RunWindow(QStringList const& arguments, QString const& platform, QProcessEnvironment const& variables = {})
 {
     QProcess program;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove("ORVELLA_BUNDLE");
+    environment.insert(variables);
     environment.insert("ORVELLA_INSTALL_PREFIX", ORVELLA_STAGE_PREFIX);
     if (platform == "xcb")
     {
@@ -154,6 +156,36 @@ TEST(HostWindowProgram, TheWindowRunsTheProductsStartupScripts)
                                          "/Applications/Halvoren/Orvella/Orvella Plug-in/StartupRegistrationScripts/"
                                          "OrvellaRegistrationScriptLevel" + level + ".js"))
             << level << run.printed.toStdString();
+}
+
+// A long Transform from the window: its progress dialog shows with its text while the work runs,
+// and its Cancel, clicked by the script, stops the work with the document as it was.
+TEST(HostWindowProgram, TheProgressDialogShowsAndItsCancelStopsATransform)
+{
+    if (!QFileInfo::exists("/usr/share/xplanet/images/earth.jpg"))
+        GTEST_SKIP() << "no sample map (scripts/setup.sh installs xplanet-images)";
+    QTemporaryDir folder;
+    QString const script = QString(ORVELLA_SOURCE_DIR) + "/Host/Program/samples/earth-transform-cancel.json";
+    QProcessEnvironment shortDelay;
+    // The dialog of a Transform of a few seconds shows at once rather than after three seconds.
+    shortDelay.insert("ORVELLA_PROGRESS_DELAY_MS", "0");
+    SWindowRun const run = RunWindow({"--script", script, "--output", folder.path(), "--settings", folder.filePath("settings"), "--bundle",
+                                      ORVELLA_STAGED_BUNDLE, "--screenshot", folder.filePath("shot.png")},
+                                     "offscreen", shortDelay);
+    ASSERT_TRUE(run.finished);
+    std::string const all = run.printed.toStdString() + run.errors.toStdString();
+    ASSERT_EQ(run.exitCode, 0) << all;
+    qsizetype const shown = run.printed.indexOf("progress dialog shown: Transforming the image data...");
+    qsizetype const clicked = run.printed.indexOf(QRegularExpression(R"(progress (\d+)% Transforming the image data\.\.\.: Cancel clicked)"));
+    ASSERT_GE(shown, 0) << all;
+    ASSERT_GT(clicked, shown) << "Cancel is clicked in the dialog shown\n" << all;
+    EXPECT_TRUE(run.printed.contains("refused as awaited: -128")) << all;
+    EXPECT_FALSE(run.printed.contains("box \"")) << all;
+    QRegularExpression const history(R"(\n  History:[^\n]*)");
+    QRegularExpressionMatch const before = history.match(run.printed, run.printed.indexOf(": WGS 84 ("));
+    QRegularExpressionMatch const after = history.match(run.printed, run.printed.indexOf(": transform ("));
+    ASSERT_TRUE(before.hasMatch() && after.hasMatch()) << all;
+    EXPECT_EQ(before.captured(0), after.captured(0)) << all;
 }
 
 } // namespace
