@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -154,6 +156,46 @@ TEST(HostWindowProgram, TheWindowRunsTheProductsStartupScripts)
                                          "/Applications/Halvoren/Orvella/Orvella Plug-in/StartupRegistrationScripts/"
                                          "OrvellaRegistrationScriptLevel" + level + ".js"))
             << level << run.printed.toStdString();
+}
+
+// Tiles in GeoTIFF format cut from the palette in the window: no box interrupts the run, and each
+// tile holds its georeference.
+TEST(HostWindowProgram, AGeoTiffTilingInTheWindowRaisesNoBox)
+{
+    if (!QFileInfo::exists("/usr/share/xplanet/images/earth.jpg"))
+        GTEST_SKIP() << "no sample map (scripts/setup.sh installs xplanet-images)";
+    QTemporaryDir folder;
+    ASSERT_TRUE(QDir().mkpath(folder.filePath("tiles")));
+    QString const script = folder.filePath("tiling.json");
+    QFile file(script);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QString(R"([
+    {"copy": "/usr/share/xplanet/images/earth.jpg", "to": "${output}/earth.jpg"},
+    {"copy": "%1/Host/Program/samples/earth.jgw", "to": "${output}/earth.jgw"},
+    {"open": "${output}/earth.jpg"},
+    {"event": "ASCS", "descriptor": {"CSCo": "WGS84_coordinate_system", "CSIs": "GC"}},
+    {"answer": [{"click": "m_byTilesNumber"},
+        {"widget": "m_horTilesNumber", "text": "2"}, {"widget": "m_vertTilesNumber", "text": "2"},
+        {"widget": "m_marginsUnits", "text": "Pixels"}, {"widget": "m_horMargins", "text": "0"}, {"widget": "m_vertMargins", "text": "0"},
+        {"widget": "m_referenceFileFormats", "text": "GeoTIFF"}, {"widget": "m_destinationPath", "text": "${output}/tiles"},
+        {"click": "m_OK"}]},
+    {"palette": {"menu": 4}},
+    {"idle": 1}
+])")
+                   .arg(ORVELLA_SOURCE_DIR)
+                   .toUtf8());
+    file.close();
+    SWindowRun const run = RunWindow({"--script", script, "--output", folder.path(), "--settings", folder.filePath("settings"),
+                                      "--bundle", ORVELLA_STAGED_BUNDLE, "--screenshot", folder.filePath("shot.png")},
+                                     "offscreen");
+    ASSERT_TRUE(run.finished);
+    ASSERT_EQ(run.exitCode, 0) << run.printed.toStdString() << run.errors.toStdString();
+    EXPECT_FALSE(run.printed.contains("product: box")) << run.printed.toStdString();
+    for (char const* name : {"earth_1.tif", "earth_2.tif", "earth_3.tif", "earth_4.tif"})
+    {
+        EXPECT_TRUE(QFileInfo::exists(folder.filePath(QString("tiles/") + name))) << name;
+        EXPECT_FALSE(QFileInfo::exists(folder.filePath(QString("tiles/") + name).replace(".tif", ".tfw"))) << name;
+    }
 }
 
 } // namespace
