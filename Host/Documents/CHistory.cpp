@@ -25,6 +25,14 @@ uint32_t CHistory::Add(std::string name, Content content)
         m_states.erase(m_states.begin() + static_cast<std::ptrdiff_t>(keep), m_states.end());
     for (std::size_t& begun : m_suspensions)
         begun = std::min(begun, keep);
+    // Inside a suspension only the last two steps are kept, the one its end folds into the named
+    // state and the one an undo goes back to: a long work costs what it changed, not a whole
+    // document per step.
+    if (!m_suspensions.empty() && m_states.size() >= m_suspensions.back() + 2)
+    {
+        m_states.erase(m_states.end() - 2);
+        m_suspendedLists.back().folded = true;
+    }
     uint32_t const id = (*m_nextId)++;
     m_states.push_back(State{id, std::move(name), false, std::move(content)});
     DropOldestPastLimit();
@@ -95,6 +103,9 @@ bool CHistory::Undo()
     if (IsSuspended())
     {
         if (m_states.size() <= m_suspensions.back() || m_current != Count())
+            return false;
+        // The one step left stands for several whose states are gone.
+        if (m_suspendedLists.back().folded && m_states.size() == m_suspensions.back() + 1)
             return false;
         // The step taken back is gone: the next one replaces it.
         m_states.pop_back();

@@ -23,7 +23,7 @@ namespace Host
 //
 // Entries are addressed by their 1-based palette index (snapshots first) or by their ID, which
 // stays with the entry while it exists. While a suspension is open, the states added are folded
-// into one named state when it ends.
+// into one named state when it ends; only its last two steps are kept meanwhile.
 class CHistory
 {
 public:
@@ -71,7 +71,7 @@ public:
     bool SelectId(uint32_t id);
     bool StepBackward();
     // The editor's undo: inside a suspension it takes back only the last step added since the
-    // suspension began; outside one it steps back from the last state and forward again from the
+    // suspension began (not the step before that once earlier steps were dropped); outside one it steps back from the last state and forward again from the
     // state before it (undo, redo). false when there is nothing to take back.
     bool Undo();
     bool StepForward();
@@ -105,6 +105,7 @@ private:
     {
         std::vector<State> states;
         std::size_t current = 0;
+        bool folded = false; // steps of the suspension were dropped
     };
     std::vector<SSuspendedList> m_suspendedLists; // the list at the beginning of each suspension
     std::shared_ptr<uint32_t> m_nextId;

@@ -163,6 +163,39 @@ TEST_F(HostHistoryTest, UndoInsideASuspensionEndsAtWhatTheWorkLeft)
     EXPECT_EQ(history.Current()->content->Width(), 2);
 }
 
+// A long suspended work keeps only its last two steps: what a step no longer needed held is let go
+// at once, the end folds the last into the named state, one undo still goes back a step and a
+// second one, to a step that is gone, is refused.
+TEST_F(HostHistoryTest, ALongSuspensionKeepsOnlyItsLastTwoSteps)
+{
+    std::weak_ptr<CDocumentContent const> firstStep;
+    history.BeginSuspension();
+    for (int32_t step = 1; step <= 1000; ++step)
+    {
+        CHistory::Content content = Content(10 + step);
+        if (step == 1)
+            firstStep = content;
+        history.Add("inner", std::move(content));
+    }
+    EXPECT_EQ(history.States().size(), 5u) << "the three states before, and two steps";
+    EXPECT_TRUE(firstStep.expired()) << "the first step's content is let go";
+
+    ASSERT_TRUE(history.Undo());
+    EXPECT_EQ(history.Current()->content->Width(), 10 + 999);
+    EXPECT_FALSE(history.Undo()) << "the step before is gone";
+    history.Add("again", Content(5000));
+    history.EndSuspension("Step", true);
+    EXPECT_EQ(Names(history), (std::vector<std::string>{"doc", "Open", "Crop", "Trim", "*Step"}));
+    EXPECT_EQ(history.Current()->content->Width(), 5000);
+
+    // Cancelled, the work leaves the list as it began, however long it was.
+    history.BeginSuspension();
+    for (int32_t step = 1; step <= 10; ++step)
+        history.Add("inner", Content(step));
+    history.CancelSuspension();
+    EXPECT_EQ(Names(history), (std::vector<std::string>{"doc", "Open", "Crop", "Trim", "*Step"}));
+}
+
 } // namespace
 
 namespace
