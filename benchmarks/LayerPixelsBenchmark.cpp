@@ -50,7 +50,7 @@ void LayerOfBackground(benchmark::State& state)
     Host::CDocumentContent const content = Document(static_cast<int32_t>(state.range(0)));
     for (auto _ : state)
     {
-        Host::CHostLayer layer = Host::CLayerPixels::LayerOfBackground(content);
+        Host::CHostLayer const layer = Host::CLayerPixels::LayerOfBackground(content);
         benchmark::DoNotOptimize(layer.pixels.Plane(0));
     }
 }

@@ -131,11 +131,19 @@ namespace
 
 template <typename T> bool AreCanonical(uint8_t const* bytes, std::size_t count, int32_t depth)
 {
-    for (std::size_t at = 0; at < count; ++at)
+    // In blocks without an early exit, which the compiler turns into vector code.
+    constexpr std::size_t kBlock = 4096;
+    for (std::size_t from = 0; from < count; from += kBlock)
     {
-        T raw;
-        std::memcpy(&raw, bytes + at * sizeof(T), sizeof(T));
-        if (CSampleScale::Canonical(raw, depth) != raw)
+        std::size_t const to = std::min(count, from + kBlock);
+        bool changed = false;
+        for (std::size_t at = from; at < to; ++at)
+        {
+            T raw;
+            std::memcpy(&raw, bytes + at * sizeof(T), sizeof(T));
+            changed |= CSampleScale::Canonical(raw, depth) != raw;
+        }
+        if (changed)
             return false;
     }
     return true;
