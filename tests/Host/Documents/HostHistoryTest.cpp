@@ -252,7 +252,8 @@ TEST_F(HostHistoryTest, PastTheLimitTheOldestStatesGoWithTheContentOnlyTheyHeld)
     suspended.BeginSuspension();
     for (int i = 0; i < 5; ++i)
         suspended.Add("inner", Content(30 + i));
-    EXPECT_EQ(suspended.States().size(), 8u) << "nothing dropped while suspended";
+    // The limit drops nothing while suspended; the suspension itself keeps its last two steps.
+    EXPECT_EQ(Names(suspended), (std::vector<std::string>{"doc", "Open", "Crop", "Trim", "inner", "*inner"}));
     suspended.EndSuspension("Step", true);
     EXPECT_EQ(Names(suspended), (std::vector<std::string>{"doc", "Crop", "Trim", "*Step"}));
     EXPECT_EQ(suspended.Current()->content->Width(), 34);
