@@ -40,7 +40,7 @@ char const* CCanvasPoint::PictureName(bool used, bool selected)
 void CCanvasPoint::SetSelected(bool used, bool selected)
 {
     m_used = used;
-    LoadImage(Common::Raster::CPixmap(PictureName(used, selected), Common::Raster::CPixmap::eResourceFile));
+    LoadImage(Common::Raster::CPixmap::Shared(PictureName(used, selected)));
     setSelected(selected);
 }
 

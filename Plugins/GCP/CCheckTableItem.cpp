@@ -1,24 +1,42 @@
 #include "Plugins/GCP/CCheckTableItem.h"
 
-#include "Common/Code/General/CExceptionQTSignalConnectionFailed.h"
 #include "Plugins/GCP/CPointTable.h"
 
 namespace ORV::GCP
 {
 
-CCheckTableItem::CCheckTableItem(CPointTable* table, QString const& key, bool checked, Common::CString const&)
-    : QCheckBox(table), m_key(key), m_table(table)
+CCheckTableItem::CCheckTableItem(QString const& key, bool checked) : QTableWidgetItem(kType), m_key(key)
 {
-    setChecked(checked);
-    if (!connect(this, &QCheckBox::toggled, this, &CCheckTableItem::OnToggled))
-        throw Common::CExceptionQTSignalConnectionFailed("GCP/CCheckTableItem", __LINE__);
+    setFlags(Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
+    setCheckState(checked ? Qt::Checked : Qt::Unchecked);
 }
 
 CCheckTableItem::~CCheckTableItem() = default;
 
-void CCheckTableItem::OnToggled(bool)
+void CCheckTableItem::setChecked(bool checked)
 {
-    m_table->ProcessCheckboxState(this);
+    setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+}
+
+void CCheckTableItem::setEnabled(bool enabled)
+{
+    setFlags(enabled ? flags() | Qt::ItemIsEnabled : flags() & ~Qt::ItemIsEnabled);
+}
+
+void CCheckTableItem::click()
+{
+    if (isEnabled())
+        setChecked(!isChecked());
+}
+
+void CCheckTableItem::setData(int role, QVariant const& value)
+{
+    bool const was = isChecked();
+    QTableWidgetItem::setData(role, value);
+    if (role != Qt::CheckStateRole || isChecked() == was)
+        return;
+    if (auto* table = qobject_cast<CPointTable*>(tableWidget()))
+        table->ProcessCheckboxState(this);
 }
 
 } // namespace ORV::GCP

@@ -213,7 +213,8 @@ int CPointTable::FindRow(Common::CString const& key) const
 
 CCheckTableItem* CPointTable::GetCheckBox(int row) const
 {
-    return qobject_cast<CCheckTableItem*>(cellWidget(row, kColumnUsed));
+    QTableWidgetItem* const cell = item(row, kColumnUsed);
+    return cell && cell->type() == CCheckTableItem::kType ? static_cast<CCheckTableItem*>(cell) : nullptr;
 }
 
 bool CPointTable::IsPointValid(int row) const
@@ -284,7 +285,7 @@ void CPointTable::OnPointAdded(ORV::GCP::PointInfo* point, bool worldGiven)
     CommitOpenEditor();
     int const row = rowCount();
     insertRow(row);
-    setCellWidget(row, kColumnUsed, new CCheckTableItem(this, point->m_key, point->m_used, Common::CString()));
+    setItem(row, kColumnUsed, new CCheckTableItem(point->m_key, point->m_used));
     setItem(row, kColumnName, new CTableItem);
     if (m_loading)
         item(row, kColumnName)->setText(TakeLoadedPointName(point->m_name));
@@ -550,16 +551,13 @@ Core::Geo::CControlPoints CPointTable::GetControlPoints(bool usedOnly) const
 
 void CPointTable::ProcessCheckboxState(CCheckTableItem* box)
 {
-    for (int row = 0; row < rowCount(); ++row)
-    {
-        if (GetCheckBox(row) != box)
-            continue;
-        EnableRow(row, box->isChecked());
-        emit PointUsed(box->GetKey(), box->isChecked());
-        emit TotalPointsUsed(GetNumberPointsUsed(), rowCount());
-        emit UpdateTransform();
+    int const row = box->tableWidget() == this ? box->row() : -1;
+    if (row < 0)
         return;
-    }
+    EnableRow(row, box->isChecked());
+    emit PointUsed(box->GetKey(), box->isChecked());
+    emit TotalPointsUsed(GetNumberPointsUsed(), rowCount());
+    emit UpdateTransform();
 }
 
 void CPointTable::EnableRow(int row, bool enable)
@@ -581,7 +579,7 @@ void CPointTable::EnableColumn(int column, bool enable)
     {
         if (column == kColumnUsed)
         {
-            if (QWidget* box = cellWidget(row, column))
+            if (CCheckTableItem* box = GetCheckBox(row))
                 box->setEnabled(enable);
             continue;
         }
@@ -751,14 +749,52 @@ bool CPointTable::eventFilter(QObject* watched, QEvent* event)
     return QTableWidget::eventFilter(watched, event);
 }
 
+CCheckTableItem* CPointTable::CheckBoxUnder(QPoint position) const
+{
+    QModelIndex const index = indexAt(position);
+    if (!index.isValid() || index.column() != kColumnUsed)
+        return nullptr;
+    CCheckTableItem* const box = GetCheckBox(index.row());
+    if (!box || !box->isEnabled())
+        return nullptr;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.rect = visualRect(index);
+    return m_delegate->CheckIndicatorRect(option, index).contains(position) ? box : nullptr;
+}
+
 void CPointTable::mousePressEvent(QMouseEvent* event)
 {
-    if (rowAt(event->position().toPoint().y()) < 0)
+    QPoint const position = event->position().toPoint();
+    if (rowAt(position.y()) < 0)
     {
         event->accept();
         return;
     }
+    // A press on a row's box is the box's own, as a check box's is: the row's selection stays.
+    CCheckTableItem* const box = event->button() == Qt::LeftButton ? CheckBoxUnder(position) : nullptr;
+    m_pressedBox = box ? QPersistentModelIndex(indexFromItem(box)) : QPersistentModelIndex();
+    if (box)
+    {
+        CommitOpenEditor();
+        event->accept();
+        return;
+    }
     QTableWidget::mousePressEvent(event);
+}
+
+void CPointTable::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!m_pressedBox.isValid() || event->button() != Qt::LeftButton)
+    {
+        QTableWidget::mouseReleaseEvent(event);
+        return;
+    }
+    CCheckTableItem* const pressed = GetCheckBox(m_pressedBox.row());
+    m_pressedBox = QPersistentModelIndex();
+    if (pressed && CheckBoxUnder(event->position().toPoint()) == pressed)
+        pressed->click();
+    event->accept();
 }
 
 } // namespace ORV::GCP

@@ -6,6 +6,7 @@
 #include "Plugins/GCP/PointInfo.h"
 
 #include <QHash>
+#include <QPersistentModelIndex>
 #include <QStringList>
 #include <QTableWidget>
 #include <QVector>
@@ -127,12 +128,15 @@ signals:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private slots:
     void OnColumnClicked(int column);
 
 private:
     bool HasUsableGeoreference() const;
+    // The enabled box whose check mark lies under a viewport position, or null.
+    CCheckTableItem* CheckBoxUnder(QPoint position) const;
     CTableItem* Cell(int row, int column) const;
     void SetNumberCell(int row, int column, std::optional<double> const& value);
     void SetPixelCell(int row, int column, int value);
@@ -164,6 +168,8 @@ private:
     int m_precision = kDefaultPrecision;
     bool m_ignoreSelectionChanged = false;
     CPointTableDelegate* m_delegate = nullptr;
+    // The box a left press began on, until its release.
+    QPersistentModelIndex m_pressedBox;
 };
 
 } // namespace ORV::GCP

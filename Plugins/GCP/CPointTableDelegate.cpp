@@ -4,6 +4,7 @@
 #include "Plugins/GCP/CPointTable.h"
 #include "Plugins/GCP/CTableItem.h"
 
+#include <QApplication>
 #include <QIntValidator>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -63,6 +64,13 @@ void CPointTableDelegate::setEditorData(QWidget* editor, QModelIndex const& inde
 void CPointTableDelegate::setModelData(QWidget* editor, QAbstractItemModel*, QModelIndex const& index) const
 {
     m_table->CommitCellText(index.row(), index.column(), static_cast<QLineEdit*>(editor)->text());
+}
+
+QRect CPointTableDelegate::CheckIndicatorRect(QStyleOptionViewItem option, QModelIndex const& index) const
+{
+    initStyleOption(&option, index);
+    QStyle const* const style = option.widget ? option.widget->style() : QApplication::style();
+    return style->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, option.widget);
 }
 
 void CPointTableDelegate::destroyEditor(QWidget* editor, QModelIndex const& index) const

@@ -24,6 +24,9 @@ public:
     void setModelData(QWidget* editor, QAbstractItemModel* model, QModelIndex const& index) const override;
     void destroyEditor(QWidget* editor, QModelIndex const& index) const override;
 
+    // Where the check mark of a checkable cell is drawn in the cell's option.
+    QRect CheckIndicatorRect(QStyleOptionViewItem option, QModelIndex const& index) const;
+
     // The editor open now, or null.
     QWidget* GetOpenEditor() const { return m_openEditor; }
 

@@ -25,6 +25,14 @@ public:
 
     // Loads the file as PNG.
     void LoadPNG(CString const& path);
+
+    // The picture of the named file, read once for each resources folder: pictures drawn many
+    // times (a marker per point) share one copy. One that cannot be loaded is null, noted once.
+    static QPixmap Shared(CString const& name);
+
+private:
+    // The current plug-in's resources folder, empty when there is none or it cannot be found.
+    static QString ResourcesFolder();
 };
 
 } // namespace Common::Raster
