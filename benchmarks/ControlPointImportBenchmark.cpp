@@ -1,8 +1,9 @@
 // Import of a control-point file into the georeference dialog: 1,000, 10,000 and 100,000 points of
 // a comma-delimited file over a 4096 x 4096 document, read, put into the point table and onto the
-// canvas, and fitted once. The time per point stays the same as the count grows (the counters
-// report it). Side by side, the same points read as GDAL GCPs and fitted with
-// GDALGCPsToGeoTransform, the fit gdal_translate -gcp then gdalwarp would make instead.
+// canvas, fitted once, laid out as the dialog's event loop does next, and the dialog closed. The
+// time per point stays the same as the count grows (the counters report it). Side by side, the
+// same points read as GDAL GCPs and fitted with GDALGCPsToGeoTransform, the fit
+// gdal_translate -gcp then gdalwarp would make instead.
 
 #include "Common/Code/GUI/CApplication.h"
 #include "Common/Code/GUI/CResponder.h"
@@ -16,6 +17,7 @@
 #include <benchmark/benchmark.h>
 #include <gdal_priv.h>
 
+#include <QCoreApplication>
 #include <QTableWidget>
 #include <QTemporaryDir>
 
@@ -71,6 +73,8 @@ int RowsAfterImport(std::string const& path)
                                ->GetFilter(ORV::Core::eIODirectionInput, true);
     Common::GUI::CResponder::Get().PushFileName(QString::fromStdString(path), filter);
     dialog.OnImportPoints();
+    // What the dialog's event loop does next: the table's and the canvas's deferred layout.
+    QCoreApplication::processEvents();
     auto const* table = dialog.findChild<ORV::GCP::CPointTable*>();
     return table != nullptr ? table->rowCount() : 0;
 }

@@ -12,6 +12,7 @@
 #include "Plugins/GCP/CPointTable.h"
 
 #include <QColor>
+#include <QCoreApplication>
 #include <QGraphicsScene>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
@@ -678,12 +679,10 @@ void CCanvasView::wheelEvent(QWheelEvent* event)
 void CCanvasView::CleanUp()
 {
     m_dragItem = nullptr;
-    for (QGraphicsItem* item : scene()->items())
-    {
-        item->hide();
-        scene()->removeItem(item);
-        delete item;
-    }
+    // The scene searches its lists for each item that goes: its index (cleared first when all go at
+    // once) and the items still waiting for the polish it has queued, which runs first here.
+    QCoreApplication::sendPostedEvents(scene(), QEvent::MetaCall);
+    scene()->clear();
 }
 
 // Markers and selection.
