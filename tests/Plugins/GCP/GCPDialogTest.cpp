@@ -13,6 +13,7 @@
 #include "Plugins/GCP/CGCPDialog.h"
 #include "Plugins/GCP/COverviewDialog.h"
 #include "Plugins/GCP/CPointTableDelegate.h"
+#include "Plugins/GCP/CPointTableScriptCell.h"
 #include "Plugins/GCP/CRasterViewWidget.h"
 #include "tests/Host/HostTempFolder.h"
 
@@ -767,6 +768,35 @@ TEST_F(GCPDialogTest, AClickOnTheImageOfAnInvalidlyGeoreferencedDocumentAddsARow
         Click(d, "buttonCancel");
     });
     EXPECT_FALSE(LogHas("Valid georeferencing is expected")) << Log().join('\n').toStdString();
+}
+
+TEST_F(GCPDialogTest, TheScriptCellOfTheUseColumnReadsAndClicksTheRowsMark)
+{
+    using ORV::GCP::CPointTableScriptCell;
+    m_document.m_georeference = GCPGeoreference(Points(4), RezIvur::kAffineTransform);
+    CGCPDialog dialog(kImage, m_document);
+    Run(dialog, [](CGCPDialog& d) {
+        CPointTable& table = Table(d);
+        auto* view = Find<ORV::GCP::CRasterViewWidget>(d, "rasterView");
+        Common::CString const key = table.GetKey(1);
+        EXPECT_EQ(QStringLiteral("1"), CPointTableScriptCell::Read(d, 1, CPointTable::kColumnUsed));
+
+        EXPECT_EQ(QString(), CPointTableScriptCell::Play(d, 1, CPointTable::kColumnUsed, "0"));
+        EXPECT_EQ(QStringLiteral("0"), CPointTableScriptCell::Read(d, 1, CPointTable::kColumnUsed));
+        EXPECT_FALSE(view->GetMarkers().value(key).used) << "the canvas follows";
+        EXPECT_EQ(3, table.GetNumberPointsUsed());
+        EXPECT_EQ(QString(), CPointTableScriptCell::Play(d, 1, CPointTable::kColumnUsed, "0")) << "already off";
+        EXPECT_EQ(QStringLiteral("0"), CPointTableScriptCell::Read(d, 1, CPointTable::kColumnUsed));
+
+        EXPECT_EQ(QStringLiteral("not played"), CPointTableScriptCell::Play(d, 1, CPointTable::kColumnUsed, "2"));
+        table.OnLockToggled(true);
+        EXPECT_EQ(QStringLiteral("not played"), CPointTableScriptCell::Play(d, 1, CPointTable::kColumnUsed, "1"));
+        table.OnLockToggled(false);
+        EXPECT_EQ(QString(), CPointTableScriptCell::Play(d, 1, CPointTable::kColumnUsed, "1"));
+        EXPECT_TRUE(view->GetMarkers().value(key).used);
+        EXPECT_EQ(4, table.GetNumberPointsUsed());
+        Click(d, "buttonCancel");
+    });
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 #include "Plugins/GCP/CPointTableDelegate.h"
 
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QStyleOptionViewItem>
 #include <QHeaderView>
 #include <QLocale>
 
@@ -351,6 +353,77 @@ TEST_F(PointTableTest, UncheckingARowGreysItAndSendsTheChange)
     EXPECT_EQ(1u, table->GetControlPoints(true).size());
     EXPECT_EQ(2u, table->GetControlPoints(false).size());
 }
+
+// Clicks in a row's use cell: on its check mark or beside it, with the table locked or not.
+struct UseClickCase
+{
+    char const* name;
+    bool onMark;
+    bool locked;
+    bool doubleClick;
+    bool usedAfter;
+    bool rowSelected;
+};
+
+class UseClickTest : public PointTableTest, public testing::WithParamInterface<UseClickCase>
+{
+protected:
+    static void Send(CPointTable& table, QEvent::Type type, QPoint position)
+    {
+        Qt::MouseButtons const held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, QPointF(position), table.viewport()->mapToGlobal(QPointF(position)), Qt::LeftButton,
+                          held, Qt::NoModifier);
+        QCoreApplication::sendEvent(table.viewport(), &event);
+    }
+};
+
+TEST_P(UseClickTest, OnlyAClickOnTheMarkOfAnEnabledRowTogglesItsUse)
+{
+    UseClickCase const& c = GetParam();
+    auto table = TableWith({Point(10, 20, 1, 2), Point(30, 40, 3, 4)});
+    table->resize(800, 300);
+    table->show();
+    table->OnLockToggled(c.locked);
+    QList<bool> used;
+    QObject::connect(table.get(), &CPointTable::PointUsed, [&used](Common::CString const&, bool on) { used.append(on); });
+
+    QModelIndex const index = table->model()->index(1, CPointTable::kColumnUsed);
+    QRect const cell = table->visualRect(index);
+    QStyleOptionViewItem option;
+    option.initFrom(table.get());
+    option.rect = cell;
+    option.widget = table.get();
+    QRect const mark = table->GetDelegate()->CheckIndicatorRect(option, index);
+    ASSERT_FALSE(mark.isEmpty());
+    ASSERT_TRUE(cell.contains(mark)) << "the mark is drawn in the cell";
+    QPoint const at = c.onMark ? mark.center() : QPoint(cell.right() - 1, cell.center().y());
+    ASSERT_TRUE(c.onMark || !mark.contains(at));
+
+    Send(*table, QEvent::MouseButtonPress, at);
+    Send(*table, QEvent::MouseButtonRelease, at);
+    if (c.doubleClick)
+    {
+        Send(*table, QEvent::MouseButtonDblClick, at);
+        Send(*table, QEvent::MouseButtonRelease, at);
+    }
+
+    EXPECT_EQ(c.usedAfter, table->GetCheckBox(1)->isChecked());
+    if (!c.locked)
+        EXPECT_EQ(c.usedAfter, static_cast<bool>(table->item(1, CPointTable::kColumnName)->flags() & Qt::ItemIsEnabled))
+            << "an unused row is greyed";
+    EXPECT_EQ(c.rowSelected, table->selectionModel()->isRowSelected(1, QModelIndex()));
+    int const toggles = c.usedAfter ? (c.doubleClick ? 2 : 0) : 1;
+    EXPECT_EQ(toggles, used.size());
+    EXPECT_TRUE(table->GetCheckBox(0)->isChecked()) << "the other row keeps its use";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clicks, UseClickTest,
+    testing::Values(UseClickCase{"OnTheMark", true, false, false, false, false},
+                    UseClickCase{"TwiceOnTheMark", true, false, true, true, false},
+                    UseClickCase{"BesideTheMark", false, false, false, true, true},
+                    UseClickCase{"OnTheMarkOfALockedTable", true, true, false, true, false}),
+    [](testing::TestParamInfo<UseClickCase> const& info) { return std::string(info.param.name); });
 
 TEST_F(PointTableTest, SortingByNameIsNaturalAndFlipsDirection)
 {

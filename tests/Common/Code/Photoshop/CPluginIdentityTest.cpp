@@ -328,6 +328,35 @@ TEST_F(PluginLocationTest, PixmapLoadsFromTheBundleResources)
     EXPECT_EQ(QStringList{"CPixmap try load: missing.png"}, debugLines);
 }
 
+TEST_F(PluginLocationTest, SharedPixmapsAreReadOnceAndAMissingOneIsNotedOnce)
+{
+    static char name[] = "CommonPhotoshopTests";
+    static char* arguments[] = {name, nullptr};
+    int count = 1;
+    QGuiApplication application(count, arguments);
+    QString const path = bundle + "/Contents/Resources/marker.png";
+    QImage image(3, 2, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(path, "PNG"));
+
+    static QStringList debugLines;
+    debugLines.clear();
+    QtMessageHandler const previous = qInstallMessageHandler(
+        [](QtMsgType, QMessageLogContext const&, QString const& text) { debugLines.append(text); });
+    QPixmap const first = Common::Raster::CPixmap::Shared("marker.png");
+    ASSERT_TRUE(QImage(5, 5, QImage::Format_RGB32).save(path, "PNG"));
+    QPixmap const second = Common::Raster::CPixmap::Shared("marker.png");
+    QPixmap const missing = Common::Raster::CPixmap::Shared("gone.png");
+    QPixmap const missingAgain = Common::Raster::CPixmap::Shared("gone.png");
+    qInstallMessageHandler(previous);
+
+    EXPECT_EQ(QSize(3, 2), first.size());
+    EXPECT_EQ(first.cacheKey(), second.cacheKey()) << "the file is not read again";
+    EXPECT_TRUE(missing.isNull());
+    EXPECT_TRUE(missingAgain.isNull());
+    EXPECT_EQ(QStringList{"CPixmap try load: gone.png"}, debugLines);
+}
+
 // ---- Triggering a plug-in's own event -------------------------------------------------------------
 
 PIResult g_answer = kPINoError;
