@@ -102,6 +102,26 @@ void BCoordinateGrid::Refine(BPixelMapping const& mapping, int x0, int y0, int s
     Refine(mapping, x0 + half, y0 + half, half, bottomRight, leaves);
 }
 
+void BCoordinateGrid::IndexRows(int cellY, Cell& cell)
+{
+    int const top = cellY * kCellSize;
+    std::array<std::uint16_t, kCellSize + 1> counts{};
+    for (Leaf const& leaf : cell.leaves)
+        for (int row = leaf.y0 - top; row < leaf.y0 - top + leaf.size && row < kCellSize; ++row)
+            ++counts[static_cast<std::size_t>(row) + 1];
+    cell.rowStart[0] = 0;
+    for (int row = 0; row < kCellSize; ++row)
+        cell.rowStart[row + 1] = static_cast<std::uint16_t>(cell.rowStart[row] + counts[row + 1]);
+    cell.rowLeaves.assign(cell.rowStart[kCellSize], 0);
+    std::array<std::uint16_t, kCellSize + 1> next = cell.rowStart;
+    for (std::size_t index = 0; index < cell.leaves.size(); ++index)
+    {
+        Leaf const& leaf = cell.leaves[index];
+        for (int row = leaf.y0 - top; row < leaf.y0 - top + leaf.size && row < kCellSize; ++row)
+            cell.rowLeaves[next[row]++] = static_cast<std::uint16_t>(index);
+    }
+}
+
 void BCoordinateGrid::BuildCell(BPixelMapping const& mapping, int cellX, int cellY, Cell& cell) const
 {
     std::vector<Node> const& upper = m_nodeRows.at(cellY);
@@ -109,6 +129,7 @@ void BCoordinateGrid::BuildCell(BPixelMapping const& mapping, int cellX, int cel
     Node const corners[4] = {upper[cellX], upper[cellX + 1], lower[cellX], lower[cellX + 1]};
     cell.leaves.clear();
     Refine(mapping, cellX * kCellSize, cellY * kCellSize, kCellSize, corners, cell.leaves);
+    IndexRows(cellY, cell);
     cell.any = false;
     for (Leaf const& leaf : cell.leaves)
     {
@@ -214,12 +235,13 @@ void BCoordinateGrid::FillRow(int y, int left, int right, double* sourceX, doubl
     std::fill(sourceX, sourceX + (right - left + 1), unknown);
     std::fill(sourceY, sourceY + (right - left + 1), unknown);
     std::vector<Cell> const& cells = m_cellRows.at(y / kCellSize);
+    std::size_t const row = static_cast<std::size_t>(y % kCellSize);
     for (int column = left / kCellSize; column <= right / kCellSize; ++column)
     {
-        for (Leaf const& leaf : cells[static_cast<std::size_t>(column)].leaves)
+        Cell const& cell = cells[static_cast<std::size_t>(column)];
+        for (std::uint16_t k = cell.rowStart[row]; k < cell.rowStart[row + 1]; ++k)
         {
-            if (y < leaf.y0 || y >= leaf.y0 + leaf.size)
-                continue;
+            Leaf const& leaf = cell.leaves[cell.rowLeaves[k]];
             int const first = std::max(left, leaf.x0);
             int const last = std::min(right, leaf.x0 + leaf.size - 1);
             if (first > last)
@@ -253,7 +275,8 @@ std::size_t BCoordinateGrid::GetMemoryBytes() const
         bytes += row.second.capacity() * sizeof(Node);
     for (auto const& row : m_cellRows)
         for (Cell const& cell : row.second)
-            bytes += sizeof(Cell) + cell.leaves.capacity() * sizeof(Leaf);
+            bytes += sizeof(Cell) + cell.leaves.capacity() * sizeof(Leaf) +
+                     cell.rowLeaves.capacity() * sizeof(std::uint16_t);
     return bytes;
 }
 

@@ -4,6 +4,7 @@
 #include "Platform/GeoTransform/BPixelMapping.h"
 #include "Platform/GeoTransform/BRasterTransformerException.h"
 #include "Platform/GeoTransform/BRowResampler.h"
+#include "Platform/GeoTransform/BTargetDomain.h"
 #include "Platform/GeoTransform/BThreadPool.h"
 #include "Platform/RezIvur/BPixelAccessor.h"
 
@@ -20,6 +21,10 @@ constexpr wchar_t kProcessLocation[] = L"BRasterTransformer::Process";
 // Points along each edge of the outline, and per side of the interior lattice.
 constexpr int kOutlinePoints = 256;
 constexpr int kInteriorPoints = 17;
+// Points round the globe along each bounded latitude of the target's domain.
+constexpr int kDomainEdgePoints = 4 * kOutlinePoints;
+// Source pixels an edge point may lie outside the source through rounding.
+constexpr double kEdgeTolerance = 1e-6;
 // Rounding noise allowed when the extent is snapped to the resolution, in pixels.
 constexpr double kSnapTolerance = 1e-6;
 constexpr std::int64_t kMinimumSourceBoxCap = std::int64_t(16) * 1024 * 1024;
@@ -144,7 +149,8 @@ std::vector<PJ*> BRasterTransformer::ResolveOperations(RezIvur::BGeoReference co
     return operations;
 }
 
-RezIvur::BRect BRasterTransformer::ComputeExtent(BPixelMapping const& mapping, int width, int height) const
+std::vector<RezIvur::BPoint> BRasterTransformer::SampleSourceWorld(BPixelMapping const& mapping, int width,
+                                                                   int height) const
 {
     std::vector<RezIvur::BPoint> world;
     auto addPixel = [&](double column, double row) {
@@ -171,12 +177,8 @@ RezIvur::BRect BRasterTransformer::ComputeExtent(BPixelMapping const& mapping, i
         // The clip's own outline and interior, where they lie on the source.
         RezIvur::BRect const& clip = m_outputArea.GetClip();
         auto addWorld = [&](double x, double y) {
-            double column = x, row = y;
-            if (!mapping.SourceWorldToSourcePixel(column, row))
-                return;
-            if (column < 0.0 || column > width || row < 0.0 || row > height)
-                return;
-            world.emplace_back(x, y);
+            if (IsOnSource(mapping, x, y, width, height))
+                world.emplace_back(x, y);
         };
         for (int i = 0; i <= kOutlinePoints; ++i)
         {
@@ -192,21 +194,44 @@ RezIvur::BRect BRasterTransformer::ComputeExtent(BPixelMapping const& mapping, i
                 addWorld(clip.GetMinX() + (i + 0.5) / kInteriorPoints * clip.GetWidth(),
                          clip.GetMinY() + (j + 0.5) / kInteriorPoints * clip.GetHeight());
     }
-    RezIvur::BRect extent(1.0, 0.0, 1.0, 0.0);
-    bool any = false;
-    for (RezIvur::BPoint const& point : world)
+    return world;
+}
+
+bool BRasterTransformer::IsOnSource(BPixelMapping const& mapping, double x, double y, int width, int height) const
+{
+    if (m_outputArea.HasClip() && !m_outputArea.GetClip().Contains(RezIvur::BPoint(x, y)))
+        return false;
+    double column = x, row = y;
+    if (!mapping.SourceWorldToSourcePixel(column, row))
+        return false;
+    return column >= -kEdgeTolerance && column <= width + kEdgeTolerance && row >= -kEdgeTolerance &&
+           row <= height + kEdgeTolerance;
+}
+
+RezIvur::BRect BRasterTransformer::ComputeExtent(BPixelMapping const& mapping, int width, int height) const
+{
+    std::vector<RezIvur::BPoint> target;
+    for (RezIvur::BPoint const& point : SampleSourceWorld(mapping, width, height))
     {
         double x = point.GetX(), y = point.GetY();
-        if (!mapping.SourceWorldToTargetWorld(x, y))
-            continue;
-        if (!any)
-            extent.Set(x, x, y, y);
-        else
-            extent.Include(RezIvur::BPoint(x, y));
-        any = true;
+        if (mapping.SourceWorldToTargetWorld(x, y))
+            target.emplace_back(x, y);
     }
-    if (!any)
+    // Where the target holds only over some latitudes, the extent ends at their edges: the samples
+    // beyond go, and the edges' own points that lie on the source come in.
+    BTargetDomain const domain(m_target);
+    domain.KeepInside(target);
+    for (RezIvur::BPoint const& edge : domain.GetEdgePoints(kDomainEdgePoints))
+    {
+        double x = edge.GetX(), y = edge.GetY();
+        if (mapping.TargetWorldToSourceWorld(x, y) && IsOnSource(mapping, x, y, width, height))
+            target.push_back(edge);
+    }
+    if (target.empty())
         Refuse(kInitializeLocation, L"No part of the source can be converted to the target system.");
+    RezIvur::BRect extent(target.front().GetX(), target.front().GetX(), target.front().GetY(), target.front().GetY());
+    for (RezIvur::BPoint const& point : target)
+        extent.Include(point);
     return extent;
 }
 

@@ -416,6 +416,53 @@ BPoint BCoordSys::ConvertFromGeodetic(BPoint const& point) const
     return Transform(operation.Get(), point, PJ_INV, "BCoordSys::ConvertFromGeodetic");
 }
 
+namespace
+{
+void TransformAll(PJ* operation, PJ_DIRECTION direction, std::vector<BPoint>& points, std::vector<bool>& converted)
+{
+    converted.assign(points.size(), false);
+    for (std::size_t i = 0; i < points.size(); ++i)
+    {
+        proj_errno_reset(operation);
+        PJ_COORD const result = proj_trans(operation, direction, proj_coord(points[i].GetX(), points[i].GetY(), 0.0, 0.0));
+        if (proj_errno(operation) != 0 || !std::isfinite(result.xy.x) || !std::isfinite(result.xy.y) ||
+            result.xy.x == HUGE_VAL || result.xy.y == HUGE_VAL)
+            continue;
+        points[i] = BPoint(result.xy.x, result.xy.y, points[i].GetZ());
+        converted[i] = true;
+    }
+    proj_errno_reset(operation);
+}
+} // namespace
+
+void BCoordSys::ConvertToGeodetic(std::vector<BPoint>& points, std::vector<bool>& converted) const
+{
+    PJ* const crs = RequireValid("BCoordSys::ConvertToGeodetic");
+    if (GetType() == kGeodeticCoordSys)
+    {
+        converted.assign(points.size(), true);
+        return;
+    }
+    Kozavir::CProjObject const operation = OperationToGeodetic(crs);
+    if (!operation)
+        throw BKozavirException(L"BCoordSys::ConvertToGeodetic", EngineErrorText("No conversion to geodetic."));
+    TransformAll(operation.Get(), PJ_FWD, points, converted);
+}
+
+void BCoordSys::ConvertFromGeodetic(std::vector<BPoint>& points, std::vector<bool>& converted) const
+{
+    PJ* const crs = RequireValid("BCoordSys::ConvertFromGeodetic");
+    if (GetType() == kGeodeticCoordSys)
+    {
+        converted.assign(points.size(), true);
+        return;
+    }
+    Kozavir::CProjObject const operation = OperationToGeodetic(crs);
+    if (!operation)
+        throw BKozavirException(L"BCoordSys::ConvertFromGeodetic", EngineErrorText("No conversion from geodetic."));
+    TransformAll(operation.Get(), PJ_INV, points, converted);
+}
+
 BRect BCoordSys::ConvertToGeodetic(BRect const& rect) const
 {
     PJ* const crs = RequireValid("BCoordSys::ConvertToGeodetic");
