@@ -435,32 +435,34 @@ void TransformAll(PJ* operation, PJ_DIRECTION direction, std::vector<BPoint>& po
 }
 } // namespace
 
-void BCoordSys::ConvertToGeodetic(std::vector<BPoint>& points, std::vector<bool>& converted) const
+namespace
 {
-    PJ* const crs = RequireValid("BCoordSys::ConvertToGeodetic");
-    if (GetType() == kGeodeticCoordSys)
+void ConvertAll(PJ* crs, bool geodetic, PJ_DIRECTION direction, std::vector<BPoint>& points,
+                std::vector<bool>& converted)
+{
+    if (geodetic)
     {
         converted.assign(points.size(), true);
         return;
     }
     Kozavir::CProjObject const operation = OperationToGeodetic(crs);
     if (!operation)
-        throw BKozavirException(L"BCoordSys::ConvertToGeodetic", EngineErrorText("No conversion to geodetic."));
-    TransformAll(operation.Get(), PJ_FWD, points, converted);
+        throw BKozavirException(direction == PJ_FWD ? L"BCoordSys::ConvertToGeodetic" : L"BCoordSys::ConvertFromGeodetic",
+                                EngineErrorText("No conversion between the system and geodetic."));
+    TransformAll(operation.Get(), direction, points, converted);
+}
+} // namespace
+
+void BCoordSys::ConvertToGeodetic(std::vector<BPoint>& points, std::vector<bool>& converted) const
+{
+    PJ* const crs = RequireValid("BCoordSys::ConvertToGeodetic");
+    ConvertAll(crs, GetType() == kGeodeticCoordSys, PJ_FWD, points, converted);
 }
 
 void BCoordSys::ConvertFromGeodetic(std::vector<BPoint>& points, std::vector<bool>& converted) const
 {
     PJ* const crs = RequireValid("BCoordSys::ConvertFromGeodetic");
-    if (GetType() == kGeodeticCoordSys)
-    {
-        converted.assign(points.size(), true);
-        return;
-    }
-    Kozavir::CProjObject const operation = OperationToGeodetic(crs);
-    if (!operation)
-        throw BKozavirException(L"BCoordSys::ConvertFromGeodetic", EngineErrorText("No conversion from geodetic."));
-    TransformAll(operation.Get(), PJ_INV, points, converted);
+    ConvertAll(crs, GetType() == kGeodeticCoordSys, PJ_INV, points, converted);
 }
 
 BRect BCoordSys::ConvertToGeodetic(BRect const& rect) const
