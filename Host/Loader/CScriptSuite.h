@@ -50,7 +50,12 @@ public:
         std::optional<std::string> text;
         bool dialogStep = false;
     };
-    using Answer = std::variant<int32_t, std::string, SCanvasClick, SCellText, SWidgetAnswer>;
+    // The Cancel of the next progress dialog whose bar reaches the percent is clicked.
+    struct SProgressCancel
+    {
+        int32_t percent = 0;
+    };
+    using Answer = std::variant<int32_t, std::string, SCanvasClick, SCellText, SWidgetAnswer, SProgressCancel>;
 
     CScriptSuite(CHostEngine& engine, std::ostream* out, bool tracing);
     ~CScriptSuite();

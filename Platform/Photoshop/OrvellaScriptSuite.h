@@ -27,8 +27,10 @@ enum
                               // "NAME=TEXT" gives it the text, "NAME" alone clicks it
     kOrvellaAnswerWidgetStep = 6, // the same, played in order with the canvas clicks and cell
                                   // texts around it inside the next dialog run
-    kOrvellaAnswerCellRead = 7    // a cell of the georeference dialog's point table whose text the
+    kOrvellaAnswerCellRead = 7,   // a cell of the georeference dialog's point table whose text the
                                   // product logs: "ROW COLUMN" in text, played like a cell text
+    kOrvellaAnswerProgressCancel = 8 // the Cancel of the next progress dialog whose bar reaches the
+                                     // percent in value (0 to 100) is clicked
 };
 
 typedef struct OrvellaScriptSuite1
