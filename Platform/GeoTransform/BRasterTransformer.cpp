@@ -318,6 +318,7 @@ void BRasterTransformer::ResamplePart(Run& run, RezIvur::BIntRect const& part, R
         destinationStride < static_cast<std::size_t>(part.GetWidth()) * bytesPerSample)
         Refuse(kProcessLocation, L"The destination block has fewer planes or a shorter stride than it needs.");
 
+    unsigned char const* const* const inPlanes = sourcePlanes.empty() ? nullptr : sourcePlanes.data();
     int const rows = part.GetHeight();
     int const columns = part.GetWidth();
     run.background.resize(static_cast<std::size_t>(rows));
@@ -333,24 +334,11 @@ void BRasterTransformer::ResamplePart(Run& run, RezIvur::BIntRect const& part, R
         {
             int const y = part.top + row;
             run.grid.FillRow(y, part.left, part.right, scratch.sourceX.data(), scratch.sourceY.data());
-            scratch.resampler.Prepare(m_resamplingType, scratch.sourceX.data(), scratch.sourceY.data(), columns, block);
+            BRowPlanes const planes{inPlanes, destinationPlanes.data(), run.planes,
+                                    static_cast<std::size_t>(row) * destinationStride, run.depth};
+            scratch.resampler.Resample(m_resamplingType, scratch.sourceX.data(), scratch.sourceY.data(), columns,
+                                       block, planes, run.maximum);
             run.background[static_cast<std::size_t>(row)] = scratch.resampler.GetBackground();
-            std::size_t const rowOffset = static_cast<std::size_t>(row) * destinationStride;
-            for (unsigned int plane = 0; plane < run.planes; ++plane)
-            {
-                unsigned char* const out = destinationPlanes[plane] + rowOffset;
-                unsigned char const* const in = sourcePlanes.empty() ? nullptr : sourcePlanes[plane];
-                if (in == nullptr)
-                    continue;
-                if (run.depth == 8)
-                    scratch.resampler.Apply(in, out, run.maximum);
-                else if (run.depth == 16)
-                    scratch.resampler.Apply(reinterpret_cast<std::uint16_t const*>(in),
-                                            reinterpret_cast<std::uint16_t*>(out), run.maximum);
-                else
-                    scratch.resampler.Apply(reinterpret_cast<float const*>(in), reinterpret_cast<float*>(out),
-                                            run.maximum);
-            }
         }
     });
     NoteWorkingBytes(run);
