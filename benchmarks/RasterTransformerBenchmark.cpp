@@ -2,12 +2,13 @@
 // our raster transformer against GDAL's warper (gdalwarp as a library, MEM to MEM, all cores), on
 // the grid our transformer chose and over the same source buffer, to Web Mercator (the square
 // world) and to ETRS89 / LAEA Europe. Like for like: both sides write into outputs allocated and
-// touched before the timer, several rounds alternate which side goes first, and the counters are
-// the medians. A second case goes through the editor's channel ports and the reprojection
+// touched before the timer, GDAL places pixels to the tolerance of our coordinate grid (-et), several
+// rounds turn the order of the sides, and the counters are the medians. A second case goes through the editor's channel ports and the reprojection
 // filter's image reader and writer.
 //
 // Counters: gdal_seconds and ours_seconds on all cores, and their ratio speedup_vs_gdalwarp (above
-// 1: ours is faster); the same on one thread; the share of samples that differ from GDAL's by more
+// 1: ours is faster), and against GDAL at its default tolerance (gdal_default_et_seconds); the same
+// on one thread; the share of samples that differ from GDAL's by more
 // than one level and the largest difference; our peak working memory (the transformer's own plus
 // the blocks the images hold), beside the strip's own size.
 
@@ -15,6 +16,7 @@
 #include "Host/Documents/CChannelChains.h"
 #include "Host/Editor/CHostEditor.h"
 #include "Host/Pixels/CPlaneStore.h"
+#include "Platform/GeoTransform/BCoordinateGrid.h"
 #include "Platform/GeoTransform/BMemoryImageRead.h"
 #include "Platform/GeoTransform/BMemoryImageWrite.h"
 #include "Platform/GeoTransform/BRasterTransformer.h"
@@ -34,6 +36,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -50,6 +53,9 @@ constexpr double kResolution = 2445.98;
 constexpr double kMaximumLatitude = 85.051;
 constexpr double kMaximumLongitude = 179.99;
 constexpr std::uint32_t kStrip = 50;
+// GDAL's error threshold, in source pixels: our coordinate grid's, and GDAL's own default.
+constexpr double kLikeForLikeThreshold = GeoTransform::BCoordinateGrid::kMaxError;
+constexpr double kGdalDefaultThreshold = 0.125;
 
 BSharedPtr<RezIvur::BCoordSys> Epsg(char const* code)
 {
@@ -140,7 +146,7 @@ struct Output
 // gdalwarp as a library, MEM to MEM, into `out` on our transformer's grid; returns the seconds it
 // took.
 double WarpWithGDAL(World& world, GeoTransform::BRasterTransformer const& grid, char const* target, Output& out,
-                    bool allCores)
+                    bool allCores, double errorThreshold)
 {
     RezIvur::BGDALDriverGuard const guard;
     GDALDriverH const memory = GDALGetDriverByName("MEM");
@@ -168,7 +174,7 @@ double WarpWithGDAL(World& world, GeoTransform::BRasterTransformer const& grid, 
     GDALSetGeoTransform(output, outputTransform);
     GDALSetProjection(output, (std::string("EPSG:") + target).c_str());
 
-    std::vector<std::string> arguments = {"-r", "bilinear", "-wm", "2048"};
+    std::vector<std::string> arguments = {"-r", "bilinear", "-wm", "2048", "-et", std::to_string(errorThreshold)};
     if (allCores)
         arguments.insert(arguments.end(), {"-multi", "-wo", "NUM_THREADS=ALL_CPUS"});
     else
@@ -247,38 +253,39 @@ OursResult TransformInMemory(World& world, char const* target, Output& out, unsi
     return result;
 }
 
-// Rounds of both sides, alternating which goes first; the medians.
+// Rounds of every side, the order turning by one each round; the medians.
 struct Rounds
 {
     std::vector<double> gdal;
+    std::vector<double> gdalDefault;
     std::vector<double> ours;
     std::size_t workingBytes = 0;
 };
 
+// GDAL at our coordinate grid's tolerance (like for like), and on all cores also at its own
+// default tolerance, which places pixels 25 times more loosely.
 Rounds RunRounds(World& world, GeoTransform::BRasterTransformer const& grid, char const* target, int rounds,
-                 bool allCores, Output& oursOut, Output& gdalOut)
+                 bool allCores, Output& oursOut, Output& gdalOut, Output& gdalDefaultOut)
 {
     Rounds result;
+    std::vector<std::function<void()>> sides = {
+        [&] {
+            OursResult const ours = TransformInMemory(world, target, oursOut, allCores ? 0 : 1);
+            result.ours.push_back(ours.seconds);
+            result.workingBytes = std::max(result.workingBytes, ours.workingBytes);
+        },
+        [&] { result.gdal.push_back(WarpWithGDAL(world, grid, target, gdalOut, allCores, kLikeForLikeThreshold)); }};
+    if (allCores)
+        sides.push_back([&] {
+            result.gdalDefault.push_back(WarpWithGDAL(world, grid, target, gdalDefaultOut, true, kGdalDefaultThreshold));
+        });
     for (int round = 0; round < rounds; ++round)
     {
         oursOut.Clear();
         gdalOut.Clear();
-        auto const runOurs = [&] {
-            OursResult const ours = TransformInMemory(world, target, oursOut, allCores ? 0 : 1);
-            result.ours.push_back(ours.seconds);
-            result.workingBytes = std::max(result.workingBytes, ours.workingBytes);
-        };
-        auto const runGdal = [&] { result.gdal.push_back(WarpWithGDAL(world, grid, target, gdalOut, allCores)); };
-        if (round % 2 == 0)
-        {
-            runGdal();
-            runOurs();
-        }
-        else
-        {
-            runOurs();
-            runGdal();
-        }
+        gdalDefaultOut.Clear();
+        for (std::size_t side = 0; side < sides.size(); ++side)
+            sides[(side + static_cast<std::size_t>(round)) % sides.size()]();
     }
     return result;
 }
@@ -291,18 +298,20 @@ void WorldTo(benchmark::State& state, char const* target)
         world.width, world.height, RezIvur::BPixelDescriptor(3, 1, 24, 3), world.Pointers(), std::size_t(world.width))));
     layer->SetGeoReference(world.Georeference());
     auto const grid = SetUp(layer, target, 0);
-    Output oursOut(*grid), gdalOut(*grid);
+    Output oursOut(*grid), gdalOut(*grid), gdalDefaultOut(*grid);
     for (auto _ : state)
     {
-        Rounds const all = RunRounds(world, *grid, target, 5, true, oursOut, gdalOut);
+        Rounds const all = RunRounds(world, *grid, target, 5, true, oursOut, gdalOut, gdalDefaultOut);
         double shareAboveOne = 0.0, worst = 0.0;
         Compare(oursOut, gdalOut, shareAboveOne, worst);
-        Rounds const single = RunRounds(world, *grid, target, 1, false, oursOut, gdalOut);
+        Rounds const single = RunRounds(world, *grid, target, 1, false, oursOut, gdalOut, gdalDefaultOut);
         double const gdal = Median(all.gdal), ours = Median(all.ours);
         state.SetIterationTime(ours);
         state.counters["gdal_seconds"] = gdal;
         state.counters["ours_seconds"] = ours;
         state.counters["speedup_vs_gdalwarp"] = gdal / ours;
+        state.counters["gdal_default_et_seconds"] = Median(all.gdalDefault);
+        state.counters["speedup_vs_gdalwarp_default_et"] = Median(all.gdalDefault) / ours;
         state.counters["gdal_1thread_seconds"] = single.gdal.front();
         state.counters["ours_1thread_seconds"] = single.ours.front();
         state.counters["speedup_1thread"] = single.gdal.front() / single.ours.front();
@@ -365,7 +374,7 @@ void WorldToMercatorThroughPorts(benchmark::State& state)
             auto const start = std::chrono::steady_clock::now();
             transformer->Process();
             double const ours = Seconds(start);
-            double const gdal = WarpWithGDAL(world, *transformer, "3857", gdalOut, true);
+            double const gdal = WarpWithGDAL(world, *transformer, "3857", gdalOut, true, kLikeForLikeThreshold);
             state.SetIterationTime(ours);
             state.counters["gdal_seconds"] = gdal;
             state.counters["ours_seconds"] = ours;

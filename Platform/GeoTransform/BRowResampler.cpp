@@ -29,6 +29,14 @@ std::int32_t RoundFixed(double value)
     return static_cast<std::int32_t>(value + 0.5);
 }
 
+// floor of a value inside int's range (a position inside the image), by one truncation in place of
+// the general floor.
+int FloorToInt(double value)
+{
+    int const truncated = static_cast<int>(value);
+    return truncated - (value < truncated ? 1 : 0);
+}
+
 double Keys(double t)
 {
     constexpr double a = -0.5;
@@ -75,8 +83,8 @@ template <class T> struct Nearest
 
     static Taps Make(double x, double y, BSourceBlock const& block)
     {
-        int const column = Clamp(static_cast<int>(std::floor(x)), block.left, block.right) - block.left;
-        int const row = Clamp(static_cast<int>(std::floor(y)), block.top, block.bottom) - block.top;
+        int const column = Clamp(FloorToInt(x), block.left, block.right) - block.left;
+        int const row = Clamp(FloorToInt(y), block.top, block.bottom) - block.top;
         return {row * block.strideSamples + column};
     }
     static T Apply(T const* plane, Taps const& taps, Accumulator<T>) { return plane[taps.offset]; }
@@ -85,55 +93,61 @@ template <class T> struct Nearest
 template <class T> struct Bilinear
 {
     using Sample = T;
+    // Integer samples: the four taps' fixed-point weights, products of 11-bit ones (exactly the sum
+    // of the two passes, row then column); floating-point ones: the fractions.
+    using Weight = std::conditional_t<kIntegerSamples<T>, Accumulator<T>, double>;
     struct Taps
     {
         std::ptrdiff_t offset;
         std::ptrdiff_t stepX;
         std::ptrdiff_t stepY;
-        // Fixed-point weights for integer samples, fractions for floating-point ones.
-        std::conditional_t<kIntegerSamples<T>, std::int32_t, double> wx;
-        std::conditional_t<kIntegerSamples<T>, std::int32_t, double> wy;
+        Weight w[4];
     };
 
     static Taps Make(double x, double y, BSourceBlock const& block)
     {
         double const fx = x - 0.5, fy = y - 0.5;
-        double const floorX = std::floor(fx), floorY = std::floor(fy);
-        int const x0 = static_cast<int>(floorX), y0 = static_cast<int>(floorY);
+        int const x0 = FloorToInt(fx), y0 = FloorToInt(fy);
+        double const floorX = x0, floorY = y0;
         int const c0 = Clamp(x0, block.left, block.right), c1 = Clamp(x0 + 1, block.left, block.right);
         int const r0 = Clamp(y0, block.top, block.bottom), r1 = Clamp(y0 + 1, block.top, block.bottom);
         double const wx = fx - floorX, wy = fy - floorY;
         Taps taps{(r0 - block.top) * block.strideSamples + (c0 - block.left), c1 - c0,
-                  (r1 - r0) * block.strideSamples, {}, {}};
+                  (r1 - r0) * block.strideSamples, {}};
         if constexpr (kIntegerSamples<T>)
         {
-            taps.wx = RoundFixed(wx * kBilinearOne);
-            taps.wy = RoundFixed(wy * kBilinearOne);
+            Weight const right = RoundFixed(wx * kBilinearOne), lower = RoundFixed(wy * kBilinearOne);
+            Weight const left = kBilinearOne - right, upper = kBilinearOne - lower;
+            taps.w[0] = left * upper;
+            taps.w[1] = right * upper;
+            taps.w[2] = left * lower;
+            taps.w[3] = right * lower;
         }
         else
         {
-            taps.wx = wx;
-            taps.wy = wy;
+            taps.w[0] = wx;
+            taps.w[1] = wy;
         }
         return taps;
     }
 
-    static T Apply(T const* plane, Taps const& taps, Accumulator<T> top)
+    static T Apply(T const* plane, Taps const& taps, Accumulator<T>)
     {
         T const* const tap = plane + taps.offset;
         if constexpr (kIntegerSamples<T>)
         {
+            // Weights that are not negative and sum to one keep the value inside the samples' range.
             using A = Accumulator<T>;
-            A const wx = taps.wx, wy = taps.wy;
-            A const upper = A(tap[0]) * (kBilinearOne - wx) + A(tap[taps.stepX]) * wx;
-            A const lower = A(tap[taps.stepY]) * (kBilinearOne - wx) + A(tap[taps.stepY + taps.stepX]) * wx;
-            return RoundToSample<T>(upper * (kBilinearOne - wy) + lower * wy, 2 * kBilinearBits, top);
+            A const value = A(tap[0]) * taps.w[0] + A(tap[taps.stepX]) * taps.w[1] + A(tap[taps.stepY]) * taps.w[2] +
+                            A(tap[taps.stepY + taps.stepX]) * taps.w[3];
+            return static_cast<T>((value + (A(1) << (2 * kBilinearBits - 1))) >> (2 * kBilinearBits));
         }
         else
         {
-            double const upper = tap[0] * (1.0 - taps.wx) + tap[taps.stepX] * taps.wx;
-            double const lower = tap[taps.stepY] * (1.0 - taps.wx) + tap[taps.stepY + taps.stepX] * taps.wx;
-            return static_cast<T>(upper * (1.0 - taps.wy) + lower * taps.wy);
+            double const wx = taps.w[0], wy = taps.w[1];
+            double const upper = tap[0] * (1.0 - wx) + tap[taps.stepX] * wx;
+            double const lower = tap[taps.stepY] * (1.0 - wx) + tap[taps.stepY + taps.stepX] * wx;
+            return static_cast<T>(upper * (1.0 - wy) + lower * wy);
         }
     }
 };
@@ -153,8 +167,8 @@ template <class T> struct Bicubic
     static Taps Make(double x, double y, BSourceBlock const& block)
     {
         double const fx = x - 0.5, fy = y - 0.5;
-        double const floorX = std::floor(fx), floorY = std::floor(fy);
-        int const x0 = static_cast<int>(floorX), y0 = static_cast<int>(floorY);
+        int const x0 = FloorToInt(fx), y0 = FloorToInt(fy);
+        double const floorX = x0, floorY = y0;
         double const tx = fx - floorX, ty = fy - floorY;
         Taps taps;
         double weightsX[4], weightsY[4];
