@@ -27,6 +27,9 @@ constexpr int kDomainEdgePoints = 4 * kOutlinePoints;
 constexpr double kEdgeTolerance = 1e-6;
 // Rounding noise allowed when the extent is snapped to the resolution, in pixels.
 constexpr double kSnapTolerance = 1e-6;
+// Rows of the coordinate grid made at once: many strips' worth, so that the workers meet at
+// fewer barriers over larger batches.
+constexpr int kGridWindowRows = 8 * BCoordinateGrid::kCellSize;
 constexpr std::int64_t kMinimumSourceBoxCap = std::int64_t(16) * 1024 * 1024;
 
 [[noreturn]] void Refuse(wchar_t const* location, wchar_t const* why)
@@ -424,11 +427,16 @@ bool BRasterTransformer::Process()
 
     int const strip = static_cast<int>(std::clamp<std::uint32_t>(m_stripSize, 1, static_cast<std::uint32_t>(m_height)));
     unsigned long const total = static_cast<unsigned long>((m_height + strip - 1) / strip);
+    int preparedBottom = -1;
     for (unsigned long step = 0; step < total; ++step)
     {
         int const top = static_cast<int>(step) * strip;
         int const bottom = std::min(m_height - 1, top + strip - 1);
-        run.grid.Prepare(top, bottom, run.mappings, run.pool);
+        if (bottom > preparedBottom)
+        {
+            preparedBottom = std::min(m_height - 1, top + std::max(strip, kGridWindowRows) - 1);
+            run.grid.Prepare(top, preparedBottom, run.mappings, run.pool);
+        }
         std::int64_t const blockPixels = static_cast<std::int64_t>(bottom - top + 1) * m_width;
         if (!ProcessPart(run, RezIvur::BIntRect{0, m_width - 1, top, bottom}, GetSourceBoxCap(blockPixels)))
         {
