@@ -69,7 +69,8 @@ private:
 
     Node Exact(BPixelMapping const& mapping, int x, int y) const;
     void BuildCell(BPixelMapping const& mapping, int cellX, int cellY, Cell& cell) const;
-    void Refine(BPixelMapping const& mapping, int x0, int y0, int size, Node const corners[4],
+    // centre: the exact position at the centre when already known, or null.
+    void Refine(BPixelMapping const& mapping, int x0, int y0, int size, Node const corners[4], Node const* centre,
                 std::vector<Leaf>& leaves) const;
     static void Interpolate(Leaf const& leaf, double u, double v, double& x, double& y);
     static void IndexRows(int cellY, Cell& cell);

@@ -30,6 +30,9 @@ constexpr double kSnapTolerance = 1e-6;
 // Rows of the coordinate grid made at once: many strips' worth, so that the workers meet at
 // fewer barriers over larger batches.
 constexpr int kGridWindowRows = 8 * BCoordinateGrid::kCellSize;
+// Columns of a row positioned and resampled at once, so that their positions stay in the core's
+// first-level cache between the two.
+constexpr int kColumnsPerChunk = 512;
 constexpr std::int64_t kMinimumSourceBoxCap = std::int64_t(16) * 1024 * 1024;
 
 [[noreturn]] void Refuse(wchar_t const* location, wchar_t const* why)
@@ -327,21 +330,32 @@ void BRasterTransformer::ResamplePart(Run& run, RezIvur::BIntRect const& part, R
     run.background.resize(static_cast<std::size_t>(rows));
     int const rowsPerItem = std::max(1, rows / static_cast<int>(4 * run.pool.GetThreadCount()));
     std::size_t const items = static_cast<std::size_t>((rows + rowsPerItem - 1) / rowsPerItem);
+    int const chunk = std::min(columns, kColumnsPerChunk);
     run.pool.Run(items, [&](std::size_t item, unsigned int worker) {
         WorkerScratch& scratch = run.scratch[worker];
-        scratch.sourceX.resize(static_cast<std::size_t>(columns));
-        scratch.sourceY.resize(static_cast<std::size_t>(columns));
+        scratch.sourceX.resize(static_cast<std::size_t>(chunk));
+        scratch.sourceY.resize(static_cast<std::size_t>(chunk));
         int const first = static_cast<int>(item) * rowsPerItem;
         int const last = std::min(rows, first + rowsPerItem);
         for (int row = first; row < last; ++row)
         {
             int const y = part.top + row;
-            run.grid.FillRow(y, part.left, part.right, scratch.sourceX.data(), scratch.sourceY.data());
-            BRowPlanes const planes{inPlanes, destinationPlanes.data(), run.planes,
-                                    static_cast<std::size_t>(row) * destinationStride, run.depth};
-            scratch.resampler.Resample(m_resamplingType, scratch.sourceX.data(), scratch.sourceY.data(), columns,
-                                       block, planes, run.maximum);
-            run.background[static_cast<std::size_t>(row)] = scratch.resampler.GetBackground();
+            std::vector<int>& background = run.background[static_cast<std::size_t>(row)];
+            background.clear();
+            for (int start = 0; start < columns; start += chunk)
+            {
+                int const count = std::min(chunk, columns - start);
+                run.grid.FillRow(y, part.left + start, part.left + start + count - 1, scratch.sourceX.data(),
+                                 scratch.sourceY.data());
+                BRowPlanes const planes{inPlanes, destinationPlanes.data(), run.planes,
+                                        static_cast<std::size_t>(row) * destinationStride +
+                                            static_cast<std::size_t>(start) * bytesPerSample,
+                                        run.depth};
+                scratch.resampler.Resample(m_resamplingType, scratch.sourceX.data(), scratch.sourceY.data(), count,
+                                           block, planes, run.maximum);
+                for (int position : scratch.resampler.GetBackground())
+                    background.push_back(start + position);
+            }
         }
     });
     NoteWorkingBytes(run);
