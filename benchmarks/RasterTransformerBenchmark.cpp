@@ -1,16 +1,22 @@
-// Reprojecting a world image from geodetic coordinates to Web Mercator, bilinear, one source pixel
-// at the equator: our raster transformer against GDAL's warper (gdalwarp as a library, MEM to MEM,
-// all cores), on the grid our transformer chose and over the same source buffer. A second case
-// goes through the editor's channel ports and the reprojection filter's image reader and writer.
+// Reprojecting a world image from geodetic coordinates, bilinear, one source pixel at the equator:
+// our raster transformer against GDAL's warper (gdalwarp as a library, MEM to MEM, all cores), on
+// the grid our transformer chose and over the same source buffer, to Web Mercator (the square
+// world) and to ETRS89 / LAEA Europe. Like for like: both sides write into outputs allocated and
+// touched before the timer, GDAL places pixels to the tolerance of our coordinate grid (-et), several
+// rounds turn the order of the sides, and the counters are the medians. A second case goes through the editor's channel ports and the reprojection
+// filter's image reader and writer.
 //
 // Counters: gdal_seconds and ours_seconds on all cores, and their ratio speedup_vs_gdalwarp (above
-// 1: ours is faster); the same on one thread; our peak working memory (the transformer's own plus
+// 1: ours is faster), and against GDAL at its default tolerance (gdal_default_et_seconds); the same
+// on one thread; the share of samples that differ from GDAL's by more
+// than one level and the largest difference; our peak working memory (the transformer's own plus
 // the blocks the images hold), beside the strip's own size.
 
 #include "Common/Code/Photoshop/CPSSuites.h"
 #include "Host/Documents/CChannelChains.h"
 #include "Host/Editor/CHostEditor.h"
 #include "Host/Pixels/CPlaneStore.h"
+#include "Platform/GeoTransform/BCoordinateGrid.h"
 #include "Platform/GeoTransform/BMemoryImageRead.h"
 #include "Platform/GeoTransform/BMemoryImageWrite.h"
 #include "Platform/GeoTransform/BRasterTransformer.h"
@@ -21,11 +27,16 @@
 #include "Plugins/Reprojection/CImageWriter.h"
 
 #include <benchmark/benchmark.h>
+#include <cpl_error.h>
 #include <gdal.h>
 #include <gdal_utils.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -42,6 +53,9 @@ constexpr double kResolution = 2445.98;
 constexpr double kMaximumLatitude = 85.051;
 constexpr double kMaximumLongitude = 179.99;
 constexpr std::uint32_t kStrip = 50;
+// GDAL's error threshold, in source pixels: our coordinate grid's, and GDAL's own default.
+constexpr double kLikeForLikeThreshold = GeoTransform::BCoordinateGrid::kMaxError;
+constexpr double kGdalDefaultThreshold = 0.125;
 
 BSharedPtr<RezIvur::BCoordSys> Epsg(char const* code)
 {
@@ -90,16 +104,17 @@ struct World
 
 // Our transformer over the source layer, set up as the reprojection filter sets it up.
 std::unique_ptr<GeoTransform::BRasterTransformer> SetUp(BSharedPtr<RezIvur::BRasterLayer> const& source,
-                                                        unsigned int threads)
+                                                        char const* target, unsigned int threads)
 {
     double const resolution = kResolution * 16384.0 / source->GetRasterWidth();
     auto transformer = std::make_unique<GeoTransform::BRasterTransformer>(RezIvur::BCoordTransformSettings());
     transformer->SetData(source);
-    transformer->SetTargetCoordSys(Epsg("3857"));
+    transformer->SetTargetCoordSys(Epsg(target));
     transformer->m_destinationLayer = BSharedPtr<RezIvur::BRasterLayer>(new RezIvur::BRasterLayer);
     transformer->m_outputArea.SetCoordSys(source->GetGeoReference().GetCoordSys());
-    transformer->m_outputArea.SetClip(
-        RezIvur::BRect(-kMaximumLongitude, kMaximumLongitude, -kMaximumLatitude, kMaximumLatitude));
+    if (std::string(target) == "3857")
+        transformer->m_outputArea.SetClip(
+            RezIvur::BRect(-kMaximumLongitude, kMaximumLongitude, -kMaximumLatitude, kMaximumLatitude));
     transformer->m_resolutionX = transformer->m_resolutionY = resolution;
     transformer->m_resamplingType = GeoTransform::kBilinear;
     transformer->m_stripSize = kStrip;
@@ -108,32 +123,58 @@ std::unique_ptr<GeoTransform::BRasterTransformer> SetUp(BSharedPtr<RezIvur::BRas
     return transformer;
 }
 
-// gdalwarp as a library, MEM to MEM, on our transformer's grid; returns the seconds it took.
-double WarpWithGDAL(World& world, GeoTransform::BRasterTransformer const& grid, bool allCores)
+// Planes of the destination's size, allocated and written before any timer runs.
+struct Output
+{
+    Output(GeoTransform::BRasterTransformer const& grid)
+        : width(grid.GetDestinationWidth()),
+          planes(3, std::vector<unsigned char>(std::size_t(grid.GetDestinationWidth()) *
+                                               std::size_t(grid.GetDestinationHeight())))
+    {
+    }
+    std::vector<unsigned char*> Pointers() { return {planes[0].data(), planes[1].data(), planes[2].data()}; }
+    void Clear()
+    {
+        for (auto& plane : planes)
+            std::fill(plane.begin(), plane.end(), 0);
+    }
+
+    int width;
+    std::vector<std::vector<unsigned char>> planes;
+};
+
+// gdalwarp as a library, MEM to MEM, into `out` on our transformer's grid; returns the seconds it
+// took.
+double WarpWithGDAL(World& world, GeoTransform::BRasterTransformer const& grid, char const* target, Output& out,
+                    bool allCores, double errorThreshold)
 {
     RezIvur::BGDALDriverGuard const guard;
     GDALDriverH const memory = GDALGetDriverByName("MEM");
-    GDALDatasetH const input = GDALCreate(memory, "", world.width, world.height, 0, GDT_Byte, nullptr);
-    for (unsigned char* plane : world.Pointers())
-    {
-        std::string const pointer = "DATAPOINTER=" + std::to_string(reinterpret_cast<std::uintptr_t>(plane));
-        char* options[] = {const_cast<char*>(pointer.c_str()), nullptr};
-        GDALAddBand(input, GDT_Byte, options);
-    }
+    auto const memoryDataset = [&](int width, int height, std::vector<unsigned char*> const& planes) {
+        GDALDatasetH const dataset = GDALCreate(memory, "", width, height, 0, GDT_Byte, nullptr);
+        for (unsigned char* plane : planes)
+        {
+            std::string const pointer = "DATAPOINTER=" + std::to_string(reinterpret_cast<std::uintptr_t>(plane));
+            char* options[] = {const_cast<char*>(pointer.c_str()), nullptr};
+            GDALAddBand(dataset, GDT_Byte, options);
+        }
+        return dataset;
+    };
+    GDALDatasetH const input = memoryDataset(world.width, world.height, world.Pointers());
     double geoTransform[6];
     for (int i = 0; i < 6; ++i)
         geoTransform[i] = world.GeoTransform(i);
     GDALSetGeoTransform(input, geoTransform);
     GDALSetProjection(input, "EPSG:4326");
 
+    GDALDatasetH const output = memoryDataset(grid.GetDestinationWidth(), grid.GetDestinationHeight(), out.Pointers());
     double a, b, originX, d, e, originY;
     grid.m_destinationLayer->GetGeoReference().GetMathTransform()->GetAffineParameters(a, b, originX, d, e, originY);
-    int const width = grid.GetDestinationWidth(), height = grid.GetDestinationHeight();
-    double const resolution = grid.m_resolutionX;
-    std::vector<std::string> arguments = {"-of", "MEM", "-r", "bilinear", "-t_srs", "EPSG:3857", "-te",
-                                          std::to_string(originX), std::to_string(originY - height * resolution),
-                                          std::to_string(originX + width * resolution), std::to_string(originY),
-                                          "-ts", std::to_string(width), std::to_string(height), "-wm", "2048"};
+    double outputTransform[6] = {originX, grid.m_resolutionX, 0.0, originY, 0.0, -grid.m_resolutionY};
+    GDALSetGeoTransform(output, outputTransform);
+    GDALSetProjection(output, (std::string("EPSG:") + target).c_str());
+
+    std::vector<std::string> arguments = {"-r", "bilinear", "-wm", "2048", "-et", std::to_string(errorThreshold)};
     if (allCores)
         arguments.insert(arguments.end(), {"-multi", "-wo", "NUM_THREADS=ALL_CPUS"});
     else
@@ -145,13 +186,45 @@ double WarpWithGDAL(World& world, GeoTransform::BRasterTransformer const& grid, 
     GDALWarpAppOptions* const options = GDALWarpAppOptionsNew(argv.data(), nullptr);
     GDALDatasetH sources[] = {input};
     auto const start = std::chrono::steady_clock::now();
-    GDALDatasetH const output = GDALWarp("", nullptr, 1, sources, options, nullptr);
+    GDALDatasetH const warped = GDALWarp(nullptr, output, 1, sources, options, nullptr);
     double const seconds = Seconds(start);
     GDALWarpAppOptionsFree(options);
-    if (output != nullptr)
-        GDALClose(output);
+    GDALClose(output);
     GDALClose(input);
+    if (warped == nullptr)
+    {
+        std::fprintf(stderr, "gdalwarp failed: %s\n", CPLGetLastErrorMsg());
+        std::abort();
+    }
     return seconds;
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    std::size_t const middle = values.size() / 2;
+    return values.size() % 2 != 0 ? values[middle] : 0.5 * (values[middle - 1] + values[middle]);
+}
+
+// Samples of ours against GDAL's where both wrote a pixel that is not background: the share that
+// differ by more than one level, and the largest difference.
+void Compare(Output const& ours, Output const& gdal, double& shareAboveOne, double& worst)
+{
+    std::size_t compared = 0, above = 0;
+    int largest = 0;
+    for (std::size_t plane = 0; plane < ours.planes.size(); ++plane)
+        for (std::size_t i = 0; i < ours.planes[plane].size(); ++i)
+        {
+            int const a = ours.planes[plane][i], b = gdal.planes[plane][i];
+            if (a == 0 || b == 0)
+                continue;
+            int const difference = std::abs(a - b);
+            ++compared;
+            above += difference > 1;
+            largest = std::max(largest, difference);
+        }
+    shareAboveOne = compared ? double(above) / double(compared) : 1.0;
+    worst = largest;
 }
 
 struct OursResult
@@ -160,7 +233,7 @@ struct OursResult
     std::size_t workingBytes = 0;
 };
 
-OursResult TransformInMemory(World& world, unsigned int threads)
+OursResult TransformInMemory(World& world, char const* target, Output& out, unsigned int threads)
 {
     RezIvur::BPixelDescriptor const descriptor(3, RezIvur::BPixelDescriptor::kRGBColorSpace, 24, 3);
     BSharedPtr<RezIvur::BRasterLayer> const source(new RezIvur::BRasterLayer);
@@ -168,13 +241,9 @@ OursResult TransformInMemory(World& world, unsigned int threads)
                                                             static_cast<std::size_t>(world.width));
     source->SetImage(BSharedPtr<RezIvur::BImage>(reader));
     source->SetGeoReference(world.Georeference());
-    auto transformer = SetUp(source, threads);
-    std::size_t const pixels =
-        std::size_t(transformer->GetDestinationWidth()) * std::size_t(transformer->GetDestinationHeight());
-    std::vector<std::vector<unsigned char>> out(3, std::vector<unsigned char>(pixels));
-    transformer->m_destinationLayer->SetImage(BSharedPtr<RezIvur::BImage>(new GeoTransform::BMemoryImageWrite(
-        descriptor, {out[0].data(), out[1].data(), out[2].data()},
-        static_cast<std::size_t>(transformer->GetDestinationWidth()))));
+    auto transformer = SetUp(source, target, threads);
+    transformer->m_destinationLayer->SetImage(BSharedPtr<RezIvur::BImage>(
+        new GeoTransform::BMemoryImageWrite(descriptor, out.Pointers(), static_cast<std::size_t>(out.width))));
     auto const start = std::chrono::steady_clock::now();
     transformer->Process();
     OursResult result;
@@ -184,33 +253,86 @@ OursResult TransformInMemory(World& world, unsigned int threads)
     return result;
 }
 
-void WorldToMercator(benchmark::State& state)
+// Rounds of every side, the order turning by one each round; the medians.
+struct Rounds
+{
+    std::vector<double> gdal;
+    std::vector<double> gdalDefault;
+    std::vector<double> ours;
+    std::size_t workingBytes = 0;
+};
+
+// GDAL at our coordinate grid's tolerance (like for like), and on all cores also at its own
+// default tolerance, which places pixels 25 times more loosely.
+Rounds RunRounds(World& world, GeoTransform::BRasterTransformer const& grid, char const* target, int rounds,
+                 bool allCores, Output& oursOut, Output& gdalOut, Output& gdalDefaultOut)
+{
+    Rounds result;
+    std::vector<std::function<void()>> sides = {
+        [&] {
+            OursResult const ours = TransformInMemory(world, target, oursOut, allCores ? 0 : 1);
+            result.ours.push_back(ours.seconds);
+            result.workingBytes = std::max(result.workingBytes, ours.workingBytes);
+        },
+        [&] { result.gdal.push_back(WarpWithGDAL(world, grid, target, gdalOut, allCores, kLikeForLikeThreshold)); }};
+    if (allCores)
+        sides.push_back([&] {
+            result.gdalDefault.push_back(WarpWithGDAL(world, grid, target, gdalDefaultOut, true, kGdalDefaultThreshold));
+        });
+    for (int round = 0; round < rounds; ++round)
+    {
+        oursOut.Clear();
+        gdalOut.Clear();
+        gdalDefaultOut.Clear();
+        for (std::size_t side = 0; side < sides.size(); ++side)
+            sides[(side + static_cast<std::size_t>(round)) % sides.size()]();
+    }
+    return result;
+}
+
+void WorldTo(benchmark::State& state, char const* target)
 {
     World world(16384, 8192);
     BSharedPtr<RezIvur::BRasterLayer> const layer(new RezIvur::BRasterLayer);
     layer->SetImage(BSharedPtr<RezIvur::BImage>(new GeoTransform::BMemoryImageRead(
         world.width, world.height, RezIvur::BPixelDescriptor(3, 1, 24, 3), world.Pointers(), std::size_t(world.width))));
     layer->SetGeoReference(world.Georeference());
-    auto const grid = SetUp(layer, 0);
+    auto const grid = SetUp(layer, target, 0);
+    Output oursOut(*grid), gdalOut(*grid), gdalDefaultOut(*grid);
     for (auto _ : state)
     {
-        double const gdal = WarpWithGDAL(world, *grid, true);
-        OursResult const ours = TransformInMemory(world, 0);
-        double const gdalSingle = WarpWithGDAL(world, *grid, false);
-        OursResult const oursSingle = TransformInMemory(world, 1);
-        state.SetIterationTime(ours.seconds);
+        Rounds const all = RunRounds(world, *grid, target, 5, true, oursOut, gdalOut, gdalDefaultOut);
+        double shareAboveOne = 0.0, worst = 0.0;
+        Compare(oursOut, gdalOut, shareAboveOne, worst);
+        Rounds const single = RunRounds(world, *grid, target, 1, false, oursOut, gdalOut, gdalDefaultOut);
+        double const gdal = Median(all.gdal), ours = Median(all.ours);
+        state.SetIterationTime(ours);
         state.counters["gdal_seconds"] = gdal;
-        state.counters["ours_seconds"] = ours.seconds;
-        state.counters["speedup_vs_gdalwarp"] = gdal / ours.seconds;
-        state.counters["gdal_1thread_seconds"] = gdalSingle;
-        state.counters["ours_1thread_seconds"] = oursSingle.seconds;
-        state.counters["speedup_1thread"] = gdalSingle / oursSingle.seconds;
-        state.counters["ours_peak_working_bytes"] = static_cast<double>(ours.workingBytes);
+        state.counters["ours_seconds"] = ours;
+        state.counters["speedup_vs_gdalwarp"] = gdal / ours;
+        state.counters["gdal_default_et_seconds"] = Median(all.gdalDefault);
+        state.counters["speedup_vs_gdalwarp_default_et"] = Median(all.gdalDefault) / ours;
+        state.counters["gdal_1thread_seconds"] = single.gdal.front();
+        state.counters["ours_1thread_seconds"] = single.ours.front();
+        state.counters["speedup_1thread"] = single.gdal.front() / single.ours.front();
+        state.counters["share_above_one_level"] = shareAboveOne;
+        state.counters["worst_difference"] = worst;
+        state.counters["ours_peak_working_bytes"] = static_cast<double>(all.workingBytes);
         state.counters["strip_bytes"] = 3.0 * kStrip * grid->GetDestinationWidth();
         state.counters["width"] = grid->GetDestinationWidth();
         state.counters["height"] = grid->GetDestinationHeight();
         state.counters["threads"] = std::thread::hardware_concurrency();
     }
+}
+
+void WorldToMercator(benchmark::State& state)
+{
+    WorldTo(state, "3857");
+}
+
+void WorldToLaeaEurope(benchmark::State& state)
+{
+    WorldTo(state, "3035");
 }
 
 // An editor layer of the world's pixels: composite and transparency chains over its planes, and
@@ -237,7 +359,7 @@ void WorldToMercatorThroughPorts(benchmark::State& state)
             auto* const reader = new ORV::Reprojection::CImageReader(world.width, world.height, GeoTransform::kBilinear);
             source->SetImage(BSharedPtr<RezIvur::BImage>(reader));
             source->SetGeoReference(world.Georeference());
-            auto transformer = SetUp(source, 0);
+            auto transformer = SetUp(source, "3857", 0);
             int const width = transformer->GetDestinationWidth(), height = transformer->GetDestinationHeight();
             auto const targetStore = std::make_shared<Host::CPlaneStore>(width, height, 4, 8);
             ReadChannelDesc* const targetComposite =
@@ -248,10 +370,11 @@ void WorldToMercatorThroughPorts(benchmark::State& state)
             reader->Init(composite, transparency, FloatRect{0.0, 0.0, double(world.height), double(world.width)});
             writer->Init(targetComposite, targetTransparency, FloatRect{0.0, 0.0, double(height), double(width)});
 
+            Output gdalOut(*transformer);
             auto const start = std::chrono::steady_clock::now();
             transformer->Process();
             double const ours = Seconds(start);
-            double const gdal = WarpWithGDAL(world, *transformer, true);
+            double const gdal = WarpWithGDAL(world, *transformer, "3857", gdalOut, true, kLikeForLikeThreshold);
             state.SetIterationTime(ours);
             state.counters["gdal_seconds"] = gdal;
             state.counters["ours_seconds"] = ours;
@@ -269,6 +392,7 @@ void WorldToMercatorThroughPorts(benchmark::State& state)
 } // namespace
 
 BENCHMARK(WorldToMercator)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(WorldToLaeaEurope)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(WorldToMercatorThroughPorts)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 BENCHMARK_MAIN();

@@ -5,7 +5,7 @@
 # downsamples (XSCALE=YSCALE=1), as the product's transformer does. Only 8-bit RGB pixels at least two
 # pixels inside gdalwarp's valid area are compared. The check fails when more than 1% of the samples
 # differ by more than one level, or any by more than 8 levels (sharp edges moved by the product's
-# coordinate grid, which is exact to 0.05 pixel).
+# coordinate grid, which is exact to 0.005 pixel).
 set -euo pipefail
 input=$1 product=$2 srs=$3
 work=$(mktemp -d "${TMPDIR:-/tmp}/orvella-compare-XXXXXX")

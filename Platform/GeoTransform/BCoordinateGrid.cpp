@@ -35,7 +35,7 @@ void BCoordinateGrid::Interpolate(Leaf const& leaf, double u, double v, double& 
 }
 
 void BCoordinateGrid::Refine(BPixelMapping const& mapping, int x0, int y0, int size, Node const corners[4],
-                             std::vector<Leaf>& leaves) const
+                             Node const* centre, std::vector<Leaf>& leaves) const
 {
     if (x0 >= m_width || y0 >= m_height)
         return;
@@ -67,19 +67,31 @@ void BCoordinateGrid::Refine(BPixelMapping const& mapping, int x0, int y0, int s
         leaf.x[corner] = corners[corner].x;
         leaf.y[corner] = corners[corner].y;
     }
+    // The last check is the centre; the first four are the centres of the quarters, which a split
+    // hands on to them.
     int const quarter = size / 4;
     int const checks[5][2] = {{quarter, quarter},
                               {3 * quarter, quarter},
                               {quarter, 3 * quarter},
                               {3 * quarter, 3 * quarter},
                               {2 * quarter, 2 * quarter}};
+    Node exact[5];
+    bool known[5] = {false, false, false, false, centre != nullptr};
+    if (centre != nullptr)
+        exact[4] = *centre;
+    double constexpr kMaxErrorSquared = kMaxError * kMaxError;
     for (int check = 0; fits && check < 5; ++check)
     {
-        Node const exact = Exact(mapping, x0 + checks[check][0], y0 + checks[check][1]);
+        if (!known[check])
+        {
+            exact[check] = Exact(mapping, x0 + checks[check][0], y0 + checks[check][1]);
+            known[check] = true;
+        }
         double x = 0.0, y = 0.0;
         Interpolate(leaf, static_cast<double>(checks[check][0]) / size, static_cast<double>(checks[check][1]) / size,
                     x, y);
-        fits = exact.ok && std::hypot(exact.x - x, exact.y - y) <= kMaxError;
+        double const dx = exact[check].x - x, dy = exact[check].y - y;
+        fits = exact[check].ok && dx * dx + dy * dy <= kMaxErrorSquared;
     }
     if (fits)
     {
@@ -89,17 +101,39 @@ void BCoordinateGrid::Refine(BPixelMapping const& mapping, int x0, int y0, int s
     int const half = size / 2;
     Node const top = Exact(mapping, x0 + half, y0);
     Node const left = Exact(mapping, x0, y0 + half);
-    Node const centre = Exact(mapping, x0 + half, y0 + half);
+    Node const middle = known[4] ? exact[4] : Exact(mapping, x0 + half, y0 + half);
     Node const right = Exact(mapping, x0 + size, y0 + half);
     Node const bottom = Exact(mapping, x0 + half, y0 + size);
-    Node const topLeft[4] = {corners[0], top, left, centre};
-    Node const topRight[4] = {top, corners[1], centre, right};
-    Node const bottomLeft[4] = {left, centre, corners[2], bottom};
-    Node const bottomRight[4] = {centre, right, bottom, corners[3]};
-    Refine(mapping, x0, y0, half, topLeft, leaves);
-    Refine(mapping, x0 + half, y0, half, topRight, leaves);
-    Refine(mapping, x0, y0 + half, half, bottomLeft, leaves);
-    Refine(mapping, x0 + half, y0 + half, half, bottomRight, leaves);
+    Node const topLeft[4] = {corners[0], top, left, middle};
+    Node const topRight[4] = {top, corners[1], middle, right};
+    Node const bottomLeft[4] = {left, middle, corners[2], bottom};
+    Node const bottomRight[4] = {middle, right, bottom, corners[3]};
+    // A quarter's centre is its own last check.
+    bool const handOn = 2 * (half / 4) == quarter;
+    Refine(mapping, x0, y0, half, topLeft, handOn && known[0] ? &exact[0] : nullptr, leaves);
+    Refine(mapping, x0 + half, y0, half, topRight, handOn && known[1] ? &exact[1] : nullptr, leaves);
+    Refine(mapping, x0, y0 + half, half, bottomLeft, handOn && known[2] ? &exact[2] : nullptr, leaves);
+    Refine(mapping, x0 + half, y0 + half, half, bottomRight, handOn && known[3] ? &exact[3] : nullptr, leaves);
+}
+
+void BCoordinateGrid::IndexRows(int cellY, Cell& cell)
+{
+    int const top = cellY * kCellSize;
+    std::array<std::uint16_t, kCellSize + 1> counts{};
+    for (Leaf const& leaf : cell.leaves)
+        for (int row = leaf.y0 - top; row < leaf.y0 - top + leaf.size && row < kCellSize; ++row)
+            ++counts[static_cast<std::size_t>(row) + 1];
+    cell.rowStart[0] = 0;
+    for (int row = 0; row < kCellSize; ++row)
+        cell.rowStart[row + 1] = static_cast<std::uint16_t>(cell.rowStart[row] + counts[row + 1]);
+    cell.rowLeaves.assign(cell.rowStart[kCellSize], 0);
+    std::array<std::uint16_t, kCellSize + 1> next = cell.rowStart;
+    for (std::size_t index = 0; index < cell.leaves.size(); ++index)
+    {
+        Leaf const& leaf = cell.leaves[index];
+        for (int row = leaf.y0 - top; row < leaf.y0 - top + leaf.size && row < kCellSize; ++row)
+            cell.rowLeaves[next[row]++] = static_cast<std::uint16_t>(index);
+    }
 }
 
 void BCoordinateGrid::BuildCell(BPixelMapping const& mapping, int cellX, int cellY, Cell& cell) const
@@ -108,7 +142,8 @@ void BCoordinateGrid::BuildCell(BPixelMapping const& mapping, int cellX, int cel
     std::vector<Node> const& lower = m_nodeRows.at(cellY + 1);
     Node const corners[4] = {upper[cellX], upper[cellX + 1], lower[cellX], lower[cellX + 1]};
     cell.leaves.clear();
-    Refine(mapping, cellX * kCellSize, cellY * kCellSize, kCellSize, corners, cell.leaves);
+    Refine(mapping, cellX * kCellSize, cellY * kCellSize, kCellSize, corners, nullptr, cell.leaves);
+    IndexRows(cellY, cell);
     cell.any = false;
     for (Leaf const& leaf : cell.leaves)
     {
@@ -214,12 +249,13 @@ void BCoordinateGrid::FillRow(int y, int left, int right, double* sourceX, doubl
     std::fill(sourceX, sourceX + (right - left + 1), unknown);
     std::fill(sourceY, sourceY + (right - left + 1), unknown);
     std::vector<Cell> const& cells = m_cellRows.at(y / kCellSize);
+    std::size_t const row = static_cast<std::size_t>(y % kCellSize);
     for (int column = left / kCellSize; column <= right / kCellSize; ++column)
     {
-        for (Leaf const& leaf : cells[static_cast<std::size_t>(column)].leaves)
+        Cell const& cell = cells[static_cast<std::size_t>(column)];
+        for (std::uint16_t k = cell.rowStart[row]; k < cell.rowStart[row + 1]; ++k)
         {
-            if (y < leaf.y0 || y >= leaf.y0 + leaf.size)
-                continue;
+            Leaf const& leaf = cell.leaves[cell.rowLeaves[k]];
             int const first = std::max(left, leaf.x0);
             int const last = std::min(right, leaf.x0 + leaf.size - 1);
             if (first > last)
@@ -253,7 +289,8 @@ std::size_t BCoordinateGrid::GetMemoryBytes() const
         bytes += row.second.capacity() * sizeof(Node);
     for (auto const& row : m_cellRows)
         for (Cell const& cell : row.second)
-            bytes += sizeof(Cell) + cell.leaves.capacity() * sizeof(Leaf);
+            bytes += sizeof(Cell) + cell.leaves.capacity() * sizeof(Leaf) +
+                     cell.rowLeaves.capacity() * sizeof(std::uint16_t);
     return bytes;
 }
 

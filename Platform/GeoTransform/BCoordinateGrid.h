@@ -4,7 +4,9 @@
 #include "Platform/GeoTransform/BThreadPool.h"
 #include "Platform/RezIvur/BIntRect.h"
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <vector>
@@ -22,7 +24,7 @@ class BCoordinateGrid
 {
 public:
     static constexpr int kCellSize = 32;
-    static constexpr double kMaxError = 0.05;
+    static constexpr double kMaxError = 0.005;
 
     using Mappings = std::vector<std::unique_ptr<BPixelMapping>>;
 
@@ -58,15 +60,20 @@ private:
     struct Cell
     {
         std::vector<Leaf> leaves;
+        // The leaves that cross each row of the cell: rowLeaves[rowStart[r] .. rowStart[r + 1]).
+        std::vector<std::uint16_t> rowLeaves;
+        std::array<std::uint16_t, kCellSize + 1> rowStart{};
         bool any = false;
         double minX = 0.0, maxX = 0.0, minY = 0.0, maxY = 0.0;
     };
 
     Node Exact(BPixelMapping const& mapping, int x, int y) const;
     void BuildCell(BPixelMapping const& mapping, int cellX, int cellY, Cell& cell) const;
-    void Refine(BPixelMapping const& mapping, int x0, int y0, int size, Node const corners[4],
+    // centre: the exact position at the centre when already known, or null.
+    void Refine(BPixelMapping const& mapping, int x0, int y0, int size, Node const corners[4], Node const* centre,
                 std::vector<Leaf>& leaves) const;
     static void Interpolate(Leaf const& leaf, double u, double v, double& x, double& y);
+    static void IndexRows(int cellY, Cell& cell);
 
     int m_width;
     int m_height;

@@ -4,6 +4,7 @@
 #include "Platform/GeoTransform/BPixelMapping.h"
 #include "Platform/GeoTransform/BRasterTransformerException.h"
 #include "Platform/GeoTransform/BRowResampler.h"
+#include "Platform/GeoTransform/BTargetDomain.h"
 #include "Platform/GeoTransform/BThreadPool.h"
 #include "Platform/RezIvur/BPixelAccessor.h"
 
@@ -20,8 +21,18 @@ constexpr wchar_t kProcessLocation[] = L"BRasterTransformer::Process";
 // Points along each edge of the outline, and per side of the interior lattice.
 constexpr int kOutlinePoints = 256;
 constexpr int kInteriorPoints = 17;
+// Points round the globe along each bounded latitude of the target's domain.
+constexpr int kDomainEdgePoints = 4 * kOutlinePoints;
+// Source pixels an edge point may lie outside the source through rounding.
+constexpr double kEdgeTolerance = 1e-6;
 // Rounding noise allowed when the extent is snapped to the resolution, in pixels.
 constexpr double kSnapTolerance = 1e-6;
+// Rows of the coordinate grid made at once: many strips' worth, so that the workers meet at
+// fewer barriers over larger batches.
+constexpr int kGridWindowRows = 8 * BCoordinateGrid::kCellSize;
+// Columns of a row positioned and resampled at once, so that their positions stay in the core's
+// first-level cache between the two.
+constexpr int kColumnsPerChunk = 512;
 constexpr std::int64_t kMinimumSourceBoxCap = std::int64_t(16) * 1024 * 1024;
 
 [[noreturn]] void Refuse(wchar_t const* location, wchar_t const* why)
@@ -144,7 +155,8 @@ std::vector<PJ*> BRasterTransformer::ResolveOperations(RezIvur::BGeoReference co
     return operations;
 }
 
-RezIvur::BRect BRasterTransformer::ComputeExtent(BPixelMapping const& mapping, int width, int height) const
+std::vector<RezIvur::BPoint> BRasterTransformer::SampleSourceWorld(BPixelMapping const& mapping, int width,
+                                                                   int height) const
 {
     std::vector<RezIvur::BPoint> world;
     auto addPixel = [&](double column, double row) {
@@ -171,12 +183,8 @@ RezIvur::BRect BRasterTransformer::ComputeExtent(BPixelMapping const& mapping, i
         // The clip's own outline and interior, where they lie on the source.
         RezIvur::BRect const& clip = m_outputArea.GetClip();
         auto addWorld = [&](double x, double y) {
-            double column = x, row = y;
-            if (!mapping.SourceWorldToSourcePixel(column, row))
-                return;
-            if (column < 0.0 || column > width || row < 0.0 || row > height)
-                return;
-            world.emplace_back(x, y);
+            if (IsOnSource(mapping, x, y, width, height))
+                world.emplace_back(x, y);
         };
         for (int i = 0; i <= kOutlinePoints; ++i)
         {
@@ -192,21 +200,44 @@ RezIvur::BRect BRasterTransformer::ComputeExtent(BPixelMapping const& mapping, i
                 addWorld(clip.GetMinX() + (i + 0.5) / kInteriorPoints * clip.GetWidth(),
                          clip.GetMinY() + (j + 0.5) / kInteriorPoints * clip.GetHeight());
     }
-    RezIvur::BRect extent(1.0, 0.0, 1.0, 0.0);
-    bool any = false;
-    for (RezIvur::BPoint const& point : world)
+    return world;
+}
+
+bool BRasterTransformer::IsOnSource(BPixelMapping const& mapping, double x, double y, int width, int height) const
+{
+    if (m_outputArea.HasClip() && !m_outputArea.GetClip().Contains(RezIvur::BPoint(x, y)))
+        return false;
+    double column = x, row = y;
+    if (!mapping.SourceWorldToSourcePixel(column, row))
+        return false;
+    return column >= -kEdgeTolerance && column <= width + kEdgeTolerance && row >= -kEdgeTolerance &&
+           row <= height + kEdgeTolerance;
+}
+
+RezIvur::BRect BRasterTransformer::ComputeExtent(BPixelMapping const& mapping, int width, int height) const
+{
+    std::vector<RezIvur::BPoint> target;
+    for (RezIvur::BPoint const& point : SampleSourceWorld(mapping, width, height))
     {
         double x = point.GetX(), y = point.GetY();
-        if (!mapping.SourceWorldToTargetWorld(x, y))
-            continue;
-        if (!any)
-            extent.Set(x, x, y, y);
-        else
-            extent.Include(RezIvur::BPoint(x, y));
-        any = true;
+        if (mapping.SourceWorldToTargetWorld(x, y))
+            target.emplace_back(x, y);
     }
-    if (!any)
+    // Where the target holds only over some latitudes, the extent ends at their edges: the samples
+    // beyond go, and the edges' own points that lie on the source come in.
+    BTargetDomain const domain(m_target);
+    domain.KeepInside(target);
+    for (RezIvur::BPoint const& edge : domain.GetEdgePoints(kDomainEdgePoints))
+    {
+        double x = edge.GetX(), y = edge.GetY();
+        if (mapping.TargetWorldToSourceWorld(x, y) && IsOnSource(mapping, x, y, width, height))
+            target.push_back(edge);
+    }
+    if (target.empty())
         Refuse(kInitializeLocation, L"No part of the source can be converted to the target system.");
+    RezIvur::BRect extent(target.front().GetX(), target.front().GetX(), target.front().GetY(), target.front().GetY());
+    for (RezIvur::BPoint const& point : target)
+        extent.Include(point);
     return extent;
 }
 
@@ -293,38 +324,37 @@ void BRasterTransformer::ResamplePart(Run& run, RezIvur::BIntRect const& part, R
         destinationStride < static_cast<std::size_t>(part.GetWidth()) * bytesPerSample)
         Refuse(kProcessLocation, L"The destination block has fewer planes or a shorter stride than it needs.");
 
+    unsigned char const* const* const inPlanes = sourcePlanes.empty() ? nullptr : sourcePlanes.data();
     int const rows = part.GetHeight();
     int const columns = part.GetWidth();
     run.background.resize(static_cast<std::size_t>(rows));
     int const rowsPerItem = std::max(1, rows / static_cast<int>(4 * run.pool.GetThreadCount()));
     std::size_t const items = static_cast<std::size_t>((rows + rowsPerItem - 1) / rowsPerItem);
+    int const chunk = std::min(columns, kColumnsPerChunk);
     run.pool.Run(items, [&](std::size_t item, unsigned int worker) {
         WorkerScratch& scratch = run.scratch[worker];
-        scratch.sourceX.resize(static_cast<std::size_t>(columns));
-        scratch.sourceY.resize(static_cast<std::size_t>(columns));
+        scratch.sourceX.resize(static_cast<std::size_t>(chunk));
+        scratch.sourceY.resize(static_cast<std::size_t>(chunk));
         int const first = static_cast<int>(item) * rowsPerItem;
         int const last = std::min(rows, first + rowsPerItem);
         for (int row = first; row < last; ++row)
         {
             int const y = part.top + row;
-            run.grid.FillRow(y, part.left, part.right, scratch.sourceX.data(), scratch.sourceY.data());
-            scratch.resampler.Prepare(m_resamplingType, scratch.sourceX.data(), scratch.sourceY.data(), columns, block);
-            run.background[static_cast<std::size_t>(row)] = scratch.resampler.GetBackground();
-            std::size_t const rowOffset = static_cast<std::size_t>(row) * destinationStride;
-            for (unsigned int plane = 0; plane < run.planes; ++plane)
+            std::vector<int>& background = run.background[static_cast<std::size_t>(row)];
+            background.clear();
+            for (int start = 0; start < columns; start += chunk)
             {
-                unsigned char* const out = destinationPlanes[plane] + rowOffset;
-                unsigned char const* const in = sourcePlanes.empty() ? nullptr : sourcePlanes[plane];
-                if (in == nullptr)
-                    continue;
-                if (run.depth == 8)
-                    scratch.resampler.Apply(in, out, run.maximum);
-                else if (run.depth == 16)
-                    scratch.resampler.Apply(reinterpret_cast<std::uint16_t const*>(in),
-                                            reinterpret_cast<std::uint16_t*>(out), run.maximum);
-                else
-                    scratch.resampler.Apply(reinterpret_cast<float const*>(in), reinterpret_cast<float*>(out),
-                                            run.maximum);
+                int const count = std::min(chunk, columns - start);
+                run.grid.FillRow(y, part.left + start, part.left + start + count - 1, scratch.sourceX.data(),
+                                 scratch.sourceY.data());
+                BRowPlanes const planes{inPlanes, destinationPlanes.data(), run.planes,
+                                        static_cast<std::size_t>(row) * destinationStride +
+                                            static_cast<std::size_t>(start) * bytesPerSample,
+                                        run.depth};
+                scratch.resampler.Resample(m_resamplingType, scratch.sourceX.data(), scratch.sourceY.data(), count,
+                                           block, planes, run.maximum);
+                for (int position : scratch.resampler.GetBackground())
+                    background.push_back(start + position);
             }
         }
     });
@@ -411,11 +441,16 @@ bool BRasterTransformer::Process()
 
     int const strip = static_cast<int>(std::clamp<std::uint32_t>(m_stripSize, 1, static_cast<std::uint32_t>(m_height)));
     unsigned long const total = static_cast<unsigned long>((m_height + strip - 1) / strip);
+    int preparedBottom = -1;
     for (unsigned long step = 0; step < total; ++step)
     {
         int const top = static_cast<int>(step) * strip;
         int const bottom = std::min(m_height - 1, top + strip - 1);
-        run.grid.Prepare(top, bottom, run.mappings, run.pool);
+        if (bottom > preparedBottom)
+        {
+            preparedBottom = std::min(m_height - 1, top + std::max(strip, kGridWindowRows) - 1);
+            run.grid.Prepare(top, preparedBottom, run.mappings, run.pool);
+        }
         std::int64_t const blockPixels = static_cast<std::int64_t>(bottom - top + 1) * m_width;
         if (!ProcessPart(run, RezIvur::BIntRect{0, m_width - 1, top, bottom}, GetSourceBoxCap(blockPixels)))
         {

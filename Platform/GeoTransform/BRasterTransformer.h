@@ -9,6 +9,7 @@
 #include "Platform/RezIvur/BImageWrite.h"
 #include "Platform/RezIvur/BIntRect.h"
 #include "Platform/RezIvur/BLayer.h"
+#include "Platform/RezIvur/BPoint.h"
 #include "Platform/RezIvur/BProgressReporter.h"
 #include "Platform/RezIvur/BRasterLayer.h"
 #include "Platform/RezIvur/BSharedPtr.h"
@@ -30,7 +31,8 @@ class BThreadPool;
 // system, strip by strip through the layers' images.
 //
 // Initialize() sets the destination up without touching a pixel: the extent covers the source's
-// densified outline and interior points (those that cannot be converted are dropped), snapped
+// densified outline and interior points (those that cannot be converted are dropped) inside the
+// target's domain (BTargetDomain), with the domain's edges where they cross the source, snapped
 // outward to whole multiples of the resolution, so the grids of every layer set up the same way
 // are sub-grids of one another; the size is lround(extent / resolution). For a geodetic target the
 // Y resolution arrives in metres and goes back to degrees at the central latitude
@@ -89,6 +91,8 @@ private:
     void CheckSetUp(RezIvur::BRasterLayer const*& source) const;
     void ResolveResolution(double& resolutionX, double& resolutionY) const;
     std::vector<PJ*> ResolveOperations(RezIvur::BGeoReference const& georeference);
+    std::vector<RezIvur::BPoint> SampleSourceWorld(BPixelMapping const& mapping, int width, int height) const;
+    bool IsOnSource(BPixelMapping const& mapping, double x, double y, int width, int height) const;
     RezIvur::BRect ComputeExtent(BPixelMapping const& mapping, int width, int height) const;
     bool ProcessPart(Run& run, RezIvur::BIntRect const& part, std::int64_t cap);
     void ResamplePart(Run& run, RezIvur::BIntRect const& part, RezIvur::BIntRect const& box);

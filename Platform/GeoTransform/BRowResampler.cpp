@@ -1,7 +1,7 @@
 #include "Platform/GeoTransform/BRowResampler.h"
 
-#include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 namespace GeoTransform
 {
@@ -14,9 +14,27 @@ constexpr std::int32_t kBilinearOne = 1 << kBilinearBits;
 constexpr int kBicubicBits = 10;
 constexpr std::int32_t kBicubicOne = 1 << kBicubicBits;
 
+template <class T> constexpr bool kIntegerSamples = std::is_integral_v<T>;
+// 16-bit products of two weights overflow 32 bits.
+template <class T> using Accumulator = std::conditional_t<sizeof(T) == 1, std::int32_t, std::int64_t>;
+
 int Clamp(int value, int low, int high)
 {
     return value < low ? low : (value > high ? high : value);
+}
+
+// lround for values that are never negative, without the library call.
+std::int32_t RoundFixed(double value)
+{
+    return static_cast<std::int32_t>(value + 0.5);
+}
+
+// floor of a value inside int's range (a position inside the image), by one truncation in place of
+// the general floor.
+int FloorToInt(double value)
+{
+    int const truncated = static_cast<int>(value);
+    return truncated - (value < truncated ? 1 : 0);
 }
 
 double Keys(double t)
@@ -45,211 +63,257 @@ void FixedWeights(double const weights[4], std::int32_t fixed[4])
     fixed[largest] += kBicubicOne - sum;
 }
 
-template <class T> T RoundToSample(std::int64_t value, int shift, double maximum)
+template <class T, class A> T RoundToSample(A value, int shift, A top)
 {
-    std::int64_t const half = std::int64_t(1) << (shift - 1);
-    std::int64_t rounded = (value + half) >> shift;
-    std::int64_t const top = static_cast<std::int64_t>(maximum);
+    A rounded = (value + (A(1) << (shift - 1))) >> shift;
     if (rounded < 0)
         rounded = 0;
     else if (rounded > top)
         rounded = top;
     return static_cast<T>(rounded);
 }
-} // namespace
 
-void BRowResampler::AddNearest(int position, double x, double y, BSourceBlock const& block)
+template <class T> struct Nearest
 {
-    int const column = Clamp(static_cast<int>(std::floor(x)), block.left, block.right) - block.left;
-    int const row = Clamp(static_cast<int>(std::floor(y)), block.top, block.bottom) - block.top;
-    m_positions.push_back(position);
-    m_offset.push_back(row * block.strideSamples + column);
-}
-
-void BRowResampler::AddBilinear(int position, double x, double y, BSourceBlock const& block)
-{
-    double const fx = x - 0.5, fy = y - 0.5;
-    double const floorX = std::floor(fx), floorY = std::floor(fy);
-    int const x0 = static_cast<int>(floorX), y0 = static_cast<int>(floorY);
-    int const c0 = Clamp(x0, block.left, block.right), c1 = Clamp(x0 + 1, block.left, block.right);
-    int const r0 = Clamp(y0, block.top, block.bottom), r1 = Clamp(y0 + 1, block.top, block.bottom);
-    double const wx = fx - floorX, wy = fy - floorY;
-    m_positions.push_back(position);
-    m_offset.push_back((r0 - block.top) * block.strideSamples + (c0 - block.left));
-    m_stepX.push_back(c1 - c0);
-    m_stepY.push_back((r1 - r0) * block.strideSamples);
-    m_weightX.push_back(static_cast<std::int32_t>(std::lround(wx * kBilinearOne)));
-    m_weightY.push_back(static_cast<std::int32_t>(std::lround(wy * kBilinearOne)));
-    m_floatWeightX.push_back(wx);
-    m_floatWeightY.push_back(wy);
-}
-
-void BRowResampler::AddBicubic(int position, double x, double y, BSourceBlock const& block)
-{
-    double const fx = x - 0.5, fy = y - 0.5;
-    double const floorX = std::floor(fx), floorY = std::floor(fy);
-    int const x0 = static_cast<int>(floorX), y0 = static_cast<int>(floorY);
-    double const tx = fx - floorX, ty = fy - floorY;
-    double weightsX[4], weightsY[4];
-    for (int i = 0; i < 4; ++i)
+    using Sample = T;
+    struct Taps
     {
-        weightsX[i] = Keys(tx - (i - 1));
-        weightsY[i] = Keys(ty - (i - 1));
-        m_columns.push_back(Clamp(x0 - 1 + i, block.left, block.right) - block.left);
-        m_rows.push_back((Clamp(y0 - 1 + i, block.top, block.bottom) - block.top) * block.strideSamples);
-        m_floatWeightX.push_back(weightsX[i]);
-        m_floatWeightY.push_back(weightsY[i]);
-    }
-    std::int32_t fixedX[4], fixedY[4];
-    FixedWeights(weightsX, fixedX);
-    FixedWeights(weightsY, fixedY);
-    m_weightX.insert(m_weightX.end(), fixedX, fixedX + 4);
-    m_weightY.insert(m_weightY.end(), fixedY, fixedY + 4);
-    m_positions.push_back(position);
-}
+        std::ptrdiff_t offset;
+    };
 
-void BRowResampler::Prepare(EResamplingType type, double const* sourceX, double const* sourceY, int count,
-                            BSourceBlock const& block)
+    static Taps Make(double x, double y, BSourceBlock const& block)
+    {
+        int const column = Clamp(FloorToInt(x), block.left, block.right) - block.left;
+        int const row = Clamp(FloorToInt(y), block.top, block.bottom) - block.top;
+        return {row * block.strideSamples + column};
+    }
+    static T Apply(T const* plane, Taps const& taps, Accumulator<T>) { return plane[taps.offset]; }
+};
+
+template <class T> struct Bilinear
 {
-    m_type = type;
-    m_background.clear();
-    m_positions.clear();
-    m_offset.clear();
-    m_stepX.clear();
-    m_stepY.clear();
-    m_columns.clear();
-    m_rows.clear();
-    m_weightX.clear();
-    m_weightY.clear();
-    m_floatWeightX.clear();
-    m_floatWeightY.clear();
-    bool const hasBlock = block.right >= block.left && block.bottom >= block.top;
+    using Sample = T;
+    // Integer samples: the four taps' fixed-point weights, products of 11-bit ones (exactly the sum
+    // of the two passes, row then column); floating-point ones: the fractions.
+    using Weight = std::conditional_t<kIntegerSamples<T>, Accumulator<T>, double>;
+    struct Taps
+    {
+        std::ptrdiff_t offset;
+        std::ptrdiff_t stepX;
+        std::ptrdiff_t stepY;
+        Weight w[4];
+    };
+
+    static Taps Make(double x, double y, BSourceBlock const& block)
+    {
+        double const fx = x - 0.5, fy = y - 0.5;
+        int const x0 = FloorToInt(fx), y0 = FloorToInt(fy);
+        double const floorX = x0, floorY = y0;
+        int const c0 = Clamp(x0, block.left, block.right), c1 = Clamp(x0 + 1, block.left, block.right);
+        int const r0 = Clamp(y0, block.top, block.bottom), r1 = Clamp(y0 + 1, block.top, block.bottom);
+        double const wx = fx - floorX, wy = fy - floorY;
+        Taps taps{(r0 - block.top) * block.strideSamples + (c0 - block.left), c1 - c0,
+                  (r1 - r0) * block.strideSamples, {}};
+        if constexpr (kIntegerSamples<T>)
+        {
+            Weight const right = RoundFixed(wx * kBilinearOne), lower = RoundFixed(wy * kBilinearOne);
+            Weight const left = kBilinearOne - right, upper = kBilinearOne - lower;
+            taps.w[0] = left * upper;
+            taps.w[1] = right * upper;
+            taps.w[2] = left * lower;
+            taps.w[3] = right * lower;
+        }
+        else
+        {
+            taps.w[0] = wx;
+            taps.w[1] = wy;
+        }
+        return taps;
+    }
+
+    static T Apply(T const* plane, Taps const& taps, Accumulator<T>)
+    {
+        T const* const tap = plane + taps.offset;
+        if constexpr (kIntegerSamples<T>)
+        {
+            // Weights that are not negative and sum to one keep the value inside the samples' range.
+            using A = Accumulator<T>;
+            A const value = A(tap[0]) * taps.w[0] + A(tap[taps.stepX]) * taps.w[1] + A(tap[taps.stepY]) * taps.w[2] +
+                            A(tap[taps.stepY + taps.stepX]) * taps.w[3];
+            return static_cast<T>((value + (A(1) << (2 * kBilinearBits - 1))) >> (2 * kBilinearBits));
+        }
+        else
+        {
+            double const wx = taps.w[0], wy = taps.w[1];
+            double const upper = tap[0] * (1.0 - wx) + tap[taps.stepX] * wx;
+            double const lower = tap[taps.stepY] * (1.0 - wx) + tap[taps.stepY + taps.stepX] * wx;
+            return static_cast<T>(upper * (1.0 - wy) + lower * wy);
+        }
+    }
+};
+
+template <class T> struct Bicubic
+{
+    using Sample = T;
+    using Weight = std::conditional_t<kIntegerSamples<T>, std::int32_t, double>;
+    struct Taps
+    {
+        std::ptrdiff_t columns[4];
+        std::ptrdiff_t rows[4];
+        Weight wx[4];
+        Weight wy[4];
+    };
+
+    static Taps Make(double x, double y, BSourceBlock const& block)
+    {
+        double const fx = x - 0.5, fy = y - 0.5;
+        int const x0 = FloorToInt(fx), y0 = FloorToInt(fy);
+        double const floorX = x0, floorY = y0;
+        double const tx = fx - floorX, ty = fy - floorY;
+        Taps taps;
+        double weightsX[4], weightsY[4];
+        for (int i = 0; i < 4; ++i)
+        {
+            weightsX[i] = Keys(tx - (i - 1));
+            weightsY[i] = Keys(ty - (i - 1));
+            taps.columns[i] = Clamp(x0 - 1 + i, block.left, block.right) - block.left;
+            taps.rows[i] = (Clamp(y0 - 1 + i, block.top, block.bottom) - block.top) * block.strideSamples;
+        }
+        if constexpr (kIntegerSamples<T>)
+        {
+            FixedWeights(weightsX, taps.wx);
+            FixedWeights(weightsY, taps.wy);
+        }
+        else
+        {
+            for (int i = 0; i < 4; ++i)
+            {
+                taps.wx[i] = weightsX[i];
+                taps.wy[i] = weightsY[i];
+            }
+        }
+        return taps;
+    }
+
+    static T Apply(T const* plane, Taps const& taps, Accumulator<T> top)
+    {
+        using A = std::conditional_t<kIntegerSamples<T>, Accumulator<T>, double>;
+        A value = 0;
+        for (int j = 0; j < 4; ++j)
+        {
+            T const* const line = plane + taps.rows[j];
+            A const sum = A(line[taps.columns[0]]) * A(taps.wx[0]) + A(line[taps.columns[1]]) * A(taps.wx[1]) +
+                          A(line[taps.columns[2]]) * A(taps.wx[2]) + A(line[taps.columns[3]]) * A(taps.wx[3]);
+            value += sum * A(taps.wy[j]);
+        }
+        if constexpr (kIntegerSamples<T>)
+            return RoundToSample<T>(value, 2 * kBicubicBits, top);
+        else
+            return static_cast<T>(value);
+    }
+};
+
+// One pass over the row; Planes is the plane count, or 0 for any count.
+template <class Kernel, int Planes>
+void ResampleRow(double const* sourceX, double const* sourceY, int count, BSourceBlock const& block,
+                 BRowPlanes const& planes, Accumulator<typename Kernel::Sample> top, std::vector<int>& background)
+{
+    using T = typename Kernel::Sample;
+    // The plane pointers in registers, out of the loop, when their count is known.
+    T const* in[Planes > 0 ? Planes : 1] = {};
+    T* out[Planes > 0 ? Planes : 1] = {};
+    if constexpr (Planes > 0)
+        for (int plane = 0; plane < Planes; ++plane)
+        {
+            in[plane] = reinterpret_cast<T const*>(planes.in[plane]);
+            out[plane] = reinterpret_cast<T*>(planes.out[plane] + planes.outOffset);
+        }
+    // A copy the stores to the rows cannot alias, so that it stays in registers.
+    BSourceBlock const local = block;
+    double const width = local.imageWidth, height = local.imageHeight;
     for (int position = 0; position < count; ++position)
     {
         double const x = sourceX[position], y = sourceY[position];
         // NaN fails both comparisons and so lands here too.
-        if (!hasBlock || !(x >= 0.0 && x < block.imageWidth && y >= 0.0 && y < block.imageHeight))
+        if (!(x >= 0.0 && x < width && y >= 0.0 && y < height))
         {
-            m_background.push_back(position);
+            background.push_back(position);
             continue;
         }
-        switch (type)
-        {
-        case kBilinear:
-            AddBilinear(position, x, y, block);
-            break;
-        case kBicubic:
-            AddBicubic(position, x, y, block);
-            break;
-        default:
-            AddNearest(position, x, y, block);
-            break;
-        }
+        typename Kernel::Taps const taps = Kernel::Make(x, y, local);
+        if constexpr (Planes > 0)
+            for (int plane = 0; plane < Planes; ++plane)
+                out[plane][position] = Kernel::Apply(in[plane], taps, top);
+        else
+            for (unsigned int plane = 0; plane < planes.count; ++plane)
+                reinterpret_cast<T*>(planes.out[plane] + planes.outOffset)[position] =
+                    Kernel::Apply(reinterpret_cast<T const*>(planes.in[plane]), taps, top);
     }
 }
 
-template <class T, class Accumulator, int Shift>
-void BRowResampler::ApplyInteger(T const* plane, T* out, double maximum) const
+template <class Kernel>
+void ResampleRowOfAnyPlanes(double const* sourceX, double const* sourceY, int count, BSourceBlock const& block,
+                            BRowPlanes const& planes, Accumulator<typename Kernel::Sample> top,
+                            std::vector<int>& background)
 {
-    std::size_t const count = m_positions.size();
-    int const* const positions = m_positions.data();
-    if (m_type == kNearestNeighbour)
+    switch (planes.count)
     {
-        std::ptrdiff_t const* const offsets = m_offset.data();
-        for (std::size_t k = 0; k < count; ++k)
-            out[positions[k]] = plane[offsets[k]];
+    case 1:
+        ResampleRow<Kernel, 1>(sourceX, sourceY, count, block, planes, top, background);
+        break;
+    case 3:
+        ResampleRow<Kernel, 3>(sourceX, sourceY, count, block, planes, top, background);
+        break;
+    case 4:
+        ResampleRow<Kernel, 4>(sourceX, sourceY, count, block, planes, top, background);
+        break;
+    default:
+        ResampleRow<Kernel, 0>(sourceX, sourceY, count, block, planes, top, background);
+        break;
+    }
+}
+} // namespace
+
+template <class T>
+void BRowResampler::Dispatch(EResamplingType type, double const* sourceX, double const* sourceY, int count,
+                             BSourceBlock const& block, BRowPlanes const& planes, double maximum)
+{
+    m_background.clear();
+    if (block.right < block.left || block.bottom < block.top)
+    {
+        for (int position = 0; position < count; ++position)
+            m_background.push_back(position);
         return;
     }
-    if (m_type == kBilinear)
+    Accumulator<T> const top = kIntegerSamples<T> ? static_cast<Accumulator<T>>(maximum) : Accumulator<T>(0);
+    switch (type)
     {
-        for (std::size_t k = 0; k < count; ++k)
-        {
-            T const* const tap = plane + m_offset[k];
-            std::ptrdiff_t const stepX = m_stepX[k], stepY = m_stepY[k];
-            Accumulator const wx = m_weightX[k], wy = m_weightY[k];
-            Accumulator const upper = tap[0] * (kBilinearOne - wx) + tap[stepX] * wx;
-            Accumulator const lower = tap[stepY] * (kBilinearOne - wx) + tap[stepY + stepX] * wx;
-            Accumulator const value = upper * (kBilinearOne - wy) + lower * wy;
-            out[positions[k]] = RoundToSample<T>(value, 2 * kBilinearBits, maximum);
-        }
-        return;
-    }
-    for (std::size_t k = 0; k < count; ++k)
-    {
-        std::ptrdiff_t const* const columns = &m_columns[4 * k];
-        std::ptrdiff_t const* const rows = &m_rows[4 * k];
-        std::int32_t const* const wx = &m_weightX[4 * k];
-        std::int32_t const* const wy = &m_weightY[4 * k];
-        Accumulator value = 0;
-        for (int j = 0; j < 4; ++j)
-        {
-            T const* const line = plane + rows[j];
-            Accumulator const sum = line[columns[0]] * Accumulator(wx[0]) + line[columns[1]] * Accumulator(wx[1]) +
-                                    line[columns[2]] * Accumulator(wx[2]) + line[columns[3]] * Accumulator(wx[3]);
-            value += sum * wy[j];
-        }
-        out[positions[k]] = RoundToSample<T>(value, Shift, maximum);
+    case kBilinear:
+        ResampleRowOfAnyPlanes<Bilinear<T>>(sourceX, sourceY, count, block, planes, top, m_background);
+        break;
+    case kBicubic:
+        ResampleRowOfAnyPlanes<Bicubic<T>>(sourceX, sourceY, count, block, planes, top, m_background);
+        break;
+    default:
+        ResampleRowOfAnyPlanes<Nearest<T>>(sourceX, sourceY, count, block, planes, top, m_background);
+        break;
     }
 }
 
-void BRowResampler::Apply(std::uint8_t const* plane, std::uint8_t* out, double maximum) const
+void BRowResampler::Resample(EResamplingType type, double const* sourceX, double const* sourceY, int count,
+                             BSourceBlock const& block, BRowPlanes const& planes, double maximum)
 {
-    ApplyInteger<std::uint8_t, std::int32_t, 2 * kBicubicBits>(plane, out, maximum);
-}
-
-void BRowResampler::Apply(std::uint16_t const* plane, std::uint16_t* out, double maximum) const
-{
-    ApplyInteger<std::uint16_t, std::int64_t, 2 * kBicubicBits>(plane, out, maximum);
-}
-
-void BRowResampler::Apply(float const* plane, float* out, double) const
-{
-    std::size_t const count = m_positions.size();
-    int const* const positions = m_positions.data();
-    if (m_type == kNearestNeighbour)
-    {
-        for (std::size_t k = 0; k < count; ++k)
-            out[positions[k]] = plane[m_offset[k]];
-        return;
-    }
-    if (m_type == kBilinear)
-    {
-        for (std::size_t k = 0; k < count; ++k)
-        {
-            float const* const tap = plane + m_offset[k];
-            std::ptrdiff_t const stepX = m_stepX[k], stepY = m_stepY[k];
-            double const wx = m_floatWeightX[k], wy = m_floatWeightY[k];
-            double const upper = tap[0] * (1.0 - wx) + tap[stepX] * wx;
-            double const lower = tap[stepY] * (1.0 - wx) + tap[stepY + stepX] * wx;
-            out[positions[k]] = static_cast<float>(upper * (1.0 - wy) + lower * wy);
-        }
-        return;
-    }
-    for (std::size_t k = 0; k < count; ++k)
-    {
-        std::ptrdiff_t const* const columns = &m_columns[4 * k];
-        std::ptrdiff_t const* const rows = &m_rows[4 * k];
-        double const* const wx = &m_floatWeightX[4 * k];
-        double const* const wy = &m_floatWeightY[4 * k];
-        double value = 0.0;
-        for (int j = 0; j < 4; ++j)
-        {
-            float const* const line = plane + rows[j];
-            value += (line[columns[0]] * wx[0] + line[columns[1]] * wx[1] + line[columns[2]] * wx[2] +
-                      line[columns[3]] * wx[3]) *
-                     wy[j];
-        }
-        out[positions[k]] = static_cast<float>(value);
-    }
+    if (planes.bitsPerSample == 16)
+        Dispatch<std::uint16_t>(type, sourceX, sourceY, count, block, planes, maximum);
+    else if (planes.bitsPerSample == 32)
+        Dispatch<float>(type, sourceX, sourceY, count, block, planes, maximum);
+    else
+        Dispatch<std::uint8_t>(type, sourceX, sourceY, count, block, planes, maximum);
 }
 
 std::size_t BRowResampler::GetMemoryBytes() const
 {
-    return (m_background.capacity() + m_positions.capacity()) * sizeof(int) +
-           (m_offset.capacity() + m_stepY.capacity() + m_columns.capacity() + m_rows.capacity()) *
-               sizeof(std::ptrdiff_t) +
-           (m_stepX.capacity() + m_weightX.capacity() + m_weightY.capacity()) * sizeof(std::int32_t) +
-           (m_floatWeightX.capacity() + m_floatWeightY.capacity()) * sizeof(double);
+    return m_background.capacity() * sizeof(int);
 }
 
 } // namespace GeoTransform

@@ -21,45 +21,40 @@ struct BSourceBlock
     int imageHeight = 0;
 };
 
-// Resamples one destination row: Prepare computes the taps and weights of every pixel once from
-// its source position (pixel centres at +0.5, taps clamped to the source's edges), then Apply runs
-// one tight loop per plane. Weights are fixed-point for integer samples, rounded to the nearest
-// value; bicubic is Keys' kernel with a = -0.5.
+// The planes of one row: in[p] is plane p of the loaded block, out[p] + outOffset (in bytes) plane
+// p's destination row; samples of bitsPerSample bits (8 and 16: unsigned integers, 32: float).
+struct BRowPlanes
+{
+    unsigned char const* const* in = nullptr;
+    unsigned char* const* out = nullptr;
+    unsigned int count = 0;
+    std::size_t outOffset = 0;
+    unsigned int bitsPerSample = 8;
+};
+
+// Resamples one destination row into every plane at once: the taps and weights of each pixel come
+// from its source position (pixel centres at +0.5, taps clamped to the block's edges) and serve
+// all its planes before the next pixel, so nothing per pixel is stored between the two. Weights
+// are fixed-point for integer samples, rounded to the nearest value; bicubic is Keys' kernel with
+// a = -0.5. The loops are specialised for one, three and four planes.
 class BRowResampler
 {
 public:
-    // A pixel whose source position is unknown or outside the source image is background.
-    void Prepare(EResamplingType type, double const* sourceX, double const* sourceY, int count,
-                 BSourceBlock const& block);
-    // Positions (0 to count - 1) of the background pixels of the prepared row.
+    // A pixel whose source position is unknown or outside the source image is background and is
+    // not written.
+    void Resample(EResamplingType type, double const* sourceX, double const* sourceY, int count,
+                  BSourceBlock const& block, BRowPlanes const& planes, double maximum);
+    // Positions (0 to count - 1) of the background pixels of the last row.
     std::vector<int> const& GetBackground() const { return m_background; }
-    // Writes out[position] for every pixel that is not background.
-    void Apply(std::uint8_t const* plane, std::uint8_t* out, double maximum) const;
-    void Apply(std::uint16_t const* plane, std::uint16_t* out, double maximum) const;
-    void Apply(float const* plane, float* out, double maximum) const;
 
     std::size_t GetMemoryBytes() const;
 
 private:
-    template <class T, class Accumulator, int Shift> void ApplyInteger(T const* plane, T* out, double maximum) const;
-    void AddNearest(int position, double x, double y, BSourceBlock const& block);
-    void AddBilinear(int position, double x, double y, BSourceBlock const& block);
-    void AddBicubic(int position, double x, double y, BSourceBlock const& block);
+    template <class T>
+    void Dispatch(EResamplingType type, double const* sourceX, double const* sourceY, int count,
+                  BSourceBlock const& block, BRowPlanes const& planes, double maximum);
 
-    EResamplingType m_type = kNearestNeighbour;
     std::vector<int> m_background;
-    std::vector<int> m_positions;
-    // Nearest: the sample. Bilinear: the top-left tap, with the steps to the right and lower taps.
-    std::vector<std::ptrdiff_t> m_offset;
-    std::vector<std::int32_t> m_stepX;
-    std::vector<std::ptrdiff_t> m_stepY;
-    // Bicubic: four column offsets and four row offsets per pixel.
-    std::vector<std::ptrdiff_t> m_columns;
-    std::vector<std::ptrdiff_t> m_rows;
-    std::vector<std::int32_t> m_weightX;
-    std::vector<std::int32_t> m_weightY;
-    std::vector<double> m_floatWeightX;
-    std::vector<double> m_floatWeightY;
 };
 
 } // namespace GeoTransform

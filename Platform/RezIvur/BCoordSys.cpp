@@ -416,6 +416,55 @@ BPoint BCoordSys::ConvertFromGeodetic(BPoint const& point) const
     return Transform(operation.Get(), point, PJ_INV, "BCoordSys::ConvertFromGeodetic");
 }
 
+namespace
+{
+void TransformAll(PJ* operation, PJ_DIRECTION direction, std::vector<BPoint>& points, std::vector<bool>& converted)
+{
+    converted.assign(points.size(), false);
+    for (std::size_t i = 0; i < points.size(); ++i)
+    {
+        proj_errno_reset(operation);
+        PJ_COORD const result = proj_trans(operation, direction, proj_coord(points[i].GetX(), points[i].GetY(), 0.0, 0.0));
+        if (proj_errno(operation) != 0 || !std::isfinite(result.xy.x) || !std::isfinite(result.xy.y) ||
+            result.xy.x == HUGE_VAL || result.xy.y == HUGE_VAL)
+            continue;
+        points[i] = BPoint(result.xy.x, result.xy.y, points[i].GetZ());
+        converted[i] = true;
+    }
+    proj_errno_reset(operation);
+}
+} // namespace
+
+namespace
+{
+void ConvertAll(PJ* crs, bool geodetic, PJ_DIRECTION direction, std::vector<BPoint>& points,
+                std::vector<bool>& converted)
+{
+    if (geodetic)
+    {
+        converted.assign(points.size(), true);
+        return;
+    }
+    Kozavir::CProjObject const operation = OperationToGeodetic(crs);
+    if (!operation)
+        throw BKozavirException(direction == PJ_FWD ? L"BCoordSys::ConvertToGeodetic" : L"BCoordSys::ConvertFromGeodetic",
+                                EngineErrorText("No conversion between the system and geodetic."));
+    TransformAll(operation.Get(), direction, points, converted);
+}
+} // namespace
+
+void BCoordSys::ConvertToGeodetic(std::vector<BPoint>& points, std::vector<bool>& converted) const
+{
+    PJ* const crs = RequireValid("BCoordSys::ConvertToGeodetic");
+    ConvertAll(crs, GetType() == kGeodeticCoordSys, PJ_FWD, points, converted);
+}
+
+void BCoordSys::ConvertFromGeodetic(std::vector<BPoint>& points, std::vector<bool>& converted) const
+{
+    PJ* const crs = RequireValid("BCoordSys::ConvertFromGeodetic");
+    ConvertAll(crs, GetType() == kGeodeticCoordSys, PJ_INV, points, converted);
+}
+
 BRect BCoordSys::ConvertToGeodetic(BRect const& rect) const
 {
     PJ* const crs = RequireValid("BCoordSys::ConvertToGeodetic");

@@ -74,6 +74,11 @@ public:
     // BKozavirException when a point cannot be converted.
     BPoint ConvertToGeodetic(BPoint const& point) const;
     BPoint ConvertFromGeodetic(BPoint const& point) const;
+    // Many points in place through one conversion; converted[i] is false where points[i] cannot be
+    // converted (and is left as it was). Throws BKozavirException as the single-point forms do when
+    // there is no conversion.
+    void ConvertToGeodetic(std::vector<BPoint>& points, std::vector<bool>& converted) const;
+    void ConvertFromGeodetic(std::vector<BPoint>& points, std::vector<bool>& converted) const;
     // The bounding box in degrees of the rectangle's outline (densified edges).
     BRect ConvertToGeodetic(BRect const& rect) const;
 

@@ -26,6 +26,7 @@
 #include "Core/General/CDocument.h"
 #include "Core/General/CDocumentList.h"
 #include "Core/General/CGeoreferenceFile.h"
+#include "Plugins/Reprojection/CEditorSizeLimit.h"
 #include "Plugins/Reprojection/CImageReader.h"
 #include "Plugins/Reprojection/CImageWriter.h"
 #include "Platform/RezIvur/BCoordTransformSettings.h"
@@ -363,11 +364,42 @@ bool CReprojectionFilter::Execute(CTransformationData const& data)
     Core::CDocument const* const document = Core::CDocumentList::Get()->GetCurrentDocument();
     if (document != nullptr && document->IsGeoreferenced())
         m_sourceGeoreference = *document->GetGeoreference();
+    if (!DestinationFits())
+        return false;
     Common::Photoshop::CPIActionRef reference(true);
     reference.PutIdentifier('Dcmn', static_cast<uint32_t>(CDocumentDesc::GetCurrentDocumentID()));
     int32_t const result = Common::Photoshop::CPSActionControl::SuspendHistory(
         SuspendHistoryCallback, this, Common::CString("Transform"), reference.Get());
     return result == 0;
+}
+
+bool CReprojectionFilter::DestinationFits()
+{
+    try
+    {
+        double resolution = 0.0, canvasWidth = 0.0, canvasHeight = 0.0;
+        CImageDesc::GetCanvasGeometryByID(kCurrentDocument, &resolution, &canvasWidth, &canvasHeight);
+        Initialize(0, 0, static_cast<int>(std::lround(canvasWidth)), static_cast<int>(std::lround(canvasHeight)));
+        int width = 0, height = 0;
+        GetDestinationSize(width, height);
+        if (CEditorSizeLimit::Holds(width, height))
+            return true;
+        QString const text =
+            QObject::tr("The transformed image would be %1 x %2 pixels, more than the editor holds (%3 pixels a side, "
+                        "%4 pixels in all). A pixel size of %5 or more would fit.")
+                .arg(width)
+                .arg(height)
+                .arg(CEditorSizeLimit::kLargestSide)
+                .arg(CEditorSizeLimit::kLargestArea)
+                .arg(CEditorSizeLimit::FittingPixelSize(width, height, m_data.GetPixelSizeY()), 0, 'g', 6);
+        Common::GUI::CSafeMessageBox::critical(Common::kProductName(), Common::CString(text),
+                                               Common::GUI::CMessageBox::Ok);
+    }
+    catch (std::exception const& error)
+    {
+        ShowCritical(error);
+    }
+    return false;
 }
 
 int32_t CReprojectionFilter::SuspendHistoryCallback(void* filter)

@@ -47,7 +47,8 @@ public:
 
     // Reprojects the current document by `data` as one History state "Transform": true when the
     // editor reported success, with the document's new georeference in m_destinationGeoreference.
-    // After false the document is as it was. Editor errors other than a cancel throw.
+    // After false the document is as it was. A destination larger than the editor holds is refused
+    // before anything is changed. Editor errors other than a cancel throw.
     bool Execute(CTransformationData const& data);
     // The editor's call inside the History state: Execute() on the filter; 0, or -128 on any error.
     static int32_t SuspendHistoryCallback(void* filter);
@@ -90,6 +91,9 @@ public:
     RezIvur::BSharedPtr<RezIvur::BImage> m_writer;
 
 private:
+    // Sets the transformer up for the whole canvas and answers whether the editor can hold the
+    // destination; otherwise (or when it cannot be set up) shows the critical box that says why.
+    bool DestinationFits();
     void MergeRasterLayers();
     void ReprojectRasterLayers();
     void ReprojectTextLayers();

@@ -110,6 +110,7 @@ struct Comparison
     int compared = 0;
     int worst = 0;
     int differing = 0;
+    int aboveOne = 0;
 };
 
 Comparison Compare(GDALCase const& c, Raster const& ours, Raster const& theirs, RezIvur::BCoordTransform const& transform,
@@ -146,6 +147,7 @@ Comparison Compare(GDALCase const& c, Raster const& ours, Raster const& theirs, 
                     std::abs(int(ours.At<std::uint8_t>(plane, x, y)) - int(theirs.At<std::uint8_t>(plane, x, y)));
                 result.worst = std::max(result.worst, difference);
                 result.differing += difference != 0;
+                result.aboveOne += difference > 1;
             }
         }
     return result;
@@ -196,4 +198,41 @@ TEST(RasterTransformerAgainstGDALWarp, TheKernelsMatchGDALsOnTheSameGridAndOpera
                 << c.name << " " << kernel.gdalName << ": " << result.differing << " samples differ";
         }
     }
+}
+
+// Sharp horizontal edges where Web Mercator stretches the map most, on the world map's own grid (a
+// 2048-wide world to its pixel at the equator): the positions of the coordinate grid stay close
+// enough to the exact ones that the edges land where GDAL puts them, inside the compare script's
+// rule (at most 1% of samples more than one level apart, none more than 8).
+TEST(RasterTransformerAgainstGDALWarp, SharpEdgesAtHighLatitudesLandWhereGDALPutsThem)
+{
+    double const pixel = 360.0 / 2048.0;
+    GDALCase const c{"4326 to 3857 at high latitudes", "4326", "3857", {-30.0, pixel, 0.0, 84.9, 0.0, -pixel},
+                     341, 255, 40075016.685578488 / 2048.0, 0.0};
+    BSharedPtr<RezIvur::BCoordSys> const source = Epsg(c.sourceCode), target = Epsg(c.targetCode);
+    BSharedPtr<RezIvur::BCoordTransform const> const transform(
+        new RezIvur::BCoordTransform(source, target, RezIvur::BCoordTransformSettings(), true));
+    char const* const text =
+        proj_as_proj_string(Kozavir::CProjContext::Get(), transform->GetOperation(), PJ_PROJ_5, nullptr);
+    ASSERT_NE(text, nullptr);
+    Raster raster(c.width, c.height, 3, 8);
+    raster.Fill<std::uint8_t>([](int plane, int x, int y) { return ((y + plane) / 3 + x / 17) % 2 != 0 ? 240 : 10; });
+    double const* g = c.geoTransform;
+    Setting setting;
+    setting.resampling = GeoTransform::kBilinear;
+    setting.resolutionX = setting.resolutionY = c.resolution;
+    setting.transforms = {transform};
+    auto transformer = Initialized(SourceLayer(raster, Georeference(source, g[1], g[2], g[0], g[4], g[5], g[3])), target,
+                                   setting);
+    Raster const ours = Processed(*transformer, raster);
+    double originX, originY, resolutionX, resolutionY;
+    DestinationGrid(*transformer, originX, originY, resolutionX, resolutionY);
+    double const te[4] = {originX, originY - ours.height * resolutionY, originX + ours.width * resolutionX, originY};
+    Raster const theirs = Warp(c, raster, text, te, ours.width, ours.height, "bilinear");
+    Comparison const result =
+        Compare(c, ours, theirs, *transform, originX, originY, resolutionX, resolutionY, false);
+    ASSERT_GT(result.compared, ours.width * ours.height / 3);
+    EXPECT_LE(result.worst, 8);
+    EXPECT_LE(result.aboveOne, 3 * result.compared / 100)
+        << result.aboveOne << " of " << 3 * result.compared << " samples more than one level apart";
 }

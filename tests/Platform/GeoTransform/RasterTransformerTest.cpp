@@ -176,6 +176,67 @@ TEST(RasterTransformerInvariants, TheDestinationCoversTheCornersWithinOnePixelAn
     EXPECT_NEAR(std::remainder(mbr.GetMaxY(), 25000.0), 0.0, 1e-6);
 }
 
+// Where the target holds only over some latitudes the destination ends at them: Web Mercator's
+// square world, a polar system's cap; a source wholly outside is refused.
+TEST(RasterTransformerInvariants, TheDestinationCoversWhereTheTargetHoldsAndTheSourceHasData)
+{
+    double const kSquare = 20037508.342789244;
+    // lon 0 (and 90) at 60 N in the Arctic polar stereographic system.
+    double const kCap = 3333134.0276302794;
+    struct DomainCase
+    {
+        char const* name;
+        char const* target;
+        double west, north, south;
+        double resolution;
+        double minX, maxX, minY, maxY;
+    } const cases[] = {
+        {"the whole world to Web Mercator", "3857", -180.0, 90.0, -90.0, 20000.0, -kSquare, kSquare, -kSquare, kSquare},
+        {"the northern half to Web Mercator", "3857", -180.0, 90.0, 0.0, 20000.0, -kSquare, kSquare, 0.0, kSquare},
+        {"a map cut inside the square world keeps its own edges", "3857", -180.0, 60.0, -60.0, 20000.0, -kSquare,
+         kSquare, -8399737.889818357, 8399737.889818357},
+        {"the whole world to the Arctic", "3995", -180.0, 90.0, -90.0, 10000.0, -kCap, kCap, -kCap, kCap},
+        {"the eastern half to the Arctic", "3995", 0.0, 90.0, -90.0, 10000.0, 0.0, kCap, -kCap, kCap},
+    };
+    for (DomainCase const& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        double const pixel = 0.5;
+        int const width = static_cast<int>(std::lround((c.west == 0.0 ? 180.0 : 360.0) / pixel));
+        int const height = static_cast<int>(std::lround((c.north - c.south) / pixel));
+        Raster raster(width, height, 1, 8);
+        Setting setting;
+        setting.resolutionX = setting.resolutionY = c.resolution;
+        auto transformer = Initialized(
+            SourceLayer(raster, Georeference(Epsg("4326"), pixel, 0.0, c.west, 0.0, -pixel, c.north)), Epsg(c.target),
+            setting);
+        RezIvur::BRect const mbr = transformer->m_destinationLayer->GetMBR();
+        // Snapped outward to whole pixels, no further.
+        EXPECT_LE(mbr.GetMinX(), c.minX + 1e-3);
+        EXPECT_GT(mbr.GetMinX(), c.minX - c.resolution);
+        EXPECT_GE(mbr.GetMaxX(), c.maxX - 1e-3);
+        EXPECT_LT(mbr.GetMaxX(), c.maxX + c.resolution);
+        EXPECT_LE(mbr.GetMinY(), c.minY + 1e-3);
+        EXPECT_GT(mbr.GetMinY(), c.minY - c.resolution);
+        EXPECT_GE(mbr.GetMaxY(), c.maxY - 1e-3);
+        EXPECT_LT(mbr.GetMaxY(), c.maxY + c.resolution);
+    }
+
+    Raster antarctic(720, 40, 1, 8);
+    Setting setting;
+    setting.resolutionX = setting.resolutionY = 10000.0;
+    try
+    {
+        Initialized(SourceLayer(antarctic, Georeference(Epsg("4326"), 0.5, 0.0, -180.0, 0.0, -0.5, -70.0)),
+                    Epsg("3995"), setting);
+        ADD_FAILURE() << "a source wholly outside the target's domain was accepted";
+    }
+    catch (GeoTransform::BRasterTransformerException const& error)
+    {
+        EXPECT_NE(std::string(error.what()).find("No part of the source"), std::string::npos) << error.what();
+    }
+}
+
 TEST(RasterTransformerInvariants, ALayerOfTheCanvasLandsOnWholeCanvasPixels)
 {
     Raster canvas(240, 480, 1, 8);
