@@ -12,6 +12,25 @@ namespace ORV::Reprojection
 
 using Common::Photoshop::CReadChannelDesc;
 
+namespace
+{
+// Whether every byte is 255, in runs without an early exit that the compiler vectorises.
+bool AllOpaque(unsigned char const* bytes, std::size_t count)
+{
+    constexpr std::size_t kRun = 256;
+    std::size_t at = 0;
+    for (; at + kRun <= count; at += kRun)
+    {
+        unsigned char all = 255;
+        for (std::size_t k = 0; k < kRun; ++k)
+            all &= bytes[at + k];
+        if (all != 255)
+            return false;
+    }
+    return std::all_of(bytes + at, bytes + count, [](unsigned char v) { return v == 255; });
+}
+} // namespace
+
 CImageReader::CImageReader(int width, int height, int resampling)
     : RezIvur::BImageRead(width, height), m_resampling(resampling)
 {
@@ -120,7 +139,7 @@ bool CImageReader::Load(RezIvur::BIntRect const& block)
         if (m_fullyOpaque && transparency != nullptr)
         {
             std::size_t const count = static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows);
-            m_fullyOpaque = std::all_of(transparency, transparency + count, [](unsigned char v) { return v == 255; });
+            m_fullyOpaque = AllOpaque(transparency, count);
         }
     }
 
