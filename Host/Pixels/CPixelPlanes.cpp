@@ -303,11 +303,22 @@ CPixelPlanes CPixelPlanes::Cropped(CPixelRect const& area, std::vector<double> c
             result.m_planes[static_cast<std::size_t>(plane)] = std::move(described);
             continue;
         }
-        if (fromX >= toX)
+        int32_t const fromY = std::max(area.top, 0);
+        int32_t const toY = std::min(area.bottom, m_height);
+        if (fromX >= toX || fromY >= toY)
             continue;
-        for (int32_t y = std::max(area.top, 0); y < std::min(area.bottom, m_height); ++y)
-            std::memcpy(result.SampleAt(plane, fromX - area.left, y - area.top), SampleAt(plane, fromX, y),
-                        static_cast<std::size_t>(toX - fromX) * bps);
+        uint8_t* const target = result.WritablePlane(plane);
+        std::size_t const targetRowBytes = static_cast<std::size_t>(result.m_width) * bps;
+        std::size_t const rowBytes = static_cast<std::size_t>(toX - fromX) * bps;
+        CSharedPlane::Rows const rows = RowsOf(plane);
+        CRowBands::Run(toY - fromY, static_cast<std::size_t>(toX - fromX),
+                       [&](int32_t first, int32_t last)
+                       {
+                           for (int32_t y = fromY + first; y < fromY + last; ++y)
+                               std::memcpy(target + static_cast<std::size_t>(y - area.top) * targetRowBytes +
+                                               static_cast<std::size_t>(fromX - area.left) * bps,
+                                           rows.Row(y) + static_cast<std::size_t>(fromX) * bps, rowBytes);
+                       });
     }
     return result;
 }
