@@ -32,6 +32,9 @@ bool AllOpaque(unsigned char const* bytes, std::size_t count)
 
 // A layer of fewer pixels is read block by block: its blocks cost little either way.
 constexpr int64_t kWholeLayerMinimumPixels = int64_t{4} * 1024 * 1024;
+// A layer is read whole once its blocks have taken this many times its pixels: only then do they
+// overlap enough to pay for the copy.
+constexpr int64_t kWholeLayerAfterReads = 2;
 // The most bytes the planes of a layer read whole may take.
 constexpr int64_t kWholeLayerMaximumBytes = int64_t{256} * 1024 * 1024;
 } // namespace
@@ -57,6 +60,7 @@ void CImageReader::Init(ReadChannelDesc const* composite, ReadChannelDesc const*
     m_rowBytes = m_rowStride = static_cast<std::size_t>(m_bytesPerSample) * static_cast<std::size_t>(m_width);
     m_fullyOpaque = true;
     m_window = EWindow::kUndecided;
+    m_blockPixels = 0;
     m_wholeLayerOpaque = true;
     std::fill(std::begin(m_wholePlanes), std::end(m_wholePlanes), nullptr);
     m_wholeTransparency = nullptr;
@@ -106,11 +110,14 @@ void CImageReader::UpdateColorBehindTransparency(int width, int height, int dept
         }
 }
 
+int64_t CImageReader::LayerPixels() const
+{
+    return static_cast<int64_t>(m_layerBound.right - m_layerBound.left) * static_cast<int64_t>(m_layerBound.bottom - m_layerBound.top);
+}
+
 bool CImageReader::IsWholeLayerWorthReading() const
 {
-    int64_t const width = static_cast<int64_t>(m_layerBound.right - m_layerBound.left);
-    int64_t const height = static_cast<int64_t>(m_layerBound.bottom - m_layerBound.top);
-    int64_t const pixels = width * height;
+    int64_t const pixels = LayerPixels();
     int64_t const planes = (m_compositeChannels ? 4 : 0) + (m_transparencyChannel ? 1 : 0);
     return pixels >= kWholeLayerMinimumPixels && pixels * planes * m_bytesPerSample <= kWholeLayerMaximumBytes;
 }
@@ -186,12 +193,14 @@ bool CImageReader::Load(RezIvur::BIntRect const& block)
     std::size_t const skip =
         (static_cast<std::size_t>(topMargin ? columns : 0) + (leftMargin ? 1 : 0)) * static_cast<std::size_t>(m_bytesPerSample);
     VRect const rect{top, left, bottom, right};
-    if (m_window == EWindow::kUndecided)
+    if (m_window == EWindow::kUndecided && !IsWholeLayerWorthReading())
+        m_window = EWindow::kBlocks;
+    if (m_window == EWindow::kUndecided && m_blockPixels >= kWholeLayerAfterReads * LayerPixels())
     {
         bool whole = false;
         try
         {
-            whole = IsWholeLayerWorthReading() && ReadWholeLayer(model);
+            whole = ReadWholeLayer(model);
         }
         catch (...)
         {
@@ -206,6 +215,7 @@ bool CImageReader::Load(RezIvur::BIntRect const& block)
         ServeFromWholeLayer(model, block, rect);
         return true;
     }
+    m_blockPixels += static_cast<int64_t>(columns) * rows;
 
     unsigned char* transparency = nullptr;
     if (m_transparencyChannel)

@@ -294,10 +294,10 @@ TEST_F(ImageAdaptersTest, ASixteenBitLayersTransparencyIsReadAtEightBits)
               (0 + 1 + 2 + 20 + 30000 + 40 + 30002 + 42) / 8);
 }
 
-TEST_F(ImageAdaptersTest, ALargeLayerIsReadOnceAndEveryBlockIsServedFromItsRows)
+TEST_F(ImageAdaptersTest, ALargeLayerIsReadOnceWhenItsBlocksOverlapAndEveryBlockIsServedFromItsRows)
 {
     // 2048 x 2048 CMYK with a transparency plane, one pixel of it transparent: nearest neighbour
-    // CMYK needs no colour update, so the whole layer is read at the first block.
+    // CMYK needs no colour update, so the whole layer is read once blocks have taken it twice.
     constexpr int kSide = 2048;
     auto const store = Store(5, 8, kSide, kSide);
     store->Fill(4, [](int32_t, int32_t) { return 255u; });
@@ -305,7 +305,18 @@ TEST_F(ImageAdaptersTest, ALargeLayerIsReadOnceAndEveryBlockIsServedFromItsRows)
     FloatRect const bound{0.0, 0.0, static_cast<float>(kSide), static_cast<float>(kSide)};
     CImageReader reader(kSide, kSide, kNearest);
     reader.Init(Chain(store, kCMYK), Chain(store, {kPIChannelTypeTransparency}, 4), bound);
-    int const readsBefore = engine.CallCount("ChannelPorts.ReadScaledPixels");
+    int const blockReads = engine.CallCount("ChannelPorts.ReadScaledPixels");
+    // The top half four times over, away from the transparent pixel.
+    for (int time = 0; time < 4; ++time)
+    {
+        ASSERT_TRUE(reader.Load({0, kSide - 1, 0, kSide / 2 - 1}));
+        EXPECT_EQ(reader.GetRowStride(), static_cast<std::size_t>(kSide));
+    }
+    EXPECT_EQ(engine.CallCount("ChannelPorts.ReadScaledPixels") - blockReads, 4 * 5);
+    EXPECT_TRUE(reader.IsFullyOpaque());
+    ASSERT_TRUE(reader.Load({0, 9, 0, 9})); // read whole here: its stride is the layer's
+    EXPECT_EQ(reader.GetRowStride(), static_cast<std::size_t>(kSide));
+    int const readsBefore = engine.CallCount("ChannelPorts.ReadScaledPixels") - 5;
     for (RezIvur::BIntRect const& block : {RezIvur::BIntRect{5, 9, 100, 103}, RezIvur::BIntRect{1000, 1999, 3, 1500}})
     {
         ASSERT_TRUE(reader.Load(block));
