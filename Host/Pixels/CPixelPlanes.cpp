@@ -290,6 +290,9 @@ std::shared_ptr<CSharedPlane> CPixelPlanes::CroppedDescription(int32_t plane, CP
 
 CPixelPlanes CPixelPlanes::Cropped(CPixelRect const& area, std::vector<double> const& fills) const
 {
+    // The whole of each plane: the result shares them, and a write to either copies first.
+    if (area.left == 0 && area.top == 0 && area.right == m_width && area.bottom == m_height)
+        return *this;
     CPixelPlanes result(area.Width(), area.Height(), PlaneCount(), m_depth);
     std::size_t const bps = BytesPerSample();
     int32_t const fromX = std::max(area.left, 0);
