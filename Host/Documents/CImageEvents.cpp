@@ -3,6 +3,7 @@
 #include "Host/Pixels/CPixelUnits.h"
 #include "Host/Engine/CReference.h"
 #include "Host/Documents/CPixelLimits.h"
+#include "Host/Documents/CTrimBounds.h"
 #include "Platform/Photoshop/PICodes.h"
 
 #include <algorithm>
@@ -285,34 +286,12 @@ PIResult CImageEvents::Trim(CDocumentContent& content, CDescriptor const& descri
     if (transparent && !content.transparency && !layered)
         return kPIEventNotAvailable;
 
-    CPixelPlanes const& pixels = content.pixels;
     int32_t const cornerX = bottomRight ? content.Width() - 1 : 0;
     int32_t const cornerY = bottomRight ? content.Height() - 1 : 0;
-    auto const isTrimmed = [&](int32_t x, int32_t y) {
-        if (transparent && layered)
-        {
-            for (int32_t index = 1; index <= content.layers.Count(); ++index)
-                if (content.layers.At(index)->HasPixels() && content.layers.At(index)->AlphaAt(x, y) > 0.0)
-                    return false;
-            return true;
-        }
-        if (transparent)
-            return pixels.Get(pixels.PlaneCount() - 1, x, y) == 0.0;
-        for (int32_t plane = 0; plane < pixels.PlaneCount(); ++plane)
-            if (pixels.Get(plane, x, y) != pixels.Get(plane, cornerX, cornerY))
-                return false;
-        return true;
-    };
-    CPixelRect kept{content.Width(), content.Height(), 0, 0};
-    for (int32_t y = 0; y < content.Height(); ++y)
-        for (int32_t x = 0; x < content.Width(); ++x)
-            if (!isTrimmed(x, y))
-            {
-                kept.left = std::min(kept.left, x);
-                kept.top = std::min(kept.top, y);
-                kept.right = std::max(kept.right, x + 1);
-                kept.bottom = std::max(kept.bottom, y + 1);
-            }
+    CTrimBounds::EBasis const kind = !transparent ? CTrimBounds::EBasis::kCornerColour
+                                     : layered    ? CTrimBounds::EBasis::kLayerTransparency
+                                                  : CTrimBounds::EBasis::kTransparency;
+    CPixelRect const kept = CTrimBounds::Kept(content, kind, cornerX, cornerY);
     if (kept.IsEmpty())
         return kPIInvalidEventParameters;
     bool const left = BooleanOr(descriptor, 'Left', true);

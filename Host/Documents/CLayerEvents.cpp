@@ -358,6 +358,12 @@ PIResult BackgroundToLayer(CDocumentContent& content, CDescriptor const& to, std
         layer.opacity = std::clamp(opacity->GetFloat(), 0.0, 100.0);
     layer.visible = content.layers.BackgroundVisible();
     content.layers.BackgroundToLayer(std::move(layer));
+    // With no background the composite starts from white and nothing reads the document's own
+    // pixels: a description in their place keeps canvas sizes and trims from copying a whole
+    // image that no one sees (History keeps the real ones for an undo).
+    std::vector<double> const white = CLayerPixels::GrayColour(content, 1.0);
+    for (int32_t plane = 0; plane < content.pixels.PlaneCount(); ++plane)
+        content.pixels.Fill(plane, plane < static_cast<int32_t>(white.size()) ? white[static_cast<std::size_t>(plane)] : 0.0);
     state = "Layer From Background";
     return kPINoError;
 }

@@ -382,6 +382,7 @@ bool CHostEngine::IsPlugin(SPPlugin const* plugin) const
 bool CHostEngine::UseSettingsFolder(std::string const& folder)
 {
     m_settingsFolder = folder;
+    m_settingsOnDisk.reset();
     std::string const path = CRegistryFile::PathIn(folder);
     CRegistryFile::Entries entries;
     CRegistryFile::ELoad const loaded = CRegistryFile::Read(path, entries);
@@ -399,6 +400,7 @@ bool CHostEngine::UseSettingsFolder(std::string const& folder)
             std::fprintf(stderr, "Host: the settings file is not a registry file; it is kept aside as %s\n", aside.c_str());
         return false;
     }
+    m_settingsOnDisk = CRegistryFile::Encode(entries);
     for (auto& [key, descriptor] : entries)
         m_registry.Register(key, std::move(descriptor), true);
     return true;
@@ -408,12 +410,17 @@ PIResult CHostEngine::SaveRegistry()
 {
     if (m_settingsFolder.empty())
         return kPINoError;
+    std::vector<char> bytes = CRegistryFile::Encode(m_registry.PersistentEntries());
+    if (m_settingsOnDisk && *m_settingsOnDisk == bytes)
+        return kPINoError;
     std::string error;
-    if (CRegistryFile::Save(CRegistryFile::PathIn(m_settingsFolder), m_registry.PersistentEntries(), error))
+    if (CRegistryFile::SaveEncoded(CRegistryFile::PathIn(m_settingsFolder), bytes, error))
     {
+        m_settingsOnDisk = std::move(bytes);
         m_settingsUnsaved = false;
         return kPINoError;
     }
+    m_settingsOnDisk.reset();
     if (!m_settingsUnsaved)
         std::fprintf(stderr, "Host: the settings cannot be stored in the folder %s (%s); they are kept until the editor quits\n",
                      m_settingsFolder.c_str(), error.c_str());

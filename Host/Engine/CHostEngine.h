@@ -242,6 +242,10 @@ private:
     std::string m_cursor;
     std::string m_settingsFolder;
     bool m_settingsUnsaved = false;
+    // What the settings file holds, as this session last read or wrote it: a save that would write
+    // the same bytes again is skipped, so plug-ins that register unchanged settings on every command
+    // cost no file replacement (and its syncs).
+    std::optional<std::vector<char>> m_settingsOnDisk;
 };
 
 } // namespace Host

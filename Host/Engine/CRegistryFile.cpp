@@ -140,6 +140,11 @@ std::string CRegistryFile::KeepAside(std::string const& path)
 
 bool CRegistryFile::Save(std::string const& path, Entries const& entries, std::string& error)
 {
+    return SaveEncoded(path, Encode(entries), error);
+}
+
+bool CRegistryFile::SaveEncoded(std::string const& path, std::vector<char> const& bytes, std::string& error)
+{
     std::string const folder = FolderOf(path);
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
     {
@@ -147,7 +152,6 @@ bool CRegistryFile::Save(std::string const& path, Entries const& entries, std::s
         return false;
     }
     RezIvur::BFileReplacement file(path, 0600); // the user's settings are the user's alone
-    std::vector<char> const bytes = Encode(entries);
     if (!file.Open(error))
         return false;
     if (!file.Write(bytes.data(), bytes.size()))

@@ -46,6 +46,8 @@ public:
     // could be written.
     static bool Save(std::string const& path, Entries const& entries, std::string& error);
     static bool Save(std::string const& path, Entries const& entries);
+    // Writes bytes made by Encode as the file, the same way as Save.
+    static bool SaveEncoded(std::string const& path, std::vector<char> const& bytes, std::string& error);
 
     static std::vector<char> Encode(Entries const& entries);
     static std::optional<Entries> Decode(char const* data, std::size_t size);

@@ -1,5 +1,6 @@
 #include "Host/Pixels/CChannelPixels.h"
 
+#include "Host/Pixels/CRowBands.h"
 #include "Platform/Photoshop/PIResults.h"
 
 #include <algorithm>
@@ -84,6 +85,24 @@ template <std::size_t Bytes> void CopyColumns(uint8_t const* source, std::vector
     }
 }
 
+// Runs row(r) for the rows [0, rows), on several threads for large areas when rows of the memory
+// never share a byte (samples of 8 bits and more lie on byte boundaries, see FitsPlane).
+template <typename RowWork> void ForEachRow(int32_t rows, int32_t width, bool bandsShareNoBytes, RowWork const& row)
+{
+    if (!bandsShareNoBytes)
+    {
+        for (int32_t r = 0; r < rows; ++r)
+            row(r);
+        return;
+    }
+    CRowBands::Run(rows, static_cast<std::size_t>(width),
+                   [&](int32_t top, int32_t bottom)
+                   {
+                       for (int32_t r = top; r < bottom; ++r)
+                           row(r);
+                   });
+}
+
 } // namespace
 
 bool CChannelPixels::IsInside(CChannelPlane const& plane, VRect const& rect)
@@ -153,26 +172,28 @@ PIResult CChannelPixels::Read(CChannelPlane const& plane, VRect const& documentR
     std::size_t const bytes = CChannelPlane::BytesPerSample(plane.depth);
     int32_t const width = Width(rect);
     bool const toEightBits = memory.depth != plane.depth;
-    for (int32_t row = 0; row < Height(rect); ++row)
-    {
-        uint8_t const* source = plane.Row(rect.top + row) + static_cast<std::size_t>(rect.left) * bytes;
-        if (toEightBits)
-        {
-            for (int32_t column = 0; column < width; ++column)
-            {
-                uint8_t const byte = EightBitSample(source + static_cast<std::size_t>(column) * bytes, plane.depth);
-                PutSample(memory, BitOf(memory, row, column), &byte, 1);
-            }
-            continue;
-        }
-        if (IsPackedByRows(memory))
-        {
-            std::memcpy(MemoryByte(memory, BitOf(memory, row, 0)), source, static_cast<std::size_t>(width) * bytes);
-            continue;
-        }
-        for (int32_t column = 0; column < width; ++column)
-            PutSample(memory, BitOf(memory, row, column), source + static_cast<std::size_t>(column) * bytes, bytes);
-    }
+    bool const packed = IsPackedByRows(memory);
+    ForEachRow(Height(rect), width, memory.depth >= 8,
+               [&](int32_t row)
+               {
+                   uint8_t const* source = plane.Row(rect.top + row) + static_cast<std::size_t>(rect.left) * bytes;
+                   if (toEightBits)
+                   {
+                       for (int32_t column = 0; column < width; ++column)
+                       {
+                           uint8_t const byte = EightBitSample(source + static_cast<std::size_t>(column) * bytes, plane.depth);
+                           PutSample(memory, BitOf(memory, row, column), &byte, 1);
+                       }
+                       return;
+                   }
+                   if (packed)
+                   {
+                       std::memcpy(MemoryByte(memory, BitOf(memory, row, 0)), source, static_cast<std::size_t>(width) * bytes);
+                       return;
+                   }
+                   for (int32_t column = 0; column < width; ++column)
+                       PutSample(memory, BitOf(memory, row, column), source + static_cast<std::size_t>(column) * bytes, bytes);
+               });
     return kPINoError;
 }
 
@@ -242,17 +263,20 @@ PIResult CChannelPixels::Write(CChannelPlane const& plane, VRect const& document
         return kSPBadParameterError;
     std::size_t const bytes = CChannelPlane::BytesPerSample(plane.depth);
     int32_t const width = Width(rect);
-    for (int32_t row = 0; row < Height(rect); ++row)
-    {
-        uint8_t* target = plane.Row(rect.top + row) + static_cast<std::size_t>(rect.left) * bytes;
-        if (IsPackedByRows(memory))
-        {
-            std::memcpy(target, MemoryByte(memory, BitOf(memory, row, 0)), static_cast<std::size_t>(width) * bytes);
-            continue;
-        }
-        for (int32_t column = 0; column < width; ++column)
-            TakeSample(memory, BitOf(memory, row, column), target + static_cast<std::size_t>(column) * bytes, bytes);
-    }
+    bool const packed = IsPackedByRows(memory);
+    // Every sample of the plane has bytes of its own, so rows may be written together.
+    ForEachRow(Height(rect), width, true,
+               [&](int32_t row)
+               {
+                   uint8_t* target = plane.Row(rect.top + row) + static_cast<std::size_t>(rect.left) * bytes;
+                   if (packed)
+                   {
+                       std::memcpy(target, MemoryByte(memory, BitOf(memory, row, 0)), static_cast<std::size_t>(width) * bytes);
+                       return;
+                   }
+                   for (int32_t column = 0; column < width; ++column)
+                       TakeSample(memory, BitOf(memory, row, column), target + static_cast<std::size_t>(column) * bytes, bytes);
+               });
     return kPINoError;
 }
 

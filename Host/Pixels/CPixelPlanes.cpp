@@ -290,6 +290,9 @@ std::shared_ptr<CSharedPlane> CPixelPlanes::CroppedDescription(int32_t plane, CP
 
 CPixelPlanes CPixelPlanes::Cropped(CPixelRect const& area, std::vector<double> const& fills) const
 {
+    // The whole of each plane: the result shares them, and a write to either copies first.
+    if (area.left == 0 && area.top == 0 && area.right == m_width && area.bottom == m_height)
+        return *this;
     CPixelPlanes result(area.Width(), area.Height(), PlaneCount(), m_depth);
     std::size_t const bps = BytesPerSample();
     int32_t const fromX = std::max(area.left, 0);
@@ -303,11 +306,22 @@ CPixelPlanes CPixelPlanes::Cropped(CPixelRect const& area, std::vector<double> c
             result.m_planes[static_cast<std::size_t>(plane)] = std::move(described);
             continue;
         }
-        if (fromX >= toX)
+        int32_t const fromY = std::max(area.top, 0);
+        int32_t const toY = std::min(area.bottom, m_height);
+        if (fromX >= toX || fromY >= toY)
             continue;
-        for (int32_t y = std::max(area.top, 0); y < std::min(area.bottom, m_height); ++y)
-            std::memcpy(result.SampleAt(plane, fromX - area.left, y - area.top), SampleAt(plane, fromX, y),
-                        static_cast<std::size_t>(toX - fromX) * bps);
+        uint8_t* const target = result.WritablePlane(plane);
+        std::size_t const targetRowBytes = static_cast<std::size_t>(result.m_width) * bps;
+        std::size_t const rowBytes = static_cast<std::size_t>(toX - fromX) * bps;
+        CSharedPlane::Rows const rows = RowsOf(plane);
+        CRowBands::Run(toY - fromY, static_cast<std::size_t>(toX - fromX),
+                       [&](int32_t first, int32_t last)
+                       {
+                           for (int32_t y = fromY + first; y < fromY + last; ++y)
+                               std::memcpy(target + static_cast<std::size_t>(y - area.top) * targetRowBytes +
+                                               static_cast<std::size_t>(fromX - area.left) * bps,
+                                           rows.Row(y) + static_cast<std::size_t>(fromX) * bps, rowBytes);
+                       });
     }
     return result;
 }

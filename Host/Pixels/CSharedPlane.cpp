@@ -1,5 +1,7 @@
 #include "Host/Pixels/CSharedPlane.h"
 
+#include "Host/Pixels/CRowBands.h"
+
 #include <algorithm>
 #include <cstring>
 #include <iterator>
@@ -89,7 +91,15 @@ std::shared_ptr<CSharedPlane> CSharedPlane::Copy() const
     std::shared_ptr<CSharedPlane> plane(new CSharedPlane(m_width, m_height, SampleBytes()));
     plane->m_described = false;
     plane->m_bytes = Allocate(ByteCount());
-    std::memcpy(plane->m_bytes.get(), m_bytes.get(), ByteCount());
+    uint8_t* const to = plane->m_bytes.get();
+    uint8_t const* const from = m_bytes.get();
+    std::size_t const rowBytes = static_cast<std::size_t>(m_width) * SampleBytes();
+    CRowBands::Run(m_height, rowBytes,
+                   [&](int32_t top, int32_t bottom)
+                   {
+                       std::size_t const at = static_cast<std::size_t>(top) * rowBytes;
+                       std::memcpy(to + at, from + at, static_cast<std::size_t>(bottom - top) * rowBytes);
+                   });
     return plane;
 }
 
@@ -102,8 +112,13 @@ void CSharedPlane::MakeBytes() const
         return;
     Rows const rows(*this);
     std::size_t const rowBytes = static_cast<std::size_t>(m_width) * SampleBytes();
-    for (int32_t y = 0; y < m_height; ++y)
-        std::memcpy(m_bytes.get() + static_cast<std::size_t>(y) * rowBytes, rows.Row(y), rowBytes);
+    uint8_t* const to = m_bytes.get();
+    CRowBands::Run(m_height, rowBytes,
+                   [&](int32_t top, int32_t bottom)
+                   {
+                       for (int32_t y = top; y < bottom; ++y)
+                           std::memcpy(to + static_cast<std::size_t>(y) * rowBytes, rows.Row(y), rowBytes);
+                   });
 }
 
 uint8_t const* CSharedPlane::Data() const

@@ -16,6 +16,11 @@ namespace ORV::Reprojection
 // Where the transparency update is needed, each block is read with a one-pixel margin inside the
 // layer, so that the colour behind a fully transparent pixel can take its visible neighbours' mean
 // at the block's edges too; the plane pointers skip the margin and the row stride includes it.
+// A large layer is read whole instead once its blocks have taken twice its pixels, when that fits a
+// budget and the colours need no update (see Load): the blocks of a reprojection to an azimuthal
+// system overlap over and over, and each is then served from the layer's rows without a copy.
+class CImageModel;
+
 class CImageReader : public RezIvur::BImageRead
 {
 public:
@@ -41,6 +46,21 @@ public:
     int GetDepth() const { return m_depth; }
 
 private:
+    enum class EWindow
+    {
+        kUndecided,
+        kBlocks, // every block is read on its own
+        kWhole,  // the whole layer was read once
+    };
+    int64_t LayerPixels() const;
+    // Whether the whole layer may be read: a layer of many pixels whose planes fit the budget.
+    bool IsWholeLayerWorthReading() const;
+    // Reads the whole layer; false (reading blocks from then on) when its colours would need the
+    // transparency update, which is worked out block by block.
+    bool ReadWholeLayer(CImageModel const& model);
+    // The block's planes within the layer read whole; rect: the block with its margin, in the document.
+    void ServeFromWholeLayer(CImageModel const& model, RezIvur::BIntRect const& block, VRect const& rect);
+
     int m_resampling;
     std::unique_ptr<Common::Photoshop::CReadChannelDesc> m_compositeChannels;
     std::unique_ptr<Common::Photoshop::CReadChannelDesc> m_transparencyChannel;
@@ -50,6 +70,11 @@ private:
     int m_depth = 0;
     int m_bytesPerSample = 0;
     bool m_fullyOpaque = true;
+    EWindow m_window = EWindow::kUndecided;
+    int64_t m_blockPixels = 0; // read block by block since Init
+    bool m_wholeLayerOpaque = true;
+    unsigned char* m_wholePlanes[4] = {nullptr, nullptr, nullptr, nullptr};
+    unsigned char* m_wholeTransparency = nullptr;
 };
 
 } // namespace ORV::Reprojection

@@ -7,6 +7,7 @@
 #include "Common/Code/Photoshop/CPSSuites.h"
 #include "Platform/Photoshop/PIResults.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace Common::Photoshop
@@ -204,12 +205,22 @@ void CReadChannelDesc::SetPixelsBufferSize(int32_t size)
         Fail(kPINilHandle);
     if (size < 0)
         Fail(kSPBadParameterError);
-    if (sPSHandle->GetSize(m_buffer) == size)
+    // The handle only grows, by half again at least: reads of blocks of varying sizes then seldom
+    // move it, which copies and clears bytes that the next read overwrites.
+    int32_t const held = sPSHandle->GetSize(m_buffer);
+    if (held >= size)
     {
         m_bufferSize = size;
         return;
     }
+    int32_t const grown = static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(size, int64_t{held} + held / 2),
+                                                                 std::numeric_limits<int32_t>::max()));
     UnlockPixelsBuffer();
+    if (grown > size && sPSHandle->SetSize(m_buffer, grown) == kPINoError && sPSHandle->GetSize(m_buffer) == grown)
+    {
+        m_bufferSize = size;
+        return;
+    }
     Check(sPSHandle->SetSize(m_buffer, size));
     // Only a buffer that really has the size is taken as having it.
     if (sPSHandle->GetSize(m_buffer) != size)
@@ -219,7 +230,7 @@ void CReadChannelDesc::SetPixelsBufferSize(int32_t size)
 
 unsigned char* CReadChannelDesc::GetPixelsBuffer() const
 {
-    if (m_buffer == nullptr || sPSHandle->GetSize(m_buffer) == 0)
+    if (m_buffer == nullptr || m_bufferSize == 0 || sPSHandle->GetSize(m_buffer) == 0)
         return nullptr;
     char* address = nullptr;
     sPSHandle->SetLock(m_buffer, 1, &address, nullptr);
@@ -244,7 +255,7 @@ void CReadChannelDesc::GetPixelsPlanes(unsigned char** planes, uint32_t colourSp
     if (count == 0 || planes == nullptr)
         return;
     unsigned char* const buffer = GetPixelsBuffer();
-    int64_t const bufferSize = m_buffer != nullptr ? sPSHandle->GetSize(m_buffer) : 0;
+    int64_t const bufferSize = m_buffer != nullptr ? std::min<int64_t>(m_bufferSize, sPSHandle->GetSize(m_buffer)) : 0;
     for (int plane = 0; plane < count; ++plane)
     {
         bool const inside = buffer != nullptr && static_cast<int64_t>(plane + 1) * m_planeSize <= bufferSize;

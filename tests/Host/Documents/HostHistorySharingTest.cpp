@@ -114,6 +114,21 @@ TEST(HostPlaneSharingTest, DescribedPlanesTransformExactlyAsTheirBytesDo)
         }
 }
 
+TEST(HostPlaneSharingTest, ACropToThePlanesOwnAreaSharesItsPlanesUntilOneIsWritten)
+{
+    CPixelPlanes original(5, 4, 2, 8);
+    original.Set(0, 1, 1, 1.0);
+    original.Set(1, 4, 3, 0.5);
+    CPixelPlanes cropped = original.Cropped({0, 0, 5, 4}, {0.6, 0.6});
+    EXPECT_TRUE(cropped.SharesPlane(0, original, 0));
+    EXPECT_TRUE(cropped.SharesPlane(1, original, 1));
+    EXPECT_TRUE(cropped == original);
+    cropped.Set(0, 1, 1, 0.0);
+    EXPECT_FALSE(cropped.SharesPlane(0, original, 0));
+    EXPECT_EQ(1.0, original.Get(0, 1, 1)) << "the write went to the crop's own copy";
+    EXPECT_FALSE(original.Cropped({0, 0, 5, 3}, {0.0, 0.0}).SharesPlane(0, original, 0));
+}
+
 TEST(HostPlaneSharingTest, CopiesShareTheirPlanesUntilOneIsWritten)
 {
     CPixelPlanes original(4, 3, 2, 8);

@@ -2,6 +2,7 @@
 #include "Host/Documents/CModeConversion.h"
 #include "Host/Pixels/CPixelUnits.h"
 #include "Host/Documents/CSelectionEvents.h"
+#include "Host/Documents/CTrimBounds.h"
 
 #include <gtest/gtest.h>
 
@@ -291,3 +292,72 @@ TEST(HostImageEventsTest, SelectionsAndChannels)
 }
 
 } // namespace
+
+// The kept area of every basis and depth, against the bounds of the pixels that reading each
+// sample finds kept. The canvas is large enough to be scanned in several bands.
+TEST(HostImageEventsTest, TrimBoundsOfEveryBasisAndDepthAreThoseOfTheKeptPixels)
+{
+    using Host::CPixelRect;
+    using Host::CTrimBounds;
+    constexpr int32_t kWidth = 1024, kHeight = 640;
+    for (int32_t depth : {8, 16, 32})
+    {
+        CDocumentContent content = CDocumentContent::Blank(kWidth, kHeight, 72, Host::kModeRGB, depth, true);
+        int32_t const alpha = content.pixels.PlaneCount() - 1;
+        content.pixels.Fill(alpha, 0.0);
+        content.pixels.Set(alpha, 301, 17, 0.25);
+        content.pixels.Set(alpha, 12, 555, 1.0);
+        content.pixels.Set(1, 1000, 620, 0.5);
+        // Layers: one shifted partly off the canvas, one transparent but for one pixel.
+        Host::CHostLayer shifted;
+        shifted.pixels = Host::CPixelPlanes(200, 100, 4, depth);
+        shifted.pixels.Set(3, 199, 0, 1.0);
+        shifted.pixels.Set(3, 0, 99, 0.5);
+        shifted.left = 900;
+        shifted.top = -50;
+        content.layers.Insert(1, shifted);
+        Host::CHostLayer single;
+        single.pixels = Host::CPixelPlanes(kWidth, kHeight, 4, depth);
+        single.pixels.Set(3, 40, 400, 1.0);
+        content.layers.Insert(2, single);
+
+        auto const brute = [&](auto const& kept)
+        {
+            CPixelRect bounds{kWidth, kHeight, 0, 0};
+            for (int32_t y = 0; y < kHeight; ++y)
+                for (int32_t x = 0; x < kWidth; ++x)
+                    if (kept(x, y))
+                        bounds = CPixelRect{std::min(bounds.left, x), std::min(bounds.top, y), std::max(bounds.right, x + 1),
+                                            std::max(bounds.bottom, y + 1)};
+            return bounds;
+        };
+        auto const same = [](CPixelRect const& a, CPixelRect const& b)
+        { return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom; };
+        CPixelRect const transparency = brute([&](int32_t x, int32_t y) { return content.pixels.Get(alpha, x, y) != 0.0; });
+        EXPECT_TRUE(same(CTrimBounds::Kept(content, CTrimBounds::EBasis::kTransparency, 0, 0), transparency)) << depth;
+        EXPECT_EQ(transparency.top, 17) << depth;
+        CPixelRect const colour = brute(
+            [&](int32_t x, int32_t y)
+            {
+                for (int32_t plane = 0; plane < content.pixels.PlaneCount(); ++plane)
+                    if (content.pixels.Get(plane, x, y) != content.pixels.Get(plane, kWidth - 1, kHeight - 1))
+                        return true;
+                return false;
+            });
+        EXPECT_TRUE(same(CTrimBounds::Kept(content, CTrimBounds::EBasis::kCornerColour, kWidth - 1, kHeight - 1), colour)) << depth;
+        EXPECT_EQ(colour.bottom, 621) << depth;
+        CPixelRect const layers = brute(
+            [&](int32_t x, int32_t y)
+            {
+                for (int32_t index = 1; index <= content.layers.Count(); ++index)
+                    if (content.layers.At(index)->AlphaAt(x, y) > 0.0)
+                        return true;
+                return false;
+            });
+        EXPECT_TRUE(same(CTrimBounds::Kept(content, CTrimBounds::EBasis::kLayerTransparency, 0, 0), layers)) << depth;
+        EXPECT_EQ(layers.left, 40) << depth;
+        EXPECT_EQ(layers.top, 49) << depth; // the shifted layer's top row lies above the canvas
+        EXPECT_EQ(layers.right, 901) << depth;
+        EXPECT_EQ(layers.bottom, 401) << depth;
+    }
+}

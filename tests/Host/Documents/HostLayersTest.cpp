@@ -184,6 +184,36 @@ TEST_F(HostLayersTest, ItemIndexesIDsAndTheBackgroundReference)
     EXPECT_EQ(Content().layers.Count(), 1);
 }
 
+TEST_F(HostLayersTest, TheBackgroundMadeALayerLeavesOnlyWhiteBehindAndAStepBackBringsItBack)
+{
+    Host::CPixelPlanes const before = Content().pixels; // what History holds
+    Host::CLayerEvents::EditLayers(Document(), [](Host::CDocumentContent& content) { content.pixels.Set(0, 3, 2, 0.25); });
+    CReference background;
+    background.Append(CReference::Part::Property('Lyr ', 'Bckg'));
+    CDescriptor toLayer;
+    toLayer.Put('null', CValue::Reference(background));
+    toLayer.Put('T   ', CValue::Object('Lyr ', CDescriptor{}));
+    ASSERT_EQ(Play('setd', toLayer), 0);
+    ASSERT_FALSE(Content().layers.HasBackground());
+    EXPECT_NEAR(Layer(1).pixels.Get(0, 3, 2), 0.25, 0.01);
+    EXPECT_NEAR(Layer(1).pixels.Get(1, 3, 2), 1.0, 0.01);
+    // The hidden image is a white description now, which canvas sizes and trims do not copy.
+    Host::CPixelPlanes white(20, 10, before.PlaneCount(), 8);
+    for (int32_t plane = 0; plane < white.PlaneCount(); ++plane)
+        white.Fill(plane, 1.0);
+    EXPECT_TRUE(Content().pixels == white);
+    EXPECT_NEAR(Host::CLayerEvents::Composite(Content()).Get(0, 3, 2), 0.25, 0.01);
+
+    CReference previous;
+    previous.Append(CReference::Part::Enumerated('HstS', kPIEnumOrdinal, 'Prvs'));
+    CDescriptor back;
+    back.Put('null', CValue::Reference(previous));
+    ASSERT_EQ(Play('slct', back), 0);
+    EXPECT_TRUE(Content().layers.HasBackground());
+    EXPECT_TRUE(Content().pixels == before);
+    EXPECT_TRUE(Content().pixels.SharesPlane(0, before, 0));
+}
+
 TEST_F(HostLayersTest, MergeAndFlattenComposite)
 {
     Add({2, 2, 4, 4}, 0.0);

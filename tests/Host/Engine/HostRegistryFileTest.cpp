@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sys/stat.h>
 
 namespace
 {
@@ -94,6 +95,51 @@ TEST(HostRegistryFileTest, PersistentEntriesSurviveARestartAndOthersDoNot)
     EXPECT_TRUE(engine.Registry().IsPersistent("ORVPrefs2.0"));
     EXPECT_FALSE(engine.Registry().Get("ORVDontShowPrefs2.0"));
     EXPECT_FALSE(engine.Registry().Get("session"));
+}
+
+// Each save replaces the file by a new one, so the file's inode tells whether it was written.
+ino_t FileId(std::string const& path)
+{
+    struct stat info = {};
+    return ::stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+}
+
+TEST(HostRegistryFileTest, UnchangedSettingsAreNotWrittenAgain)
+{
+    HostTempFolder folder;
+    std::string const file = CRegistryFile::PathIn(folder.Path());
+    CDescriptor changed = Preferences();
+    changed.Put(46, CValue::Float(0.25));
+    {
+        CHostEditor engine;
+        ASSERT_TRUE(engine.UseSettingsFolder(folder.Path()));
+        ASSERT_EQ(0, Register(engine, "ORVPrefs2.0", Preferences(), true));
+        ino_t const first = FileId(file);
+        ASSERT_NE(0u, first);
+        // A command's run registers its settings again and again, most often unchanged.
+        for (int i = 0; i < 20; ++i)
+            ASSERT_EQ(0, Register(engine, "ORVPrefs2.0", Preferences(), true));
+        EXPECT_EQ(0, Register(engine, "session", Preferences(), false));
+        EXPECT_EQ(0, Erase(engine, "not there"));
+        EXPECT_EQ(first, FileId(file)) << "written once for one change";
+
+        ASSERT_EQ(0, Register(engine, "ORVPrefs2.0", changed, true));
+        ino_t const second = FileId(file);
+        EXPECT_NE(first, second) << "a real change is written";
+        ASSERT_EQ(0, Register(engine, "ORVPrefs2.0", changed, true));
+        EXPECT_EQ(second, FileId(file));
+    }
+    // A new session that reads the file does not write it back unchanged, and stores a change.
+    CHostEditor engine;
+    ASSERT_TRUE(engine.UseSettingsFolder(folder.Path()));
+    ino_t const read = FileId(file);
+    ASSERT_EQ(0, Register(engine, "ORVPrefs2.0", changed, true));
+    EXPECT_EQ(read, FileId(file));
+    ASSERT_EQ(0, Erase(engine, "ORVPrefs2.0"));
+    EXPECT_NE(read, FileId(file));
+    CRegistryFile::Entries entries;
+    ASSERT_TRUE(CRegistryFile::Load(file, entries));
+    EXPECT_TRUE(entries.empty());
 }
 
 TEST(HostRegistryFileTest, ACorruptFileIsKeptAsideAndLoadsNothing)

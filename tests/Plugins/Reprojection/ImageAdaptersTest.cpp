@@ -293,3 +293,62 @@ TEST_F(ImageAdaptersTest, ASixteenBitLayersTransparencyIsReadAtEightBits)
     EXPECT_EQ(reinterpret_cast<uint16_t const*>(reader.GetBuffers()[0])[1 * 3 + 1],
               (0 + 1 + 2 + 20 + 30000 + 40 + 30002 + 42) / 8);
 }
+
+TEST_F(ImageAdaptersTest, ALargeLayerIsReadOnceWhenItsBlocksOverlapAndEveryBlockIsServedFromItsRows)
+{
+    // 2048 x 2048 CMYK with a transparency plane, one pixel of it transparent: nearest neighbour
+    // CMYK needs no colour update, so the whole layer is read once blocks have taken it twice.
+    constexpr int kSide = 2048;
+    auto const store = Store(5, 8, kSide, kSide);
+    store->Fill(4, [](int32_t, int32_t) { return 255u; });
+    store->SetSample(4, 2000, 2000, 0);
+    FloatRect const bound{0.0, 0.0, static_cast<float>(kSide), static_cast<float>(kSide)};
+    CImageReader reader(kSide, kSide, kNearest);
+    reader.Init(Chain(store, kCMYK), Chain(store, {kPIChannelTypeTransparency}, 4), bound);
+    int const blockReads = engine.CallCount("ChannelPorts.ReadScaledPixels");
+    // The top half four times over, away from the transparent pixel.
+    for (int time = 0; time < 4; ++time)
+    {
+        ASSERT_TRUE(reader.Load({0, kSide - 1, 0, kSide / 2 - 1}));
+        EXPECT_EQ(reader.GetRowStride(), static_cast<std::size_t>(kSide));
+    }
+    EXPECT_EQ(engine.CallCount("ChannelPorts.ReadScaledPixels") - blockReads, 4 * 5);
+    EXPECT_TRUE(reader.IsFullyOpaque());
+    ASSERT_TRUE(reader.Load({0, 9, 0, 9})); // read whole here: its stride is the layer's
+    EXPECT_EQ(reader.GetRowStride(), static_cast<std::size_t>(kSide));
+    int const readsBefore = engine.CallCount("ChannelPorts.ReadScaledPixels") - 5;
+    for (RezIvur::BIntRect const& block : {RezIvur::BIntRect{5, 9, 100, 103}, RezIvur::BIntRect{1000, 1999, 3, 1500}})
+    {
+        ASSERT_TRUE(reader.Load(block));
+        EXPECT_EQ(reader.GetRowStride(), static_cast<std::size_t>(kSide));
+        ASSERT_EQ(reader.GetBuffers().size(), 4u);
+        for (int plane = 0; plane < 4; ++plane)
+            for (int y : {block.top, block.bottom})
+                for (int x : {block.left, block.right})
+                    ASSERT_EQ(reader.GetBuffers()[plane][static_cast<std::size_t>(y - block.top) * kSide + (x - block.left)],
+                              static_cast<unsigned char>(10 * plane + x + 20 * y))
+                        << plane << " at " << x << ", " << y;
+        // The transparent pixel lies outside the blocks read so far.
+        EXPECT_TRUE(reader.IsFullyOpaque());
+    }
+    EXPECT_EQ(engine.CallCount("ChannelPorts.ReadScaledPixels") - readsBefore, 5); // four colours, one transparency
+    ASSERT_TRUE(reader.Load({1990, 2010, 1990, 2010}));
+    EXPECT_FALSE(reader.IsFullyOpaque());
+    EXPECT_EQ(engine.CallCount("ChannelPorts.ReadScaledPixels") - readsBefore, 5);
+}
+
+TEST_F(ImageAdaptersTest, ALargeLayerWhoseColoursNeedTheTransparencyUpdateIsReadBlockByBlock)
+{
+    constexpr int kSide = 2048;
+    auto const store = Store(4, 8, kSide, kSide);
+    store->Fill(3, [](int32_t, int32_t) { return 255u; });
+    store->SetSample(3, 11, 11, 0);
+    FloatRect const bound{0.0, 0.0, static_cast<float>(kSide), static_cast<float>(kSide)};
+    CImageReader reader(kSide, kSide, kBilinear);
+    reader.Init(Chain(store, kRGB), Chain(store, {kPIChannelTypeTransparency}, 3), bound);
+    ASSERT_TRUE(reader.Load({10, 12, 10, 12}));
+    // The block with its margin, 5 x 5; the transparent centre takes its neighbours' mean.
+    EXPECT_EQ(reader.GetRowStride(), 5u);
+    EXPECT_FALSE(reader.IsFullyOpaque());
+    EXPECT_EQ(reader.GetBuffers()[0][1 * 5 + 1], static_cast<unsigned char>(11 + 20 * 11));
+}
