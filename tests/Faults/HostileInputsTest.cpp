@@ -329,7 +329,8 @@ ProgramRun RunProgram(QStringList const& arguments, QStringList const& environme
     program.setProcessEnvironment(variables);
     program.start(ORVELLA_HOST_PROGRAM, arguments);
     ProgramRun run;
-    if (!program.waitForFinished(20000))
+    // Long enough for a sanitizer build on a loaded machine; a hang still ends the run.
+    if (!program.waitForFinished(90000))
     {
         program.kill();
         program.waitForFinished();

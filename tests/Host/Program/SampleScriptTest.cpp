@@ -59,7 +59,7 @@ TEST(SampleScriptTest, WrongCommandLinesShowTheUsage)
 {
     QProcess program;
     program.start(ORVELLA_HOST_PROGRAM, {"play"});
-    ASSERT_TRUE(program.waitForFinished(30000));
+    ASSERT_TRUE(program.waitForFinished(90000));
     EXPECT_EQ(program.exitCode(), 2);
     EXPECT_TRUE(QString::fromUtf8(program.readAllStandardError()).contains("usage: orvella-host run SCRIPT"));
 }
