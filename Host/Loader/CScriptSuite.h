@@ -50,7 +50,12 @@ public:
         std::optional<std::string> text;
         bool dialogStep = false;
     };
-    using Answer = std::variant<int32_t, std::string, SCanvasClick, SCellText, SWidgetAnswer>;
+    // A picture of the next dialog written to the path, played in order with the clicks around it.
+    struct SPicture
+    {
+        std::string path;
+    };
+    using Answer = std::variant<int32_t, std::string, SCanvasClick, SCellText, SWidgetAnswer, SPicture>;
 
     CScriptSuite(CHostEngine& engine, std::ostream* out, bool tracing);
     ~CScriptSuite();

@@ -27,8 +27,10 @@ enum
                               // "NAME=TEXT" gives it the text, "NAME" alone clicks it
     kOrvellaAnswerWidgetStep = 6, // the same, played in order with the canvas clicks and cell
                                   // texts around it inside the next dialog run
-    kOrvellaAnswerCellRead = 7    // a cell of the georeference dialog's point table whose text the
+    kOrvellaAnswerCellRead = 7,   // a cell of the georeference dialog's point table whose text the
                                   // product logs: "ROW COLUMN" in text, played like a cell text
+    kOrvellaAnswerPicture = 8     // a PNG picture of the next dialog with its own windows, written
+                                  // to the path in text (UTF-8), played like a cell text
 };
 
 typedef struct OrvellaScriptSuite1

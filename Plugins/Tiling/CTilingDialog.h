@@ -32,6 +32,8 @@ public:
     unit GetMarginUnits() const;
     void SetMarginUnits();
     bool OkButtonValidator() const;
+    // Why OK is off; empty when it is on.
+    QString OkButtonRefusal() const;
     void EnableOkButton();
     Common::Geo::EGeoreferenceFormat GetReferenceFileFormatID() const;
 

@@ -65,7 +65,7 @@ protected:
             QJsonObject{{"widget", "m_marginsUnits"}, {"text", "Pixels"}},
             QJsonObject{{"widget", "m_horMargins"}, {"text", "0"}},
             QJsonObject{{"widget", "m_vertMargins"}, {"text", "0"}},
-            QJsonObject{{"widget", "m_referenceFileFormats"}, {"text", "World files"}},
+            QJsonObject{{"widget", "m_referenceFileFormats"}, {"text", "World Files"}},
             QJsonObject{{"widget", "m_destinationPath"}, {"text", tiles}},
             QJsonObject{{"click", "m_OK"}}};
         for (QJsonValue const& answer : answers)
