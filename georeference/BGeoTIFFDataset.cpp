@@ -1,5 +1,7 @@
 #include "georeference/BGeoTIFFDataset.h"
 
+#include "georeference/BGeoTIFFWorkingCopy.h"
+
 #include <cpl_conv.h>
 #include <cpl_error.h>
 #include <cpl_string.h>
@@ -62,7 +64,8 @@ bool BGeoTIFFDataset::IsRefusedName(std::string const& utf8Name)
 std::unique_ptr<BGeoTIFFDataset> BGeoTIFFDataset::Open(RezIvur::BString const& file, EAccess access)
 {
     std::string const name = file.ToUtf8();
-    if (IsRefusedName(name))
+    // The one virtual name GDAL may open is a working copy's, which this process made.
+    if (IsRefusedName(name) && !BGeoTIFFWorkingCopy::IsWorkingCopyName(name))
         return nullptr;
 
     std::unique_ptr<BGeoTIFFDataset> opened(new BGeoTIFFDataset());

@@ -17,8 +17,8 @@ namespace GeoReferenceManager
 // One TIFF opened through GDAL's GTiff driver for the georeference readers and writers.
 //
 // Only local file names are accepted: GDAL's virtual-file and driver prefixes ("/vsi...",
-// "GTIFF_DIR:", "GTIFF_RAW:") are refused, so a reference path can never make GDAL fetch from
-// the network or read inside an archive. While a dataset is open:
+// "GTIFF_DIR:", "GTIFF_RAW:") are refused, but for the name of a live BGeoTIFFWorkingCopy, so a
+// reference path can never make GDAL fetch from the network or read inside an archive. While a dataset is open:
 // - GDAL's drivers are held through the process-wide counted guard;
 // - only the georeferencing inside the TIFF is read (no world file, TAB file or .aux.xml beside
 //   it), and nothing is written beside it;

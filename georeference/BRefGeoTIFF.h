@@ -18,8 +18,9 @@ public:
                      long height);
     static bool Read(RezIvur::BString const& file, RezIvur::BGeoReference& ref, long width, long height);
 
-    // The georeferencing is written into a copy of the TIFF beside it, which replaces the file
-    // only when every step has succeeded: a failed write leaves the file as it was.
+    // The georeferencing is written into a working copy of the TIFF (BGeoTIFFWorkingCopy), which
+    // takes the file's place only when every step has succeeded: a failed write leaves the file
+    // as it was.
     static void Write(RezIvur::BString const& file, unsigned int const& flags, RezIvur::BGeoReference const& ref);
     static bool Write(RezIvur::BString const& file, RezIvur::BGeoReference const& ref);
 };

@@ -57,6 +57,10 @@ int32_t CPSAutoPlugin::Enter(char const* caller, char const* selector, void* mes
     {
         if (is(selector, kSPInterfaceAboutSelector))
         {
+            // After a failed start-up the editor's suites are gone, and with them the box's
+            // picture and the palette it holds: the request is refused, with the reason.
+            if (!IsSetUp())
+                throw Common::CException(NotStartedAboutMessage(), Common::CException::eNormal, CEXCEPTION_LOCATION);
             if (s_showAbout)
                 s_showAbout();
         }
@@ -208,6 +212,12 @@ Common::CString CPSAutoPlugin::DuplicatePluginMessage()
                                        "duplicates from the %3's Plug-ins folder.")
                                .arg(Common::kProductName(), Common::kHostApplicationName(),
                                     Common::kHostApplicationName()));
+}
+
+Common::CString CPSAutoPlugin::NotStartedAboutMessage()
+{
+    return Common::CString(QObject::tr("%1 did not start, so its About box cannot be shown.")
+                               .arg(Common::kProductName()));
 }
 
 Common::CString const& CPSAutoPlugin::kNonLatinFolderWarningMessage()

@@ -62,6 +62,8 @@ public:
     // "More than one %1 plug-in has been detected.\n\nPlease quit %2 and remove any duplicates from
     // the %3's Plug-ins folder." with the product and editor names filled in.
     static Common::CString DuplicatePluginMessage();
+    // Why the About box does not open after a failed start-up.
+    static Common::CString NotStartedAboutMessage();
     static Common::CString const& kNonLatinFolderWarningMessage();
 
 private:

@@ -133,6 +133,8 @@ void CScriptSuiteBridge::TakeAnswers()
             continue;
         if (kind == kOrvellaAnswerResult)
             responder.PushResult(value);
+        else if (kind == kOrvellaAnswerProgressCancel)
+            responder.PushProgressCancel(value);
         else if (kind == kOrvellaAnswerPath)
             responder.PushFileName(QString::fromUtf8(text));
         else

@@ -163,6 +163,17 @@ bool AddPlaneBand(GDALDatasetH dataset, uint8_t const* plane, GDALDataType type)
     return added == CE_None;
 }
 
+// Rows in a TIFF strip: about half a megabyte each, so that the strips are few and large enough to be
+// compressed on several threads at once (GDAL's default of one row a strip for a wide image makes
+// thousands of strips that one thread compresses in turn).
+int RowsPerStrip(int width, int bands, int32_t depth, int height)
+{
+    constexpr std::size_t kStripBytes = std::size_t{512} << 10;
+    std::size_t const rowBytes = std::max<std::size_t>(
+        1, (static_cast<std::size_t>(width) * static_cast<std::size_t>(bands) * static_cast<std::size_t>(depth) + 7) / 8);
+    return static_cast<int>(std::clamp<std::size_t>(kStripBytes / rowBytes, 1, static_cast<std::size_t>(std::max(height, 1))));
+}
+
 // GDAL keeps the blocks it writes in its cache until the file closes, which would hold a second
 // copy of a large image; the copy lets go of the oldest blocks as it goes.
 int CPL_STDCALL ReleaseWrittenBlocks(double, char const*, void*)
@@ -556,7 +567,11 @@ bool CImageFiles::Write(std::string const& path, CDocumentContent const& content
     if (tiff)
     {
         if (options.lzw)
+        {
             creation = CSLSetNameValue(creation, "COMPRESS", "LZW");
+            creation = CSLSetNameValue(creation, "NUM_THREADS", "ALL_CPUS");
+        }
+        creation = CSLSetNameValue(creation, "BLOCKYSIZE", std::to_string(RowsPerStrip(width, bands, depth, height)).c_str());
         creation = CSLSetNameValue(creation, "ENDIANNESS", options.littleEndian ? "LITTLE" : "BIG");
         if (depth == 1)
             creation = CSLSetNameValue(creation, "NBITS", "1");

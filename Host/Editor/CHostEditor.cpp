@@ -125,6 +125,9 @@ SPBasicSuite* CHostEditor::BasicSuite()
 void CHostEditor::AddHistoryState(std::string name)
 {
     CHostDocument const* active = m_documents->Active();
+    // A state a plug-in adds is a change the document has not saved.
+    if (CHostDocument* document = active != nullptr ? m_documents->Find(active->id) : nullptr)
+        document->dirty = true;
     History().Add(std::move(name), active != nullptr ? active->content : nullptr);
 }
 
@@ -156,6 +159,7 @@ PIResult CHostEditor::RunSuspended(int32_t documentId, PIHistoryWorkProc work, v
     auto const ownerOf = [this, documentId]() -> CHostDocument* { return documentId != 0 ? m_documents->Find(documentId) : nullptr; };
     CHostDocument* const ownerBefore = ownerOf();
     std::shared_ptr<CDocumentContent const> const before = ownerBefore != nullptr ? CDocumentEvents::ContentOf(*ownerBefore) : nullptr;
+    bool const dirtyBefore = ownerBefore != nullptr && ownerBefore->dirty;
     begun->BeginSuspension();
     PIResult const result = work(data);
     if (CHistory* history = historyOf())
@@ -167,9 +171,17 @@ PIResult CHostEditor::RunSuspended(int32_t documentId, PIHistoryWorkProc work, v
             history->CancelSuspension();
             if (owner != nullptr && before != nullptr)
                 CDocumentEvents::SetContent(*owner, before);
+            if (owner != nullptr)
+                owner->dirty = dirtyBefore;
         }
         else
-            history->EndSuspension(name, result == kPINoError, owner != nullptr ? CDocumentEvents::ContentOf(*owner) : nullptr);
+        {
+            std::shared_ptr<CDocumentContent const> const after = owner != nullptr ? CDocumentEvents::ContentOf(*owner) : nullptr;
+            // The work changed the document: it has changes to save, as after any edit.
+            if (owner != nullptr && result == kPINoError && after != before)
+                owner->dirty = true;
+            history->EndSuspension(name, result == kPINoError, after);
+        }
     }
     return result;
 }

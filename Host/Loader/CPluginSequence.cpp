@@ -120,6 +120,10 @@ PIResult CPluginSequence::CallInterface(CBundleLoader::SPlugin& plugin, char con
 
 void CPluginSequence::Observed(SPPlugin* ref, std::string const& call, bool before, PIResult result)
 {
+    if (before)
+        ++m_callDepth;
+    else if (m_callDepth > 0)
+        --m_callDepth;
     CBundleLoader::SPlugin* plugin = FindByRef(ref);
     if (!plugin)
         return;

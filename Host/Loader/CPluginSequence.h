@@ -48,6 +48,8 @@ public:
     // no such plug-in.
     bool DoIt(std::string const& name, PIResult& result, std::string& recorded, int32_t& recordOption);
     void Idle();
+    // True while a call of a plug-in runs (its own work may let the editor's loop run meanwhile).
+    bool IsCalling() const { return m_callDepth > 0; }
     // Shutdown in reverse order of start-up, then the unload. Runs once.
     void Quit();
 
@@ -66,6 +68,7 @@ private:
     std::vector<CBundleLoader::SPlugin*> m_started;
     std::vector<SCall> m_calls;
     bool m_quit = false;
+    int m_callDepth = 0;
 };
 
 } // namespace Host::Loader

@@ -70,6 +70,11 @@ int32_t CScriptSuite::TakeAnswer(int32_t* value, char* text, int32_t size)
         *value = std::get<int32_t>(next);
         kind = kOrvellaAnswerResult;
     }
+    else if (auto const* cancel = std::get_if<SProgressCancel>(&next))
+    {
+        *value = cancel->percent;
+        kind = kOrvellaAnswerProgressCancel;
+    }
     else
     {
         std::string line;

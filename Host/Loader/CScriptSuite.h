@@ -50,12 +50,18 @@ public:
         std::optional<std::string> text;
         bool dialogStep = false;
     };
+    // The Cancel of the next progress dialog whose bar reaches the percent is clicked.
+    struct SProgressCancel
+    {
+        int32_t percent = 0;
+    };
     // A picture of the next dialog written to the path, played in order with the clicks around it.
     struct SPicture
     {
         std::string path;
     };
-    using Answer = std::variant<int32_t, std::string, SCanvasClick, SCellText, SWidgetAnswer, SPicture>;
+    using Answer =
+        std::variant<int32_t, std::string, SCanvasClick, SCellText, SWidgetAnswer, SProgressCancel, SPicture>;
 
     CScriptSuite(CHostEngine& engine, std::ostream* out, bool tracing);
     ~CScriptSuite();

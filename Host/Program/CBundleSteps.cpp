@@ -82,10 +82,12 @@ bool CBundleSteps::Play(QJsonObject const& step, std::string& description, PIRes
             queued.emplace_back(answer.toString().toStdString());
         else if (std::optional<Loader::CScriptSuite::SWidgetAnswer> widget = WidgetAnswer(answer))
             queued.emplace_back(std::move(*widget));
+        else if (std::optional<Loader::CScriptSuite::SProgressCancel> cancel = ProgressCancel(answer))
+            queued.emplace_back(*cancel);
         else
         {
-            description = "an answer is a whole number, a file path, {\"widget\": NAME, \"text\": TEXT} or "
-                          "{\"click\": NAME}";
+            description = "an answer is a whole number, a file path, {\"widget\": NAME, \"text\": TEXT}, "
+                          "{\"click\": NAME} or {\"cancel\": PERCENT} from 0 to 100";
             return false;
         }
     }
@@ -162,6 +164,15 @@ std::optional<Loader::CScriptSuite::SWidgetAnswer> CBundleSteps::WidgetAnswer(QJ
     if (object.size() == 2 && widget.isString() && !widget.toString().isEmpty() && text.isString())
         return Loader::CScriptSuite::SWidgetAnswer{widget.toString().toStdString(), text.toString().toStdString()};
     return std::nullopt;
+}
+
+std::optional<Loader::CScriptSuite::SProgressCancel> CBundleSteps::ProgressCancel(QJsonValue const& answer)
+{
+    QJsonObject const object = answer.toObject();
+    QJsonValue const percent = object.value("cancel");
+    if (object.size() != 1 || !IsWhole(percent) || percent.toDouble() < 0 || percent.toDouble() > 100)
+        return std::nullopt;
+    return Loader::CScriptSuite::SProgressCancel{static_cast<int32_t>(percent.toDouble())};
 }
 
 bool CBundleSteps::PlayCanvas(QJsonObject const& step, std::string& description, PIResult& code)

@@ -58,6 +58,8 @@ private:
     bool PlayWidgetStep(QJsonObject const& step, std::string& description, PIResult& code);
     // {"widget": NAME, "text": TEXT} or {"click": NAME}; none for any other value.
     static std::optional<Loader::CScriptSuite::SWidgetAnswer> WidgetAnswer(QJsonValue const& answer);
+    // {"cancel": PERCENT}, PERCENT a whole number from 0 to 100.
+    static std::optional<Loader::CScriptSuite::SProgressCancel> ProgressCancel(QJsonValue const& answer);
 
     Loader::CPluginSequence& m_sequence;
     Loader::CScriptSuite& m_suite;

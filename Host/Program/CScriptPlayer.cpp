@@ -29,6 +29,31 @@ constexpr std::size_t kMaxScriptSize = 16u * 1024u * 1024u;
 constexpr int kMostIdleCalls = 1000;
 constexpr PIFourCC kPlayAction = 'Ply ';
 constexpr PIFourCC kActionClass = 'Actn';
+constexpr PIFourCC kActionSetClass = 'ASet';
+constexpr PIFourCC kScriptFileKey = 'jsCt';
+constexpr char const kScriptEventId[] = "AdobeScriptAutomation Scripts";
+
+struct SActionName
+{
+    std::string name;
+    std::optional<std::string> set;
+};
+
+// The action and set a played 'Ply ' names; nothing when its target is not an action.
+std::optional<SActionName> NamedAction(CDescriptor const& descriptor)
+{
+    CValue const* const target = descriptor.Find('null');
+    if (target == nullptr || target->Type() != kPITypeObjectReference)
+        return std::nullopt;
+    CReference const& reference = target->GetReference();
+    if (reference.IsEmpty() || reference.First().desiredClass != kActionClass || reference.First().form != kPIFormName)
+        return std::nullopt;
+    SActionName named{reference.First().name, std::nullopt};
+    for (std::size_t part = 1; part < reference.Count(); ++part)
+        if (reference.At(part).desiredClass == kActionSetClass && reference.At(part).form == kPIFormName)
+            named.set = reference.At(part).name;
+    return named;
+}
 
 struct SuspendedWork
 {
@@ -71,11 +96,50 @@ CScriptPlayer::CScriptPlayer(CHostEngine& engine, std::ostream& out, std::ostrea
       m_listener(engine.AddPlugin("orvella-host script player", ""))
 {
     m_engine.Notifiers().Add(m_listener, kPIEventAll, Record, this);
+    RegisterAutomationExecutors();
 }
 
 CScriptPlayer::~CScriptPlayer()
 {
+    CHostEngine::Executor const unavailable = [](CPlayContext&) { return kPIEventNotAvailable; };
+    m_engine.RegisterExecutor(kPlayAction, m_previousPlayAction ? m_previousPlayAction : unavailable);
+    m_engine.RegisterExecutor(m_scriptEvent, m_previousScriptEvent ? m_previousScriptEvent : unavailable);
     m_engine.Notifiers().Remove(m_listener, kPIEventAll);
+}
+
+void CScriptPlayer::RegisterAutomationExecutors()
+{
+    m_scriptEvent = m_engine.StringIds().Add(kScriptEventId);
+    m_previousPlayAction = m_engine.FindExecutor(kPlayAction);
+    m_previousScriptEvent = m_engine.FindExecutor(m_scriptEvent);
+    m_engine.RegisterExecutor(kPlayAction, [this](CPlayContext& context) { return PlayRecordedAction(context); });
+    m_engine.RegisterExecutor(m_scriptEvent, [this](CPlayContext& context) { return PlayScriptFile(context); });
+}
+
+PIResult CScriptPlayer::PlayRecordedAction(CPlayContext& context)
+{
+    std::optional<SActionName> const named = NamedAction(context.Descriptor());
+    if (!named)
+        return kPIParameterMissing;
+    std::optional<QJsonArray> const steps = m_actions.Find(named->set, named->name);
+    if (!steps)
+    {
+        m_err << "orvella-host: the Actions palette has no action \"" << named->name << "\""
+              << (named->set ? " in the set \"" + *named->set + "\"" : std::string()) << "\n";
+        return kPIReferenceNotFound;
+    }
+    m_out << "the editor plays the action \"" << named->name << "\"\n";
+    bool const played = PlaySteps(*steps, "\"" + named->name + "\" ");
+    m_out << "the editor's action " << (played ? "ended" : "failed") << ": \"" << named->name << "\"\n";
+    return played ? kPINoError : kPIUserCanceled;
+}
+
+PIResult CScriptPlayer::PlayScriptFile(CPlayContext& context)
+{
+    CValue const* const file = context.Descriptor().Find(kScriptFileKey);
+    if (file == nullptr || !file->IsAlias())
+        return kPIParameterMissing;
+    return PlayEditorScript(file->GetPath()) ? kPINoError : kPIUserCanceled;
 }
 
 void CScriptPlayer::Record(PIFourCC event, _ADsc* descriptor, int32_t, void* data)
@@ -575,27 +639,36 @@ bool CScriptPlayer::PlayScript(QJsonObject const& step, std::string const& numbe
 bool CScriptPlayer::PlayAction(QJsonObject const& step, std::string const& number, std::string& description, PIResult& code)
 {
     std::string const name = step.value("action").toString().toStdString();
+    std::optional<std::string> const set =
+        step.contains("set") ? std::optional<std::string>(step.value("set").toString().toStdString()) : std::nullopt;
+    CReference action;
+    action.Append(CReference::Part::Name(kActionClass, name));
+    if (set)
+        action.Append(CReference::Part::Name(kActionSetClass, *set));
+    CDescriptor descriptor;
+    descriptor.Put('null', CValue::Reference(action));
+    description = "play the action \"" + name + "\"";
+    if (!step.contains("steps"))
+    {
+        m_out << "step " << number << ": the recorded action \"" << name << "\"\n";
+        m_heard.clear();
+        code = m_engine.Play(kPlayAction, &descriptor, kPIDialogSilent);
+        return true;
+    }
     QJsonArray const steps = step.value("steps").toArray();
     m_out << "step " << number << ": the action \"" << name << "\" of " << steps.size() << " steps\n";
-    // The editor plays the action's steps inside its own play of the action; another executor of
-    // 'Ply ' comes back afterwards.
+    // The editor plays the action's steps inside its own play of the action; the palette's
+    // executor of 'Ply ' comes back afterwards.
     CHostEngine::Executor const previous = m_engine.FindExecutor(kPlayAction);
     bool stepsPlayed = true;
     m_engine.RegisterExecutor(kPlayAction, [&](CPlayContext&) {
         stepsPlayed = PlaySteps(steps, number + ".");
         return stepsPlayed ? kPINoError : kPIUserCanceled;
     });
-    CReference action;
-    action.Append(CReference::Part::Name(kActionClass, name));
-    CDescriptor descriptor;
-    descriptor.Put('null', CValue::Reference(action));
     m_heard.clear();
     code = m_engine.Play(kPlayAction, &descriptor, kPIDialogSilent);
-    m_engine.RegisterExecutor(kPlayAction, previous ? previous : CHostEngine::Executor([](CPlayContext&) { return kPIEventNotAvailable; }));
-    if (!stepsPlayed)
-        return false;
-    description = "play the action \"" + name + "\"";
-    return true;
+    m_engine.RegisterExecutor(kPlayAction, previous);
+    return stepsPlayed;
 }
 
 bool CScriptPlayer::RecordAction(QJsonObject const& step, std::string const& number)
@@ -610,6 +683,7 @@ bool CScriptPlayer::RecordAction(QJsonObject const& step, std::string const& num
     std::vector<CHostEngine::PlayRecord> const recorded = m_engine.StopRecording();
     if (!played)
         return false;
+    m_actions.Keep(step.contains("set") ? step.value("set").toString().toStdString() : std::string(CActionsPalette::kDefaultSet), name, steps);
     m_out << "step " << number << " done: the action \"" << name << "\" recorded " << recorded.size() << " steps\n";
     for (CHostEngine::PlayRecord const& play : recorded)
         m_out << "  recorded " << CodeText(play.event) << " " << play.descriptor << "\n";

@@ -2,6 +2,7 @@
 
 #include "Host/Editor/CEditorCommands.h"
 #include "Host/Engine/CHostEngine.h"
+#include "Host/Program/CActionsPalette.h"
 #include "Host/Program/CScriptValues.h"
 #include "Host/Program/IScriptSteps.h"
 
@@ -29,10 +30,13 @@ namespace Host::Program
 //   {"idle": N}                                             N of the editor's idle calls (1 to 1000)
 //   {"script": [...]}                                       the steps as a script the editor runs: one
 //                                                           play depth deeper
-//   {"action": NAME, "steps": [...]}                        'Ply ' of the action NAME, whose steps play
-//                                                           one depth deeper; the notifiers hear 'Ply '
-//   {"record": NAME, "steps": [...]}                        the steps played while the Actions palette
-//                                                           records the action NAME; prints its steps
+//   {"action": NAME, "steps": [...], "set": SET}            'Ply ' of the action NAME, whose steps play
+//                                                           one depth deeper; the notifiers hear 'Ply '.
+//                                                           Without "steps", the editor plays the action
+//                                                           of that name recorded in its Actions palette
+//   {"record": NAME, "steps": [...], "set": SET}            the steps played while the Actions palette
+//                                                           records the action NAME into the set SET
+//                                                           (default "Default Actions"); prints its steps
 // with an optional "title" printed in place of the step's own description. Each field has one type
 // (CScriptStepFields); a step written otherwise ends the run with a message naming it. Paths may begin with
 // "${output}/" (the output folder); other relative paths are taken from the script's folder.
@@ -75,6 +79,11 @@ public:
     };
 
 private:
+    // The editor's executors of the events that play recorded actions and script files.
+    void RegisterAutomationExecutors();
+    PIResult PlayRecordedAction(CPlayContext& context);
+    PIResult PlayScriptFile(CPlayContext& context);
+
     static void Record(PIFourCC event, _ADsc* descriptor, int32_t options, void* data);
 
     bool PlaySteps(QJsonArray const& steps, std::string const& prefix);
@@ -120,6 +129,11 @@ private:
     int m_editorScripts = 0;
     CEditorCommands* m_commands = nullptr;
     std::unique_ptr<CEditorCommands> m_ownCommands;
+    CActionsPalette m_actions;
+    PIFourCC m_scriptEvent = 0;
+    // What played these events before the player came; they play them again after it.
+    CHostEngine::Executor m_previousPlayAction;
+    CHostEngine::Executor m_previousScriptEvent;
 };
 
 } // namespace Host::Program

@@ -9,6 +9,8 @@
 #include "Host/Engine/CValue.h"
 #include "Host/Program/CEditorLauncher.h"
 #include "Host/Program/CEditorSession.h"
+#include "Host/Program/CPaletteSteps.h"
+#include "Host/Program/CPersonSteps.h"
 #include "Host/Program/CQtMessageLog.h"
 #include "Host/Program/CScriptPlayer.h"
 #include "Host/Window/CADMWindows.h"
@@ -21,7 +23,9 @@
 #include "Platform/Photoshop/PICodes.h"
 #include "Platform/RezIvur/BTemporaryFiles.h"
 
+#include <QAction>
 #include <QDir>
+#include <QJsonObject>
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMenu>
@@ -194,7 +198,9 @@ int CWindowMode::Usage()
                  "                   [--script FILE [--output DIR]] [--screenshot FILE] [--host-version N] [--trace]\n"
                  "  shows the editor's window with the images open; a person edits them there.\n"
                  "  --script FILE      plays the script in the window first (--output: its output folder)\n"
-                 "  --screenshot FILE  saves a picture of the window (PNG) after the script, then quits\n";
+                 "                   [--person FILE]\n"
+                 "  --screenshot FILE  saves a picture of the window (PNG) after the script, then quits\n"
+                 "  --person FILE      then takes a person's steps (palette picks, menu picks, answers to windows)\n";
     return 2;
 }
 
@@ -216,6 +222,8 @@ bool CWindowMode::Parse(QStringList const& arguments, SOptions& options, QString
             options.output = arguments.at(++at);
         else if (argument == "--screenshot" && hasValue)
             options.screenshot = arguments.at(++at);
+        else if (argument == "--person" && hasValue)
+            options.person = arguments.at(++at);
         else if (argument == "--trace")
             options.trace = true;
         else if (argument == "--host-version" && hasValue)
@@ -312,7 +320,9 @@ int CWindowMode::Run(int argc, char** argv, SOptions const& options)
     window.RebuildMenus();
     window.SetQuitHandler([&session, &application] {
         session.Close();
-        application.quit();
+        // The person has agreed to quit: no window may hold the program open (quit() lets a window
+        // that refuses to close keep it running with nothing shown).
+        application.exit(0);
     });
     window.resize(kDefaultWidth, kDefaultHeight);
     window.show();
@@ -332,7 +342,11 @@ int CWindowMode::Run(int argc, char** argv, SOptions const& options)
             error = "cannot write it";
         return written;
     });
+    // The loop's idle call waits while a plug-in call or a play runs: long work that lets the
+    // window repaint must not have a script, a palette pick or a waiting task start inside it.
     auto const runIdle = [&session, &engine] {
+        if (engine.IsPlaying() || (session.Sequence() != nullptr && session.Sequence()->IsCalling()))
+            return;
         if (session.Sequence() != nullptr)
             session.Sequence()->Idle();
         else
@@ -386,13 +400,40 @@ int CWindowMode::Run(int argc, char** argv, SOptions const& options)
         }
         else
             std::cout << "screenshot " << options.screenshot.toStdString() << "\n";
-        window.Quit();
+        window.QuitLettingChangesGo();
         return result;
     }
     // From here on a person answers what the product asks.
     session.SetInteractive(true);
-    application.exec();
-    window.Quit();
+    CPaletteSteps paletteSteps(engine);
+    CPersonSteps person(
+        [&window](QStringList const& path) {
+            QStringList menus = path;
+            QString const item = menus.takeLast();
+            QAction* const action = window.Action(menus.join('>').toStdString(), item.toStdString());
+            if (action == nullptr)
+                return false;
+            action->trigger();
+            return true;
+        },
+        [&paletteSteps](QJsonObject const& step, std::string& description) {
+            PIResult code = 0;
+            return paletteSteps.Play(step, description, code);
+        },
+        std::cout);
+    if (!options.person.isEmpty())
+    {
+        std::string problem;
+        if (!person.Load(options.person, problem))
+        {
+            std::cerr << "orvella-host: " << problem << "\n";
+            return 1;
+        }
+        person.Start();
+    }
+    if (int const ended = application.exec(); ended != 0)
+        result = ended;
+    window.QuitLettingChangesGo();
     return result;
 }
 

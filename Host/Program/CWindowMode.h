@@ -37,6 +37,8 @@ public:
         QString script;
         QString output;
         QString screenshot;
+        // Steps a person takes once the window is theirs (CPersonSteps).
+        QString person;
         int hostVersion = 0;
     };
 

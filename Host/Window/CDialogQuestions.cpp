@@ -6,6 +6,8 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFormLayout>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSpinBox>
 
 namespace Host::Window
@@ -57,6 +59,26 @@ std::optional<std::string> CDialogQuestions::AskSavePath(std::string const& star
     if (path.isEmpty())
         return std::nullopt;
     return path.toStdString();
+}
+
+IWindowQuestions::ESaveChanges CDialogQuestions::AskSaveChanges(std::string const& title)
+{
+    QMessageBox box(QMessageBox::Warning, QObject::tr("Save Changes"),
+                    QObject::tr("Save changes to the document \"%1\" before closing?").arg(QString::fromStdString(title)), QMessageBox::NoButton,
+                    m_parent);
+    box.setObjectName("saveChangesQuestion");
+    box.setInformativeText(QObject::tr("If you don't save, your changes will be lost."));
+    QPushButton* const save = box.addButton(QObject::tr("Save"), QMessageBox::AcceptRole);
+    QPushButton* const dontSave = box.addButton(QObject::tr("Don't Save"), QMessageBox::DestructiveRole);
+    QPushButton* const cancel = box.addButton(QObject::tr("Cancel"), QMessageBox::RejectRole);
+    box.setDefaultButton(save);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == save)
+        return ESaveChanges::eSave;
+    if (box.clickedButton() == dontSave)
+        return ESaveChanges::eDontSave;
+    return ESaveChanges::eCancel;
 }
 
 } // namespace Host::Window

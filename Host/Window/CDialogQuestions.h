@@ -16,6 +16,8 @@ public:
     std::optional<SSize> AskSize(std::string const& title, SSize const& start) override;
     std::optional<std::string> AskOpenPath() override;
     std::optional<std::string> AskSavePath(std::string const& start) override;
+    // The editor's box: Save, Don't Save and Cancel, Save the default, Escape a Cancel.
+    ESaveChanges AskSaveChanges(std::string const& title) override;
 
 private:
     QWidget* m_parent = nullptr;

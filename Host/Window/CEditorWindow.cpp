@@ -267,10 +267,46 @@ PIResult CEditorWindow::CloseDocument(int32_t documentID)
     return result;
 }
 
-void CEditorWindow::Quit()
+bool CEditorWindow::AgreesToClose(int32_t documentID)
+{
+    CHostDocument const* const document = m_engine.Documents().Find(documentID);
+    if (document == nullptr || !document->dirty)
+        return true;
+    switch (m_commands.Questions().AskSaveChanges(document->title))
+    {
+    case IWindowQuestions::ESaveChanges::eDontSave:
+        return true;
+    case IWindowQuestions::ESaveChanges::eSave:
+    {
+        PIResult const result = m_commands.SaveDocument(documentID);
+        Refresh();
+        return result == kPINoError;
+    }
+    case IWindowQuestions::ESaveChanges::eCancel:
+        break;
+    }
+    return false;
+}
+
+bool CEditorWindow::Quit()
 {
     if (m_quit)
-        return;
+        return true;
+    for (int32_t const id : m_engine.Documents().IDs())
+        if (!AgreesToClose(id))
+            return false;
+    CloseAllAndShutDown();
+    return true;
+}
+
+void CEditorWindow::QuitLettingChangesGo()
+{
+    if (!m_quit)
+        CloseAllAndShutDown();
+}
+
+void CEditorWindow::CloseAllAndShutDown()
+{
     m_quit = true;
     // In the order the documents were opened, each through the editor's close.
     for (int32_t const id : m_engine.Documents().IDs())
@@ -313,8 +349,10 @@ void CEditorWindow::ReportAllBounds()
 
 void CEditorWindow::closeEvent(QCloseEvent* event)
 {
-    Quit();
-    event->accept();
+    if (Quit())
+        event->accept();
+    else
+        event->ignore();
 }
 
 QMenu* CEditorWindow::MenuAt(std::string const& path)

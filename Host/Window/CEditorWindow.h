@@ -50,13 +50,21 @@ public:
 
     // The person closes the document's window: the editor's close of that document.
     PIResult CloseDocument(int32_t documentID);
-    // Quit: every open document closed in order, then the quit handler (the plug-ins' Shutdown).
-    void Quit();
+    // Quit: the person is asked about each document with unsaved changes (Save, Don't Save, Cancel),
+    // then every open document closes in order, then the quit handler (the plug-ins' Shutdown).
+    // False, with everything left open, when the person cancelled or a save failed.
+    bool Quit();
+    // The program ends without asking (after a screenshot): changes not saved are let go.
+    void QuitLettingChangesGo();
     void SetQuitHandler(std::function<void()> handler) { m_quitHandler = std::move(handler); }
     bool HasQuit() const { return m_quit; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // The person agreed that the document may close: it had no unsaved changes, was saved or
+    // its changes were let go.
+    bool AgreesToClose(int32_t documentID);
+    void CloseAllAndShutDown();
     void showEvent(QShowEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

@@ -262,6 +262,16 @@ std::optional<CDescriptor> CWindowCommands::CloseDescriptor(CHostEngine& engine,
     return descriptor;
 }
 
+PIResult CWindowCommands::SaveDocument(int32_t documentID)
+{
+    if (!m_engine.Documents().Activate(documentID))
+        return kPIReferenceNotFound;
+    std::optional<SPlay> const play = PlayOf(kSave);
+    if (!play)
+        return kPIUserCanceled;
+    return m_engine.Play(play->event, play->descriptor ? &*play->descriptor : nullptr, kPIDialogSilent);
+}
+
 CDescriptor CWindowCommands::SelectRectangle(int32_t left, int32_t top, int32_t right, int32_t bottom)
 {
     CDescriptor rectangle;

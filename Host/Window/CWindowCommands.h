@@ -72,6 +72,10 @@ public:
     // The descriptor a close of the document gives: none for the active one (as a script closes
     // it), else the document named by its ID.
     static std::optional<CDescriptor> CloseDescriptor(CHostEngine& engine, int32_t documentID);
+    // File > Save of that document, made active first: a document never saved asks for its file.
+    // kPIUserCanceled when the person cancelled that question.
+    PIResult SaveDocument(int32_t documentID);
+    IWindowQuestions& Questions() const { return m_questions; }
     // A rectangle selection of the active document, right and bottom exclusive.
     static CDescriptor SelectRectangle(int32_t left, int32_t top, int32_t right, int32_t bottom);
     // A History entry at the 1-based palette index (snapshots first) chosen.

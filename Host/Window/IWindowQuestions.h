@@ -16,11 +16,19 @@ public:
         int32_t width = 0;
         int32_t height = 0;
     };
+    // What the person answers about a document with unsaved changes that is to close.
+    enum class ESaveChanges
+    {
+        eSave,
+        eDontSave,
+        eCancel
+    };
 
     virtual ~IWindowQuestions() = default;
     virtual std::optional<SSize> AskSize(std::string const& title, SSize const& start) = 0;
     virtual std::optional<std::string> AskOpenPath() = 0;
     virtual std::optional<std::string> AskSavePath(std::string const& start) = 0;
+    virtual ESaveChanges AskSaveChanges(std::string const& title) = 0;
 };
 
 } // namespace Host::Window

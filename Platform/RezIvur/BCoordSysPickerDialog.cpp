@@ -13,8 +13,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 namespace RezIvur
@@ -59,14 +63,61 @@ void AppendEPSGSystems(std::vector<BCoordSysPickerDialog::Entry>& entries)
     proj_crs_info_list_destroy(list);
 }
 
+// The list shows its longest row whole, as far as the screen allows.
+constexpr int kMostScreenShare = 80;
+
+bool IsCode(QListWidgetItem const& item, QString const& wanted)
+{
+    QString const identifier = item.data(kIdentifierRole).toString();
+    return identifier.compare(wanted, Qt::CaseInsensitive) == 0 ||
+           identifier.section(QLatin1Char(':'), 1).compare(wanted, Qt::CaseInsensitive) == 0;
+}
+
+// Hides the rows that do not match the search text. When the current row went, the row whose code
+// is the text becomes current, else the first match, so that OK (or Return) chooses what shows.
 void ShowMatchingRows(QListWidget& list, QString const& text)
 {
     QString const wanted = text.trimmed();
+    QListWidgetItem* firstMatch = nullptr;
+    QListWidgetItem* codeMatch = nullptr;
     for (int row = 0; row < list.count(); ++row)
     {
         QListWidgetItem* const item = list.item(row);
-        item->setHidden(!wanted.isEmpty() && !item->text().contains(wanted, Qt::CaseInsensitive));
+        bool const matches = wanted.isEmpty() || item->text().contains(wanted, Qt::CaseInsensitive);
+        item->setHidden(!matches);
+        if (!matches)
+            continue;
+        if (!firstMatch)
+            firstMatch = item;
+        if (!codeMatch && IsCode(*item, wanted))
+            codeMatch = item;
     }
+    QListWidgetItem* const current = list.currentItem();
+    QListWidgetItem* const best = codeMatch ? codeMatch : firstMatch;
+    if (best && (!current || current->isHidden() || (codeMatch && current != codeMatch)))
+        list.setCurrentItem(best);
+    else if (!best)
+        list.setCurrentItem(nullptr);
+    if (list.currentItem())
+        list.scrollToItem(list.currentItem());
+}
+
+bool HasChoice(QListWidget const& list)
+{
+    QListWidgetItem const* const current = list.currentItem();
+    return current && !current->isHidden();
+}
+
+void FitWidthToRows(QListWidget& list)
+{
+    int widest = 0;
+    for (int row = 0; row < list.count(); ++row)
+        widest = std::max(widest, list.fontMetrics().horizontalAdvance(list.item(row)->text()));
+    int width = widest + 2 * list.frameWidth() + list.style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
+                4 * list.style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + list.fontMetrics().averageCharWidth() * 2;
+    if (QScreen const* const screen = list.screen())
+        width = std::min(width, screen->availableGeometry().width() * kMostScreenShare / 100);
+    list.setMinimumWidth(width);
 }
 
 } // namespace
@@ -107,11 +158,24 @@ bool BCoordSysPickerDialog::Choose(std::vector<Entry> const& entries, BString co
         if (entry.identifier == chosen)
             list->setCurrentItem(item);
     }
+    if (list->currentItem())
+        list->scrollToItem(list->currentItem());
+    FitWidthToRows(*list);
     layout->addWidget(list);
-    QObject::connect(search, &QLineEdit::textChanged, list, [list](QString const& text) { ShowMatchingRows(*list, text); });
     auto* const buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog.get());
     layout->addWidget(buttons);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog.get(), &QDialog::accept);
+    // OK is the default button: Return in the search field chooses the current row. It is off
+    // while no row is current, so the picker never closes with nothing chosen.
+    QPushButton* const ok = buttons->button(QDialogButtonBox::Ok);
+    ok->setDefault(true);
+    ok->setEnabled(HasChoice(*list));
+    QObject::connect(search, &QLineEdit::textChanged, list, [list](QString const& text) { ShowMatchingRows(*list, text); });
+    QObject::connect(list, &QListWidget::currentItemChanged, ok, [list, ok] { ok->setEnabled(HasChoice(*list)); });
+    QObject::connect(list, &QListWidget::itemActivated, dialog.get(), &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog.get(), [dialog = dialog.get(), list] {
+        if (HasChoice(*list))
+            dialog->accept();
+    });
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog.get(), &QDialog::reject);
 
     if (Kozavir::QtDialogs::CDialogRunner::Run(*dialog) != QDialog::Accepted)

@@ -126,7 +126,8 @@ void CMosaicingFilter::DoMosaicing()
         for (std::size_t index = 0; index < m_selectedDocumentIDs.size(); ++index)
         {
             MosaicDocument(m_selectedDocumentIDs[index], minimum, maximum);
-            progress.SetCurrentProgress(static_cast<long>(index));
+            // The dialog and the log follow document by document.
+            progress.Update(static_cast<long>(index + 1), -1);
         }
     }
     catch (...)

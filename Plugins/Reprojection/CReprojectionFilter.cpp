@@ -18,6 +18,7 @@
 #include "Common/Code/Photoshop/CPIActionDesc.h"
 #include "Common/Code/Photoshop/CPIActionRef.h"
 #include "Common/Code/Photoshop/CPSActionControl.h"
+#include "Common/Code/Photoshop/CPSCancelException.h"
 #include "Common/Code/Photoshop/CPSException.h"
 #include "Common/Code/Photoshop/CPSPreferences.h"
 #include "Common/Code/Photoshop/CPSSuites.h"
@@ -117,10 +118,14 @@ std::uint32_t StripRows(double rows)
     return static_cast<std::uint32_t>(rows);
 }
 
-void RunTransformer(GeoTransform::BRasterTransformer& transformer)
+// A pass the user cancelled ends as a cancel, which no box reports; any other stop is an error.
+void RunTransformer(GeoTransform::BRasterTransformer& transformer, Common::Geo::CBMGProgressReporter const& reporter)
 {
-    if (!transformer.Process())
-        throw Common::CException(kErrorTransformIncomplete(), Common::CException::eNormal, CEXCEPTION_LOCATION);
+    if (transformer.Process())
+        return;
+    if (reporter.IsCanceled())
+        throw Common::Photoshop::CPSCancelException(CEXCEPTION_LOCATION);
+    throw Common::CException(kErrorTransformIncomplete(), Common::CException::eNormal, CEXCEPTION_LOCATION);
 }
 } // namespace
 
@@ -224,12 +229,13 @@ void CReprojectionFilter::PerformTransform()
         throw CPSException(kErrorBadParameters, CEXCEPTION_LOCATION);
 
     Common::GUI::CParentWindow parent;
-    Common::Geo::CBMGProgressReporter reporter(&parent, kMessageProgressReprojection(), 2);
+    // Strip by strip, with a Cancel that stops the pass at the next strip.
+    Common::Geo::CBMGProgressReporter reporter(&parent, kMessageProgressReprojection(), 1, true);
     CReporterScope const reporting(*m_transformer, &reporter);
 
     reader->Init(layer->compositeChannelsList, layer->transparency, m_sourceLayerBound);
     writer->Init(document->targetCompositeChannels, document->targetTransparency, m_destinationLayerBound);
-    RunTransformer(*m_transformer);
+    RunTransformer(*m_transformer, reporter);
     if (layer->transparency == nullptr || document->targetTransparency == nullptr || reader->IsFullyOpaque())
         return;
 
@@ -242,7 +248,7 @@ void CReprojectionFilter::PerformTransform()
     CResamplingScope const resampling(*m_transformer);
     if (nearest)
         m_transformer->m_resamplingType = GeoTransform::kNearestNeighbour;
-    RunTransformer(*m_transformer);
+    RunTransformer(*m_transformer, reporter);
 }
 
 void CReprojectionFilter::GetCommand(uint32_t& type, uint32_t& value)
@@ -271,7 +277,8 @@ int32_t CReprojectionFilter::OnStart()
     }
     catch (Common::CException const& error)
     {
-        Common::CString const text = error.GetString();
+        auto const* const host = dynamic_cast<Common::Photoshop::CPSException const*>(&error);
+        Common::CString const text = host != nullptr && host->IsCancel() ? Common::CString() : error.GetString();
         if (!text.isEmpty())
             Common::GUI::CSafeMessageBox::critical(Common::kProductName(), text, Common::GUI::CMessageBox::Ok);
         return -128;
@@ -329,8 +336,11 @@ int32_t AlphaChannels(uint32_t mode, int32_t channels)
     return std::max(0, channels - colour);
 }
 
+// A cancel (the user's, or the filter's after its own box) is not reported again.
 void ShowCritical(std::exception const& error)
 {
+    if (auto const* const host = dynamic_cast<Common::Photoshop::CPSException const*>(&error); host && host->IsCancel())
+        return;
     Common::GUI::CSafeMessageBox::critical(Common::kProductName(), Common::CString(QString::fromUtf8(error.what())),
                                            Common::GUI::CMessageBox::Ok);
 }

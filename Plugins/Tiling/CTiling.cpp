@@ -261,7 +261,8 @@ int CTiling::DoTiling(long documentID)
             RestoreSource(steps);
             throw;
         }
-        progress.SetCurrentProgress(static_cast<long>(index + 1));
+        // Update, not only the task's value: the dialog and the log follow tile by tile.
+        progress.Update(static_cast<long>(index + 1), -1);
     }
     progress.End();
     return 0;

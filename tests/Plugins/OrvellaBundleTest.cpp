@@ -14,6 +14,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -245,6 +246,31 @@ TEST_F(OrvellaBundle, ASetUpThatFailsAfterLoadingTheDataSourceLeavesNoPlatformBe
     ASSERT_EQ(Startup(), kPINoError);
     EXPECT_FALSE(Logged("More than one"));
     EXPECT_TRUE(RezIvur::BCoordSysRepository::Instance()->IsLoaded());
+}
+
+// After a start-up that failed (a suite the editor did not give, the data source's paths refused)
+// the About box is refused with its reason, not shown from what the failure took away; once the
+// product starts it opens.
+TEST_F(OrvellaBundle, AboutAfterAFailedStartUpIsRefusedWithItsReason)
+{
+    struct Case
+    {
+        char const* cause;
+        std::function<void()> fail;
+    };
+    for (Case const& c : {Case{"a suite", [this] { engine.FailAcquire(kSuiteTable.front().first, -1000); }},
+                          Case{"the data source's paths", [this] { engine.FailCall("DescriptorRegistry.Register", -108, Host::CFaultPlan::kAlways); }}})
+    {
+        c.fail();
+        ASSERT_NE(Startup(), kPINoError) << c.cause;
+        EXPECT_NE(Interface(kSPInterfaceAboutSelector), kPINoError) << c.cause;
+        EXPECT_TRUE(Logged("did not start, so its About box cannot be shown")) << c.cause;
+        EXPECT_FALSE(Logged("dialog \"About Orvella 2.0.2\"")) << c.cause;
+        engine.Faults().Clear();
+    }
+    ASSERT_EQ(Startup(), kPINoError);
+    EXPECT_EQ(Interface(kSPInterfaceAboutSelector), kPINoError);
+    EXPECT_TRUE(Logged("dialog \"About Orvella 2.0.2\" -> "));
 }
 
 TEST_F(OrvellaBundle, APluginNamedOrvellaInTheEditorIsRefused)

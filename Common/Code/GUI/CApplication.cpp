@@ -96,6 +96,22 @@ void CApplication::ProcessEvents(bool limited)
         QCoreApplication::processEvents();
 }
 
+void CApplication::ProcessPendingEvents(bool userInput)
+{
+    QCoreApplication* const instance = QCoreApplication::instance();
+    if (instance == nullptr || s_isProcessingEvents)
+        return;
+    auto* const ours = qobject_cast<CApplication*>(instance);
+    if (ours != nullptr && !ours->m_processEventsEnabled)
+        return;
+    struct SProcessingFlag
+    {
+        SProcessingFlag() { s_isProcessingEvents = true; }
+        ~SProcessingFlag() { s_isProcessingEvents = false; }
+    } const processing;
+    QCoreApplication::processEvents(userInput ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+}
+
 bool CApplication::notify(QObject* receiver, QEvent* event)
 {
     try

@@ -35,6 +35,11 @@ public:
     // running already or has been switched off.
     void ProcessEvents(bool limited);
     void EnableProcessEvents(bool enable) { m_processEventsEnabled = enable; }
+    // Pending events of whichever Qt application runs, ours or the editor's own, so that windows
+    // repaint while long work runs on the main thread. The user's input waits unless userInput is
+    // set (a modal window then keeps it from the others). Does nothing without an application, while
+    // processing runs already or when our application has it switched off.
+    static void ProcessPendingEvents(bool userInput);
 
     bool notify(QObject* receiver, QEvent* event) override;
 

@@ -13,8 +13,8 @@ long ToProgressNumber(unsigned long value)
 }
 } // namespace
 
-CBMGProgressReporter::CBMGProgressReporter(QWidget* parent, CString const& label, int interval)
-    : RezIvur::BProgressReporter(static_cast<unsigned int>(std::max(interval, 0))), m_progress(parent, false),
+CBMGProgressReporter::CBMGProgressReporter(QWidget* parent, CString const& label, int interval, bool showCancel)
+    : RezIvur::BProgressReporter(static_cast<unsigned int>(std::max(interval, 0))), m_progress(parent, showCancel),
       m_started(false), m_label(label)
 {
 }
@@ -35,7 +35,7 @@ bool CBMGProgressReporter::Report(unsigned long done, unsigned long total) const
         m_progress.Start(m_label, ToProgressNumber(total), GUI::eAutomaticTask);
     }
     m_progress.Update(ToProgressNumber(done), -1);
-    return true;
+    return !m_progress.IsCanceled();
 }
 
 void CBMGProgressReporter::SetLabel(CString const& label)

@@ -8,17 +8,19 @@ namespace Common::Geo
 {
 
 // Lets a long operation of the coordinate platform drive the shared progress dialog, as an
-// automatic task without a cancel button. A count of unknown total wraps around a bar of 10000.
+// automatic task, with a Cancel button when asked for. A count of unknown total wraps around a bar
+// of 10000.
 class CBMGProgressReporter : public RezIvur::BProgressReporter
 {
 public:
     static constexpr unsigned long kUnknownTotal = 10000;
 
-    CBMGProgressReporter(QWidget* parent, CString const& label, int interval);
+    CBMGProgressReporter(QWidget* parent, CString const& label, int interval, bool showCancel = false);
     ~CBMGProgressReporter() override;
 
-    // Always goes on.
+    // Goes on until the user cancels in the dialog.
     bool Report(unsigned long done, unsigned long total) const override;
+    bool IsCanceled() const { return m_progress.IsCanceled(); }
     void SetLabel(CString const& label);
 
     GUI::CQtProgress const& GetProgress() const { return m_progress; }

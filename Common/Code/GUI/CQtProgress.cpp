@@ -8,12 +8,13 @@ namespace Common::GUI
 {
 namespace
 {
-void ProcessPendingEvents()
+// The delay before the dialog shows: always kDialogDelay for a user. Tests that need to see the
+// dialog of a short piece of work set ORVELLA_PROGRESS_DELAY_MS (0 or more milliseconds).
+int DialogDelay()
 {
-    if (!CApplication::Exists())
-        return;
-    if (CApplication* const application = CApplication::Get())
-        application->ProcessEvents(false);
+    bool read = false;
+    int const delay = qEnvironmentVariableIntValue("ORVELLA_PROGRESS_DELAY_MS", &read);
+    return read && delay >= 0 ? delay : CQtProgress::kDialogDelay;
 }
 
 // Widgets of one native window share its window; comparing the windows avoids asking Qt for a
@@ -25,7 +26,7 @@ bool ShareWindow(QWidget const* a, QWidget const* b)
 } // namespace
 
 CQtProgress::CQtProgress(QWidget* parent, bool showCancel)
-    : CProgress(showCancel), m_parentPushed(false), m_dialogDelay(kDialogDelay)
+    : CProgress(showCancel), m_parentPushed(false), m_dialogDelay(DialogDelay())
 {
     if (parent && ShouldRememberParent(parent))
     {
@@ -106,11 +107,11 @@ void CQtProgress::EndDialog()
 {
     if (!IsDialogOwner() || !s_dialog)
         return;
-    ProcessPendingEvents();
+    CApplication::ProcessPendingEvents(false);
     CQtProgressDialog* const dialog = s_dialog;
     s_dialog = nullptr;
     delete dialog;
-    ProcessPendingEvents();
+    CApplication::ProcessPendingEvents(false);
     SetDialogOwner(false);
 }
 

@@ -6,8 +6,11 @@
 #include <QProgressBar>
 #include <QToolButton>
 
+#include <algorithm>
+
 #include "Common/Code/GUI/CApplication.h"
 #include "Common/Code/GUI/CMillisecondClock.h"
+#include "Common/Code/GUI/CResponder.h"
 #include "Common/Code/GUI/QtDialogExecWrapper.h"
 
 namespace Common::GUI
@@ -18,10 +21,14 @@ constexpr int kDialogWidth = 500;
 constexpr int kHeightWithSecondary = 108;
 constexpr int kHeightWithoutSecondary = 68;
 
-void ProcessPendingEvents()
+// How far the bar is, in whole percent.
+int PercentOf(QProgressBar const& bar)
 {
-    if (CApplication* const application = CApplication::Get())
-        application->ProcessEvents(false);
+    qint64 const span = static_cast<qint64>(bar.maximum()) - bar.minimum();
+    if (span <= 0)
+        return 0;
+    qint64 const done = std::clamp<qint64>(static_cast<qint64>(bar.value()) - bar.minimum(), 0, span);
+    return static_cast<int>(done * 100 / span);
 }
 } // namespace
 
@@ -52,9 +59,24 @@ void CQtProgressDialog::show()
 
 void CQtProgressDialog::UpdateDialog()
 {
-    ProcessPendingEvents();
+    // Until the dialog shows, no click or key may reach the windows behind it while the work runs.
+    CApplication::ProcessPendingEvents(isVisible());
     if (m_started && !isVisible() && CMillisecondClock::Now() - m_startTime >= m_delay)
         ShowDialog();
+}
+
+void CQtProgressDialog::UpdateShownProgress()
+{
+    UpdateDialog();
+    CResponder::Get().NoteProgress(*this, ProgressText(), PercentOf(*m_mainProgress), m_cancelButton);
+}
+
+QString CQtProgressDialog::ProgressText() const
+{
+    QString text = m_mainLabel->text();
+    if (!m_secondaryLabel->isHidden() && !m_secondaryLabel->text().isEmpty())
+        text += QStringLiteral(" / %1% %2").arg(PercentOf(*m_secondaryProgress)).arg(m_secondaryLabel->text());
+    return text;
 }
 
 void CQtProgressDialog::ShowDialog()
@@ -63,6 +85,9 @@ void CQtProgressDialog::ShowDialog()
     QDialog::show();
     setSizeGripEnabled(false);
     setFixedSize(size());
+    CResponder::Get().Note(QStringLiteral("progress dialog shown: %1").arg(m_mainLabel->text()));
+    // Drawn at once, not at the next pass of the loop, which long work may not reach for a while.
+    CApplication::ProcessPendingEvents(true);
 }
 
 void CQtProgressDialog::ShowSecondary(bool show)
@@ -75,7 +100,7 @@ void CQtProgressDialog::ShowSecondary(bool show)
 void CQtProgressDialog::SetMainLabel(CString const& label)
 {
     m_mainLabel->setText(label);
-    UpdateDialog();
+    UpdateShownProgress();
 }
 
 void CQtProgressDialog::SetMainProgressMax(int maximum)
@@ -87,14 +112,14 @@ void CQtProgressDialog::SetMainProgressMax(int maximum)
 void CQtProgressDialog::SetMainProgress(int value)
 {
     m_mainProgress->setValue(value);
-    UpdateDialog();
+    UpdateShownProgress();
 }
 
 void CQtProgressDialog::SetSecondaryLabel(CString const& label)
 {
     m_secondaryLabel->setText(label);
     ShowSecondary(!label.isEmpty());
-    UpdateDialog();
+    UpdateShownProgress();
 }
 
 void CQtProgressDialog::SetSecondaryProgressMax(int maximum)
@@ -106,7 +131,7 @@ void CQtProgressDialog::SetSecondaryProgressMax(int maximum)
 void CQtProgressDialog::SetSecondaryProgress(int value)
 {
     m_secondaryProgress->setValue(value);
-    UpdateDialog();
+    UpdateShownProgress();
 }
 
 void CQtProgressDialog::FinishMainTask()

@@ -9,7 +9,9 @@ namespace Common::GUI
 {
 
 // The shared progress dialog. It appears only once its delay has passed since show() and a label
-// or bar changes; while it exists the host's menus are held modal.
+// or bar changes; while it exists the host's menus are held modal. Every change processes the
+// pending events, so that the windows repaint and Cancel can be clicked, and is told to the
+// responder, which logs it and may click Cancel for a script.
 class CQtProgressDialog : public CQtProgressDialogBase
 {
     Q_OBJECT
@@ -20,6 +22,9 @@ public:
     // Starts the delay; the dialog itself is not shown yet.
     void show();
     void UpdateDialog();
+    // UpdateDialog, then the responder hears the text and the bar (a maximum alone is no change
+    // to tell: its value follows).
+    void UpdateShownProgress();
     void ShowDialog();
     void ShowSecondary(bool show);
 
@@ -38,6 +43,8 @@ public:
     bool IsMouseOverCancelButton(QPoint const* globalPoint) const;
 
     bool IsDelayStarted() const { return m_started; }
+    // The main row's text; with the secondary row shown, its percent and text after a slash.
+    QString ProgressText() const;
 
 public slots:
     void CancelButtonClicked() override;

@@ -1,5 +1,6 @@
 #include "Common/Code/GUI/CResponder.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QDialog>
 #include <QFileDialog>
@@ -9,6 +10,7 @@
 #include <memory>
 
 #include "Common/Code/GUI/CMessageBoxBase.h"
+#include "Common/Code/GUI/CMillisecondClock.h"
 
 namespace Common::GUI
 {
@@ -54,10 +56,55 @@ void CResponder::PushFileName(QString const& path, QString const& filter)
     m_fileNames.push_back({path, filter});
 }
 
+void CResponder::PushProgressCancel(int percent)
+{
+    m_progressCancels.push_back(percent);
+}
+
+void CResponder::NoteProgress(QDialog const& dialog, QString const& text, int percent, QAbstractButton* cancel)
+{
+    QString const line = QStringLiteral("progress %1% %2").arg(percent).arg(text);
+    bool const cancelling = m_mode == EMode::eScripted && !m_progressCancels.empty() &&
+                            percent >= m_progressCancels.front();
+    if (cancelling)
+    {
+        m_progressCancels.pop_front();
+        AnswerProgressCancel(line, percent, cancel);
+    }
+    else if (IsTimeForProgressLine(dialog, line, percent >= 100))
+        Write(line);
+}
+
+bool CResponder::IsTimeForProgressLine(QDialog const& dialog, QString const& line, bool complete)
+{
+    bool const newDialog = m_progressDialog.data() != &dialog;
+    qint64 const now = CMillisecondClock::Now();
+    bool const tooSoon = now - m_progressLineTime < 1000 / kProgressLinesPerSecond && !complete;
+    if (!newDialog && (line == m_progressLine || tooSoon))
+        return false;
+    m_progressDialog = &dialog;
+    m_progressLine = line;
+    m_progressLineTime = now;
+    return true;
+}
+
+void CResponder::AnswerProgressCancel(QString const& line, int percent, QAbstractButton* cancel)
+{
+    // A person cannot press a button that is not there.
+    if (cancel == nullptr || cancel->isHidden() || !cancel->isEnabled())
+    {
+        Write(line + QStringLiteral(": no Cancel to click at %1%").arg(percent));
+        return;
+    }
+    Write(line + QStringLiteral(": Cancel clicked"));
+    cancel->click();
+}
+
 void CResponder::ClearScript()
 {
     m_actions.clear();
     m_fileNames.clear();
+    m_progressCancels.clear();
     m_unanswered.clear();
 }
 
@@ -76,6 +123,9 @@ void CResponder::Reset()
     m_unanswered.clear();
     m_sink = nullptr;
     m_defaultDialogResult = QDialog::Rejected;
+    m_progressDialog = nullptr;
+    m_progressLine.clear();
+    m_progressLineTime = 0;
 }
 
 QStringList CResponder::TextsOf(QDialog const& dialog)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -7,6 +8,7 @@
 #include <map>
 #include <functional>
 
+class QAbstractButton;
 class QDialog;
 class QWidget;
 
@@ -45,8 +47,21 @@ public:
     // The next file dialog's answer; an empty path answers as a cancel. A non-empty filter is the
     // filter the user picked; without one the dialog's selected filter stands.
     void PushFileName(QString const& path, QString const& filter = QString());
+    // The Cancel of the next progress dialog whose bar reaches that percent is clicked.
+    void PushProgressCancel(int percent);
     void ClearScript();
-    bool HasPendingAnswers() const { return !m_actions.empty() || !m_fileNames.empty(); }
+    bool HasPendingAnswers() const
+    {
+        return !m_actions.empty() || !m_fileNames.empty() || !m_progressCancels.empty();
+    }
+
+    // A progress dialog's text or bar changed. Logs "progress PERCENT% TEXT", at most
+    // kProgressLinesPerSecond lines a second (each dialog's first change and a full bar always, a
+    // line the same as the last never); a scripted
+    // run clicks the dialog's Cancel once the bar reaches the percent queued for it. The cancel
+    // button is null or hidden when the work cannot be cancelled.
+    void NoteProgress(QDialog const& dialog, QString const& text, int percent, QAbstractButton* cancel);
+    static constexpr int kProgressLinesPerSecond = 4;
 
     // The result a scripted run gives when no answer is scripted, for dialogs other than message
     // boxes (message boxes answer with their default button). Rejected unless set.
@@ -110,6 +125,8 @@ private:
                              QString const& filter, QString& selectedFilter, QString const& objectName);
     SFileAnswer TakeFileAnswer();
     void Write(QString const& line);
+    bool IsTimeForProgressLine(QDialog const& dialog, QString const& line, bool complete);
+    void AnswerProgressCancel(QString const& line, int percent, QAbstractButton* cancel);
 
     EMode m_mode = EMode::eScripted;
     std::deque<Action> m_actions;
@@ -119,6 +136,12 @@ private:
     std::map<QString, int> m_unanswered;
     QStringList m_log;
     Sink m_sink;
+    // Percents at which the next progress dialogs are cancelled, in order.
+    std::deque<int> m_progressCancels;
+    // The progress dialog that logged last, its last line and when it logged it.
+    QPointer<QDialog const> m_progressDialog;
+    QString m_progressLine;
+    qint64 m_progressLineTime = 0;
 };
 
 } // namespace Common::GUI

@@ -17,6 +17,8 @@
 #include "Host/Engine/CPlayContext.h"
 #include "Host/Engine/CReference.h"
 #include "Host/Engine/CValue.h"
+#include "Host/Documents/CHostDocuments.h"
+#include "Host/Program/CScriptPlayer.h"
 #include "Platform/Photoshop/PICodes.h"
 #include "Plugins/General/CCommandFilter.h"
 #include "Plugins/General/CPluginEntry.h"
@@ -29,6 +31,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+#include <utility>
 #include <vector>
 
 namespace
@@ -301,6 +305,70 @@ TEST_F(PluginFrameworks, AScriptAndAnActionArePlayedSilentlyAndTheirRefusalIsThr
             EXPECT_EQ(error.GetErrorCode(), kPIEventNotAvailable);
         }
     }
+    std::filesystem::remove_all(folder);
+}
+
+// The editor's own players of the two events: the Actions palette plays the steps it recorded
+// under the action's set and name, and a script file is played as the editor runs scripts.
+TEST_F(PluginFrameworks, TheEditorPlaysARecordedActionAndAScriptFileTheFrameworkAsksFor)
+{
+    std::filesystem::path const folder = std::filesystem::temp_directory_path() / "orvella-editor-automation";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    std::string const recording = (folder / "record.json").string();
+    std::ofstream(recording) << R"([
+        {"event": "Mk  ", "descriptor": {"Nw  ": {"Objc": ["Dcmn", {"Wdth": {"UntF": ["#Pxl", 40]}, "Hght": {"UntF": ["#Pxl", 20]}}]}}},
+        {"record": "Frame", "set": "Maps", "steps": [
+            {"event": "CnvS", "descriptor": {"Wdth": {"UntF": ["#Pxl", 50]}, "Hght": {"UntF": ["#Pxl", 30]}}}]},
+        {"event": "CnvS", "descriptor": {"Wdth": {"UntF": ["#Pxl", 40]}, "Hght": {"UntF": ["#Pxl", 20]}}}
+    ])";
+    std::string const script = (folder / "grow.json").string();
+    std::ofstream(script) << R"([{"event": "CnvS", "descriptor": {"Wdth": {"UntF": ["#Pxl", 70]}, "Hght": {"UntF": ["#Pxl", 35]}}}])";
+    std::string const notAScript = (folder / "notes.txt").string();
+    std::ofstream(notAScript) << "not a list of steps";
+
+    std::ostringstream out;
+    std::ostringstream err;
+    Host::Program::CScriptPlayer player(engine, out, err);
+    ASSERT_EQ(player.Run(recording, folder.string()), Host::Program::CScriptPlayer::eDone) << err.str();
+    Common::Photoshop::CPSSuites::Acquire(engine.BasicSuite());
+    auto const size = [this] {
+        Host::CHostDocument const* document = engine.Documents().Active();
+        return document == nullptr ? std::pair<int, int>() : std::pair<int, int>(document->width, document->height);
+    };
+    ASSERT_EQ(size(), std::make_pair(40, 20));
+
+    ORV::Core::CPSAutoPlugin::RunAction(Common::CString("Frame"), Common::CString("Maps"));
+    EXPECT_EQ(size(), std::make_pair(50, 30)) << out.str() << err.str();
+    ORV::Core::CPSAutoPlugin::RunScript(Common::CString(script.c_str()));
+    EXPECT_EQ(size(), std::make_pair(70, 35)) << out.str() << err.str();
+
+    struct SRefused
+    {
+        char const* what;
+        std::function<void()> play;
+        PIResult code;
+    };
+    for (SRefused const& refused : std::vector<SRefused>{
+             {"an action of another set", [] { ORV::Core::CPSAutoPlugin::RunAction(Common::CString("Frame"), Common::CString("Roads")); },
+              kPIReferenceNotFound},
+             {"an action never recorded", [] { ORV::Core::CPSAutoPlugin::RunAction(Common::CString("None"), Common::CString("Maps")); },
+              kPIReferenceNotFound},
+             {"a file that is no script", [&notAScript] { ORV::Core::CPSAutoPlugin::RunScript(Common::CString(notAScript.c_str())); },
+              kPIUserCanceled}})
+    {
+        try
+        {
+            refused.play();
+            ADD_FAILURE() << refused.what << ": the editor's refusal was not thrown";
+        }
+        catch (Common::Photoshop::CPSException const& error)
+        {
+            EXPECT_EQ(error.GetErrorCode(), refused.code) << refused.what;
+        }
+        EXPECT_EQ(size(), std::make_pair(70, 35)) << refused.what;
+    }
+    EXPECT_NE(err.str().find("no action \"None\" in the set \"Maps\""), std::string::npos) << err.str();
     std::filesystem::remove_all(folder);
 }
 

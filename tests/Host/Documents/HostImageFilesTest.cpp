@@ -17,9 +17,9 @@ namespace
 using Host::CDocumentContent;
 using Host::CImageFiles;
 
-CDocumentContent Patterned(PIFourCC mode, int32_t depth, bool transparency = false)
+CDocumentContent Patterned(PIFourCC mode, int32_t depth, bool transparency = false, int32_t width = 7, int32_t height = 5)
 {
-    CDocumentContent content = CDocumentContent::Blank(7, 5, 200, mode, depth, transparency);
+    CDocumentContent content = CDocumentContent::Blank(width, height, 200, mode, depth, transparency);
     for (int32_t plane = 0; plane < content.pixels.PlaneCount(); ++plane)
         for (int32_t y = 0; y < content.Height(); ++y)
             for (int32_t x = 0; x < content.Width(); ++x)
@@ -43,6 +43,8 @@ TEST_F(HostImageFilesTest, ModesAndDepthsComeBackAsTheyWereSaved)
         int32_t depth;
         bool transparency;
         char const* name;
+        int32_t width = 7;
+        int32_t height = 5;
     };
     std::vector<Case> const cases = {
         {'TIFF', Host::kModeRGB, 8, false, "rgb8.tif"},    {'TIFF', Host::kModeRGB, 16, true, "rgba16.tif"},
@@ -50,10 +52,13 @@ TEST_F(HostImageFilesTest, ModesAndDepthsComeBackAsTheyWereSaved)
         {'TIFF', Host::kModeBitmap, 1, false, "bits.tif"},  {'PNGF', Host::kModeGray, 16, false, "grey16.png"},
         {'PNGF', Host::kModeRGB, 8, true, "rgba.png"},
         {'PNGF', Host::kModeBitmap, 1, false, "bits.png"},
+        // Many strips, compressed on several threads.
+        {'TIFF', Host::kModeRGB, 8, false, "wide-rgb8.tif", 2000, 601},
+        {'TIFF', Host::kModeRGB, 16, true, "wide-rgba16.tif", 900, 333},
     };
     for (Case const& c : cases)
     {
-        CDocumentContent const saved = Patterned(c.mode, c.depth, c.transparency);
+        CDocumentContent const saved = Patterned(c.mode, c.depth, c.transparency, c.width, c.height);
         CImageFiles::SaveOptions options;
         options.lzw = true;
         std::string error;

@@ -299,4 +299,27 @@ TEST_F(HostEngineEventsTest, SuspendHistoryFoldsTheWorkIntoOneNamedState)
     EXPECT_EQ(control->SuspendHistory(engine.NewReference(layer), PlayCrops, &done, name), kPIReferenceNotFound);
 }
 
+// A plug-in's change of the document (a History state it adds, a work under a suspended History
+// that ends) leaves changes to save; a cancelled work leaves the document as clean as it was.
+TEST_F(HostEngineEventsTest, APluginsChangeLeavesTheDocumentWithChangesToSave)
+{
+    Host::CHostDocument const open;
+    int32_t const id = engine.Documents().Open(open);
+    auto const dirty = [&] { return engine.Documents().Find(id)->dirty; };
+    CReference document;
+    document.Append(CReference::Part::Enumerated('Dcmn', 'Ordn', 'Trgt'));
+    _ARef* target = engine.NewReference(document);
+    PIZString name = engine.NewZString(u"Transform");
+    ASSERT_FALSE(dirty());
+    Work cancelled{control, 2, kPIUserCanceled};
+    EXPECT_EQ(control->SuspendHistory(target, PlayCrops, &cancelled, name), kPIUserCanceled);
+    EXPECT_FALSE(dirty());
+    Work done{control, 1, 0};
+    ASSERT_EQ(control->SuspendHistory(target, PlayCrops, &done, name), 0);
+    EXPECT_TRUE(dirty());
+    engine.Documents().Find(id)->dirty = false;
+    engine.Play('Crop', nullptr, 2);
+    EXPECT_TRUE(dirty());
+}
+
 } // namespace

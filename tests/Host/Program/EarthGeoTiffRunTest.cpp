@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <gdal_alg.h>
+
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -14,6 +17,7 @@
 
 #include <array>
 #include <cmath>
+#include <vector>
 
 namespace
 {
@@ -129,6 +133,70 @@ TEST(EarthGeoTiffMenuRun, TheMenuCommandAsksForThePathAndHandsBackANewStep)
         << printed.toStdString();
     EXPECT_TRUE(printed.contains("call ConvertToGeoTiff: PS Photoshop Do It -> 0")) << printed.toStdString();
     EXPECT_TRUE(QFile::exists(result));
+}
+
+namespace
+{
+
+// GDAL's checksum of each band of a raster file; empty when GDAL cannot open it.
+std::vector<int> BandChecksums(QString const& path)
+{
+    GDALAllRegister();
+    std::vector<int> sums;
+    GDALDatasetH const dataset = GDALOpen(path.toUtf8().constData(), GA_ReadOnly);
+    if (dataset == nullptr)
+        return sums;
+    for (int band = 1; band <= GDALGetRasterCount(dataset); ++band)
+        sums.push_back(GDALChecksumImage(GDALGetRasterBand(dataset, band), 0, 0, GDALGetRasterXSize(dataset), GDALGetRasterYSize(dataset)));
+    GDALClose(dataset);
+    return sums;
+}
+
+} // namespace
+
+// The whole map, several megabytes as an LZW TIFF, converted to GeoTIFF and saved again as a TIFF
+// under the same name: GDAL reads the map's georeference and the pixels the editor read from the
+// JPEG, and nothing is left beside the file.
+TEST(EarthGeoTiffLargeRun, TheWholeMapKeepsItsGeoreferenceAndPixels)
+{
+    if (!HostProgramTest::WorldMapInstalled())
+        GTEST_SKIP() << "the world map of xplanet-images is not installed";
+    QTemporaryDir work;
+    QTemporaryDir settings;
+    QString const result = work.filePath("world.tif");
+    QString const script = work.filePath("world.json");
+    QFile file(script);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QString(R"([
+        {"copy": "/usr/share/xplanet/images/earth.jpg", "to": "%1"},
+        {"copy": "%2", "to": "%3"},
+        {"open": "%1"},
+        {"event": "ASCS", "descriptor": {"CSIs": "EPSG", "CSCo": "4326"}},
+        {"event": "ACGT", "descriptor": {"DFPh": "%4"}},
+        {"save": "%4", "as": "TIFF", "lzw": true},
+        {"event": "Cls "}
+    ])")
+                   .arg(work.filePath("earth.jpg"), QString(ORVELLA_SOURCE_DIR) + "/Host/Program/samples/earth.jgw",
+                        work.filePath("earth.jgw"), result)
+                   .toUtf8());
+    file.close();
+
+    HostProgramTest::SHostRun const run = HostProgramTest::RunHostScript(script, work.path(), settings.path());
+    ASSERT_TRUE(run.finished);
+    ASSERT_EQ(run.exitCode, 0) << run.printed.toStdString() << run.errors.toStdString();
+    EXPECT_GT(QFile(result).size(), 1024 * 1024) << "too small to show the large file's way";
+    HostProgramTest::SRasterFile saved;
+    ASSERT_TRUE(HostProgramTest::ReadRasterFile(result, saved));
+    EXPECT_EQ(saved.width, 2048);
+    EXPECT_EQ(saved.height, 1024);
+    ASSERT_TRUE(saved.hasGeoTransform);
+    std::array<double, 6> const world = {-180.0, kPixel, 0.0, 90.0, 0.0, -kPixel};
+    for (std::size_t i = 0; i < world.size(); ++i)
+        EXPECT_NEAR(saved.geoTransform[i], world[i], 1e-9) << i;
+    EXPECT_TRUE(HostProgramTest::IsEpsgSystem(saved.wkt, 4326)) << saved.wkt;
+    EXPECT_EQ(BandChecksums(result), BandChecksums(work.filePath("earth.jpg")));
+    QStringList const left = QDir(work.path()).entryList(QDir::Files | QDir::Hidden);
+    EXPECT_EQ(left, (QStringList{"earth.jgw", "earth.jpg", "world.json", "world.tif"})) << left.join(' ').toStdString();
 }
 
 namespace

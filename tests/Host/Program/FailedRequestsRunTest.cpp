@@ -56,24 +56,8 @@ QString Script(QString const& step)
         .arg(samples, step);
 }
 
-// The lines the player printed for the step of that title, up to the next step.
-QString StepOutput(QString const& printed, QString const& title)
-{
-    qsizetype const start = printed.indexOf(": " + title + " (");
-    if (start < 0)
-        return {};
-    qsizetype const end = printed.indexOf(QRegularExpression("\nstep \\d+"), start);
-    return printed.mid(start, end < 0 ? -1 : end - start);
-}
-
-// The line the player printed after the step of that title about the document ("document") or
-// its History ("History:").
-QString LineAfter(QString const& printed, QString const& title, QString const& start)
-{
-    QRegularExpressionMatch const line =
-        QRegularExpression("\n  " + QRegularExpression::escape(start) + " [^\n]*").match(StepOutput(printed, title));
-    return line.hasMatch() ? line.captured(0) : QString();
-}
+using HostProgramTest::LineAfter;
+using HostProgramTest::StepOutput;
 
 class FailedRequestsRun : public ::testing::TestWithParam<FailedRequest>
 {

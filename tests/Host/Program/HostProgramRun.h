@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -83,6 +84,25 @@ inline SHostRun RunHostScript(QString const& script, QString const& output, QStr
     run.printed = QString::fromUtf8(program.readAllStandardOutput());
     run.errors = QString::fromUtf8(program.readAllStandardError());
     return run;
+}
+
+// The lines the player printed for the step of that title, up to the next step.
+inline QString StepOutput(QString const& printed, QString const& title)
+{
+    qsizetype const start = printed.indexOf(": " + title + " (");
+    if (start < 0)
+        return {};
+    qsizetype const end = printed.indexOf(QRegularExpression("\nstep \\d+"), start);
+    return printed.mid(start, end < 0 ? -1 : end - start);
+}
+
+// The line the player printed after the step of that title about the document ("document") or
+// its History ("History:").
+inline QString LineAfter(QString const& printed, QString const& title, QString const& start)
+{
+    QRegularExpressionMatch const line =
+        QRegularExpression("\n  " + QRegularExpression::escape(start) + " [^\n]*").match(StepOutput(printed, title));
+    return line.hasMatch() ? line.captured(0) : QString();
 }
 
 // The sample scripts that come with the program.

@@ -497,3 +497,66 @@ TEST_F(BrowseSystemsRun, SystemsPickedInThePickerAreTakenWithTheWarningForAnUnsu
     EXPECT_DOUBLE_EQ(geoTiff.geoTransform[1], 25000.0);
     EXPECT_DOUBLE_EQ(geoTiff.geoTransform[5], -25000.0);
 }
+
+namespace
+{
+
+class SaveQuestionsRun : public HostProgramTest::SampleRun
+{
+protected:
+    void SetUp() override { PlaySample("earth-save-questions.json"); }
+};
+
+} // namespace
+
+// A copy of a GeoTIFF map saved as PNG cannot carry the tags: the box the save raises and the
+// reference-file save dialog after it take the answers the script queued before the save, and the
+// world file chosen there gives GDAL the map's transform.
+TEST_F(SaveQuestionsRun, TheSavesBoxAndSaveDialogTakeTheQueuedAnswers)
+{
+    if (!Played())
+        return;
+    QString const log = Unwrapped(printed);
+    EXPECT_TRUE(log.contains("box \"Orvella\": File " + output.filePath("earth-copy.png") +
+                             ": The saved document is not in TIFF format. Please specify a different reference file format.\n"
+                             "  product: box \"Orvella\" -> 1"))
+        << log.toStdString();
+    EXPECT_TRUE(log.contains("save file \"Save\" -> \"" + output.filePath("earth-copy.pgw") + "\"")) << log.toStdString();
+    EXPECT_FALSE(log.contains("Georeferencing information has not been saved")) << log.toStdString();
+    EXPECT_TRUE(HasTransform(output.filePath("earth-copy.png"), kWorldMapTransform));
+}
+
+namespace
+{
+
+class GridDatumShiftRun : public HostProgramTest::SampleRun
+{
+protected:
+    void SetUp() override { PlaySample("germany-datum-shift.json"); }
+};
+
+} // namespace
+
+// Germany from DHDN Gauss-Kruger to ETRS89 UTM through the Transform dialog: a datum shift exists
+// between the two (PROJ's BETA2007 grid is installed), so no notice of a missing one is shown, and
+// the GeoTIFF is in UTM zone 32N over Germany.
+TEST_F(GridDatumShiftRun, TheTransformAcrossTheDatumsTakesAShiftWithoutANotice)
+{
+    if (!Played())
+        return;
+    QString const log = Unwrapped(printed);
+    EXPECT_TRUE(log.contains("dialog \"Transform\": DHDN / 3-degree Gauss-Kruger zone 3 |")) << log.toStdString();
+    EXPECT_TRUE(log.contains("widget coordSysList = \"ETRS89 / UTM zone 32N\"\n")) << log.toStdString();
+    EXPECT_FALSE(log.contains("No datum shifts were found")) << log.toStdString();
+    EXPECT_TRUE(WithoutEntryIds(log).contains("\"Transform\" (current)")) << log.toStdString();
+
+    HostProgramTest::SRasterFile geoTiff;
+    ASSERT_TRUE(HostProgramTest::ReadRasterFile(output.filePath("germany-utm.tif"), geoTiff));
+    EXPECT_TRUE(HostProgramTest::IsEpsgSystem(geoTiff.wkt, 25832)) << geoTiff.wkt;
+    ASSERT_TRUE(geoTiff.hasGeoTransform);
+    EXPECT_DOUBLE_EQ(geoTiff.geoTransform[1], 5000.0);
+    // 5.8 degrees E lies some 260 km west of the zone's false easting line at 500 km; 55.1 degrees
+    // N some 6100 km north of the equator.
+    EXPECT_NEAR(geoTiff.geoTransform[0], 250000.0, 30000.0);
+    EXPECT_NEAR(geoTiff.geoTransform[3], 6120000.0, 30000.0);
+}

@@ -114,6 +114,9 @@ TEST_F(TilingRun, NothingIsWrittenBesideTheSource)
     EXPECT_TRUE(FolderContents(Source()) == before) << "a file beside the source was changed";
     // The editor's late notices of the tiles, saved and closed long since, raise no error.
     EXPECT_FALSE(run.printed.contains("product: box")) << run.printed.toStdString();
+    // The progress follows the tiles to the last one.
+    EXPECT_TRUE(run.printed.contains("product: progress 0% Tiling\n")) << run.printed.toStdString();
+    EXPECT_TRUE(run.printed.contains("product: progress 100% Tiling\n")) << run.printed.toStdString();
 }
 
 // A file-size limit smaller than a tile: the run stops at the first tile, the box says why and

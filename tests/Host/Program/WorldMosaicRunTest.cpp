@@ -66,3 +66,11 @@ TEST_F(WorldMosaicRun, EveryWidgetAnswerWasPlayed)
     QRegularExpression const refused(R"(widget \S+ (clicked|= "[^"]*"): )");
     EXPECT_FALSE(refused.match(printed).hasMatch()) << printed.toStdString();
 }
+
+// The progress follows the three documents to the last one, as it does the tiles.
+TEST_F(WorldMosaicRun, TheLogFollowsTheWorkToItsEnd)
+{
+    for (char const* line : {"product: progress 0% Tiling\n", "product: progress 100% Tiling\n",
+                             "product: progress 0% Mosaicking Images...\n", "product: progress 100% Mosaicking Images...\n"})
+        EXPECT_TRUE(printed.contains(line)) << line << printed.toStdString();
+}

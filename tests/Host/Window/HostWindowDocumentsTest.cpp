@@ -127,6 +127,50 @@ TEST_F(HostWindowDocumentsTest, QuitClosesTheDocumentsInOrderThenShutsDown)
     (void)first;
 }
 
+// Quit asks about each document with unsaved changes first, as the editor does: Save writes it and
+// quits, Don't Save quits leaving the file as it was, Cancel leaves every document open and the
+// editor running. A document without changes is not asked about.
+TEST(HostWindowQuit, QuitAsksAboutUnsavedDocumentsFirst)
+{
+    QTemporaryDir folder;
+    using ESaveChanges = Host::Window::IWindowQuestions::ESaveChanges;
+    struct Case
+    {
+        ESaveChanges answer;
+        bool quits;
+        bool saved;
+    };
+    for (Case const& c : {Case{ESaveChanges::eCancel, false, false}, Case{ESaveChanges::eDontSave, true, false},
+                          Case{ESaveChanges::eSave, true, true}})
+    {
+        CEditor editor;
+        int32_t const clean = [&] {
+            EXPECT_EQ(editor.Open(WindowTest::WritePicture(folder, "clean.png")), 0);
+            return editor.Active().id;
+        }();
+        std::string const path = WindowTest::WritePicture(folder, "edited.png");
+        ASSERT_EQ(editor.Open(path), 0);
+        int32_t const edited = editor.Active().id;
+        editor.window->Action("Image", "Flip Horizontal")->trigger();
+        CEditor::Settle();
+        QImage const before(QString::fromStdString(path));
+        editor.questions.saveChanges = c.answer;
+        bool handed = false;
+        editor.window->SetQuitHandler([&] { handed = true; });
+        editor.window->Action("File", "Quit")->trigger();
+        CEditor::Settle();
+        EXPECT_EQ(editor.questions.askedToSave, std::vector<std::string>{"edited.png"}) << static_cast<int>(c.answer);
+        EXPECT_EQ(editor.window->HasQuit(), c.quits) << static_cast<int>(c.answer);
+        EXPECT_EQ(handed, c.quits) << static_cast<int>(c.answer);
+        EXPECT_EQ(editor.engine.Documents().Find(clean) == nullptr, c.quits) << static_cast<int>(c.answer);
+        EXPECT_EQ(editor.engine.Documents().Find(edited) == nullptr, c.quits) << static_cast<int>(c.answer);
+        QImage const after(QString::fromStdString(path));
+        EXPECT_EQ(after != before, c.saved) << static_cast<int>(c.answer);
+        if (c.saved)
+            EXPECT_EQ(after, before.mirrored(true, false));
+    }
+}
+
 // The window model follows the windows on the screen: bringing one to the front selects its
 // document (the editor's select event), minimising hides it, moving gives it new bounds.
 TEST_F(HostWindowDocumentsTest, TheWindowModelFollowsTheWindows)

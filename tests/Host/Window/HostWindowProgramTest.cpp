@@ -4,6 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -21,12 +24,14 @@ struct SWindowRun
     QString errors;
 };
 
-// Runs "orvella-host window ARGUMENTS" on the platform given (through xvfb-run for "xcb").
-SWindowRun RunWindow(QStringList const& arguments, QString const& platform)
+// Runs "orvella-host window ARGUMENTS" on the platform given (through xvfb-run for "xcb"), with the
+// variables set over this environment.
+SWindowRun RunWindow(QStringList const& arguments, QString const& platform, QProcessEnvironment const& variables = {})
 {
     QProcess program;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove("ORVELLA_BUNDLE");
+    environment.insert(variables);
     environment.insert("ORVELLA_INSTALL_PREFIX", ORVELLA_STAGE_PREFIX);
     if (platform == "xcb")
     {
@@ -178,7 +183,7 @@ TEST(HostWindowProgram, AScriptTakesPicturesOfTheWindowAndOfADialog)
     QImage const automate(folder.filePath("automate.png"));
     EXPECT_GE(automate.width(), 1280);
     // The dialog's picture is the dialog's size, as the log says.
-    QRegularExpression const line(R"(picture of dialog "([^"]*)": (\d+) x (\d+) in (\S+))");
+    QRegularExpression const line(R"re(picture of dialog "([^"]*)": (\d+) x (\d+) in (\S+))re");
     QRegularExpressionMatch const shown = line.match(run.printed);
     ASSERT_TRUE(shown.hasMatch()) << run.printed.toStdString();
     EXPECT_EQ(shown.captured(4), folder.filePath("tile.png"));
@@ -203,6 +208,188 @@ TEST(HostWindowProgram, TheWindowRunsTheProductsStartupScripts)
                                          "/Applications/Halvoren/Orvella/Orvella Plug-in/StartupRegistrationScripts/"
                                          "OrvellaRegistrationScriptLevel" + level + ".js"))
             << level << run.printed.toStdString();
+}
+
+// A long Transform from the window: its progress dialog shows with its text while the work runs,
+// and its Cancel, clicked by the script, stops the work with the document as it was.
+TEST(HostWindowProgram, TheProgressDialogShowsAndItsCancelStopsATransform)
+{
+    if (!QFileInfo::exists("/usr/share/xplanet/images/earth.jpg"))
+        GTEST_SKIP() << "no sample map (scripts/setup.sh installs xplanet-images)";
+    QTemporaryDir folder;
+    QString const script = QString(ORVELLA_SOURCE_DIR) + "/Host/Program/samples/earth-transform-cancel.json";
+    QProcessEnvironment shortDelay;
+    // The dialog of a Transform of a few seconds shows at once rather than after three seconds.
+    shortDelay.insert("ORVELLA_PROGRESS_DELAY_MS", "0");
+    SWindowRun const run = RunWindow({"--script", script, "--output", folder.path(), "--settings", folder.filePath("settings"), "--bundle",
+                                      ORVELLA_STAGED_BUNDLE, "--screenshot", folder.filePath("shot.png")},
+                                     "offscreen", shortDelay);
+    ASSERT_TRUE(run.finished);
+    std::string const all = run.printed.toStdString() + run.errors.toStdString();
+    ASSERT_EQ(run.exitCode, 0) << all;
+    qsizetype const shown = run.printed.indexOf("progress dialog shown: Transforming the image data...");
+    qsizetype const clicked = run.printed.indexOf(QRegularExpression(R"(progress (\d+)% Transforming the image data\.\.\.: Cancel clicked)"));
+    ASSERT_GE(shown, 0) << all;
+    ASSERT_GT(clicked, shown) << "Cancel is clicked in the dialog shown\n" << all;
+    EXPECT_TRUE(run.printed.contains("refused as awaited: -128")) << all;
+    EXPECT_FALSE(run.printed.contains("box \"")) << all;
+    QRegularExpression const history(R"(\n  History:[^\n]*)");
+    QRegularExpressionMatch const before = history.match(run.printed, run.printed.indexOf(": WGS 84 ("));
+    QRegularExpressionMatch const after = history.match(run.printed, run.printed.indexOf(": transform ("));
+    ASSERT_TRUE(before.hasMatch() && after.hasMatch()) << all;
+    EXPECT_EQ(before.captured(0), after.captured(0)) << all;
+}
+
+// A person's steps (see CPersonSteps) in a file of the folder, for --person.
+QString WritePersonSteps(QTemporaryDir const& folder, QJsonArray const& steps)
+{
+    QString const path = folder.filePath("person.json");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(steps).toJson()) < 0)
+        return QString();
+    return path;
+}
+
+QString WindowPlatform()
+{
+    return QStandardPaths::findExecutable("xvfb-run").isEmpty() ? QStringLiteral("offscreen") : QStringLiteral("xcb");
+}
+
+QJsonObject MenuPick(QString const& menu, QString const& item)
+{
+    return QJsonObject{{"menu", QJsonArray{menu, item}}};
+}
+
+QJsonObject Answer(QString const& window, QString const& button)
+{
+    return QJsonObject{{"window", window}, {"press", button}};
+}
+
+// File > Quit asks about the edited document as the editor does: Cancel keeps the program and the
+// document (the next Quit asks again), Don't Save ends the program with status 0 and the file as it
+// was, Save writes it first.
+TEST(HostWindowProgram, QuitAsksAboutUnsavedChangesThenEndsTheProgram)
+{
+    struct Case
+    {
+        QStringList answers;
+        bool saved;
+    };
+    for (Case const& c : {Case{{"Cancel", "Don't Save"}, false}, Case{{"Save"}, true}})
+    {
+        QTemporaryDir folder;
+        QImage picture(41, 27, QImage::Format_RGB32);
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                picture.setPixel(x, y, qRgb((x * 6) % 256, (y * 9) % 256, (x * y) % 256));
+        QString const path = folder.filePath("picture.png");
+        ASSERT_TRUE(picture.save(path));
+        QJsonArray steps{MenuPick("Image", "Flip Horizontal")};
+        for (QString const& answer : c.answers)
+        {
+            steps.append(MenuPick("File", "Quit"));
+            steps.append(Answer("Save Changes", answer));
+        }
+        QString const person = WritePersonSteps(folder, steps);
+        ASSERT_FALSE(person.isEmpty());
+        SWindowRun const run = RunWindow({path, "--no-bundle", "--settings", folder.filePath("settings"), "--person", person}, WindowPlatform());
+        ASSERT_TRUE(run.finished) << run.printed.toStdString();
+        EXPECT_EQ(run.exitCode, 0) << run.printed.toStdString() << run.errors.toStdString();
+        // Each Quit asked, the one after a Cancel too.
+        qsizetype at = 0;
+        for (QString const& answer : c.answers)
+        {
+            at = run.printed.indexOf("person sees \"Save Changes\"", at);
+            ASSERT_GE(at, 0) << answer.toStdString() << run.printed.toStdString();
+            at = run.printed.indexOf("person: presses \"" + answer + "\"", at);
+            ASSERT_GE(at, 0) << answer.toStdString() << run.printed.toStdString();
+        }
+        QImage const after(path);
+        EXPECT_EQ(after.convertToFormat(QImage::Format_RGB32), c.saved ? picture.mirrored(true, false) : picture) << c.answers.join(", ").toStdString();
+    }
+}
+
+// A script for the window: two copies of the sample map, each with its world file and WGS 84, open.
+QString WriteTwoMapsScript(QTemporaryDir const& folder)
+{
+    QJsonArray steps;
+    for (QString const name : {"b", "a"})
+    {
+        steps.append(QJsonObject{{"copy", "/usr/share/xplanet/images/earth.jpg"}, {"to", "${output}/" + name + ".jpg"}});
+        steps.append(QJsonObject{{"copy", QString(ORVELLA_SOURCE_DIR) + "/Host/Program/samples/earth.jgw"}, {"to", "${output}/" + name + ".jgw"}});
+        steps.append(QJsonObject{{"open", "${output}/" + name + ".jpg"}});
+        steps.append(QJsonObject{{"event", "ASCS"}, {"descriptor", QJsonObject{{"CSCo", "WGS84_coordinate_system"}, {"CSIs", "GC"}}}});
+    }
+    steps.append(QJsonObject{{"idle", 5}});
+    QString const path = folder.filePath("two-maps.json");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(steps).toJson()) < 0)
+        return QString();
+    return path;
+}
+
+// The window with the two maps and the product, the person taking the steps.
+SWindowRun RunWithTwoMaps(QTemporaryDir const& folder, QJsonArray const& steps)
+{
+    QString const script = WriteTwoMapsScript(folder);
+    QString const person = WritePersonSteps(folder, steps);
+    if (script.isEmpty() || person.isEmpty())
+        return SWindowRun{};
+    return RunWindow({"--script", script, "--output", folder.path(), "--settings", folder.filePath("settings"), "--bundle", ORVELLA_STAGED_BUNDLE,
+                      "--person", person},
+                     WindowPlatform());
+}
+
+// Right after the window opens, each of the palette's GeoCrop..., Tile... and Mosaic... picks
+// shows its dialog to the person from the first pick, and the program then quits with status 0.
+TEST(HostWindowProgram, EveryPalettePickShowsItsDialogTheFirstTime)
+{
+    if (!QFileInfo::exists("/usr/share/xplanet/images/earth.jpg"))
+        GTEST_SKIP() << "no sample map (scripts/setup.sh installs xplanet-images)";
+    QTemporaryDir folder;
+    struct Pick
+    {
+        int entry;
+        QString title;
+    };
+    QJsonArray steps;
+    std::vector<Pick> const picks{{5, "GeoCrop"}, {4, "Tile"}, {3, "Mosaic"}};
+    for (Pick const& pick : picks)
+    {
+        steps.append(QJsonObject{{"palette", QJsonObject{{"menu", pick.entry}}}});
+        steps.append(QJsonObject{{"window", pick.title}, {"shot", folder.filePath(pick.title + ".png")}, {"press", "Cancel"}});
+    }
+    steps.append(MenuPick("File", "Quit"));
+    SWindowRun const run = RunWithTwoMaps(folder, steps);
+    ASSERT_TRUE(run.finished) << run.printed.toStdString();
+    EXPECT_EQ(run.exitCode, 0) << run.printed.toStdString() << run.errors.toStdString();
+    for (Pick const& pick : picks)
+    {
+        EXPECT_TRUE(run.printed.contains("person sees \"" + pick.title + "\"")) << pick.title.toStdString() << run.printed.toStdString();
+        EXPECT_FALSE(QImage(folder.filePath(pick.title + ".png")).isNull()) << pick.title.toStdString();
+    }
+}
+
+// In the coordinate-system chooser of Specify Coordinate System (on a map that has a system: the
+// product asks first) a person types a code and presses Return: the chooser closes with that
+// system chosen, and the dialog shows it.
+TEST(HostWindowProgram, ReturnInTheChooserChoosesTheTypedSystem)
+{
+    if (!QFileInfo::exists("/usr/share/xplanet/images/earth.jpg"))
+        GTEST_SKIP() << "no sample map (scripts/setup.sh installs xplanet-images)";
+    QTemporaryDir folder;
+    QJsonArray const steps{QJsonObject{{"palette", QJsonObject{{"menu", 11}}}},
+                           Answer("Image Already Has Coordinate System", "Yes"),
+                           Answer("Specify Coordinate System", "Browse..."),
+                           QJsonObject{{"window", "Select Coordinate System"}, {"type", "3857"}, {"key", "Return"}},
+                           QJsonObject{{"window", "Specify Coordinate System"}, {"read", true}, {"press", "Cancel"}},
+                           MenuPick("File", "Quit")};
+    SWindowRun const run = RunWithTwoMaps(folder, steps);
+    ASSERT_TRUE(run.finished) << run.printed.toStdString();
+    EXPECT_EQ(run.exitCode, 0) << run.printed.toStdString() << run.errors.toStdString();
+    QRegularExpressionMatch const read = QRegularExpression("person reads: ([^\n]*)").match(run.printed);
+    ASSERT_TRUE(read.hasMatch()) << run.printed.toStdString();
+    EXPECT_TRUE(read.captured(1).contains("WGS 84 / Pseudo-Mercator")) << read.captured(1).toStdString();
 }
 
 } // namespace

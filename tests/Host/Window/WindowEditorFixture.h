@@ -50,11 +50,18 @@ public:
     }
     std::optional<std::string> AskOpenPath() override { return openPath; }
     std::optional<std::string> AskSavePath(std::string const&) override { return savePath; }
+    ESaveChanges AskSaveChanges(std::string const& title) override
+    {
+        askedToSave.push_back(title);
+        return saveChanges;
+    }
 
     std::optional<SSize> size;
     std::optional<std::string> openPath;
     std::optional<std::string> savePath;
     std::vector<std::string> asked;
+    ESaveChanges saveChanges = ESaveChanges::eDontSave;
+    std::vector<std::string> askedToSave;
 };
 
 // What the editor's notifiers heard: the event and its descriptor as text.

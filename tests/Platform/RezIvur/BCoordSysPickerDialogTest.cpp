@@ -5,7 +5,9 @@
 #include "Platform/RezIvur/BCoordSysPickerDialog.h"
 #include "Platform/RezIvur/BCoordSysRepository.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 
@@ -99,6 +101,59 @@ TEST_F(BCoordSysPickerDialogTest, ACancelOrASearchThatMatchesNothingLeavesTheSys
         EXPECT_NE(BCoordSysRepository::Instance()->ShowEditCoordSysDialog(BString(L"Pick"), system, nullptr, 0x3000, false), 0)
             << c.search.toStdString();
         EXPECT_EQ(system.get(), before) << c.search.toStdString();
+    }
+}
+
+// A person types into the search field and presses Return: the picker chooses the system whose code
+// was typed, or the match it shows, and stays open while nothing matches. Its list shows long names
+// whole.
+TEST_F(BCoordSysPickerDialogTest, ReturnInTheSearchFieldChoosesWhatShows)
+{
+    struct Case
+    {
+        QString typed;
+        wchar_t const* expectedCode; // null: Return chooses nothing and the picker stays open
+    };
+    for (Case const& c : {Case{QStringLiteral("3857"), L"3857"}, Case{QStringLiteral("epsg:25833"), L"25833"},
+                          Case{QStringLiteral("ETRS89 / UTM zone 33N (N-E)"), L"3045"}, Case{QStringLiteral("no such system at all"), nullptr}})
+    {
+        bool stayedOpen = false;
+        int listWidth = 0;
+        int longNameWidth = 0;
+        Kozavir::QtDialogs::CDialogRunner::SetRunner([&](QDialog& dialog) {
+            auto* const list = dialog.findChild<QListWidget*>(BCoordSysPickerDialog::kListName);
+            auto* const field = dialog.findChild<QLineEdit*>(BCoordSysPickerDialog::kSearchName);
+            if (!list || !field)
+                return static_cast<int>(QDialog::Rejected);
+            dialog.setResult(QDialog::Rejected);
+            dialog.show();
+            listWidth = list->viewport()->width();
+            longNameWidth = list->fontMetrics().horizontalAdvance(QStringLiteral("ETRS89 / UTM zone 33N (N-E) (EPSG:3045)"));
+            field->setFocus();
+            field->setText(c.typed);
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(field, &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(field, &release);
+            stayedOpen = dialog.isVisible();
+            dialog.hide();
+            return dialog.result();
+        });
+        BSharedPtr<BCoordSys> system = EPSG(L"4326");
+        BCoordSys const* const before = system.get();
+        int const result = BCoordSysRepository::Instance()->ShowEditCoordSysDialog(BString(L"Pick"), system, nullptr, 0x3000, false);
+        EXPECT_GT(listWidth, longNameWidth) << c.typed.toStdString();
+        if (c.expectedCode == nullptr)
+        {
+            EXPECT_TRUE(stayedOpen) << c.typed.toStdString();
+            EXPECT_NE(result, 0) << c.typed.toStdString();
+            EXPECT_EQ(system.get(), before) << c.typed.toStdString();
+            continue;
+        }
+        EXPECT_FALSE(stayedOpen) << c.typed.toStdString();
+        ASSERT_EQ(result, 0) << c.typed.toStdString();
+        ASSERT_TRUE(system);
+        EXPECT_EQ(system->GetIdentifier(BString(L"EPSG")).GetCode(), BString(c.expectedCode)) << c.typed.toStdString();
     }
 }
 

@@ -151,6 +151,15 @@ protected:
     Host::CHostEditor engine;
     std::shared_ptr<Host::CDocumentContent const> m_content;
 };
+// The lines of the log that show a box.
+QStringList BoxLines(QStringList const& log)
+{
+    QStringList boxes;
+    for (QString const& line : log)
+        if (line.startsWith("box \""))
+            boxes.append(line);
+    return boxes;
+}
 } // namespace
 
 TEST_F(ReprojectionFilterCallTest, AnOpaqueLayerIsTransformedInOnePass)
@@ -168,7 +177,29 @@ TEST_F(ReprojectionFilterCallTest, AnOpaqueLayerIsTransformedInOnePass)
     EXPECT_TRUE(reader->IsFullyOpaque()); // so no transparency pass followed
     EXPECT_EQ(reader->GetColorMode(), Common::Photoshop::CReadChannelDesc::kRGB);
     EXPECT_EQ(filter.m_transformer->m_progressReporter, nullptr);
-    EXPECT_TRUE(Common::GUI::CResponder::Get().Log().isEmpty());
+    QStringList const log = Common::GUI::CResponder::Get().Log();
+    EXPECT_TRUE(BoxLines(log).isEmpty()) << log.join("\n").toStdString();
+    EXPECT_TRUE(log.contains("progress 100% Transforming the image data...")) << log.join("\n").toStdString();
+}
+
+TEST_F(ReprojectionFilterCallTest, CancelInTheProgressDialogEndsTheCallAsACancelWithoutABox)
+{
+    Open(255);
+    CReprojectionFilter& filter = Prepare(10.0, 10.0, GeoTransform::kBilinear);
+    Common::GUI::CResponder::Get().PushProgressCancel(0);
+    try
+    {
+        filter.PlayLayerTransform();
+        ADD_FAILURE() << "a cancelled pass ended as done";
+    }
+    catch (Common::Photoshop::CPSException const& error)
+    {
+        EXPECT_TRUE(error.IsCancel()) << error.GetErrorCode();
+    }
+    EXPECT_EQ(filter.m_transformer->m_progressReporter, nullptr);
+    QStringList const log = Common::GUI::CResponder::Get().Log();
+    EXPECT_TRUE(log.filter(": Cancel clicked").size() == 1) << log.join("\n").toStdString();
+    EXPECT_TRUE(BoxLines(log).isEmpty()) << "a cancel is not an error to report\n" << log.join("\n").toStdString();
 }
 
 TEST_F(ReprojectionFilterCallTest, ASemiTransparentLayerGetsATransparencyPassByNearestNeighbourUnlessThePreferenceSaysNo)
@@ -244,7 +275,7 @@ TEST_F(ReprojectionFilterCallTest, AFailingPortEndsTheCallAsAFailureWithTheLayer
     engine.Faults().Clear();
     EXPECT_TRUE(TargetUntouched());
     EXPECT_EQ(filter.m_transformer->m_progressReporter, nullptr);
-    EXPECT_FALSE(Common::GUI::CResponder::Get().Log().isEmpty()); // the error was shown
+    EXPECT_FALSE(BoxLines(Common::GUI::CResponder::Get().Log()).isEmpty()); // the error was shown
 }
 
 TEST_F(ReprojectionFilterCallTest, AnIncompleteProcessIsReportedAsAnErrorNotAsAPartialLayer)

@@ -10,6 +10,7 @@
 #include "Common/Code/GUI/CMillisecondClock.h"
 #include "Common/Code/GUI/CQtProgress.h"
 #include "Common/Code/GUI/CQtProgressDialog.h"
+#include "Common/Code/GUI/CResponder.h"
 #include "GuiTestSupport.h"
 
 namespace
@@ -19,6 +20,7 @@ using Common::GUI::CMillisecondClock;
 using Common::GUI::CProgress;
 using Common::GUI::CQtProgress;
 using Common::GUI::CQtProgressDialog;
+using Common::GUI::CResponder;
 using Common::GUI::eAutomaticTask;
 using Common::GUI::eMainTask;
 using Common::GUI::eSecondaryTask;
@@ -317,6 +319,115 @@ TEST_F(ProgressTest, PlatformReporterOpensOneTaskAndKeepsItsMaximum)
         EXPECT_TRUE(Dialog()->findChild<QToolButton*>("m_cancelButton")->isHidden());
     }
     EXPECT_EQ(nullptr, Dialog());
+}
+
+TEST_F(ProgressTest, PlatformReporterWithCancelStopsTheWorkOnceCancelIsClicked)
+{
+    {
+        CBMGProgressReporter reporter(nullptr, "Transforming", 1, true);
+        EXPECT_TRUE(reporter.Report(1, 10));
+        QToolButton* const cancel = Dialog()->findChild<QToolButton*>("m_cancelButton");
+        ASSERT_FALSE(cancel->isHidden());
+        EXPECT_FALSE(reporter.IsCanceled());
+        cancel->click();
+        EXPECT_TRUE(reporter.IsCanceled());
+        EXPECT_FALSE(reporter.Report(2, 10)) << "the work stops at its next report";
+    }
+    EXPECT_EQ(nullptr, Dialog());
+}
+
+// The log a script run prints: one line per change at most every quarter of a second, each dialog's
+// first change and the full bar at once, and no repeats.
+TEST_F(ProgressTest, ChangesReachTheLogAFewTimesASecond)
+{
+    CResponder& responder = CResponder::Get();
+    {
+        CQtProgress progress(nullptr, true);
+        progress.Start("Tiling", 100, eMainTask);
+        for (int step = 1; step <= 20; ++step)
+        {
+            now += 50;
+            progress.Update(step);
+        }
+        now += 1000;
+        progress.Update(20);
+        progress.Update(21);
+        progress.Update(22);
+        progress.Update(100);
+        progress.End();
+    }
+    EXPECT_EQ(QStringList({"progress 0% Tiling", "progress 5% Tiling", "progress 10% Tiling", "progress 15% Tiling",
+                           "progress 20% Tiling", "progress 21% Tiling", "progress 100% Tiling"}),
+              responder.TakeLog())
+        << "the full bar is logged at once";
+    {
+        CQtProgress again(nullptr, true);
+        again.Start("Mosaicking", 4, eMainTask);
+        again.End();
+    }
+    EXPECT_EQ(QStringList({"progress 0% Mosaicking"}), responder.TakeLog()) << "a new dialog logs at once";
+}
+
+TEST_F(ProgressTest, SecondaryRowJoinsTheLogLine)
+{
+    CQtProgress main(nullptr, true);
+    main.Start("Tiling", 4, eMainTask);
+    main.Update(1);
+    CQtProgress inner(nullptr, true);
+    inner.Start("Saving tile 2", 10, eSecondaryTask);
+    now += 1000;
+    inner.Update(5);
+    EXPECT_EQ(QStringLiteral("progress 25% Tiling / 50% Saving tile 2"), CResponder::Get().Log().last());
+    inner.End();
+    main.End();
+}
+
+struct CancelCase
+{
+    char const* name;
+    bool showCancel;
+    bool interactive;
+    int percent;
+    // The step of ten at which the work sees the cancel; 0 for never.
+    int cancelledAt;
+    char const* line;
+};
+
+TEST_F(ProgressTest, AQueuedCancelIsClickedOnceTheBarReachesItsPercent)
+{
+    CancelCase const cases[] = {
+        {"at 30 percent", true, false, 30, 4, "progress 30% Transforming: Cancel clicked"},
+        {"at once", true, false, 0, 1, "progress 0% Transforming: Cancel clicked"},
+        {"without a Cancel button", false, false, 30, 0, "progress 30% Transforming: no Cancel to click at 30%"},
+        {"while a person answers", true, true, 30, 0, nullptr},
+    };
+    for (CancelCase const& c : cases)
+    {
+        CResponder& responder = CResponder::Get();
+        responder.Reset();
+        responder.SetMode(c.interactive ? CResponder::EMode::eInteractive : CResponder::EMode::eScripted);
+        responder.PushProgressCancel(c.percent);
+        int cancelledAt = 0;
+        {
+            CQtProgress progress(nullptr, c.showCancel);
+            progress.Start("Transforming", 10, eMainTask);
+            for (int step = 1; step <= 10 && cancelledAt == 0; ++step)
+            {
+                if (progress.IsCanceled())
+                    cancelledAt = step;
+                else
+                    progress.Update(step);
+            }
+        }
+        EXPECT_EQ(c.cancelledAt, cancelledAt) << c.name;
+        if (c.line != nullptr)
+        {
+            EXPECT_TRUE(responder.Log().contains(QString::fromUtf8(c.line)))
+                << c.name << "\n" << responder.Log().join("\n").toStdString();
+        }
+        EXPECT_EQ(c.interactive, responder.HasPendingAnswers()) << c.name << ": only a script's run takes the answer";
+        responder.ClearScript();
+    }
 }
 
 } // namespace
