@@ -385,8 +385,13 @@ void CGCPDialog::LoadSavedDialogSettings()
         splitter->setSizes({*first, *second});
     else
     {
-        // Set once the dialog is laid out on the screen, where the table's surroundings are known.
-        m_defaultSplitPending = true;
+        int tablePane = 170;
+        if (screenHeight > 600 && m_pointTable->rowCount() > 0)
+            tablePane += m_pointTable->rowCount() * m_pointTable->rowHeight(0);
+        splitter->setSizes({this->height() - tablePane, tablePane});
+        // The dialog of a tall screen has room for the table's rows; that split is set once the
+        // dialog is laid out on the screen, where the table's surroundings are known.
+        m_defaultSplitPending = screenHeight > 768;
     }
 }
 
@@ -406,6 +411,10 @@ void CGCPDialog::ApplyDefaultSplit()
     int const tablePane =
         std::min(TablePaneHeight(std::max(kShownTableRows, m_pointTable->rowCount())), std::max(total / 2, total - kLeastImageHeight));
     splitter->setSizes({total - tablePane, tablePane});
+    // The pane's layout settles once it has its height: give the rows what it took from them.
+    int const shortfall = kShownTableRows * m_pointTable->verticalHeader()->defaultSectionSize() - m_pointTable->viewport()->height();
+    if (shortfall > 0 && total - tablePane - shortfall >= kLeastImageHeight)
+        splitter->setSizes({total - tablePane - shortfall, tablePane + shortfall});
 }
 
 void CGCPDialog::PlaceOverviewBesideDialog()

@@ -541,7 +541,15 @@ bool CTilingDialog::OkButtonValidator() const
 
 QString CTilingDialog::OkButtonRefusal() const
 {
+    // By size, the numbers follow the sizes: an empty size makes no number.
     bool const bySize = m_byTilesSize->isChecked();
+    bool const sizeMissing = bySize && (m_horTilesSize->text().isEmpty() || m_vertTilesSize->text().isEmpty());
+    QString const refusal = NumbersRefusal(bySize);
+    return !refusal.isEmpty() && sizeMissing ? tr("Type the width and height of a tile.") : refusal;
+}
+
+QString CTilingDialog::NumbersRefusal(bool bySize) const
+{
     QString const across = m_horTilesNumber->text();
     QString const down = m_vertTilesNumber->text();
     if (across.isEmpty() || down.isEmpty())
