@@ -335,6 +335,9 @@ bool CScriptPlayer::PlayStep(QJsonObject const& step, std::string const& number)
     }
     else if (m_steps && m_steps->Handles(step))
     {
+        // A plug-in run by its menu item may await a refusal or a cancel, as an event does.
+        if (step.contains("plugin") && step.contains("expect"))
+            expected = step.value("expect").toInt();
         if (!m_steps->Play(WithOutputAnswers(step), description, code))
             return Fail(number, description);
     }
