@@ -333,12 +333,66 @@ void EditingSessionPeakMemory(benchmark::State& state)
     MemoryCounters(state, peak);
 }
 
+// The resident memory of this process, in MiB.
+double ResidentMiB()
+{
+    long pages = 0;
+    long resident = 0;
+    if (std::FILE* statm = std::fopen("/proc/self/statm", "r"))
+    {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(statm);
+    }
+    return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// Twenty flips of a 4096 x 4096 RGB document with the History States option at 5 and 10: each
+// flip's state keeps its own pixels, and past the limit the oldest states and their pixels go, so
+// the memory the document holds after them is that of the states kept ("keptMiB" against
+// "statesMiB", the states kept times the image) and does not grow with the flips.
+void FlipsPastTheHistoryLimit(benchmark::State& state)
+{
+    constexpr int32_t kSide = 4096;
+    auto const limit = static_cast<int32_t>(state.range(0));
+    double kept = 0;
+    std::size_t states = 0;
+    for (auto _ : state)
+    {
+        double const before = ResidentMiB();
+        {
+            OpenDocument document(kSide, kSide);
+            CDescriptor options;
+            options.Put('HsSt', CValue::Integer(limit));
+            CReference preference;
+            preference.Append(CReference::Part::Property('Prpr', 'HstP'));
+            preference.Append(CReference::Part::Enumerated('capp', 'Ordn', 'Trgt'));
+            CDescriptor set;
+            set.Put('null', CValue::Reference(preference));
+            set.Put('T   ', CValue::Object('HstP', options));
+            document.editor.Expect(document.editor.Play('setd', set), "History States");
+            CDescriptor flip;
+            flip.Put('null', Reference(CReference::Part::Enumerated('Dcmn', 'Ordn', 'Frst')));
+            flip.Put('Axis', CValue::Enumerated('Ornt', 'Hrzn'));
+            for (int i = 0; i < 20; ++i)
+                document.editor.Expect(document.editor.Play('Flip', flip), "flip");
+            kept = ResidentMiB() - before;
+            states = document.editor.Active().history.States().size();
+        }
+    }
+    state.counters["statesKept"] = static_cast<double>(states);
+    state.counters["keptMiB"] = kept;
+    // The generated pixels of the snapshot, and a flipped copy for each state kept.
+    state.counters["statesMiB"] = static_cast<double>(states + 1) * ImageMiB(kSide, kSide);
+}
+
 BENCHMARK(RectangleSelection)->Apply(Sizes);
 BENCHMARK(Undo)->Apply(Sizes);
 BENCHMARK(Redo)->Apply(Sizes);
 BENCHMARK(OpenThenSave)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(GdalTranslate)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(EditingSessionPeakMemory)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(FlipsPastTheHistoryLimit)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 // The work measured in a child process: "open-save" or "edit", from the file to the target.
 int RunPeakChild(std::string const& work, std::string const& source, std::string const& target)

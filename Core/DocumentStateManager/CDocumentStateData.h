@@ -40,7 +40,8 @@ public:
     }
     bool IsEqual(void const* data) const override
     {
-        return data != nullptr && *static_cast<T const*>(data) == m_value;
+        // Shared values are never changed in place: the same object is equal without a look inside.
+        return data == &m_value || (data != nullptr && *static_cast<T const*>(data) == m_value);
     }
 
     T const& GetValue() const { return m_value; }

@@ -29,8 +29,11 @@ Common::CString const& kErrorTopmostEntryNotFound()
 
 template <class T> bool AreEqual(T const* first, T const* second)
 {
+    // State data is shared, never changed in place: one object is one value.
+    if (first == second)
+        return true;
     if (first == nullptr || second == nullptr)
-        return first == second;
+        return false;
     return *first == *second;
 }
 
@@ -166,7 +169,7 @@ void CDocumentStateManager::SetCurrentStateID(int id)
     Geo::CGeoreferenceInfo const* const newGeoreference = newState.GetGeoreference();
     if (newGeoreference != nullptr)
     {
-        if (oldGeoreference != nullptr && *oldGeoreference == *newGeoreference)
+        if (AreEqual(oldGeoreference, newGeoreference))
         {
             if (!AreEqual(oldState.GetGeometry(), newState.GetGeometry()) ||
                 !AreEqual(oldState.GetColorInfo(), newState.GetColorInfo()))
@@ -326,6 +329,23 @@ void CDocumentStateManager::ProcessDocumentEvent(bool synchronizeDocumentList)
     SelectCurrentEntry();
     if (m_statesAdded)
         Purge();
+    else
+        EraseStatesDroppedFromTheTop();
+}
+
+void CDocumentStateManager::EraseStatesDroppedFromTheTop()
+{
+    int32_t const top = CHistoryPalette::GetTopHistoryStateID();
+    if (top <= 0)
+        return;
+    for (auto it = m_states.begin(); it != m_states.end();)
+    {
+        // IDs grow with each entry: a gone state older than the oldest kept was dropped.
+        if (it->second.IsDeleted() && it->first > 0 && it->first < top)
+            it = m_states.erase(it);
+        else
+            ++it;
+    }
 }
 
 void CDocumentStateManager::OnDocumentEvent(int flags)

@@ -43,6 +43,8 @@ public:
     int GetCurrentStateID() const { return m_currentStateID; }
     CDocumentState const& GetOriginalState() const { return m_originalState; }
     bool HasFakeStates() const { return m_hasFakeStates; }
+    // The states held, those marked deleted included.
+    std::size_t CountStates() const { return m_states.size(); }
 
     // False when the current state holds no selection.
     bool GetCurrentStateSelection(QRect& rect) const;
@@ -79,7 +81,9 @@ public:
     void SoftSynchronize();
     void HardSynchronize();
     void PureSynchronize();
-    // Records an edit: the entry it added gets a copy of the previous current state.
+    // Records an edit: the entry it added gets a copy of the previous current state. The states of
+    // entries the editor dropped from the top of its History (past its History States limit) are
+    // erased with them; other entries that are gone stay marked until the next purge.
     void ProcessDocumentEvent(bool synchronizeDocumentList);
     // Records an edit, then the current state takes what the flags name from the document:
     // 1 geometry, 2 selection, 4 colour.
@@ -111,6 +115,8 @@ private:
     void SelectCurrentEntry();
     // After entries were deleted, cleared or purged.
     void FollowRemovedEntries();
+    // The states marked deleted that are older than the topmost History state.
+    void EraseStatesDroppedFromTheTop();
 
     std::map<int, CDocumentState> m_states;
     CDocumentState m_originalState;

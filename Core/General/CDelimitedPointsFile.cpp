@@ -9,6 +9,7 @@
 #include "Platform/RezIvur/BRegularFile.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 
 #include <unistd.h>
 
@@ -48,6 +49,15 @@ CString kWarningIgnoredLine1()
 CString kWarningIgnoredLinesMultiple()
 {
     return QCoreApplication::translate("CDelimitedPointsFile", "%1 non-empty lines were ignored.");
+}
+
+CString TooLongMessage(CString const& path, qint64 size)
+{
+    return QCoreApplication::translate("CDelimitedPointsFile",
+                                       "\"%1\" is %2 bytes long; a control-point file may be at most %3 bytes long.")
+        .arg(QFileInfo(path).fileName())
+        .arg(size)
+        .arg(CDelimitedPointsFile::kMaxFileBytes);
 }
 
 Common::Geo::EGeoreferenceFormat CheckedFormat(Common::Geo::EGeoreferenceFormat format)
@@ -126,9 +136,13 @@ void CDelimitedPointsFile::Open()
         ::close(descriptor);
         throw Common::CException(kErrorCannotOpenFile(), Common::CException::eNormal, CEXCEPTION_LOCATION);
     }
+    if (m_file.size() > kMaxFileBytes)
+        throw Common::CException(TooLongMessage(GetPath(), m_file.size()), Common::CException::eNormal,
+                                 CEXCEPTION_LOCATION);
     bool const commas = GetFormat() == Common::Geo::eGeoreferenceFormatCommaDelimitedPoints;
     m_reader = std::make_unique<CDelimitedPointsReader>(
-        commas ? CDelimitedPointsReader::CommaSeparator() : CDelimitedPointsReader::WhitespaceSeparator());
+        commas ? CDelimitedPointsReader::CommaSeparator() : CDelimitedPointsReader::WhitespaceSeparator(),
+        QFileInfo(GetPath()).fileName());
 }
 
 void CDelimitedPointsFile::ReadData()

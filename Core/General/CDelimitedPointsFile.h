@@ -16,6 +16,9 @@ class CDelimitedPointsReader;
 class CDelimitedPointsFile : public CPointsFile
 {
 public:
+    // A longer file is refused before it is read.
+    static constexpr qint64 kMaxFileBytes = qint64{64} << 20;
+
     // Other formats throw CExceptionUnknownEnum.
     CDelimitedPointsFile(Common::Geo::EGeoreferenceFormat format, Common::CString const& path);
     ~CDelimitedPointsFile() override;
@@ -23,7 +26,8 @@ public:
     // Replaces the points by those of the file (by the names of its column header when it has
     // one, CDelimitedPointsReader). Lines that give no point are counted and, when some point was
     // read, reported in one warning box. A file that cannot be read, or whose header cannot, throws
-    // with throwErrors, else shows one critical box and returns false. The geometry and pointsOnly
+    // with throwErrors, else shows one critical box and returns false; so does a file longer than
+    // kMaxFileBytes or with more than CControlPoints::kMaxImportedPoints points. The geometry and pointsOnly
     // do not matter to this format.
     bool Load(Common::Photoshop::CDocumentGeometry const& geometry, QWidget& parent, bool throwErrors,
               bool pointsOnly) override;

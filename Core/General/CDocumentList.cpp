@@ -565,13 +565,19 @@ void CDocumentList::OnTiling(Events::CTilingEvent const& event)
     QFileInfo const file(tilePath);
     CString const referencePath(file.path() + QLatin1Char('/') + file.completeBaseName() + QLatin1Char('.') +
                                 info->GetFirstExtension(eIODirectionInput, true));
+    // The tile was saved before the list heard of the save (that news waits until the run is
+    // over): its file is taken now, so that a georeference stored in it is stored in a TIFF, and
+    // closing the tile finds it stored there.
+    tile->UpdateLastRecordedFilePath();
+    tile->UpdateLastRecoredFormat();
     Geo::CGeoreferenceFile copy(*source->GetGeoreference());
     copy.Translate(event.left, event.top);
     copy.SetFormat(format);
     copy.SetPath(referencePath);
     tile->SetGeoreferenceFile(copy, true);
-    tile->SynchronizeGeoreference(true, event.tileIndex == 0 ? Geo::eWarningPolicySeriesFirst
-                                                             : Geo::eWarningPolicySeriesNext);
+    if (tile->SynchronizeGeoreference(true, event.tileIndex == 0 ? Geo::eWarningPolicySeriesFirst
+                                                                 : Geo::eWarningPolicySeriesNext))
+        tile->UpdateLastRecordedTimeData();
 }
 
 void CDocumentList::StoreClosingGeoreference(CDocument& document, CString const& path, CString const& format)

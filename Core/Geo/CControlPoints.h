@@ -16,6 +16,10 @@ class CControlPoints : public std::list<CControlPoint>
 public:
     using std::list<CControlPoint>::list;
 
+    // The most points a control-point file may give: each becomes a row of the georeference
+    // dialog's table and a marker on its canvas.
+    static constexpr int kMaxImportedPoints = 100000;
+
     int GetUsedPointsCount() const;
 
     // Replaces the list by one point per pair, in vector order.

@@ -49,8 +49,8 @@ QRegularExpression CDelimitedPointsReader::WhitespaceSeparator()
     return QRegularExpression(QStringLiteral("\\s"));
 }
 
-CDelimitedPointsReader::CDelimitedPointsReader(QRegularExpression separator)
-    : m_separator(std::move(separator)),
+CDelimitedPointsReader::CDelimitedPointsReader(QRegularExpression separator, QString sourceName)
+    : m_separator(std::move(separator)), m_sourceName(std::move(sourceName)),
       m_otherSeparator(SplitsAtBlanks(m_separator) ? CommaSeparator() : WhitespaceSeparator())
 {
 }
@@ -146,7 +146,7 @@ void CDelimitedPointsReader::ReadNamedPoint(QString const& line)
 {
     CControlPoint point;
     if (m_columns->MakePoint(SplitFields(line, m_columnsSeparator), point))
-        m_points.push_back(point);
+        AddPoint(point);
     else
         ++m_ignoredLines;
 }
@@ -169,6 +169,19 @@ void CDelimitedPointsReader::ReadPositionalPoint(QString const& line)
         Apply(*entity, value, point);
         ++field;
     }
+    AddPoint(point);
+}
+
+void CDelimitedPointsReader::AddPoint(CControlPoint const& point)
+{
+    if (m_points.size() == static_cast<std::size_t>(CControlPoints::kMaxImportedPoints))
+        throw CFileParserException(
+            QCoreApplication::translate("CDelimitedPointsReader",
+                                        "%1 gives more than %2 control points, the most a control-point file may give.")
+                .arg(m_sourceName.isEmpty() ? QCoreApplication::translate("CDelimitedPointsReader", "The text")
+                                            : QStringLiteral("\"%1\"").arg(m_sourceName))
+                .arg(CControlPoints::kMaxImportedPoints),
+            m_lineNumber, Common::CException::eNormal, CEXCEPTION_LOCATION);
     m_points.push_back(point);
 }
 

@@ -24,7 +24,8 @@ namespace ORV::Core::Geo
 // split by this reader's separator or the other one, is a header: the lines after it are read by
 // its names and its separator. A header after the first point, a second header, a header that
 // cannot be read or pixel y values that are not QGIS's throw CFileParserException, so that no file
-// is read with its columns swapped.
+// is read with its columns swapped, and so does a file that gives more than
+// CControlPoints::kMaxImportedPoints points.
 class CDelimitedPointsReader
 {
 public:
@@ -34,7 +35,8 @@ public:
     static QRegularExpression CommaSeparator();
     static QRegularExpression WhitespaceSeparator();
 
-    explicit CDelimitedPointsReader(QRegularExpression separator);
+    // The source's name is what a refusal calls the text.
+    explicit CDelimitedPointsReader(QRegularExpression separator, QString sourceName = QString());
 
     // Appends the points of every line the device gives until its end.
     void Read(QIODevice& device);
@@ -55,8 +57,10 @@ private:
     void ReadPositionalPoint(QString const& line);
     void ReadNamedPoint(QString const& line);
     static QStringList SplitFields(QString const& line, QRegularExpression const& separator);
+    void AddPoint(CControlPoint const& point);
 
     QRegularExpression m_separator;
+    QString m_sourceName;
     // The separator a header may be written with instead.
     QRegularExpression m_otherSeparator;
     std::optional<CControlPointColumns> m_columns;

@@ -13,6 +13,7 @@
 #include "Platform/Photoshop/PICodes.h"
 
 #include <cerrno>
+#include <new>
 #include <cstring>
 
 #include <sys/stat.h>
@@ -142,13 +143,7 @@ template <typename Change> PIResult EditActive(CPlayContext& context, bool onlyW
         return code;
     if (onlyWhenChanged && content == *before)
         return kPINoError;
-    auto const after = std::make_shared<CDocumentContent const>(std::move(content));
-    CDocumentEvents::SetContent(*document, after);
-    if (!state.empty())
-    {
-        document->dirty = true;
-        document->history.Add(state, after);
-    }
+    CDocumentEvents::CommitEdit(*document, std::make_shared<CDocumentContent const>(std::move(content)), state);
     return kPINoError;
 }
 
@@ -164,8 +159,8 @@ template <typename Change> PIResult EditActiveNotifyingApplied(CPlayContext& con
 }
 
 // 'setd' of the application's History options: 'null' is the property 'HstP' of 'capp', 'T   ' an
-// object whose 'SnpI' (a first snapshot for each document) and 'NnLn' (non-linear history) change
-// what they name.
+// object whose 'SnpI' (a first snapshot for each document), 'NnLn' (non-linear history) and 'HsSt'
+// (the states each History keeps, 1 to 1000) change what they name.
 bool NamesHistoryOptions(CDescriptor const& descriptor)
 {
     CReference const* named = ReferenceOf(descriptor, 'null');
@@ -173,8 +168,9 @@ bool NamesHistoryOptions(CDescriptor const& descriptor)
         && named->At(1).desiredClass == kPIClassApplication;
 }
 
-PIResult SetHistoryOptions(CHostApplication& application, CDescriptor const& descriptor)
+PIResult SetHistoryOptions(CHostEngine& engine, CDescriptor const& descriptor)
 {
+    CHostApplication& application = engine.Application();
     CValue const* to = descriptor.Find('T   ');
     if (to == nullptr || !to->IsObject())
         return Refuse(kPIInvalidEventParameters, "the History options need an object under 'T   '");
@@ -187,7 +183,18 @@ PIResult SetHistoryOptions(CHostApplication& application, CDescriptor const& des
                 return Refuse(kPIInvalidEventParameters, "a History option is true or false");
             *option = value->GetBoolean();
         }
+    std::size_t states = application.HistoryStates();
+    if (CValue const* value = to->GetObject().Find('HsSt'))
+    {
+        if (value->Type() != kPITypeInteger || value->GetInteger() < CHostApplication::kMinHistoryStates ||
+            value->GetInteger() > CHostApplication::kMaxHistoryStates)
+            return Refuse(kPIInvalidEventParameters, "the History states are a whole number from 1 to 1000");
+        states = static_cast<std::size_t>(value->GetInteger());
+    }
     application.SetHistoryOptions(snapshotInitial, nonLinear);
+    application.SetHistoryStates(states);
+    for (int32_t id : engine.Documents().IDs())
+        engine.Documents().Find(id)->history.SetStatesLimit(states);
     return kPINoError;
 }
 
@@ -280,11 +287,25 @@ void CDocumentEvents::SetContent(CHostDocument& document, std::shared_ptr<CDocum
     document.depth = document.content->Depth();
 }
 
+void CDocumentEvents::CommitEdit(CHostDocument& document, std::shared_ptr<CDocumentContent const> content,
+                                 std::string const& state)
+{
+    if (!state.empty())
+    {
+        if (CHostEngine::Exists() && CHostEngine::Current().Enter("History.Add") != kPINoError)
+            throw std::bad_alloc();
+        document.history.Add(state, content);
+        document.dirty = true;
+    }
+    SetContent(document, std::move(content));
+}
+
 int32_t CDocumentEvents::OpenDocument(CHostEngine& engine, CHostDocument record, CDocumentContent content, std::string const& state)
 {
     auto const shared = std::make_shared<CDocumentContent const>(std::move(content));
     SetContent(record, shared);
     record.history = CHistory(engine.Documents().HistoryIds());
+    record.history.SetStatesLimit(engine.Application().HistoryStates());
     if (engine.Application().SnapshotInitial())
         record.history.AddSnapshot(record.title, shared);
     record.history.Add(state, shared);
@@ -633,7 +654,7 @@ PIResult CDocumentEvents::Set(CPlayContext& context)
     if (CSelectionEvents::NamesSelection(descriptor))
         return EditActive(context, false, [&](CDocumentContent& c, std::string& s) { return CSelectionEvents::SetSelection(c, descriptor, s); });
     if (NamesHistoryOptions(descriptor))
-        return SetHistoryOptions(context.Engine().Application(), descriptor);
+        return SetHistoryOptions(context.Engine(), descriptor);
     return Refuse(kPIReferenceNotFound, "nothing this editor sets");
 }
 

@@ -33,6 +33,12 @@ public:
     static std::shared_ptr<CDocumentContent const> ContentOf(CHostDocument& document);
     // Makes the content the document's: the record's size, resolution, mode and depth follow it.
     static void SetContent(CHostDocument& document, std::shared_ptr<CDocumentContent const> content);
+    // An edit's result: the content becomes the document's and, when the state is named, the
+    // document is dirty and the state is added to its History, both or neither. A state that
+    // cannot be added (std::bad_alloc, also from the engine's planned fault "History.Add") leaves
+    // the document and its History as they were.
+    static void CommitEdit(CHostDocument& document, std::shared_ptr<CDocumentContent const> content,
+                           std::string const& state);
     // Opens a document with the content (a first snapshot named after the title when the editor
     // makes one, and a History state named `state`) and makes it active; returns its ID.
     static int32_t OpenDocument(CHostEngine& engine, CHostDocument record, CDocumentContent content, std::string const& state);

@@ -155,10 +155,7 @@ PIResult Paste(CHostEngine& engine)
         int32_t const id = content.layers.Insert(above, std::move(layer));
         content.layers.Select(content.layers.IndexOfID(id));
     }
-    auto const after = std::make_shared<CDocumentContent const>(std::move(content));
-    CDocumentEvents::SetContent(*document, after);
-    document->dirty = true;
-    document->history.Add("Paste", after);
+    CDocumentEvents::CommitEdit(*document, std::make_shared<CDocumentContent const>(std::move(content)), "Paste");
     return kPINoError;
 }
 
@@ -208,10 +205,7 @@ PIResult FillChannel(CPlayContext& context, CHostEngine::Executor const& next)
         for (int32_t x = area.left; x < area.right; ++x)
             if (CLayerPixels::IsPicked(content, x, y))
                 channel->plane.Set(0, x, y, level);
-    auto const after = std::make_shared<CDocumentContent const>(std::move(content));
-    CDocumentEvents::SetContent(*document, after);
-    document->dirty = true;
-    document->history.Add("Fill", after);
+    CDocumentEvents::CommitEdit(*document, std::make_shared<CDocumentContent const>(std::move(content)), "Fill");
     return kPINoError;
 }
 } // namespace

@@ -18,14 +18,33 @@ uint32_t CHistory::Add(std::string name, Content content)
     std::size_t const snapshots = m_snapshots.size();
     // Keep the states up to the current one; over a snapshot (or an empty list) keep none.
     std::size_t const keep = m_current > snapshots ? m_current - snapshots : 0;
+    // The only step that can fail comes first, while nothing has changed.
+    if (m_states.capacity() < keep + 1)
+        m_states.reserve(std::max(keep + 1, 2 * m_states.capacity()));
     if (keep < m_states.size())
-        m_states.resize(keep);
+        m_states.erase(m_states.begin() + static_cast<std::ptrdiff_t>(keep), m_states.end());
     for (std::size_t& begun : m_suspensions)
         begun = std::min(begun, keep);
+    // Inside a suspension only the last two steps are kept, the one its end folds into the named
+    // state and the one an undo goes back to: a long work costs what it changed, not a whole
+    // document per step.
+    if (!m_suspensions.empty() && m_states.size() >= m_suspensions.back() + 2)
+    {
+        m_states.erase(m_states.end() - 2);
+        m_suspendedLists.back().folded = true;
+    }
     uint32_t const id = (*m_nextId)++;
     m_states.push_back(State{id, std::move(name), false, std::move(content)});
+    DropOldestPastLimit();
     m_current = Count();
     return id;
+}
+
+void CHistory::DropOldestPastLimit()
+{
+    if (IsSuspended() || m_states.size() <= m_statesLimit)
+        return;
+    m_states.erase(m_states.begin(), m_states.end() - static_cast<std::ptrdiff_t>(m_statesLimit));
 }
 
 uint32_t CHistory::AddSnapshot(std::string name, Content content)
@@ -84,6 +103,9 @@ bool CHistory::Undo()
     if (IsSuspended())
     {
         if (m_states.size() <= m_suspensions.back() || m_current != Count())
+            return false;
+        // The one step left stands for several whose states are gone.
+        if (m_suspendedLists.back().folded && m_states.size() == m_suspensions.back() + 1)
             return false;
         // The step taken back is gone: the next one replaces it.
         m_states.pop_back();

@@ -16,9 +16,14 @@ namespace Host
 // document content it stands for, so selecting an entry restores that content exactly. History is
 // linear: a new state goes after the current one and the states after it are dropped.
 //
+// The list keeps at most its limit of history states (the editor's History States preference, 20
+// unless set): a state added past it drops the oldest ones, and with them what only they kept of
+// the document. Snapshots do not count, and while a suspension is open nothing is dropped (the
+// suspension folds its states into one when it ends).
+//
 // Entries are addressed by their 1-based palette index (snapshots first) or by their ID, which
 // stays with the entry while it exists. While a suspension is open, the states added are folded
-// into one named state when it ends.
+// into one named state when it ends; only its last two steps are kept meanwhile.
 class CHistory
 {
 public:
@@ -32,13 +37,19 @@ public:
         Content content;
     };
 
+    static constexpr std::size_t kDefaultStatesLimit = 20;
+
     CHistory();
     // IDs come from the counter, which histories of one editor share so that IDs are unique.
     explicit CHistory(std::shared_ptr<uint32_t> nextId);
 
     // A new history state after the current one, made current; the states after it are dropped.
-    // Over a current snapshot, every history state is dropped first.
+    // Over a current snapshot, every history state is dropped first. Past the limit the oldest
+    // states go. When the state cannot be added (std::bad_alloc) the list is as it was.
     uint32_t Add(std::string name, Content content = nullptr);
+    // Takes effect from the next state added; at least 1.
+    void SetStatesLimit(std::size_t limit) { m_statesLimit = limit > 0 ? limit : 1; }
+    std::size_t StatesLimit() const { return m_statesLimit; }
     // A snapshot below the other snapshots; the current entry stays.
     uint32_t AddSnapshot(std::string name, Content content);
 
@@ -60,7 +71,7 @@ public:
     bool SelectId(uint32_t id);
     bool StepBackward();
     // The editor's undo: inside a suspension it takes back only the last step added since the
-    // suspension began; outside one it steps back from the last state and forward again from the
+    // suspension began (not the step before that once earlier steps were dropped); outside one it steps back from the last state and forward again from the
     // state before it (undo, redo). false when there is nothing to take back.
     bool Undo();
     bool StepForward();
@@ -84,6 +95,8 @@ public:
     bool IsSuspended() const { return !m_suspensions.empty(); }
 
 private:
+    void DropOldestPastLimit();
+
     std::vector<State> m_snapshots;
     std::vector<State> m_states;
     std::size_t m_current = 0;
@@ -92,9 +105,11 @@ private:
     {
         std::vector<State> states;
         std::size_t current = 0;
+        bool folded = false; // steps of the suspension were dropped
     };
     std::vector<SSuspendedList> m_suspendedLists; // the list at the beginning of each suspension
     std::shared_ptr<uint32_t> m_nextId;
+    std::size_t m_statesLimit = kDefaultStatesLimit;
 };
 
 } // namespace Host

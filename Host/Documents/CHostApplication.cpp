@@ -58,6 +58,7 @@ PIResult CHostApplication::Answer(CReference const&, CHostDocuments const& docum
     CDescriptor history;
     history.Put('SnpI', CValue::Boolean(m_snapshotInitial));
     history.Put('NnLn', CValue::Boolean(m_nonLinear));
+    history.Put('HsSt', CValue::Integer(static_cast<int32_t>(m_historyStates)));
     properties.Put('HstP', CValue::Object('HstP', history));
 
     if (m_interpolation)

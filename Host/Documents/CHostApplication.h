@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Host/Documents/CHistory.h"
 #include "Host/Engine/CDescriptor.h"
 #include "Host/Engine/CReference.h"
 #include "Host/Pixels/CPixelPlanes.h"
@@ -13,7 +14,8 @@ namespace Host
 class CHostDocuments;
 
 // The editor's application object 'capp': its version ('HstV'), the number of open documents
-// ('NmbD'), its folder ('Path'), plug-in preferences ('PlgP'), History options ('HstP') and
+// ('NmbD'), its folder ('Path'), plug-in preferences ('PlgP'), History options ('HstP': 'SnpI', 'NnLn',
+// 'HsSt') and
 // interpolation method ('IntM').
 class CHostApplication
 {
@@ -37,6 +39,11 @@ public:
     // An empty folder: no additional plug-ins folder in use.
     void SetAdditionalPluginsFolder(std::string folder) { m_pluginsFolder = std::move(folder); }
     void SetHistoryOptions(bool snapshotInitial, bool nonLinear);
+    // The History States preference ('HsSt' of 'HstP'): how many states each History keeps.
+    static constexpr int32_t kMinHistoryStates = 1;
+    static constexpr int32_t kMaxHistoryStates = 1000;
+    void SetHistoryStates(std::size_t states) { m_historyStates = states; }
+    std::size_t HistoryStates() const { return m_historyStates; }
     bool SnapshotInitial() const { return m_snapshotInitial; }
     bool NonLinear() const { return m_nonLinear; }
     // The interpolation method 'IntM' answers: 'Nrst', 'Blnr', 'Bcbc' or the type ID of a bicubic
@@ -67,6 +74,7 @@ private:
     std::string m_pluginsFolder;
     bool m_snapshotInitial = true;
     bool m_nonLinear = false;
+    std::size_t m_historyStates = CHistory::kDefaultStatesLimit;
     std::optional<PIFourCC> m_interpolation = kInterpolationBicubic;
     std::optional<Clipboard> m_clipboard;
 };

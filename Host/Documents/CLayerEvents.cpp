@@ -63,13 +63,7 @@ template <typename Change> PIResult Edit(CHostDocument& document, Change change)
     std::string state;
     if (PIResult code = change(content, state))
         return code;
-    auto const after = std::make_shared<CDocumentContent const>(std::move(content));
-    CDocumentEvents::SetContent(document, after);
-    if (!state.empty())
-    {
-        document.dirty = true;
-        document.history.Add(state, after);
-    }
+    CDocumentEvents::CommitEdit(document, std::make_shared<CDocumentContent const>(std::move(content)), state);
     return kPINoError;
 }
 
@@ -987,10 +981,12 @@ CPixelPlanes CLayerEvents::Composite(CDocumentContent const& content)
     std::vector<double> const white = CLayerPixels::GrayColour(content, 1.0);
     bool const background = content.layers.HasBackground() && content.layers.BackgroundVisible();
     for (int32_t p = 0; p < planes; ++p)
-        for (int32_t y = 0; y < content.Height(); ++y)
-            for (int32_t x = 0; x < content.Width(); ++x)
-                pixels.Set(p, x, y,
-                           background ? content.pixels.Get(p, x, y) : white[static_cast<std::size_t>(p)]);
+    {
+        if (background)
+            pixels.CopyPlaneFrom(p, content.pixels, p);
+        else
+            pixels.Fill(p, white[static_cast<std::size_t>(p)]);
+    }
     for (int32_t index = 1; index <= content.layers.Count(); ++index)
     {
         CHostLayer const& layer = *content.layers.At(index);

@@ -1,13 +1,276 @@
 #include "Host/Documents/CLayerPixels.h"
 
 #include "Host/Pixels/CPixelUnits.h"
+#include "Host/Pixels/CRowBands.h"
+#include "Host/Pixels/CSampleScale.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <numbers>
+#include <optional>
+#include <type_traits>
 
 namespace Host
 {
+
+namespace
+{
+
+template <typename T> T Load(uint8_t const* row, int32_t x)
+{
+    T raw;
+    std::memcpy(&raw, row + static_cast<std::size_t>(x) * sizeof(T), sizeof(T));
+    return raw;
+}
+
+template <typename T> void Store(uint8_t* row, int32_t x, T raw)
+{
+    std::memcpy(row + static_cast<std::size_t>(x) * sizeof(T), &raw, sizeof(T));
+}
+
+// Integer samples are finite, so a full weight gives the new value exactly (v * 1 + old * 0 is v);
+// a float sample may be infinite or not a number, and is worked out in full.
+template <typename T> constexpr bool kWeightsExactly = !std::is_same_v<T, float>;
+
+// The writable rows of planes of one size.
+class CPlaneRows
+{
+public:
+    CPlaneRows(CPixelPlanes& planes, int32_t plane)
+        : m_bytes(planes.Plane(plane)), m_rowBytes(static_cast<std::size_t>(planes.Width()) * planes.BytesPerSample())
+    {
+    }
+    uint8_t* Row(int32_t y) const { return m_bytes + static_cast<std::size_t>(y) * m_rowBytes; }
+
+private:
+    uint8_t* m_bytes;
+    std::size_t m_rowBytes;
+};
+
+// Which pixels of rows of the canvas are picked: the selected ones, or all when nothing is.
+class CPickedPixels
+{
+public:
+    explicit CPickedPixels(CDocumentContent const& content)
+        : m_content(content), m_all(content.selection.IsEmpty()), m_bytes(!m_all && content.selection.Depth() <= 8)
+    {
+        if (m_bytes)
+        {
+            m_rows.emplace(content.selection.RowsOf(0));
+            for (int32_t b = 0; b < 256; ++b)
+                m_picks[static_cast<std::size_t>(b)] = CSampleScale::Value(static_cast<uint8_t>(b), content.selection.Depth()) >= 0.5;
+        }
+    }
+
+    // picked[x - left] for the pixels left..right - 1 of canvas row y.
+    void Row(int32_t y, int32_t left, int32_t right, std::vector<char>& picked) const
+    {
+        picked.resize(static_cast<std::size_t>(right - left));
+        if (m_all)
+        {
+            std::fill(picked.begin(), picked.end(), char{1});
+            return;
+        }
+        uint8_t const* row = m_bytes ? m_rows->Row(y) : nullptr;
+        for (int32_t x = left; x < right; ++x)
+            picked[static_cast<std::size_t>(x - left)] =
+                row != nullptr ? m_picks[row[x]] : CLayerPixels::IsPicked(m_content, x, y);
+    }
+
+private:
+    CDocumentContent const& m_content;
+    bool m_all;
+    bool m_bytes;
+    std::optional<CSharedPlane::Rows> m_rows;
+    std::array<char, 256> m_picks{};
+};
+
+// The area of the canvas that is also within the layer's planes.
+CPixelRect WithinLayer(CPixelRect const& area, CHostLayer const& layer)
+{
+    CPixelRect const extent = layer.Extent();
+    return CPixelRect{std::max(area.left, extent.left), std::max(area.top, extent.top), std::min(area.right, extent.right),
+                      std::min(area.bottom, extent.bottom)};
+}
+
+template <typename T>
+void FillLayerRows(CDocumentContent const& content, CHostLayer& layer, CPixelRect const& area, std::vector<double> const& colour,
+                   double opacity)
+{
+    int32_t const depth = layer.pixels.Depth();
+    int32_t const alpha = layer.pixels.PlaneCount() - 1;
+    int32_t const planes = std::min(static_cast<int32_t>(colour.size()), alpha);
+    bool const locked = layer.locks.transparency;
+    std::vector<CPlaneRows> targets;
+    for (int32_t plane = 0; plane < planes; ++plane)
+        targets.emplace_back(layer.pixels, plane);
+    std::optional<CPlaneRows> alphaTarget;
+    if (!locked)
+        alphaTarget.emplace(layer.pixels, alpha);
+    CSharedPlane::Rows const alphaRows = layer.pixels.RowsOf(alpha);
+    bool const full = kWeightsExactly<T> && opacity == 1.0;
+    std::vector<T> solid;
+    for (int32_t plane = 0; plane < planes; ++plane)
+        solid.push_back(CSampleScale::Encode<T>(colour[static_cast<std::size_t>(plane)], depth));
+    T const opaque = CSampleScale::Encode<T>(1.0, depth);
+    CPickedPixels const picks(content);
+    CRowBands::Run(static_cast<int32_t>(area.Height()), static_cast<std::size_t>(area.Width()) * static_cast<std::size_t>(planes + 1),
+                   [&](int32_t top, int32_t bottom)
+                   {
+                       std::vector<char> picked;
+                       std::vector<double> before;
+                       for (int32_t y = area.top + top; y < area.top + bottom; ++y)
+                       {
+                           int32_t const py = y - layer.top;
+                           picks.Row(y, area.left, area.right, picked);
+                           uint8_t const* alphaRow = alphaTarget ? alphaTarget->Row(py) : alphaRows.Row(py);
+                           before.resize(picked.size());
+                           for (std::size_t at = 0; at < picked.size(); ++at)
+                           {
+                               before[at] = CSampleScale::Value(Load<T>(alphaRow, area.left - layer.left + static_cast<int32_t>(at)), depth);
+                               if (locked && before[at] <= 0.0)
+                                   picked[at] = 0;
+                           }
+                           for (int32_t plane = 0; plane < planes; ++plane)
+                           {
+                               uint8_t* row = targets[static_cast<std::size_t>(plane)].Row(py);
+                               double const value = colour[static_cast<std::size_t>(plane)];
+                               for (std::size_t at = 0; at < picked.size(); ++at)
+                               {
+                                   if (!picked[at])
+                                       continue;
+                                   int32_t const px = area.left - layer.left + static_cast<int32_t>(at);
+                                   if (full)
+                                       Store(row, px, solid[static_cast<std::size_t>(plane)]);
+                                   else
+                                       Store(row, px,
+                                             CSampleScale::Encode<T>(opacity * value + (1.0 - opacity) * CSampleScale::Value(Load<T>(row, px), depth),
+                                                                     depth));
+                               }
+                           }
+                           if (!alphaTarget)
+                               continue;
+                           uint8_t* row = alphaTarget->Row(py);
+                           for (std::size_t at = 0; at < picked.size(); ++at)
+                           {
+                               if (!picked[at])
+                                   continue;
+                               int32_t const px = area.left - layer.left + static_cast<int32_t>(at);
+                               Store(row, px, full ? opaque : CSampleScale::Encode<T>(opacity + (1.0 - opacity) * before[at], depth));
+                           }
+                       }
+                   });
+}
+
+template <typename T> void ClearLayerRows(CDocumentContent const& content, CHostLayer& layer, CPixelRect const& area)
+{
+    CPlaneRows const target(layer.pixels, layer.pixels.PlaneCount() - 1);
+    T const clear = CSampleScale::Encode<T>(0.0, layer.pixels.Depth());
+    CPickedPixels const picks(content);
+    CRowBands::Run(static_cast<int32_t>(area.Height()), static_cast<std::size_t>(area.Width()),
+                   [&](int32_t top, int32_t bottom)
+                   {
+                       std::vector<char> picked;
+                       for (int32_t y = area.top + top; y < area.top + bottom; ++y)
+                       {
+                           picks.Row(y, area.left, area.right, picked);
+                           uint8_t* row = target.Row(y - layer.top);
+                           for (std::size_t at = 0; at < picked.size(); ++at)
+                               if (picked[at])
+                                   Store(row, area.left - layer.left + static_cast<int32_t>(at), clear);
+                       }
+                   });
+}
+
+// The layer's pixels within `span` (layer pixels, inside the canvas) painted over the canvas planes.
+template <typename T> void PaintOverRows(CHostLayer const& layer, CPixelPlanes& pixels, int32_t planes, CPixelRect const& span)
+{
+    int32_t const depth = pixels.Depth();
+    int32_t const alpha = layer.pixels.PlaneCount() - 1;
+    double const opacity = layer.opacity / 100.0;
+    // The canvas planes are made writable first, so that none of them is still a plane the layer
+    // reads.
+    std::vector<CPlaneRows> targets;
+    for (int32_t plane = 0; plane < planes; ++plane)
+        targets.emplace_back(pixels, plane);
+    std::vector<CSharedPlane::Rows> sources;
+    for (int32_t plane = 0; plane < planes; ++plane)
+        sources.push_back(layer.pixels.RowsOf(plane));
+    CSharedPlane::Rows const alphaRows = layer.pixels.RowsOf(alpha);
+    CRowBands::Run(static_cast<int32_t>(span.Height()), static_cast<std::size_t>(span.Width()) * static_cast<std::size_t>(planes + 1),
+                   [&](int32_t top, int32_t bottom)
+                   {
+                       std::vector<double> weights(static_cast<std::size_t>(span.Width()));
+                       for (int32_t py = span.top + top; py < span.top + bottom; ++py)
+                       {
+                           uint8_t const* alphaRow = alphaRows.Row(py);
+                           bool any = false;
+                           for (int32_t px = span.left; px < span.right; ++px)
+                           {
+                               double const a = CSampleScale::Value(Load<T>(alphaRow, px), depth) * opacity;
+                               weights[static_cast<std::size_t>(px - span.left)] = a;
+                               any = any || !(a <= 0.0);
+                           }
+                           if (!any)
+                               continue;
+                           int32_t const y = layer.top + py;
+                           for (int32_t plane = 0; plane < planes; ++plane)
+                           {
+                               uint8_t const* from = sources[static_cast<std::size_t>(plane)].Row(py);
+                               uint8_t* to = targets[static_cast<std::size_t>(plane)].Row(y);
+                               for (int32_t px = span.left; px < span.right; ++px)
+                               {
+                                   double const a = weights[static_cast<std::size_t>(px - span.left)];
+                                   if (a <= 0.0)
+                                       continue;
+                                   int32_t const x = layer.left + px;
+                                   T const source = Load<T>(from, px);
+                                   if (kWeightsExactly<T> && a == 1.0)
+                                       Store(to, x, CSampleScale::Canonical(source, depth));
+                                   else
+                                       Store(to, x,
+                                             CSampleScale::Encode<T>(a * CSampleScale::Value(source, depth) +
+                                                                         (1.0 - a) * CSampleScale::Value(Load<T>(to, x), depth),
+                                                                     depth));
+                               }
+                           }
+                       }
+                   });
+}
+
+// Runs the loop typed by the samples of planes of the depth.
+template <template <typename> class Loop, typename... Args> void ByDepth(int32_t depth, Args&&... args)
+{
+    switch (depth)
+    {
+    case 16:
+        Loop<uint16_t>::Run(std::forward<Args>(args)...);
+        break;
+    case 32:
+        Loop<float>::Run(std::forward<Args>(args)...);
+        break;
+    default:
+        Loop<uint8_t>::Run(std::forward<Args>(args)...);
+        break;
+    }
+}
+
+template <typename T> struct FillLoop
+{
+    template <typename... Args> static void Run(Args&&... args) { FillLayerRows<T>(std::forward<Args>(args)...); }
+};
+template <typename T> struct ClearLoop
+{
+    template <typename... Args> static void Run(Args&&... args) { ClearLayerRows<T>(std::forward<Args>(args)...); }
+};
+template <typename T> struct PaintLoop
+{
+    template <typename... Args> static void Run(Args&&... args) { PaintOverRows<T>(std::forward<Args>(args)...); }
+};
+
+} // namespace
 
 std::vector<double> CLayerPixels::GrayColour(CDocumentContent const& content, double level)
 {
@@ -44,27 +307,9 @@ void CLayerPixels::FillLayer(CDocumentContent const& content, CHostLayer& layer,
         layer.ExtendTo(area, colourPlanes, content.Depth());
     if (layer.pixels.IsEmpty())
         return;
-    int32_t const alpha = layer.pixels.PlaneCount() - 1;
-    for (int32_t y = area.top; y < area.bottom; ++y)
-        for (int32_t x = area.left; x < area.right; ++x)
-        {
-            int32_t const px = x - layer.left;
-            int32_t const py = y - layer.top;
-            if (px < 0 || py < 0 || px >= layer.pixels.Width() || py >= layer.pixels.Height() ||
-                !IsPicked(content, x, y))
-                continue;
-            double const before = layer.pixels.Get(alpha, px, py);
-            if (layer.locks.transparency && before <= 0.0)
-                continue;
-            for (int32_t plane = 0; plane < colourPlanes && plane < alpha; ++plane)
-            {
-                double const old = layer.pixels.Get(plane, px, py);
-                layer.pixels.Set(plane, px, py,
-                                 opacity * colour[static_cast<std::size_t>(plane)] + (1.0 - opacity) * old);
-            }
-            if (!layer.locks.transparency)
-                layer.pixels.Set(alpha, px, py, opacity + (1.0 - opacity) * before);
-        }
+    CPixelRect const within = WithinLayer(area, layer);
+    if (!within.IsEmpty())
+        ByDepth<FillLoop>(layer.pixels.Depth(), content, layer, within, colour, opacity);
 }
 
 void CLayerPixels::FillBackground(CDocumentContent& content, std::vector<double> const& colour,
@@ -89,17 +334,9 @@ void CLayerPixels::ClearLayer(CDocumentContent const& content, CHostLayer& layer
 {
     if (layer.pixels.IsEmpty() || content.selection.IsEmpty())
         return;
-    int32_t const alpha = layer.pixels.PlaneCount() - 1;
-    CPixelRect const area = content.SelectionBounds();
-    for (int32_t y = area.top; y < area.bottom; ++y)
-        for (int32_t x = area.left; x < area.right; ++x)
-        {
-            int32_t const px = x - layer.left;
-            int32_t const py = y - layer.top;
-            if (px >= 0 && py >= 0 && px < layer.pixels.Width() && py < layer.pixels.Height() &&
-                IsPicked(content, x, y))
-                layer.pixels.Set(alpha, px, py, 0.0);
-        }
+    CPixelRect const within = WithinLayer(content.SelectionBounds(), layer);
+    if (!within.IsEmpty())
+        ByDepth<ClearLoop>(layer.pixels.Depth(), content, layer, within);
 }
 
 void CLayerPixels::CompositeOnto(CHostLayer const& layer, CHostLayer& below, int32_t colourPlanes)
@@ -135,21 +372,31 @@ void CLayerPixels::CompositeOntoCanvas(CHostLayer const& layer, CPixelPlanes& pi
 {
     if (layer.pixels.IsEmpty() || !layer.visible)
         return;
+    int32_t const planes = std::min({colourPlanes, layer.pixels.PlaneCount() - 1, pixels.PlaneCount()});
+    // The layer's pixels that lie on the canvas.
+    CPixelRect const span{static_cast<int32_t>(std::clamp<int64_t>(-int64_t{layer.left}, 0, layer.pixels.Width())),
+                          static_cast<int32_t>(std::clamp<int64_t>(-int64_t{layer.top}, 0, layer.pixels.Height())),
+                          static_cast<int32_t>(std::clamp<int64_t>(int64_t{pixels.Width()} - layer.left, 0, layer.pixels.Width())),
+                          static_cast<int32_t>(std::clamp<int64_t>(int64_t{pixels.Height()} - layer.top, 0, layer.pixels.Height()))};
+    if (span.IsEmpty() || planes <= 0)
+        return;
+    if (layer.pixels.Depth() == pixels.Depth())
+    {
+        ByDepth<PaintLoop>(pixels.Depth(), layer, pixels, planes, span);
+        return;
+    }
     int32_t const alpha = layer.pixels.PlaneCount() - 1;
     double const opacity = layer.opacity / 100.0;
-    for (int32_t py = 0; py < layer.pixels.Height(); ++py)
-        for (int32_t px = 0; px < layer.pixels.Width(); ++px)
+    for (int32_t py = span.top; py < span.bottom; ++py)
+        for (int32_t px = span.left; px < span.right; ++px)
         {
-            int32_t const x = layer.left + px;
-            int32_t const y = layer.top + py;
-            if (x < 0 || y < 0 || x >= pixels.Width() || y >= pixels.Height())
-                continue;
             double const a = layer.pixels.Get(alpha, px, py) * opacity;
             if (a <= 0.0)
                 continue;
-            for (int32_t plane = 0; plane < colourPlanes && plane < alpha; ++plane)
-                pixels.Set(plane, x, y,
-                           a * layer.pixels.Get(plane, px, py) + (1.0 - a) * pixels.Get(plane, x, y));
+            int32_t const x = layer.left + px;
+            int32_t const y = layer.top + py;
+            for (int32_t plane = 0; plane < planes; ++plane)
+                pixels.Set(plane, x, y, a * layer.pixels.Get(plane, px, py) + (1.0 - a) * pixels.Get(plane, x, y));
         }
 }
 
@@ -197,13 +444,11 @@ CHostLayer CLayerPixels::LayerOfBackground(CDocumentContent const& content)
     int32_t const colourPlanes = CDocumentContent::ColourPlanes(content.mode);
     layer.pixels = CPixelPlanes(content.Width(), content.Height(), colourPlanes + 1, content.Depth());
     for (int32_t plane = 0; plane < colourPlanes; ++plane)
-        for (int32_t y = 0; y < content.Height(); ++y)
-            for (int32_t x = 0; x < content.Width(); ++x)
-                layer.pixels.Set(plane, x, y, content.pixels.Get(plane, x, y));
-    bool const transparent = content.transparency && content.pixels.PlaneCount() > colourPlanes;
-    for (int32_t y = 0; y < content.Height(); ++y)
-        for (int32_t x = 0; x < content.Width(); ++x)
-            layer.pixels.Set(colourPlanes, x, y, transparent ? content.pixels.Get(colourPlanes, x, y) : 1.0);
+        layer.pixels.CopyPlaneFrom(plane, content.pixels, plane);
+    if (content.transparency && content.pixels.PlaneCount() > colourPlanes)
+        layer.pixels.CopyPlaneFrom(colourPlanes, content.pixels, colourPlanes);
+    else
+        layer.pixels.Fill(colourPlanes, 1.0);
     return layer;
 }
 

@@ -1,6 +1,8 @@
 #include "Host/Pixels/CPixelPlanes.h"
 
 #include "Host/Pixels/CChannelPlane.h"
+#include "Host/Pixels/CRowBands.h"
+#include "Host/Pixels/CSampleScale.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,21 +15,6 @@ namespace
 {
 
 constexpr double kPi = 3.14159265358979323846;
-
-double FullScale(int32_t depth)
-{
-    switch (depth)
-    {
-    case 1:
-        return 1.0;
-    case 16:
-        return CChannelPlane::kEditorMaximum16;
-    case 32:
-        return 1.0;
-    default:
-        return 255.0;
-    }
-}
 
 } // namespace
 
@@ -85,56 +72,132 @@ double CPixelPlanes::Get(int32_t plane, int32_t x, int32_t y) const
     {
         uint16_t value = 0;
         std::memcpy(&value, sample, sizeof value);
-        return value / FullScale(m_depth);
+        return CSampleScale::Value(value, m_depth);
     }
     case 32:
     {
         float value = 0;
         std::memcpy(&value, sample, sizeof value);
-        return value;
+        return CSampleScale::Value(value, m_depth);
     }
     default:
-        return *sample / FullScale(m_depth);
+        return CSampleScale::Value(*sample, m_depth);
+    }
+}
+
+std::size_t CPixelPlanes::EncodeSample(double value, uint8_t (&bytes)[4]) const
+{
+    switch (m_depth)
+    {
+    case 16:
+    {
+        uint16_t const raw = CSampleScale::Encode<uint16_t>(value, m_depth);
+        std::memcpy(bytes, &raw, sizeof raw);
+        return sizeof raw;
+    }
+    case 32:
+    {
+        float const raw = CSampleScale::Encode<float>(value, m_depth);
+        std::memcpy(bytes, &raw, sizeof raw);
+        return sizeof raw;
+    }
+    default:
+        bytes[0] = CSampleScale::Encode<uint8_t>(value, m_depth);
+        return 1;
     }
 }
 
 std::vector<uint8_t> CPixelPlanes::FillSample(double value) const
 {
-    std::vector<uint8_t> bytes(BytesPerSample(), 0);
-    double const clamped = std::clamp(value, 0.0, 1.0);
-    switch (m_depth)
-    {
-    case 16:
-    {
-        auto const raw = static_cast<uint16_t>(std::lround(clamped * FullScale(m_depth)));
-        std::memcpy(bytes.data(), &raw, sizeof raw);
-        break;
-    }
-    case 32:
-    {
-        auto const raw = static_cast<float>(value);
-        std::memcpy(bytes.data(), &raw, sizeof raw);
-        break;
-    }
-    case 1:
-        bytes[0] = clamped >= 0.5 ? 1 : 0;
-        break;
-    default:
-        bytes[0] = static_cast<uint8_t>(std::lround(clamped * FullScale(m_depth)));
-        break;
-    }
-    return bytes;
+    uint8_t bytes[4] = {};
+    std::size_t const size = EncodeSample(value, bytes);
+    return std::vector<uint8_t>(bytes, bytes + size);
 }
 
 void CPixelPlanes::Set(int32_t plane, int32_t x, int32_t y, double value)
 {
-    std::vector<uint8_t> const bytes = FillSample(value);
-    std::memcpy(SampleAt(plane, x, y), bytes.data(), bytes.size());
+    uint8_t bytes[4] = {};
+    std::size_t const size = EncodeSample(value, bytes);
+    std::memcpy(SampleAt(plane, x, y), bytes, size);
 }
 
 void CPixelPlanes::Fill(int32_t plane, double value)
 {
     m_planes[static_cast<std::size_t>(plane)] = CSharedPlane::Uniform(m_width, m_height, FillSample(value));
+}
+
+namespace
+{
+
+template <typename T> bool AreCanonical(uint8_t const* bytes, std::size_t count, int32_t depth)
+{
+    // In blocks without an early exit, which the compiler turns into vector code.
+    constexpr std::size_t kBlock = 4096;
+    for (std::size_t from = 0; from < count; from += kBlock)
+    {
+        std::size_t const to = std::min(count, from + kBlock);
+        bool changed = false;
+        for (std::size_t at = from; at < to; ++at)
+        {
+            T raw;
+            std::memcpy(&raw, bytes + at * sizeof(T), sizeof(T));
+            changed |= CSampleScale::Canonical(raw, depth) != raw;
+        }
+        if (changed)
+            return false;
+    }
+    return true;
+}
+
+template <typename T> void MakeCanonical(uint8_t* bytes, std::size_t count, int32_t depth)
+{
+    for (std::size_t at = 0; at < count; ++at)
+    {
+        T raw;
+        std::memcpy(&raw, bytes + at * sizeof(T), sizeof(T));
+        raw = CSampleScale::Canonical(raw, depth);
+        std::memcpy(bytes + at * sizeof(T), &raw, sizeof(T));
+    }
+}
+
+} // namespace
+
+bool CPixelPlanes::HoldsCanonicalSamples(int32_t plane) const
+{
+    if (m_depth == 8 || m_depth == 32)
+        return true;
+    CSharedPlane const& shared = *m_planes[static_cast<std::size_t>(plane)];
+    auto const canonical = [this](uint8_t const* bytes, std::size_t count)
+    { return m_depth == 16 ? AreCanonical<uint16_t>(bytes, count, m_depth) : AreCanonical<uint8_t>(bytes, count, m_depth); };
+    if (shared.IsDescribed())
+        return canonical(shared.Inside().data(), 1) && canonical(shared.Outside().data(), 1);
+    return canonical(shared.Data(), static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height));
+}
+
+void CPixelPlanes::CopyPlaneFrom(int32_t plane, CPixelPlanes const& from, int32_t fromPlane)
+{
+    if (from.m_width != m_width || from.m_height != m_height || from.m_depth != m_depth)
+    {
+        int32_t const width = std::min(m_width, from.m_width);
+        int32_t const height = std::min(m_height, from.m_height);
+        for (int32_t y = 0; y < height; ++y)
+            for (int32_t x = 0; x < width; ++x)
+                Set(plane, x, y, from.Get(fromPlane, x, y));
+        return;
+    }
+    std::shared_ptr<CSharedPlane> const& source = from.m_planes[static_cast<std::size_t>(fromPlane)];
+    if (from.HoldsCanonicalSamples(fromPlane))
+    {
+        m_planes[static_cast<std::size_t>(plane)] = source;
+        return;
+    }
+    std::shared_ptr<CSharedPlane> copy = source->Copy();
+    std::size_t const count = static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height);
+    if (m_depth == 16)
+        MakeCanonical<uint16_t>(copy->WritableData(), count, m_depth);
+    else
+        MakeCanonical<uint8_t>(copy->WritableData(), count, m_depth);
+    m_planes[static_cast<std::size_t>(plane)] = std::move(copy);
 }
 
 void CPixelPlanes::FillArea(int32_t plane, CPixelRect const& area, double inside, double outside)

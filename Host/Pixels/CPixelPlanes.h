@@ -47,6 +47,12 @@ public:
     double Get(int32_t plane, int32_t x, int32_t y) const;
     void Set(int32_t plane, int32_t x, int32_t y, double value);
     void Fill(int32_t plane, double value);
+    // The plane takes the samples of `from`'s plane, as setting each sample to the other's value
+    // would; where that changes no sample (the usual case) the two share the plane.
+    void CopyPlaneFrom(int32_t plane, CPixelPlanes const& from, int32_t fromPlane);
+    // The rows of a plane for reading, without making a description's bytes. The planes must
+    // outlive it and stay unchanged meanwhile; threads may read it together.
+    CSharedPlane::Rows RowsOf(int32_t plane) const { return CSharedPlane::Rows(*m_planes[static_cast<std::size_t>(plane)]); }
     // The plane takes `inside` within the area and `outside` everywhere else.
     void FillArea(int32_t plane, CPixelRect const& area, double inside, double outside);
     // Every byte b of the plane becomes 255 - b (an 8-bit mask is inverted).
@@ -85,6 +91,10 @@ private:
     uint8_t const* SampleAt(int32_t plane, int32_t x, int32_t y) const;
     uint8_t* SampleAt(int32_t plane, int32_t x, int32_t y);
     std::vector<uint8_t> FillSample(double value) const;
+    // The stored bytes of a value (as many as the depth takes), their count returned.
+    std::size_t EncodeSample(double value, uint8_t (&bytes)[4]) const;
+    // Whether writing back the values of the plane's samples would change none of them.
+    bool HoldsCanonicalSamples(int32_t plane) const;
     CPixelPlanes SameKind(int32_t width, int32_t height) const;
     // The bytes of a plane that only this set holds (a shared plane is copied first).
     uint8_t* WritablePlane(int32_t plane);

@@ -61,18 +61,8 @@ public:
 
     bool HasSameSamples(CSharedPlane const& other) const;
 
-private:
-    // Bytes from the system's pages for large planes, from the heap for small ones.
-    struct FreeBytes
-    {
-        std::size_t mapped; // the length of the mapping; 0 for heap bytes
-        void operator()(uint8_t* bytes) const;
-    };
-    using Bytes = std::unique_ptr<uint8_t, FreeBytes>;
-    // Zeroed bytes of the size; throws std::bad_alloc.
-    static Bytes Allocate(std::size_t size);
-
-    // The rows of a plane: a description's from two rows it makes, other planes' from their bytes.
+    // The rows of a plane for reading: a description's from two rows it makes, other planes' from
+    // their bytes. Several threads may read rows of one plane together.
     class Rows
     {
     public:
@@ -85,6 +75,17 @@ private:
         std::vector<uint8_t> m_outside;  // a row that misses the area
         std::vector<uint8_t> m_crossing; // a row through the area
     };
+
+private:
+    // Bytes from the system's pages for large planes, from the heap for small ones.
+    struct FreeBytes
+    {
+        std::size_t mapped; // the length of the mapping; 0 for heap bytes
+        void operator()(uint8_t* bytes) const;
+    };
+    using Bytes = std::unique_ptr<uint8_t, FreeBytes>;
+    // Zeroed bytes of the size; throws std::bad_alloc.
+    static Bytes Allocate(std::size_t size);
 
     CSharedPlane(int32_t width, int32_t height, std::size_t sampleBytes);
     void MakeBytes() const;

@@ -3,6 +3,8 @@
 #include "Platform/RezIvur/BCoordSys.h"
 
 #include <algorithm>
+#include <cmath>
+#include <tuple>
 
 namespace RezIvur
 {
@@ -15,26 +17,39 @@ BSharedPtr<BMathTransform> CopyOf(BSharedPtr<BMathTransform> const& transform)
     return BSharedPtr<BMathTransform>(new BMathTransform(*transform));
 }
 
+bool HasNaN(BPointPair const& pair)
+{
+    return std::isnan(pair.GetPixelColumn()) || std::isnan(pair.GetPixelRow()) || std::isnan(pair.GetX()) ||
+           std::isnan(pair.GetY()) || std::isnan(pair.GetZ());
+}
+
+// A strict order among pairs without NaN, under which two pairs are equivalent exactly when they
+// are equal.
+bool PairBefore(BPointPair const& a, BPointPair const& b)
+{
+    // Within one expression: the tuples refer to the values the getters give.
+    return std::forward_as_tuple(a.GetPixelColumn(), a.GetPixelRow(), a.GetX(), a.GetY(), a.GetZ(),
+                                 static_cast<std::wstring const&>(a.GetLabel()), a.IsEnabled()) <
+           std::forward_as_tuple(b.GetPixelColumn(), b.GetPixelRow(), b.GetX(), b.GetY(), b.GetZ(),
+                                 static_cast<std::wstring const&>(b.GetLabel()), b.IsEnabled());
+}
+
+// Equal as multisets; in the same order (the usual case) in one pass, otherwise by sorting copies.
 bool SamePairsInAnyOrder(std::vector<BPointPair> const& a, std::vector<BPointPair> const& b)
 {
     if (a.size() != b.size())
         return false;
-    std::vector<bool> used(b.size(), false);
-    for (auto const& pair : a)
-    {
-        bool found = false;
-        for (std::size_t i = 0; i < b.size() && !found; ++i)
-        {
-            if (!used[i] && b[i] == pair)
-            {
-                used[i] = true;
-                found = true;
-            }
-        }
-        if (!found)
-            return false;
-    }
-    return true;
+    auto const mismatch = std::mismatch(a.begin(), a.end(), b.begin());
+    if (mismatch.first == a.end())
+        return true;
+    // A pair holding NaN equals no pair.
+    if (std::any_of(mismatch.first, a.end(), HasNaN) || std::any_of(mismatch.second, b.end(), HasNaN))
+        return false;
+    std::vector<BPointPair> first(mismatch.first, a.end());
+    std::vector<BPointPair> second(mismatch.second, b.end());
+    std::sort(first.begin(), first.end(), PairBefore);
+    std::sort(second.begin(), second.end(), PairBefore);
+    return first == second;
 }
 } // namespace
 
@@ -122,6 +137,8 @@ void BGeoReference::Clear()
 
 bool BGeoReference::operator==(BGeoReference const& other) const
 {
+    if (this == &other)
+        return true;
     if (HasCoordSys() != other.HasCoordSys())
         return false;
     if (HasCoordSys() && m_coordSys.get() != other.m_coordSys.get() && !(*m_coordSys == *other.m_coordSys))

@@ -27,6 +27,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QFileInfo>
 #include <QScreen>
 #include <QSplitter>
 #include <QToolButton>
@@ -143,6 +144,14 @@ QString const& CGCPDialog::kWarningNoPointsLoaded()
 {
     static QString const text = tr("There are no points to load in this file.");
     return text;
+}
+
+QString CGCPDialog::kErrorTooManyPoints(QString const& fileName, int count)
+{
+    return tr("\"%1\" gives %2 control points; at most %3 can be imported.")
+        .arg(fileName)
+        .arg(count)
+        .arg(Core::Geo::CControlPoints::kMaxImportedPoints);
 }
 
 QString const& CGCPDialog::kOverviewDialogCaption()
@@ -961,6 +970,13 @@ void CGCPDialog::OnImportPoints()
     auto* points = dynamic_cast<Core::Geo::CPointsFile*>(file.get());
     if (!points || !points->Load(m_document.m_geometry, *this, false, true))
         return;
+    if (points->GetControlPointsCount() > Core::Geo::CControlPoints::kMaxImportedPoints)
+    {
+        Common::GUI::CMessageBox::critical(this, Common::kProductName(),
+                                           kErrorTooManyPoints(QFileInfo(path).fileName(), points->GetControlPointsCount()),
+                                           CMessageBoxBase::Ok);
+        return;
+    }
     if (points->GetControlPointsCount() > 0)
         m_pointTable->LoadControlPoints(points->GetControlPoints(), rasterView->GetPSImageRect());
     else

@@ -35,6 +35,8 @@ public:
     static QString const& kGCPtoStdMessage();
     static QString const& kSwitchToStandardErrorMessage();
     static QString const& kWarningNoPointsLoaded();
+    // The refusal of a file with more points than an import takes.
+    static QString kErrorTooManyPoints(QString const& fileName, int count);
     static QString const& kOverviewDialogCaption();
 
     CGCPDialog(FloatRect imageBounds, CGCPDocumentInfo const& document, QWidget* parent = nullptr,

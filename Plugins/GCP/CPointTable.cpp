@@ -21,6 +21,8 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <set>
+#include <utility>
 #include <charconv>
 #include <cmath>
 
@@ -241,35 +243,63 @@ int CPointTable::GetNumberPointsUsed() const
     return used;
 }
 
+QString CPointTable::DefaultName(int number)
+{
+    return tr("%1 %2").arg(QStringLiteral("Point")).arg(number);
+}
+
+int CPointTable::WalkDefaultNames(QHash<QString, int> const& names, int from)
+{
+    // Past as many numbers as rows hold the name of the number reached.
+    int number = from;
+    for (int held = names.value(DefaultName(number)); held > 0; held = names.value(DefaultName(number)))
+        number += held;
+    return number;
+}
+
 Common::CString CPointTable::GetDefaultPointName() const
 {
-    auto const candidateFor = [](int n) { return tr("%1 %2").arg(QStringLiteral("Point")).arg(n); };
-    int n = 1;
-    QString candidate = candidateFor(n);
-    for (;;)
+    QHash<QString, int> names;
+    for (int row = 0; row + 1 < rowCount(); ++row)
+        if (item(row, kColumnName))
+            ++names[item(row, kColumnName)->text()];
+    return DefaultName(WalkDefaultNames(names, 1));
+}
+
+QString CPointTable::TakeLoadedPointName(QString const& given)
+{
+    SLoading& loading = *m_loading;
+    QString name = given;
+    if (name.isEmpty())
     {
-        bool matched = false;
-        for (int row = 0; row + 1 < rowCount(); ++row)
-            if (item(row, kColumnName) && item(row, kColumnName)->text() == candidate)
-            {
-                ++n;
-                matched = true;
-            }
-        if (!matched)
-            return candidate;
-        candidate = candidateFor(n);
+        // The walk from 1 passes the names it gave before: it goes on from where it ended.
+        loading.nextDefault = WalkDefaultNames(loading.names, loading.nextDefault);
+        name = DefaultName(loading.nextDefault);
     }
+    else
+    {
+        bool isNumber = false;
+        int const number = given.section(QLatin1Char(' '), -1).toInt(&isNumber);
+        if (isNumber && number < loading.nextDefault && DefaultName(number) == given)
+            loading.nextDefault = 1;
+    }
+    ++loading.names[name];
+    return name;
 }
 
 void CPointTable::OnPointAdded(ORV::GCP::PointInfo* point, bool worldGiven)
 {
-    setCursor(Qt::WaitCursor);
+    if (!m_loading)
+        setCursor(Qt::WaitCursor);
     CommitOpenEditor();
     int const row = rowCount();
     insertRow(row);
     setCellWidget(row, kColumnUsed, new CCheckTableItem(this, point->m_key, point->m_used, Common::CString()));
     setItem(row, kColumnName, new CTableItem);
-    item(row, kColumnName)->setText(point->m_name.isEmpty() ? QString(GetDefaultPointName()) : QString(point->m_name));
+    if (m_loading)
+        item(row, kColumnName)->setText(TakeLoadedPointName(point->m_name));
+    else
+        item(row, kColumnName)->setText(point->m_name.isEmpty() ? QString(GetDefaultPointName()) : QString(point->m_name));
     for (int column = kColumnXPixel; column <= kColumnYWorld; ++column)
         setItem(row, column, new CTableItem);
     SetPixelCell(row, kColumnXPixel, point->m_pixel.x());
@@ -283,12 +313,18 @@ void CPointTable::OnPointAdded(ORV::GCP::PointInfo* point, bool worldGiven)
         for (int column = kColumnName; column <= kColumnYPixel; ++column)
             item(row, column)->setFlags(item(row, column)->flags() & ~(Qt::ItemIsEditable | Qt::ItemIsEnabled));
     }
-    emit UpdateTransform();
-    emit TotalPointsUsed(GetNumberPointsUsed(), rowCount());
+    if (!m_loading)
+    {
+        emit UpdateTransform();
+        emit TotalPointsUsed(GetNumberPointsUsed(), rowCount());
+    }
     if (!point->m_used)
         EnableRow(row, false);
-    autoscaleColumns();
-    setCursor(Qt::ArrowCursor);
+    if (!m_loading)
+    {
+        autoscaleColumns();
+        setCursor(Qt::ArrowCursor);
+    }
 }
 
 void CPointTable::OnAddNewEntry()
@@ -304,25 +340,48 @@ void CPointTable::OnAddNewEntry()
 
 void CPointTable::LoadControlPoints(Core::Geo::CControlPoints const& points, FloatRect const& bounds)
 {
-    Core::Geo::CControlPoints const present = GetControlPoints(false);
-    for (Core::Geo::CControlPoint const& point : points)
+    std::set<std::pair<double, double>> present;
+    for (Core::Geo::CControlPoint const& row : GetControlPoints(false))
+        present.emplace(row.GetPagePoint().GetX(), row.GetPagePoint().GetY());
+    setCursor(Qt::WaitCursor);
+    // The rows come back one by one through the canvas; what depends on all of them is done once.
+    m_loading.emplace();
+    for (int row = 0; row < rowCount(); ++row)
+        if (item(row, kColumnName))
+            ++m_loading->names[item(row, kColumnName)->text()];
+    int const before = rowCount();
+    try
     {
-        bool const known = std::any_of(present.begin(), present.end(), [&point](Core::Geo::CControlPoint const& row) {
-            return row.EqualByPageCoordinates(point);
-        });
-        if (known)
-            continue;
-        PointInfo record;
-        record.m_key = QUuid::createUuid().toString();
-        record.m_name = point.GetName();
-        record.m_used = point.IsUsed();
-        record.m_pixel = QPoint(static_cast<int>(point.GetPagePoint().GetX()),
-                                static_cast<int>(point.GetPagePoint().GetY()));
-        record.m_world = point.GetWorldPoint();
-        record.m_normalizedX = bounds.right != 0.0 ? record.m_pixel.x() / bounds.right : 0.0;
-        record.m_normalizedY = bounds.bottom != 0.0 ? record.m_pixel.y() / bounds.bottom : 0.0;
-        emit PointAdded(&record, true);
+        for (Core::Geo::CControlPoint const& point : points)
+        {
+            if (present.count({point.GetPagePoint().GetX(), point.GetPagePoint().GetY()}) != 0)
+                continue;
+            PointInfo record;
+            record.m_key = QUuid::createUuid().toString();
+            record.m_name = point.GetName();
+            record.m_used = point.IsUsed();
+            record.m_pixel = QPoint(static_cast<int>(point.GetPagePoint().GetX()),
+                                    static_cast<int>(point.GetPagePoint().GetY()));
+            record.m_world = point.GetWorldPoint();
+            record.m_normalizedX = bounds.right != 0.0 ? record.m_pixel.x() / bounds.right : 0.0;
+            record.m_normalizedY = bounds.bottom != 0.0 ? record.m_pixel.y() / bounds.bottom : 0.0;
+            emit PointAdded(&record, true);
+        }
     }
+    catch (...)
+    {
+        m_loading.reset();
+        setCursor(Qt::ArrowCursor);
+        throw;
+    }
+    m_loading.reset();
+    if (rowCount() != before)
+    {
+        emit UpdateTransform();
+        emit TotalPointsUsed(GetNumberPointsUsed(), rowCount());
+        autoscaleColumns();
+    }
+    setCursor(Qt::ArrowCursor);
 }
 
 bool CPointTable::CommitCellText(int row, int column, QString const& text)

@@ -5,6 +5,7 @@
 #include "Core/Geo/CControlPoints.h"
 #include "Plugins/GCP/PointInfo.h"
 
+#include <QHash>
 #include <QStringList>
 #include <QTableWidget>
 #include <QVector>
@@ -140,6 +141,21 @@ private:
     void EmitCountAndTransform(bool usedRowChanged);
     QList<int> FullySelectedRows() const;
     void CommitOpenEditor();
+    // "Point n" in the table's language.
+    static QString DefaultName(int number);
+    // The number of the default name a new row takes: from `from`, past as many numbers as the
+    // counted names hold the name of the number reached.
+    static int WalkDefaultNames(QHash<QString, int> const& names, int from);
+    // While points are loaded: the given name, or a default one, counted among the names.
+    QString TakeLoadedPointName(QString const& given);
+
+    // The names of the rows while points are loaded, and where the default names' walk stands.
+    struct SLoading
+    {
+        QHash<QString, int> names;
+        int nextDefault = 1;
+    };
+    std::optional<SLoading> m_loading;
 
     bool m_locked = false;
     QVector<bool> m_sortAscending;

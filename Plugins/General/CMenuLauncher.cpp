@@ -14,6 +14,7 @@
 #include "Common/Code/Photoshop/CBackgroundLayerDesc.h"
 #include "Common/Code/Photoshop/CChannelDesc.h"
 #include "Common/Code/Photoshop/CDocumentDesc.h"
+#include "Common/Code/Photoshop/CHistoryPalette.h"
 #include "Common/Code/Photoshop/CInstallation.h"
 #include "Common/Code/Photoshop/CLayerDesc.h"
 #include "Common/Code/Photoshop/CLayerPropertyDesc.h"
@@ -629,6 +630,8 @@ long CMenuLauncher::OnOpenMosiacDialog()
         }
         if (filter->GetStatus() != 0)
             return Mosaic::CMosaicingFilter::kCancelled;
+        // Sources too far apart for one canvas are refused before anything changes.
+        filter->CheckCanvasSize();
 
         using Common::Photoshop::CDocumentDesc;
         int32_t const documentID = CDocumentDesc::GetCurrentDocumentID();
@@ -644,6 +647,7 @@ long CMenuLauncher::OnOpenMosiacDialog()
         }
         Common::Photoshop::CPIActionRef const document(true);
         document.PutIdentifier('Dcmn', static_cast<uint32_t>(documentID));
+        int32_t const stateBefore = Common::Photoshop::CHistoryPalette::FindCurrentEntryID();
         s_mosaicFailure = 0;
         int32_t result = 0;
         try
@@ -653,11 +657,15 @@ long CMenuLauncher::OnOpenMosiacDialog()
         }
         catch (Common::Photoshop::CPSException const& error)
         {
+            if (s_mosaicFailure != 0)
+                TakeBackFailedMosaic(stateBefore);
             // A failure the run showed itself is not shown twice.
             if (error.GetErrorCode() != 0 && error.GetErrorCode() != s_mosaicFailure)
                 CErrorReport::ShowCurrent(false);
             return Mosaic::CMosaicingFilter::kCancelled;
         }
+        if (s_mosaicFailure != 0)
+            TakeBackFailedMosaic(stateBefore);
         if (result == 0 && s_mosaicFailure == 0)
         {
             m_MosaicDocument = CDocumentList::Get()->GetCurrentDocument();
@@ -671,6 +679,21 @@ long CMenuLauncher::OnOpenMosiacDialog()
     return Mosaic::CMosaicingFilter::kCancelled;
 }
 
+void CMenuLauncher::TakeBackFailedMosaic(int32_t stateBefore)
+{
+    try
+    {
+        // The editor keeps what a failed run did as a "Mosaic" state; the target goes back to the
+        // state it was in, and that state is deleted.
+        if (Common::Photoshop::CHistoryPalette::FindCurrentEntryID() != stateBefore)
+            Common::Photoshop::CHistoryPalette::DeleteEntry();
+    }
+    catch (...)
+    {
+        // The run's own error is the one the user was shown.
+    }
+}
+
 int32_t CMenuLauncher::MosiacSuspendHistoryCallback(void*)
 {
     try
@@ -681,7 +704,7 @@ int32_t CMenuLauncher::MosiacSuspendHistoryCallback(void*)
     catch (...)
     {
         // Answered to the editor, so that the target is not remembered with an offset the run never
-        // reached; what was done stays inside the one History state.
+        // reached; the launcher then takes back the one History state the editor made of it.
         s_mosaicFailure = CErrorReport::ShowCurrent(false);
         return s_mosaicFailure;
     }

@@ -75,10 +75,14 @@ public:
 
     // --- Mosaic ---------------------------------------------------------------------------------
     // The dialog, then the run inside one History state "Mosaic" on the current document, which
-    // is remembered when the run succeeded; always -128. Errors are shown, not thrown.
+    // is remembered when the run succeeded; always -128. Errors are shown, not thrown; sources too
+    // far apart for one canvas are refused before the run, and a run that fails leaves the
+    // document and its History as they were.
     static long OnOpenMosiacDialog();
     // The run inside the History state: 0, or the code of the error it showed.
     static int32_t MosiacSuspendHistoryCallback(void* data);
+    // Deletes the state a failed run left when the current History entry is no longer stateBefore.
+    static void TakeBackFailedMosaic(int32_t stateBefore);
     // Once the remembered document is current again: the mosaic event, which moves its
     // georeference by the run's north-west offset; the document is then forgotten.
     static bool IsHPMosaicUpdated() { return m_MosaicDocument == nullptr; }

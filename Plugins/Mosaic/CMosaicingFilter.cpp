@@ -4,6 +4,7 @@
 #include "Common/Code/GUI/CQtProgress.h"
 #include "Common/Code/GUI/CResponder.h"
 #include "Common/Code/GUI/CWindowFlags.h"
+#include "Common/Code/General/CException.h"
 #include "Common/Code/General/CExceptionDocumentNotFound.h"
 #include "Common/Code/Photoshop/CBackgroundLayerDesc.h"
 #include "Common/Code/Photoshop/CDocumentDesc.h"
@@ -101,6 +102,52 @@ void CMosaicingFilter::RunDialog()
     m_status = kCancelled;
 }
 
+void CMosaicingFilter::PlaceSource(int32_t sourceID, CVertex<double>& nw, CVertex<double>& se) const
+{
+    Core::CDocument const& source = FindDocument(sourceID);
+    Common::Photoshop::CDocumentGeometry const geometry = source.GetGeometry();
+    CVertex<double> const worldNW = source.GetCornerCoordinates(Common::Photoshop::eTopLeft, &geometry);
+    CVertex<double> const worldSE = source.GetCornerCoordinates(Common::Photoshop::eBottomRight, &geometry);
+    // One rounding for the moves, the canvas and the offset alike.
+    Core::Geo::CGeoreferenceInfo const& georeference = *FindDocument(m_targetDocumentID).GetGeoreference();
+    nw = Rounded(georeference.World2Page(worldNW));
+    se = Rounded(georeference.World2Page(worldSE));
+}
+
+void CMosaicingFilter::CheckCanvasSize() const
+{
+    Common::Photoshop::CDocumentGeometry const geometry = FindDocument(m_targetDocumentID).GetGeometry();
+    double left = 0.0;
+    double top = 0.0;
+    double right = geometry.width - 1.0;
+    double bottom = geometry.height - 1.0;
+    for (int32_t const sourceID : m_selectedDocumentIDs)
+    {
+        CVertex<double> nw(0.0, 0.0);
+        CVertex<double> se(0.0, 0.0);
+        PlaceSource(sourceID, nw, se);
+        // A corner that is not a number makes the size one too.
+        left = std::isnan(nw.GetX()) ? nw.GetX() : std::min(left, nw.GetX());
+        top = std::isnan(nw.GetY()) ? nw.GetY() : std::min(top, nw.GetY());
+        right = std::isnan(se.GetX()) ? se.GetX() : std::max(right, se.GetX());
+        bottom = std::isnan(se.GetY()) ? se.GetY() : std::max(bottom, se.GetY());
+        if (std::isnan(left + top + right + bottom))
+            break;
+    }
+    double const width = right - left + 1.0;
+    double const height = bottom - top + 1.0;
+    if (width <= kLargestSide && height <= kLargestSide)
+        return;
+    QString const text =
+        QObject::tr("The mosaic would need a canvas of %1 x %2 pixels, and the editor's documents are at most "
+                    "%3 pixels wide and high. The documents lie too far apart to be mosaicked; nothing was "
+                    "changed.")
+            .arg(QString::number(width, 'g', 10), QString::number(height, 'g', 10),
+                 QString::number(kLargestSide, 'f', 0));
+    throw Common::CException(Common::CString(text), Common::CException::eNormal, Common::CString(__FILE__),
+                             __LINE__);
+}
+
 void CMosaicingFilter::DoMosaicing()
 {
     Common::Photoshop::CDocumentGeometry const geometry = FindDocument(m_targetDocumentID).GetGeometry();
@@ -129,10 +176,17 @@ void CMosaicingFilter::DoMosaicing()
             // The dialog and the log follow document by document.
             progress.Update(static_cast<long>(index + 1), -1);
         }
+        progress.SetCurrentProgress(static_cast<long>(m_selectedDocumentIDs.size()));
+        progress.End();
+
+        // Right and bottom first, then the new space on the left and top.
+        Common::Photoshop::CImageDesc::SetCanvasSize(maximum.GetX() + 1.0, maximum.GetY() + 1.0, 'LfTp');
+        Common::Photoshop::CImageDesc::OffsetCanvasSize(-minimum.GetX(), -minimum.GetY(), 'Rght', 'Bttm');
+        CDocumentDesc::FitToScreen();
     }
     catch (...)
     {
-        // The half-done target is the one the user sees, so that one undo takes the run back.
+        // The half-done target is current, where its History state is taken back.
         try
         {
             CDocumentDesc::SetDocumentCurrent(m_targetDocumentID);
@@ -143,13 +197,6 @@ void CMosaicingFilter::DoMosaicing()
         }
         throw;
     }
-    progress.SetCurrentProgress(static_cast<long>(m_selectedDocumentIDs.size()));
-    progress.End();
-
-    // Right and bottom first, then the new space on the left and top.
-    Common::Photoshop::CImageDesc::SetCanvasSize(maximum.GetX() + 1.0, maximum.GetY() + 1.0, 'LfTp');
-    Common::Photoshop::CImageDesc::OffsetCanvasSize(-minimum.GetX(), -minimum.GetY(), 'Rght', 'Bttm');
-    CDocumentDesc::FitToScreen();
     m_nwOffset = minimum;
 
     CDocumentDesc::SetDocumentCurrent(m_targetDocumentID);
@@ -160,10 +207,9 @@ void CMosaicingFilter::MosaicDocument(int32_t sourceID, CVertex<double>& minimum
 {
     using Common::Photoshop::CLayerGeometryDesc;
     Common::CString const title = CDocumentDesc::GetDocumentTitleByID(sourceID);
-    Core::CDocument const& source = FindDocument(sourceID);
-    Common::Photoshop::CDocumentGeometry const geometry = source.GetGeometry();
-    CVertex<double> const worldNW = source.GetCornerCoordinates(Common::Photoshop::eTopLeft, &geometry);
-    CVertex<double> const worldSE = source.GetCornerCoordinates(Common::Photoshop::eBottomRight, &geometry);
+    CVertex<double> nw(0.0, 0.0);
+    CVertex<double> se(0.0, 0.0);
+    PlaceSource(sourceID, nw, se);
 
     CDocumentDesc::SetDocumentCurrent(m_targetDocumentID);
     SelectTopmostLayer();
@@ -183,10 +229,6 @@ void CMosaicingFilter::MosaicDocument(int32_t sourceID, CVertex<double>& minimum
     Common::Photoshop::CGroupLayerDesc::MoveTargetLayerToGroup(
         Common::Photoshop::CLayerPropertyDesc::FindGroupEndIndexByGroupStartID(groupID));
 
-    // One rounding for the moves, the canvas and the offset alike.
-    Core::Geo::CGeoreferenceInfo const& georeference = *FindDocument(m_targetDocumentID).GetGeoreference();
-    CVertex<double> const nw = Rounded(georeference.World2Page(worldNW));
-    CVertex<double> const se = Rounded(georeference.World2Page(worldSE));
     CLayerGeometryDesc::MoveLayer(nw.GetX(), nw.GetY());
     CLayerGeometryDesc::OffsetLayer(bounds.left, bounds.top);
 

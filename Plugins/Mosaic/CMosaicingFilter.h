@@ -32,6 +32,13 @@ public:
     // target made current again.
     void DoMosaicing();
 
+    // The editor's largest document side, in pixels.
+    static constexpr double kLargestSide = 30000.0;
+    // Throws, before anything is changed, when the canvas that holds the target and every recorded
+    // source where its georeference puts it would be larger than the editor's documents; the
+    // message names the size it would need and the limit.
+    void CheckCanvasSize() const;
+
     // The tolerance the dialog checks the documents with ("MosaicTolerance" debug setting).
     double GetTolerance() const;
     // 10 to the minus the setting for 1 to 17 (5 excepted); 1e-5 otherwise.
@@ -43,6 +50,8 @@ public:
     std::vector<int32_t> const& GetSelectedDocumentIDs() const { return m_selectedDocumentIDs; }
 
 private:
+    // Where the source's corners lie in the target's pixel grid, rounded to whole pixels.
+    void PlaceSource(int32_t sourceID, Common::CVertex<double>& nw, Common::CVertex<double>& se) const;
     // Copies one source into a new group of the target and widens the corners by where it lies.
     void MosaicDocument(int32_t sourceID, Common::CVertex<double>& minimum, Common::CVertex<double>& maximum);
 

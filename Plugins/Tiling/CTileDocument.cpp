@@ -73,28 +73,4 @@ void CTileDocument::RemoveOldFiles() const
         CFileUtils::RemoveFile(old);
 }
 
-std::vector<CTileDocument> CTileDocument::GetExistingTiles(std::vector<CTileDocument> const& tiles)
-{
-    std::vector<CTileDocument> existing;
-    for (CTileDocument const& tile : tiles)
-        if (tile.IsExists())
-            existing.push_back(tile);
-    return existing;
-}
-
-std::vector<CTileDocument> CTileDocument::GetReadOnlyTiles(std::vector<CTileDocument> const& tiles)
-{
-    std::vector<CTileDocument> readOnly;
-    for (CTileDocument const& tile : tiles)
-        if (tile.IsReadOnly())
-            readOnly.push_back(tile);
-    return readOnly;
-}
-
-void CTileDocument::NoteOldFiles(std::vector<CTileDocument>& tiles)
-{
-    for (CTileDocument& tile : tiles)
-        tile.NoteOldFiles();
-}
-
 } // namespace ORV::Tile

@@ -36,10 +36,6 @@ public:
     // The tile's file with another extension (".tfw"), beside the TIFF.
     Common::CString SideFile(char const* extension) const;
 
-    static std::vector<CTileDocument> GetExistingTiles(std::vector<CTileDocument> const& tiles);
-    static std::vector<CTileDocument> GetReadOnlyTiles(std::vector<CTileDocument> const& tiles);
-    static void NoteOldFiles(std::vector<CTileDocument>& tiles);
-
     Common::CString m_tilePath;
     VRect m_tileRect;
     Common::CString m_tileName;

@@ -23,93 +23,69 @@ int32_t Widened(int32_t start, int32_t margin)
 
 } // namespace
 
-CTiles::CTiles(CTilesData const& data)
-    : m_tilesData(data), m_tiles(static_cast<std::size_t>(std::max(data.m_tilesDown, 0)),
-                                 std::vector<VRect>(static_cast<std::size_t>(std::max(data.m_tilesAcross, 0)),
-                                                    VRect{0, 0, 0, 0}))
-{
-}
+CTiles::CTiles(CTilesData const& data) : m_tilesData(data) {}
 
 void CTiles::CalculateTilesByTilesSize()
 {
-    for (int32_t row = 0; row < static_cast<int32_t>(m_tiles.size()); ++row)
-        for (int32_t column = 0; column < static_cast<int32_t>(m_tiles[row].size()); ++column)
-        {
-            VRect& tile = m_tiles[row][column];
-            tile.left = column * m_tilesData.m_tilePixelWidth;
-            tile.right = LastPixel(tile.left, m_tilesData.m_tilePixelWidth, m_tilesData.m_imageWidth);
-            tile.top = row * m_tilesData.m_tilePixelHeight;
-            tile.bottom = LastPixel(tile.top, m_tilesData.m_tilePixelHeight, m_tilesData.m_imageHeight);
-        }
-    AddMargins();
+    m_layout = ELayout::eBySize;
 }
 
 void CTiles::CalculateTilesByTilesNumber()
 {
-    std::vector<int> const columns = CalculateStartCoordinates(
-        m_tilesData.m_tilesAcross, m_tilesData.m_tilePixelWidth, m_tilesData.m_imageWidth);
-    std::vector<int> const rows = CalculateStartCoordinates(
-        m_tilesData.m_tilesDown, m_tilesData.m_tilePixelHeight, m_tilesData.m_imageHeight);
-    for (std::size_t row = 0; row < m_tiles.size(); ++row)
-        for (std::size_t column = 0; column < m_tiles[row].size(); ++column)
-        {
-            VRect& tile = m_tiles[row][column];
-            tile.left = columns[column];
-            tile.right = LastPixel(tile.left, m_tilesData.m_tilePixelWidth, m_tilesData.m_imageWidth);
-            tile.top = rows[row];
-            tile.bottom = LastPixel(tile.top, m_tilesData.m_tilePixelHeight, m_tilesData.m_imageHeight);
-        }
-    AddMargins();
+    m_layout = ELayout::eByNumber;
+}
+
+int32_t CTiles::Start(int index, int count, int32_t tileSize, int32_t imageSize) const
+{
+    if (m_layout == ELayout::eBySize)
+        return index * tileSize;
+    return StartCoordinate(index, count, tileSize, imageSize);
 }
 
 VRect CTiles::GetTile(int row, int column) const
 {
-    return m_tiles[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+    if (m_layout == ELayout::eNone)
+        return VRect{0, 0, 0, 0};
+    CTilesData const& data = m_tilesData;
+    VRect tile{};
+    tile.left = Start(column, data.m_tilesAcross, data.m_tilePixelWidth, data.m_imageWidth);
+    tile.right = LastPixel(tile.left, data.m_tilePixelWidth, data.m_imageWidth);
+    tile.top = Start(row, data.m_tilesDown, data.m_tilePixelHeight, data.m_imageHeight);
+    tile.bottom = LastPixel(tile.top, data.m_tilePixelHeight, data.m_imageHeight);
+
+    tile.left = Widened(tile.left, data.m_marginPixelsX);
+    tile.right = LastPixel(tile.right, static_cast<long long>(data.m_marginPixelsX) + 1, data.m_imageWidth);
+    tile.top = Widened(tile.top, data.m_marginPixelsY);
+    tile.bottom = LastPixel(tile.bottom, static_cast<long long>(data.m_marginPixelsY) + 1, data.m_imageHeight);
+    return tile;
 }
 
 std::size_t CTiles::GetTileCount() const
 {
-    std::size_t count = 0;
-    for (std::vector<VRect> const& row : m_tiles)
-        count += row.size();
-    return count;
+    if (m_tilesData.m_tilesAcross < 1 || m_tilesData.m_tilesDown < 1)
+        return 0;
+    return static_cast<std::size_t>(m_tilesData.m_tilesAcross) * static_cast<std::size_t>(m_tilesData.m_tilesDown);
 }
 
 std::vector<int> CTiles::CalculateStartCoordinates(int count, int tileSize, int imageSize) const
 {
-    if (count <= 0)
-        return {};
-    // Shortening the lengths after the first by one pixel per pass, the earliest first, until the
-    // tiles fit the axis, comes to this: with E pixels too many over n - 1 seams, each seam
-    // overlaps by E / (n - 1) pixels and the first E mod (n - 1) seams by one more.
-    std::vector<int> starts(static_cast<std::size_t>(count), 0);
-    long long const excess = static_cast<long long>(count) * tileSize - imageSize;
-    long long const seams = count - 1;
-    for (long long seam = 1; seam <= seams; ++seam)
-    {
-        long long overlap = 0;
-        if (excess > 0)
-            overlap = excess / seams + (seam <= excess % seams ? 1 : 0);
-        long long const start = starts[static_cast<std::size_t>(seam - 1)] + tileSize - overlap;
-        starts[static_cast<std::size_t>(seam)] = static_cast<int>(start);
-    }
+    std::vector<int> starts;
+    for (int index = 0; index < count; ++index)
+        starts.push_back(StartCoordinate(index, count, tileSize, imageSize));
     return starts;
 }
 
-void CTiles::AddMargins()
+int CTiles::StartCoordinate(int index, int count, int tileSize, int imageSize)
 {
-    int32_t const width = m_tilesData.m_imageWidth;
-    int32_t const height = m_tilesData.m_imageHeight;
-    for (std::vector<VRect>& row : m_tiles)
-        for (VRect& tile : row)
-        {
-            tile.left = Widened(tile.left, m_tilesData.m_marginPixelsX);
-            tile.right =
-                LastPixel(tile.right, static_cast<long long>(m_tilesData.m_marginPixelsX) + 1, width);
-            tile.top = Widened(tile.top, m_tilesData.m_marginPixelsY);
-            tile.bottom =
-                LastPixel(tile.bottom, static_cast<long long>(m_tilesData.m_marginPixelsY) + 1, height);
-        }
+    // Shortening the lengths after the first by one pixel per pass, the earliest first, until the
+    // tiles fit the axis, comes to this: with E pixels too many over n - 1 seams, each seam
+    // overlaps by E / (n - 1) pixels and the first E mod (n - 1) seams by one more.
+    long long const excess = static_cast<long long>(count) * tileSize - imageSize;
+    long long const seams = static_cast<long long>(count) - 1;
+    long long overlaps = 0;
+    if (excess > 0 && seams > 0)
+        overlaps = index * (excess / seams) + std::min<long long>(index, excess % seams);
+    return static_cast<int>(static_cast<long long>(index) * tileSize - overlaps);
 }
 
 } // namespace ORV::Tile

@@ -87,7 +87,7 @@ CString CauseOf(std::exception const& error)
 }
 
 // What the user is told when a run stops at the tile of that index: the cause, and what is on disk.
-CString StoppedText(CString const& cause, std::size_t index, std::size_t count, CString const& folder)
+CString StoppedText(CString const& cause, long long index, long long count, CString const& folder)
 {
     return CString(QObject::tr("Tiling stopped at tile %1 of %2: %3\n%4 of the %2 tiles were written to %5.")
                        .arg(index + 1)
@@ -140,26 +140,53 @@ bool CTiling::IsInsideFolder(CString const& path, CString const& folder)
     return QDir::cleanPath(QFileInfo(path).path()) == QDir::cleanPath(folder);
 }
 
-std::vector<CTileDocument> CTiling::PlanTiles(CString const& title, CDestinationSchema const& destination,
-                                              CTiles const& tiles, int across, int down)
+CTileDocument CTiling::PlanTile(CString const& title, CDestinationSchema const& destination, CTiles const& tiles,
+                                int row, int column, int across)
 {
-    std::vector<CTileDocument> planned;
-    int count = 0;
-    for (int row = 0; row < down; ++row)
-        for (int column = 0; column < across; ++column)
-        {
-            ++count;
-            QString const number = destination.m_naming == CDestinationSchema::kSeparateRowColumnNumbers
-                                       ? QStringLiteral("%1_%2").arg(row + 1).arg(column + 1)
-                                       : QString::number(count);
-            CString const name(title + QStringLiteral("_") + number);
-            CString const path(destination.m_path + QStringLiteral("/") + name + QStringLiteral(".") +
-                               QLatin1String(kTileExtension));
-            CTileDocument tile(path, tiles.GetTile(row, column), name, 0);
-            tile.m_referenceFilePath = ReferenceFileOf(path, destination.m_referenceFormat);
-            planned.push_back(tile);
-        }
-    return planned;
+    long long const number = static_cast<long long>(row) * across + column + 1;
+    QString const suffix = destination.m_naming == CDestinationSchema::kSeparateRowColumnNumbers
+                               ? QStringLiteral("%1_%2").arg(row + 1).arg(column + 1)
+                               : QString::number(number);
+    CString const name(title + QStringLiteral("_") + suffix);
+    CString const path(destination.m_path + QStringLiteral("/") + name + QStringLiteral(".") +
+                       QLatin1String(kTileExtension));
+    CTileDocument tile(path, tiles.GetTile(row, column), name, 0);
+    tile.m_referenceFilePath = ReferenceFileOf(path, destination.m_referenceFormat);
+    return tile;
+}
+
+long long CTiling::FileCount(long long tiles, CDestinationSchema const& destination)
+{
+    bool const sideFile = !ReferenceFileOf(CString(QStringLiteral("tile.") + QLatin1String(kTileExtension)),
+                                           destination.m_referenceFormat)
+                               .isEmpty();
+    return tiles * (sideFile ? 2 : 1);
+}
+
+bool CTiling::ConfirmLargeRun(long long files, long long tiles, CString const& folder)
+{
+    if (files <= kFilesWithoutAsking)
+        return true;
+    try
+    {
+        CDisableHostAppMenuBar const menuBar;
+        Common::GUI::CParentWindow const parent;
+        QString const text =
+            QObject::tr("This tiling writes %L1 files (%L2 tiles) to %3, more than the %L4 files a run writes "
+                        "without asking. Do you want to write them all?")
+                .arg(files)
+                .arg(tiles)
+                .arg(QDir::toNativeSeparators(folder))
+                .arg(kFilesWithoutAsking);
+        using Box = Common::GUI::CMessageBox;
+        return Box::warning(&parent, Common::kProductName(), CString(text), Box::Yes,
+                            Box::No | Box::Default | Box::Escape) == Box::Yes;
+    }
+    catch (...)
+    {
+        Core::CErrorReport::ShowCurrent(false);
+        return false;
+    }
 }
 
 int CTiling::DoTiling(long documentID)
@@ -200,44 +227,63 @@ int CTiling::DoTiling(long documentID)
     else
         tiles.CalculateTilesByTilesSize();
 
+    long long const count = static_cast<long long>(tiles.GetTileCount());
+    if (!ConfirmLargeRun(FileCount(count, destination), count, destination.m_path))
+        return kCancelled;
+    // Tiles are planned one at a time, for the checks and again for the run, so that nothing kept
+    // grows with their number.
+    auto const plan = [&](long long index)
+    {
+        return PlanTile(title, destination, tiles, static_cast<int>(index / across), static_cast<int>(index % across),
+                        across);
+    };
+
     Common::GUI::CParentWindow const parent;
     Common::GUI::CQtProgress progress(&parent, false);
-    progress.Start(CString(QObject::tr("Gathering tiling information")), static_cast<long>(across) * down,
+    progress.Start(CString(QObject::tr("Gathering tiling information")), static_cast<long>(count),
                    Common::GUI::eAutomaticTask);
-    std::vector<CTileDocument> planned = PlanTiles(title, destination, tiles, across, down);
-    progress.SetCurrentProgress(static_cast<long>(planned.size()));
+    bool outside = false;
+    bool existing = false;
+    bool readOnly = false;
+    for (long long index = 0; index < count && !outside; ++index)
+    {
+        CTileDocument const tile = plan(index);
+        // Nothing is removed or written outside the chosen folder.
+        outside = !IsInsideFolder(tile.m_tilePath, destination.m_path) ||
+                  (!tile.m_referenceFilePath.isEmpty() && !IsInsideFolder(tile.m_referenceFilePath, destination.m_path));
+        if (!outside && tile.IsExists())
+        {
+            existing = true;
+            readOnly = readOnly || tile.IsReadOnly();
+        }
+    }
+    progress.SetCurrentProgress(static_cast<long>(count));
     progress.End();
 
-    // Nothing is removed or written outside the chosen folder.
-    for (CTileDocument const& tile : planned)
-        if (!IsInsideFolder(tile.m_tilePath, destination.m_path) ||
-            (!tile.m_referenceFilePath.isEmpty() &&
-             !IsInsideFolder(tile.m_referenceFilePath, destination.m_path)))
-        {
-            Abort(QObject::tr("A tile file would lie outside the chosen folder. Tiling is aborted."));
-            return kCancelled;
-        }
-
-    if (!CTileDocument::GetExistingTiles(planned).empty() &&
-        ReplaceFileWarning() != Common::GUI::CMessageBox::YesAll)
+    if (outside)
+    {
+        Abort(QObject::tr("A tile file would lie outside the chosen folder. Tiling is aborted."));
         return kCancelled;
-    if (!CTileDocument::GetReadOnlyTiles(planned).empty())
+    }
+    if (existing && ReplaceFileWarning() != Common::GUI::CMessageBox::YesAll)
+        return kCancelled;
+    if (readOnly)
     {
         ReadOnlyFileWarning();
         return kCancelled;
     }
-    // An old tile's files go only once its new TIFF is in place: a run that stops keeps every old
-    // tile it has not replaced.
-    CTileDocument::NoteOldFiles(planned);
 
-    progress.Start(CString(QObject::tr("Tiling")), static_cast<long>(planned.size()),
-                   Common::GUI::eAutomaticTask);
-    for (std::size_t index = 0; index < planned.size(); ++index)
+    progress.Start(CString(QObject::tr("Tiling")), static_cast<long>(count), Common::GUI::eAutomaticTask);
+    for (long long index = 0; index < count; ++index)
     {
+        CTileDocument tile = plan(index);
+        // An old tile's files go only once its new TIFF is in place: a run that stops keeps every
+        // old tile it has not replaced.
+        tile.NoteOldFiles();
         SSourceSteps steps;
         try
         {
-            MakeTile(planned[index], static_cast<int>(index), destination, steps);
+            MakeTile(tile, static_cast<int>(index), destination, steps);
         }
         catch (Common::Photoshop::CPSException const& error)
         {
@@ -246,14 +292,14 @@ int CTiling::DoTiling(long documentID)
             if (error.GetErrorCode() == 0 || error.IsCancel())
                 return kCancelled;
             throw CTilingStoppedException(error.GetErrorCode(),
-                                          StoppedText(error.GetString(), index, planned.size(), destination.m_path),
+                                          StoppedText(error.GetString(), index, count, destination.m_path),
                                           CEXCEPTION_LOCATION);
         }
         catch (std::exception const& error)
         {
             RestoreSource(steps);
             progress.End();
-            throw Common::CException(StoppedText(CauseOf(error), index, planned.size(), destination.m_path),
+            throw Common::CException(StoppedText(CauseOf(error), index, count, destination.m_path),
                                      Common::CException::eNormal, CEXCEPTION_LOCATION);
         }
         catch (...)

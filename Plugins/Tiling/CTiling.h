@@ -41,10 +41,17 @@ public:
     // The base of the tile names: the document's file name up to its first dot, or the editor's
     // title of a document never saved; cleaned to a name of one file, empty when none is left.
     static Common::CString GetDocumentTitle(int documentID);
-    // Every tile's name, path and rectangle, row by row.
-    static std::vector<CTileDocument> PlanTiles(Common::CString const& title,
-                                                CDestinationSchema const& destination, CTiles const& tiles,
-                                                int across, int down);
+    // The name, path and rectangle of the tile at row and column of a grid `across` tiles wide.
+    static CTileDocument PlanTile(Common::CString const& title, CDestinationSchema const& destination,
+                                  CTiles const& tiles, int row, int column, int across);
+    // The files a run of that many tiles writes: each TIFF, and its reference file when the format
+    // has a file of its own.
+    static long long FileCount(long long tiles, CDestinationSchema const& destination);
+    // Runs writing more files than this ask first.
+    static constexpr long long kFilesWithoutAsking = 10000;
+    // True without asking up to kFilesWithoutAsking files; past it, true when the user answers Yes
+    // to a box that says how many files and tiles the run writes where.
+    static bool ConfirmLargeRun(long long files, long long tiles, Common::CString const& folder);
 
     static void SetReferenceWriter(ReferenceWriter writer);
 

@@ -977,6 +977,32 @@ TEST_F(HistoryTrackingTest, ADeletedEntryStaysMarkedUntilTheNextPurge)
     EXPECT_LT(Difference(where), 1e-9) << where;
 }
 
+// Past the editor's History States limit the oldest states go, and the product's states of them
+// go at the same edit: the product keeps a state for each History entry and no more, and going
+// back to the oldest state kept still gives its georeference.
+TEST_F(HistoryTrackingTest, TheStatesTheEditorDropsPastItsLimitGoFromTheProductToo)
+{
+    Open(64, 48, kRotated);
+    Editor().history.SetStatesLimit(3);
+    std::vector<uint32_t> flips;
+    for (PIFourCC axis : {'Hrzn', 'Vrtc', 'Hrzn', 'Vrtc', 'Hrzn'})
+    {
+        ASSERT_TRUE(Flip(axis));
+        flips.push_back(CurrentEntry());
+        auto& states = document->GetStateManager();
+        EXPECT_EQ(states.CountStates(), Editor().history.Count()) << "after flip " << flips.size();
+        for (std::size_t index = 1; index <= Editor().history.Count(); ++index)
+            EXPECT_TRUE(states.IsThereStateID(int(Editor().history.At(index)->id)));
+    }
+    ASSERT_EQ(Editor().history.States().size(), 3u);
+    EXPECT_EQ(Editor().history.States().front().id, flips[2]);
+    ASSERT_TRUE(Jump(flips[2]));
+    std::string where;
+    EXPECT_LT(Difference(where), 1e-9) << where;
+    ASSERT_TRUE(Jump(Editor().history.At(1)->id));
+    EXPECT_LT(Difference(where), 1e-9) << "the snapshot\n" << where;
+}
+
 TEST_F(HistoryTrackingTest, RevealAllThatChangesNoGeometryRecordsNothing)
 {
     Open(64, 48, kNorthUp);

@@ -392,6 +392,51 @@ TEST_F(DelimitedPointsFileTest, AMissingFileFailsOnceAsAsked)
     EXPECT_TRUE(BoxesShown(TakeLog()).isEmpty());
 }
 
+// A file may give CControlPoints::kMaxImportedPoints points, and lines that give none (NUL bytes
+// here) beside them; one point more, or a file longer than kMaxFileBytes, is refused with a box
+// that names the file and the limit, and no point is kept.
+TEST_F(DelimitedPointsFileTest, AFilePastThePointOrSizeLimitIsRefusedByName)
+{
+    int const limit = CControlPoints::kMaxImportedPoints;
+    auto const lines = [](int points, int nulLines) {
+        std::string text;
+        for (int i = 0; i < points; ++i)
+            text += std::to_string(i % 2048) + "," + std::to_string(i / 2048) + ",1.5,2.5\n";
+        for (int i = 0; i < nulLines; ++i)
+            text += std::string(40, '\0') + "\n";
+        return text;
+    };
+    CDelimitedPointsFile full(kCSV, CString(QString::fromStdString(Write("full.csv", lines(limit, 1000)))));
+    ASSERT_TRUE(full.Load(CDocumentGeometry(2048, 1024, 72), *parent, false, false));
+    EXPECT_EQ(limit, full.GetControlPointsCount());
+    EXPECT_EQ(1000, full.GetIgnoredLinesCount());
+    TakeLog();
+
+    CDelimitedPointsFile over(kCSV, CString(QString::fromStdString(Write("over.csv", lines(limit + 1, 0)))));
+    EXPECT_FALSE(over.Load(CDocumentGeometry(2048, 1024, 72), *parent, false, false));
+    EXPECT_EQ(0, over.GetControlPointsCount());
+    QStringList boxes = BoxesShown(TakeLog());
+    ASSERT_EQ(1, boxes.size());
+    EXPECT_TRUE(boxes.front().simplified().contains(
+        QStringLiteral("At line %1: \"over.csv\" gives more than %2 control points, the most a control-point file may give.")
+            .arg(limit + 1)
+            .arg(limit)))
+        << boxes.front().toStdString();
+
+    std::string const longPath = folder.File("long.csv");
+    std::filesystem::resize_file(Write("long.csv", "1,2,3,4\n"), CDelimitedPointsFile::kMaxFileBytes + 1);
+    CDelimitedPointsFile tooLong(kCSV, CString(QString::fromStdString(longPath)));
+    EXPECT_FALSE(tooLong.Load(CDocumentGeometry(2048, 1024, 72), *parent, false, false));
+    EXPECT_EQ(0, tooLong.GetControlPointsCount());
+    boxes = BoxesShown(TakeLog());
+    ASSERT_EQ(1, boxes.size());
+    EXPECT_TRUE(boxes.front().simplified().contains(
+        QStringLiteral("\"long.csv\" is %1 bytes long; a control-point file may be at most %2 bytes long.")
+            .arg(CDelimitedPointsFile::kMaxFileBytes + 1)
+            .arg(CDelimitedPointsFile::kMaxFileBytes)))
+        << boxes.front().toStdString();
+}
+
 TEST_F(DelimitedPointsFileTest, OnlyTheTwoTextFormatsAreDelimited)
 {
     EXPECT_THROW(CDelimitedPointsFile(Common::Geo::eGeoreferenceFormatWorldFile, "a.tfw"),

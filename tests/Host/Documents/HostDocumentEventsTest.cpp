@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -522,6 +523,88 @@ TEST_F(HostDocumentEventsTest, TheFirstSnapshotOptionCanBeSet)
     ASSERT_EQ(setOptions(CValue::Boolean(true)), 0);
     ASSERT_EQ(NewDocument(10, 10, 72), 0);
     EXPECT_EQ(Active().history.Snapshots().size(), 1u);
+}
+
+// The History States option bounds every History, open documents' included: a flip past it drops
+// the oldest state, and the pixels only that state held are freed. A value outside 1 to 1000, or
+// not a whole number, is refused and changes nothing.
+TEST_F(HostDocumentEventsTest, TheHistoryStatesOptionDropsTheOldestStatesAndTheirPixels)
+{
+    CReference options;
+    options.Append(CReference::Part::Property('Prpr', 'HstP'));
+    options.Append(CReference::Part::Enumerated('capp', 'Ordn', 'Trgt'));
+    auto setStates = [&](CValue states) {
+        CDescriptor values;
+        values.Put('HsSt', std::move(states));
+        CDescriptor set;
+        set.Put('null', CValue::Reference(options));
+        set.Put('T   ', CValue::Object('HstP', values));
+        return Play('setd', set);
+    };
+    EXPECT_EQ(engine.Application().HistoryStates(), 20u) << "the editor's default";
+    ASSERT_EQ(NewDocument(40, 30, 72), 0);
+    for (CValue refused : {CValue::Integer(0), CValue::Integer(1001), CValue::Boolean(true), CValue::Float(3.0)})
+        EXPECT_EQ(setStates(refused), kPIInvalidEventParameters);
+    EXPECT_EQ(engine.Application().HistoryStates(), 20u);
+    EXPECT_EQ(Active().history.StatesLimit(), 20u);
+
+    ASSERT_EQ(setStates(CValue::Integer(3)), 0);
+    EXPECT_EQ(GetOf(CReference::Part::Enumerated('capp', 'Ordn', 'Trgt'), 'HstP').Find('HstP')->GetObject().Find('HsSt')->GetInteger(), 3);
+    EXPECT_EQ(Active().history.StatesLimit(), 3u) << "an open document follows the option";
+    CDescriptor flip;
+    flip.Put('null', Reference(CReference::Part::Enumerated('Dcmn', 'Ordn', 'Frst')));
+    flip.Put('Axis', CValue::Enumerated('Ornt', 'Hrzn'));
+    std::vector<std::weak_ptr<Host::CDocumentContent const>> contents;
+    for (int i = 0; i < 5; ++i)
+    {
+        ASSERT_EQ(Play('Flip', flip), 0);
+        contents.push_back(Active().content);
+    }
+    ASSERT_EQ(Active().history.States().size(), 3u);
+    EXPECT_EQ(Active().history.Snapshots().size(), 1u);
+    EXPECT_EQ(Active().history.Current()->content, Active().content);
+    // The snapshot keeps the opening pixels; of the flips only the last three are kept.
+    EXPECT_TRUE(contents[0].expired());
+    EXPECT_TRUE(contents[1].expired());
+    for (std::size_t kept = 2; kept < contents.size(); ++kept)
+        EXPECT_FALSE(contents[kept].expired()) << kept;
+    ASSERT_EQ(NewDocument(10, 10, 72), 0);
+    EXPECT_EQ(Active().history.StatesLimit(), 3u) << "a new document takes the option";
+}
+
+// A History state that cannot be added for want of memory leaves the content, the dirty flag and
+// the History as they were: the edit fails with the editor's out-of-memory code.
+TEST_F(HostDocumentEventsTest, AStateAddedOutOfMemoryLeavesTheDocumentAndItsHistoryAsTheyWere)
+{
+    ASSERT_EQ(NewDocument(40, 30, 72), 0);
+    Active().dirty = false;
+    auto const before = Active().content;
+    std::vector<uint32_t> ids;
+    for (Host::CHistory::State const& state : Active().history.States())
+        ids.push_back(state.id);
+    std::size_t const current = Active().history.CurrentIndex();
+    heard.clear();
+
+    engine.Faults().Fail("History.Add", kPIMemoryFull);
+    CDescriptor flip;
+    flip.Put('null', Reference(CReference::Part::Enumerated('Dcmn', 'Ordn', 'Frst')));
+    flip.Put('Axis', CValue::Enumerated('Ornt', 'Vrtc'));
+    EXPECT_EQ(Play('Flip', flip), kPIMemoryFull);
+    EXPECT_EQ(Host::CDocumentEvents::LastError(), "out of memory");
+    EXPECT_EQ(Active().content, before);
+    EXPECT_FALSE(Active().dirty);
+    std::vector<uint32_t> after;
+    for (Host::CHistory::State const& state : Active().history.States())
+        after.push_back(state.id);
+    EXPECT_EQ(after, ids);
+    EXPECT_EQ(Active().history.CurrentIndex(), current);
+    EXPECT_TRUE(heard.empty()) << "no one hears of an edit that was not made";
+
+    // The next try, with memory, makes the edit and its state.
+    ASSERT_EQ(Play('Flip', flip), 0);
+    EXPECT_NE(Active().content, before);
+    EXPECT_EQ(Active().history.States().size(), ids.size() + 1);
+    EXPECT_EQ(Active().history.Current()->content, Active().content);
 }
 
 // A flip of a layer is none of the canvas: the editor does not flip the whole image for it, so no

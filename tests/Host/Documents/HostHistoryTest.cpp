@@ -163,4 +163,100 @@ TEST_F(HostHistoryTest, UndoInsideASuspensionEndsAtWhatTheWorkLeft)
     EXPECT_EQ(history.Current()->content->Width(), 2);
 }
 
+// A long suspended work keeps only its last two steps: what a step no longer needed held is let go
+// at once, the end folds the last into the named state, one undo still goes back a step and a
+// second one, to a step that is gone, is refused.
+TEST_F(HostHistoryTest, ALongSuspensionKeepsOnlyItsLastTwoSteps)
+{
+    std::weak_ptr<CDocumentContent const> firstStep;
+    history.BeginSuspension();
+    for (int32_t step = 1; step <= 1000; ++step)
+    {
+        CHistory::Content content = Content(10 + step);
+        if (step == 1)
+            firstStep = content;
+        history.Add("inner", std::move(content));
+    }
+    EXPECT_EQ(history.States().size(), 5u) << "the three states before, and two steps";
+    EXPECT_TRUE(firstStep.expired()) << "the first step's content is let go";
+
+    ASSERT_TRUE(history.Undo());
+    EXPECT_EQ(history.Current()->content->Width(), 10 + 999);
+    EXPECT_FALSE(history.Undo()) << "the step before is gone";
+    history.Add("again", Content(5000));
+    history.EndSuspension("Step", true);
+    EXPECT_EQ(Names(history), (std::vector<std::string>{"doc", "Open", "Crop", "Trim", "*Step"}));
+    EXPECT_EQ(history.Current()->content->Width(), 5000);
+
+    // Cancelled, the work leaves the list as it began, however long it was.
+    history.BeginSuspension();
+    for (int32_t step = 1; step <= 10; ++step)
+        history.Add("inner", Content(step));
+    history.CancelSuspension();
+    EXPECT_EQ(Names(history), (std::vector<std::string>{"doc", "Open", "Crop", "Trim", "*Step"}));
+}
+
+} // namespace
+
+namespace
+{
+
+// Past its limit a History drops its oldest states first; snapshots do not count, the current
+// state is the one added, IDs stay with the states kept, and the content only a dropped state held
+// is freed. While a suspension is open nothing is dropped: the folded state counts once.
+TEST_F(HostHistoryTest, PastTheLimitTheOldestStatesGoWithTheContentOnlyTheyHeld)
+{
+    struct Case
+    {
+        std::size_t limit;
+        int added;
+        std::vector<std::string> after;
+    };
+    std::vector<Case> const cases = {
+        {3, 1, {"doc", "Crop", "Trim", "*e0"}},
+        {3, 5, {"doc", "e2", "e3", "*e4"}},
+        {1, 2, {"doc", "*e1"}},
+        {10, 2, {"doc", "Open", "Crop", "Trim", "e0", "*e1"}},
+    };
+    for (Case const& c : cases)
+    {
+        CHistory copy = history;
+        copy.SetStatesLimit(c.limit);
+        uint32_t const trim = copy.At(4)->id;
+        for (int i = 0; i < c.added; ++i)
+            copy.Add("e" + std::to_string(i), Content(20 + i));
+        EXPECT_EQ(Names(copy), c.after) << "limit " << c.limit << ", " << c.added << " added";
+        EXPECT_LE(copy.States().size(), c.limit);
+        if (copy.IndexOf(trim) != 0)
+        {
+            EXPECT_EQ(copy.At(copy.IndexOf(trim))->name, "Trim");
+        }
+    }
+
+    CHistory alone;
+    alone.SetStatesLimit(2);
+    std::weak_ptr<CDocumentContent const> first;
+    {
+        CHistory::Content content = Content(5);
+        first = content;
+        alone.Add("Open", std::move(content));
+    }
+    alone.Add("a", Content(6));
+    EXPECT_FALSE(first.expired()) << "kept while its state is";
+    alone.Add("b", Content(7));
+    EXPECT_TRUE(first.expired()) << "freed with the dropped state";
+    EXPECT_EQ(Names(alone), (std::vector<std::string>{"a", "*b"}));
+
+    CHistory suspended = history;
+    suspended.SetStatesLimit(3);
+    suspended.BeginSuspension();
+    for (int i = 0; i < 5; ++i)
+        suspended.Add("inner", Content(30 + i));
+    // The limit drops nothing while suspended; the suspension itself keeps its last two steps.
+    EXPECT_EQ(Names(suspended), (std::vector<std::string>{"doc", "Open", "Crop", "Trim", "inner", "*inner"}));
+    suspended.EndSuspension("Step", true);
+    EXPECT_EQ(Names(suspended), (std::vector<std::string>{"doc", "Crop", "Trim", "*Step"}));
+    EXPECT_EQ(suspended.Current()->content->Width(), 34);
+}
+
 } // namespace

@@ -18,6 +18,8 @@
 
 #include <sys/resource.h>
 
+#include <array>
+
 namespace
 {
 
@@ -54,9 +56,11 @@ protected:
         return output.filePath("source") + (name.isEmpty() ? QString() : "/" + name);
     }
 
-    // Opens the map and cuts it into 2 x 2 tiles with world files into the tiles folder; `answers`
-    // follow the dialog's (the replace question's, the boxes').
-    QString WriteScript(QJsonArray const& answers = QJsonArray()) const
+    // Opens the map and cuts it into 2 x 2 tiles with reference files of the format (world files
+    // unless told) into the tiles folder; `answers` follow the dialog's (the replace question's,
+    // the boxes'). In WGS 84, the map is given its coordinate system before the cut.
+    QString WriteScript(QJsonArray const& answers = QJsonArray(), QString const& format = "World Files",
+                        bool wgs84 = false) const
     {
         QJsonArray dialog = QJsonArray{
             QJsonObject{{"click", "m_byTilesNumber"}},
@@ -65,17 +69,23 @@ protected:
             QJsonObject{{"widget", "m_marginsUnits"}, {"text", "Pixels"}},
             QJsonObject{{"widget", "m_horMargins"}, {"text", "0"}},
             QJsonObject{{"widget", "m_vertMargins"}, {"text", "0"}},
-            QJsonObject{{"widget", "m_referenceFileFormats"}, {"text", "World Files"}},
+            QJsonObject{{"widget", "m_referenceFileFormats"}, {"text", format}},
             QJsonObject{{"widget", "m_destinationPath"}, {"text", tiles}},
             QJsonObject{{"click", "m_OK"}}};
         for (QJsonValue const& answer : answers)
             dialog.append(answer);
-        QJsonArray const steps{
-            QJsonObject{{"title", "open the map: the product finds its world file"}, {"open", Source("earth.jpg")}},
+        QJsonArray steps{
+            QJsonObject{{"title", "open the map: the product finds its world file"}, {"open", Source("earth.jpg")}}};
+        if (wgs84)
+            steps.append(QJsonObject{{"title", "Specify Coordinate System: WGS 84"},
+                                     {"event", "ASCS"},
+                                     {"descriptor", QJsonObject{{"CSCo", "WGS84_coordinate_system"}, {"CSIs", "GC"}}}});
+        for (QJsonValue const& step : QJsonArray{
             QJsonObject{{"answer", dialog}},
             QJsonObject{{"title", "Tile... from the palette's menu"}, {"palette", QJsonObject{{"menu", 4}}}},
             QJsonObject{{"title", "the pick runs at the idle call"}, {"idle", 1}},
-            QJsonObject{{"title", "close the map"}, {"event", "Cls "}}};
+            QJsonObject{{"title", "close the map"}, {"event", "Cls "}}})
+            steps.append(step);
         QFile script(scriptFolder.filePath("tiling.json"));
         EXPECT_TRUE(script.open(QIODevice::WriteOnly));
         script.write(QJsonDocument(steps).toJson());
@@ -140,4 +150,36 @@ TEST_F(TilingRun, AFileSizeLimitStopsTheRunAndKeepsTheOldTiles)
         << run.printed.toStdString() << run.errors.toStdString();
     EXPECT_FALSE(printed.contains("An unknown error has occurred.")) << run.printed.toStdString();
     EXPECT_TRUE(FolderContents(tiles) == before) << run.printed.toStdString();
+}
+
+// Tiles in GeoTIFF format: the run raises no box, and GDAL reads each tile's place on the map and
+// its coordinate system from the tile itself.
+TEST_F(TilingRun, GeoTiffTilesCarryTheirGeoreferenceWithoutABox)
+{
+    HostProgramTest::SHostRun const run = Run(WriteScript(QJsonArray(), "GeoTIFF", true));
+    ASSERT_TRUE(run.finished);
+    ASSERT_EQ(run.exitCode, 0) << run.printed.toStdString() << run.errors.toStdString();
+    EXPECT_FALSE(run.printed.contains("product: box")) << run.printed.toStdString();
+    EXPECT_FALSE(run.printed.contains("product: save file")) << run.printed.toStdString();
+    double const pixel = 360.0 / 2048.0;
+    struct Tile
+    {
+        char const* name;
+        double west;
+        double north;
+    } const expected[] = {{"earth_1", -180.0, 90.0}, {"earth_2", 0.0, 90.0}, {"earth_3", -180.0, 0.0}, {"earth_4", 0.0, 0.0}};
+    for (Tile const& tile : expected)
+    {
+        SCOPED_TRACE(tile.name);
+        EXPECT_FALSE(QFile::exists(tiles + QString("/%1.tfw").arg(tile.name))) << "no world file beside a GeoTIFF";
+        HostProgramTest::SRasterFile read;
+        ASSERT_TRUE(HostProgramTest::ReadRasterFile(tiles + QString("/%1.tif").arg(tile.name), read));
+        EXPECT_EQ(read.width, 1024);
+        EXPECT_EQ(read.height, 512);
+        ASSERT_TRUE(read.hasGeoTransform);
+        std::array<double, 6> const transform = {tile.west, pixel, 0.0, tile.north, 0.0, -pixel};
+        for (std::size_t index = 0; index < transform.size(); ++index)
+            EXPECT_NEAR(read.geoTransform[index], transform[index], 1e-9) << "geotransform term " << index;
+        EXPECT_TRUE(HostProgramTest::IsEpsgSystem(read.wkt, 4326)) << read.wkt;
+    }
 }

@@ -392,4 +392,47 @@ TEST(HostWindowProgram, ReturnInTheChooserChoosesTheTypedSystem)
     EXPECT_TRUE(read.captured(1).contains("WGS 84 / Pseudo-Mercator")) << read.captured(1).toStdString();
 }
 
+// Tiles in GeoTIFF format cut from the palette in the window, on an X server when there is one: no
+// box interrupts the run, and each tile is a TIFF with no world file beside it.
+TEST(HostWindowProgram, AGeoTiffTilingInTheWindowRaisesNoBox)
+{
+    if (!QFileInfo::exists("/usr/share/xplanet/images/earth.jpg"))
+        GTEST_SKIP() << "no sample map (scripts/setup.sh installs xplanet-images)";
+    QTemporaryDir folder;
+    ASSERT_TRUE(QDir().mkpath(folder.filePath("tiles")));
+    QString const script = folder.filePath("tiling.json");
+    QFile file(script);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QString(R"([
+    {"copy": "/usr/share/xplanet/images/earth.jpg", "to": "${output}/earth.jpg"},
+    {"copy": "%1/Host/Program/samples/earth.jgw", "to": "${output}/earth.jgw"},
+    {"open": "${output}/earth.jpg"},
+    {"event": "ASCS", "descriptor": {"CSCo": "WGS84_coordinate_system", "CSIs": "GC"}},
+    {"answer": [{"click": "m_byTilesNumber"},
+        {"widget": "m_horTilesNumber", "text": "2"}, {"widget": "m_vertTilesNumber", "text": "2"},
+        {"widget": "m_marginsUnits", "text": "Pixels"}, {"widget": "m_horMargins", "text": "0"}, {"widget": "m_vertMargins", "text": "0"},
+        {"widget": "m_referenceFileFormats", "text": "GeoTIFF"}, {"widget": "m_destinationPath", "text": "${output}/tiles"},
+        {"click": "m_OK"}]},
+    {"palette": {"menu": 4}},
+    {"idle": 1}
+])")
+                   .arg(ORVELLA_SOURCE_DIR)
+                   .toUtf8());
+    file.close();
+    SWindowRun const run = RunWindow({"--script", script, "--output", folder.path(), "--settings", folder.filePath("settings"),
+                                      "--bundle", ORVELLA_STAGED_BUNDLE, "--screenshot", folder.filePath("shot.png")},
+                                     WindowPlatform());
+    ASSERT_TRUE(run.finished);
+    std::string const all = run.printed.toStdString() + run.errors.toStdString();
+    ASSERT_EQ(run.exitCode, 0) << all;
+    EXPECT_TRUE(run.printed.contains("dialog \"Tile\"")) << "the dialog was answered\n" << all;
+    EXPECT_FALSE(run.printed.contains("box \"")) << all;
+    EXPECT_FALSE(run.printed.contains("save file")) << all;
+    for (char const* name : {"earth_1", "earth_2", "earth_3", "earth_4"})
+    {
+        EXPECT_TRUE(QFileInfo::exists(folder.filePath(QString("tiles/%1.tif").arg(name)))) << name;
+        EXPECT_FALSE(QFileInfo::exists(folder.filePath(QString("tiles/%1.tfw").arg(name)))) << name;
+    }
+}
+
 } // namespace

@@ -465,6 +465,54 @@ TEST_F(GCPDialogTest, ImportFillsTheTableAndAFileWithoutPointsWarns)
     EXPECT_TRUE(LogHas(CGCPDialog::kWarningNoPointsLoaded()));
 }
 
+// A file with more points than an import takes is refused with a box naming the file and the
+// limit, and the table keeps the rows it had: a MapInfo TAB of one point more, and a point file of
+// one point more (refused as it is read).
+TEST_F(GCPDialogTest, ImportRefusesAFileWithMorePointsThanTheLimitAndKeepsTheTable)
+{
+    HostTempFolder folder;
+    int const over = ORV::Core::Geo::CControlPoints::kMaxImportedPoints + 1;
+    std::string tab = "!table\n!version 300\n!charset WindowsLatin1\n\nDefinition Table\n  File \"map.tif\"\n"
+                      "  Type \"RASTER\"\n";
+    std::string csv;
+    for (int i = 0; i < over; ++i)
+    {
+        int const x = i % 1000;
+        int const y = i / 1000;
+        tab += "  (" + std::to_string(500000 + 10 * x) + ", " + std::to_string(4600000 - 10 * y) + ") (" +
+               std::to_string(x) + ", " + std::to_string(y) + ") Label \"Pt " + std::to_string(i) + "\",\n";
+        csv += std::to_string(x) + "," + std::to_string(y) + ",1,2\n";
+    }
+    tab += "CoordSys Earth Projection 1, 104\nUnits \"degree\"\n";
+    std::ofstream(folder.File("dense.tab")) << tab;
+    std::ofstream(folder.File("dense.csv")) << csv;
+    std::ofstream(folder.File("points.csv")) << "10,20,500020,4599960\n900,40,501800,4599920\n100,700,500200,4598600\n";
+    auto const filter = [](Common::Geo::EGeoreferenceFormat format) {
+        return ORV::Core::CFormatsDB::Get()->GetFormatByID(format)->GetFilter(ORV::Core::eIODirectionInput, true);
+    };
+    CGCPDialog dialog(kImage, m_document);
+    Common::GUI::CResponder::Get().PushAction([&](QDialog&) {
+        Click(dialog, "buttonImport");
+        ASSERT_EQ(3, Table(dialog).rowCount());
+        Click(dialog, "buttonImport");
+        EXPECT_EQ(3, Table(dialog).rowCount());
+        Click(dialog, "buttonImport");
+        EXPECT_EQ(3, Table(dialog).rowCount());
+        EXPECT_EQ("900", Table(dialog).item(1, CPointTable::kColumnXPixel)->text());
+        Click(dialog, "buttonCancel");
+    });
+    Common::GUI::CResponder::Get().PushFileName(QString::fromStdString(folder.File("points.csv")),
+                                                filter(Common::Geo::eGeoreferenceFormatCommaDelimitedPoints));
+    Common::GUI::CResponder::Get().PushFileName(QString::fromStdString(folder.File("dense.tab")),
+                                                filter(Common::Geo::eGeoreferenceFormatMapInfoTAB));
+    Common::GUI::CResponder::Get().PushFileName(QString::fromStdString(folder.File("dense.csv")),
+                                                filter(Common::Geo::eGeoreferenceFormatCommaDelimitedPoints));
+    QtDialogExecWrapper::exec(&dialog);
+    EXPECT_TRUE(LogHas(CGCPDialog::kErrorTooManyPoints("dense.tab", over))) << Log().join('\n').toStdString();
+    EXPECT_TRUE(LogHas(QString("\"dense.csv\" gives more than %1 control points").arg(over - 1)))
+        << Log().join('\n').toStdString();
+}
+
 // A QGIS .points file chosen under "All supported formats" is read by its column names: map
 // coordinates first, pixel rows negative, the disabled point unchecked. A header naming an unknown
 // column refuses the file with a box and leaves the table alone.

@@ -19,6 +19,7 @@ namespace
 {
 
 using GCPTest::GCPFixture;
+using ORV::Core::Geo::CControlPoint;
 using ORV::Core::Geo::CControlPoints;
 using ORV::Core::Geo::CGeoreferenceInfo;
 using ORV::GCP::CPointTable;
@@ -82,6 +83,46 @@ TEST_F(PointTableTest, NewEntriesTakeTheSmallestFreeDefaultName)
     twins->LoadControlPoints(points, kBounds);
     twins->OnAddNewEntry();
     EXPECT_EQ("Point 3", Text(*twins, 2, CPointTable::kColumnName));
+}
+
+// Points loaded at once are named as they would be loaded one at a time: a point without a name
+// takes the default name the rows before it leave, whatever names the file gives the others. The
+// totals and the fit are sent once, for the whole load.
+TEST_F(PointTableTest, PointsLoadedAtOnceAreNamedAsWhenLoadedOneByOne)
+{
+    std::vector<std::vector<QString>> const cases = {
+        {"", "", ""},
+        {"", "Point 1", ""},
+        {"Point 2", "", "", ""},
+        {"", "", "Point 1", "", ""},
+        {"Point 1", "Point 1", "", ""},
+        {"", "Point 3", "", "", "Point 2", ""},
+        {"Mill", "", "Point 10", "", "Point 4", "", "", "", ""},
+    };
+    for (std::vector<QString> const& names : cases)
+    {
+        SCOPED_TRACE(QStringList(names.begin(), names.end()).join('|').toStdString());
+        CControlPoints points;
+        for (std::size_t i = 0; i < names.size(); ++i)
+        {
+            points.push_back(Point(static_cast<double>(i), 1, 0, 0));
+            points.back().SetName(names[i]);
+        }
+        auto const atOnce = MakeTable();
+        std::vector<std::pair<int, int>> totals;
+        QObject::connect(atOnce.get(), &CPointTable::TotalPointsUsed,
+                         [&totals](int used, int all) { totals.emplace_back(used, all); });
+        atOnce->LoadControlPoints(points, kBounds);
+        auto const oneByOne = MakeTable();
+        for (CControlPoint const& point : points)
+            oneByOne->LoadControlPoints(CControlPoints{point}, kBounds);
+        ASSERT_EQ(oneByOne->rowCount(), atOnce->rowCount());
+        for (int row = 0; row < atOnce->rowCount(); ++row)
+            EXPECT_EQ(Text(*oneByOne, row, CPointTable::kColumnName), Text(*atOnce, row, CPointTable::kColumnName))
+                << "row " << row;
+        int const all = static_cast<int>(names.size());
+        EXPECT_EQ(totals, (std::vector<std::pair<int, int>>{{all, all}})) << "every point used, told once";
+    }
 }
 
 TEST_F(PointTableTest, ANewEntryWithoutGeoreferenceHasEmptyWorldCellsAndIsUnused)

@@ -170,6 +170,14 @@ protected:
             }
     }
 
+    std::vector<std::string> StateNames(int32_t id)
+    {
+        std::vector<std::string> names;
+        for (Host::CHistory::State const& state : Document(id).history.States())
+            names.push_back(state.name + "#" + std::to_string(state.id));
+        return names;
+    }
+
     static int Boxes()
     {
         return static_cast<int>(CResponder::Get()
@@ -353,14 +361,14 @@ TEST_F(MosaicRunTest, ACancelledDialogLeavesTheTargetAlone)
 }
 
 // The editor refuses the second source's duplicate: the error is shown once, no mosaic event moves
-// the georeference, and the half-done mosaic is one History state that one undo takes back.
-TEST_F(MosaicRunTest, ARunThatFailsHalfWayShowsItsErrorAndOneUndoRestoresTheTarget)
+// the georeference, and the target ends as it was, with no History state of the run.
+TEST_F(MosaicRunTest, ARunThatFailsHalfWayShowsItsErrorAndLeavesTheTargetAsItWas)
 {
     SGridDocument const target = Open("target", 10, 8, 0, 0);
     SGridDocument const first = Open("a-first", 4, 4, -3, -2);
     SGridDocument const second = Open("b-second", 4, 4, 12, 0);
     auto const before = Document(target.id).content;
-    std::size_t const states = Document(target.id).history.States().size();
+    std::vector<std::string> const states = StateNames(target.id);
     engine.FailCall("Play:Dplc", kPIInvalidEventParameters, 1, 1);
     Mosaic(target, {first.id, second.id});
 
@@ -368,19 +376,54 @@ TEST_F(MosaicRunTest, ARunThatFailsHalfWayShowsItsErrorAndOneUndoRestoresTheTarg
         CResponder::Get().TakeLog().filter(QRegularExpression(QStringLiteral("^box \"[^\"]*\": ")));
     EXPECT_EQ(boxes.size(), 1) << boxes.join('\n').toStdString();
     EXPECT_EQ(CMenuLauncher::m_MosaicDocument, nullptr);
-    EXPECT_EQ(engine.Documents().Active()->id, target.id) << "the half-done target is in front";
+    EXPECT_EQ(engine.Documents().Active()->id, target.id) << "the target is in front";
     ExpectWorldOfPixel(target, 0, 0, 0, 0);
-    ASSERT_EQ(Document(target.id).history.States().size(), states + 1);
-    EXPECT_EQ(Document(target.id).history.States().back().name, "Mosaic");
-    EXPECT_FALSE(Content(target.id) == *before);
-
-    CReference previous;
-    previous.Append(CReference::Part::Enumerated('HstS', 'Ordn', 'Prvs'));
-    CDescriptor undo;
-    undo.Put('null', CValue::Reference(previous));
-    ASSERT_EQ(engine.Play('slct', &undo, kPIDialogSilent), 0);
+    EXPECT_EQ(StateNames(target.id), states);
     EXPECT_TRUE(Content(target.id) == *before);
-    ExpectWorldOfPixel(target, 0, 0, 0, 0);
+}
+
+// Sources placed far from the target would need a canvas larger than the editor's documents: the
+// run is refused before any step, with a box that says the size and the limit, and nothing changes.
+TEST_F(MosaicRunTest, SourcesTooFarApartAreRefusedBeforeAnyStep)
+{
+    struct Case
+    {
+        char const* what;
+        double left;
+        double top;
+        char const* size;
+    };
+    Case const cases[] = {
+        {"just past the limit to the right", 29991, 0, "30001 x 8"},
+        {"a million pixels below", 0, 1e6, "10 x 1000004"},
+        {"1e300 pixels to the left", -1e300, 0, "1e+300 x 8"},
+    };
+    int n = 0;
+    for (Case const& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::string const number = std::to_string(n++);
+        SGridDocument const target = Open("target" + number, 10, 8, 0, 0);
+        SGridDocument const near = Open("near" + number, 4, 4, 2, 2);
+        SGridDocument const far = Open("far" + number, 10, 4, c.left, c.top);
+        auto const before = Document(target.id).content;
+        std::vector<std::string> const states = StateNames(target.id);
+        std::size_t const plays = engine.Plays().size();
+        Mosaic(target, {near.id, far.id});
+
+        QStringList const boxes =
+            CResponder::Get().TakeLog().filter(QRegularExpression(QStringLiteral("^box \"[^\"]*\": ")));
+        ASSERT_EQ(boxes.size(), 1) << boxes.join('\n').toStdString();
+        QString const box = boxes.front().simplified();
+        EXPECT_TRUE(box.contains(QString::fromLatin1(c.size))) << box.toStdString();
+        EXPECT_TRUE(box.contains("at most 30000 pixels")) << box.toStdString();
+        for (std::size_t play = plays; play < engine.Plays().size(); ++play)
+            EXPECT_EQ(engine.Plays()[play].event, 'slct') << "only the target was made current";
+        EXPECT_EQ(StateNames(target.id), states);
+        EXPECT_TRUE(Content(target.id) == *before);
+        EXPECT_EQ(CMenuLauncher::m_MosaicDocument, nullptr);
+        ExpectWorldOfPixel(target, 0, 0, 0, 0);
+    }
 }
 
 // The mosaic event waits until the target is current again: another document in front keeps it

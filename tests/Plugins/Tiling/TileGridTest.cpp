@@ -137,6 +137,29 @@ TEST(TileGridStartsTest, StartOffsetsAlongOneAxis)
     EXPECT_EQ(tiles.CalculateStartCoordinates(5, 4, 14), (std::vector<int>{0, 2, 4, 7, 10}));
 }
 
+// The largest grid the dialog lets through, 8192 x 8192 tiles of a 16384-pixel square image: every
+// tile is worked out when asked for, the last one ending on the image's last pixel.
+TEST(TileGridLargeTest, TheLargestGridGivesEveryTileWithoutATable)
+{
+    for (bool const bySize : {true, false})
+    {
+        CTiles tiles(CTilesData{16384, 16384, 8192, 8192, 2, 2, 1, 1});
+        if (bySize)
+            tiles.CalculateTilesByTilesSize();
+        else
+            tiles.CalculateTilesByTilesNumber();
+        EXPECT_EQ(tiles.GetTileCount(), 8192u * 8192u);
+        VRect const first = tiles.GetTile(0, 0);
+        VRect const middle = tiles.GetTile(4096, 100);
+        VRect const last = tiles.GetTile(8191, 8191);
+        EXPECT_EQ(Span(first.left, first.right), Span(0, 2));
+        EXPECT_EQ(Span(middle.left, middle.right), Span(199, 202));
+        EXPECT_EQ(Span(middle.top, middle.bottom), Span(8191, 8194));
+        EXPECT_EQ(Span(last.left, last.right), Span(16381, 16383));
+        EXPECT_EQ(Span(last.top, last.bottom), Span(16381, 16383));
+    }
+}
+
 // A count below one along either axis: an empty table, whichever calculation runs.
 TEST(TileGridEmptyTest, ACountOfZeroGivesNoRectangles)
 {

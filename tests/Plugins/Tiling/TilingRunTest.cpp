@@ -29,6 +29,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -472,6 +473,35 @@ TEST_F(TilingRunTest, ACancelledDialogChangesNothing)
     EXPECT_EQ(CTiling::DoTiling(sourceID), CTiling::kCancelled);
     EXPECT_EQ(QDir(destination).entryList(QDir::Files), QStringList());
     ExpectSourceAsItWas(content, states);
+}
+
+// A run of more files than the run writes unasked: the question says how many files and tiles go
+// where; No leaves the folder and the source as they were, Yes tiles (a small run asks nothing).
+TEST_F(TilingRunTest, ARunOfManyFilesAsksFirstSayingHowMany)
+{
+    MakeSource(std::string(), 202, 100);
+    auto const content = Source().content;
+    std::size_t const states = Source().history.States().size();
+    // 101 x 50 tiles, each a TIFF and a world file.
+    AnswerDialog(101, 50, 0);
+    CResponder::Get().PushResult(CMessageBox::No);
+    Shown();
+    EXPECT_EQ(CTiling::DoTiling(sourceID), CTiling::kCancelled);
+    QString const shown = Shown();
+    QLocale const locale;
+    EXPECT_TRUE(shown.contains(QStringLiteral("%1 files (%2 tiles) to %3")
+                                   .arg(locale.toString(10100), locale.toString(5050),
+                                        QDir::toNativeSeparators(destination))))
+        << shown.toStdString();
+    EXPECT_TRUE(shown.contains(locale.toString(CTiling::kFilesWithoutAsking))) << shown.toStdString();
+    EXPECT_EQ(QDir(destination).entryList(QDir::Files), QStringList());
+    EXPECT_TRUE(written.empty());
+    ExpectSourceAsItWas(content, states);
+
+    AnswerDialog(2, 2, 0);
+    EXPECT_EQ(CTiling::DoTiling(sourceID), 0);
+    EXPECT_FALSE(Shown().contains(QStringLiteral("box "))) << "a run of 8 files asks nothing";
+    EXPECT_EQ(written.size(), 4u);
 }
 
 } // namespace
