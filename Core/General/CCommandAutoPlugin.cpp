@@ -20,11 +20,11 @@ Common::CString const& kErrorFailedToExecuteCommand()
 }
 
 void ShowCommandAbortedWarning(Common::CString const& summary, Common::CString const& detail,
-                               Common::CString const& command)
+                               Common::CString const& command, Common::CString const& about)
 {
     Common::CString const text(summary + QObject::tr(" ") + detail + QObject::tr(" The command ") + command +
                                QObject::tr(" has been aborted."));
-    Common::GUI::CSafeMessageBox::warning(Common::kProductName(), text, Common::GUI::CMessageBox::Ok);
+    Common::GUI::CSafeMessageBox::WarningWithDetail(Common::kProductName(), text, about, Common::GUI::CMessageBox::Ok);
 }
 
 } // namespace ORV::Core

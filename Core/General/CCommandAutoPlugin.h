@@ -24,9 +24,10 @@ Common::CString const& kErrorNoOpenDocument();
 // "Failed to execute command."
 Common::CString const& kErrorFailedToExecuteCommand();
 // summary + " " + detail + " The command " + command + " has been aborted." in a warning box with
-// one OK button, captioned with the product's name.
+// one OK button, captioned with the product's name; `about` (what the error is about: a code not
+// found, a path) on the box's detail line when it is not empty.
 void ShowCommandAbortedWarning(Common::CString const& summary, Common::CString const& detail,
-                               Common::CString const& command);
+                               Common::CString const& command, Common::CString const& about);
 
 // The editor's "Do It" of one of the product's commands: check the command's conditions, build its
 // record from the recorded descriptor or from its dialog, hand the record back to be recorded, and
@@ -69,7 +70,7 @@ public:
         }
         catch (Common::CException const& error)
         {
-            ErrorWarning(kErrorFailedToExecuteCommand(), error.GetString());
+            ErrorWarning(kErrorFailedToExecuteCommand(), error.GetString(), error.GetDetail());
             return kCancelled;
         }
     }
@@ -83,7 +84,8 @@ public:
                                      CEXCEPTION_LOCATION);
     }
 
-    virtual void ErrorWarning(Common::CString const& summary, Common::CString const& detail) const = 0;
+    // `about` is the error's detail line (CException::GetDetail), empty for none.
+    virtual void ErrorWarning(Common::CString const& summary, Common::CString const& detail, Common::CString const& about) const = 0;
 
     // A script's command (the script listener's road): the conditions, the record from the script
     // data, and its request sent to the current document, with no dialog and nothing recorded.

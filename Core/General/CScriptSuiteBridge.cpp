@@ -3,15 +3,21 @@
 #include "Common/Code/GUI/CResponder.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QPainter>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QString>
 #include <QStringList>
 #include <QValidator>
+
+#include <vector>
 
 namespace ORV::Core
 {
@@ -107,6 +113,11 @@ void CScriptSuiteBridge::TakeAnswers()
         if (kind == kOrvellaAnswerCell || kind == kOrvellaAnswerCellRead)
         {
             clicks.append(ParseCellText(QString::fromUtf8(text), kind == kOrvellaAnswerCellRead));
+            continue;
+        }
+        if (kind == kOrvellaAnswerPicture)
+        {
+            clicks.append(SPicture{QString::fromUtf8(text)});
             continue;
         }
         if (kind == kOrvellaAnswerWidgetStep)
@@ -244,6 +255,35 @@ void CScriptSuiteBridge::ReadCell(QDialog& dialog, SCellText const& cell)
                                                       : QStringLiteral(": not played")));
 }
 
+void CScriptSuiteBridge::PlayPicture(QDialog& dialog, SPicture const& picture)
+{
+    // The windows are shown and laid out before the answers play; let them draw first.
+    constexpr int kDrawingTime = 300;
+    QElapsedTimer drawing;
+    drawing.start();
+    while (drawing.elapsed() < kDrawingTime)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, kDrawingTime);
+    std::vector<QWidget*> windows{&dialog};
+    for (QWidget* const widget : QApplication::topLevelWidgets())
+        if (widget != &dialog && widget->isVisible() && widget->parentWidget() == &dialog)
+            windows.push_back(widget);
+    QRect area;
+    for (QWidget const* const window : windows)
+        area |= window->frameGeometry();
+    QImage image(area.size(), QImage::Format_RGB32);
+    image.fill(QColor(0x50, 0x50, 0x50));
+    QPainter painter(&image);
+    for (QWidget* const window : windows)
+        painter.drawPixmap(window->geometry().topLeft() - area.topLeft(), window->grab());
+    painter.end();
+    bool const written = image.save(picture.path, "PNG");
+    Common::GUI::CResponder::Get().Note(QStringLiteral("picture of dialog \"%1\": %2 x %3 in %4%5")
+                                            .arg(dialog.windowTitle())
+                                            .arg(area.width())
+                                            .arg(area.height())
+                                            .arg(picture.path, written ? QString() : QStringLiteral(": not written")));
+}
+
 Common::GUI::CResponder::Action CScriptSuiteBridge::CanvasAction(QList<DialogStep> const& steps, bool closes,
                                                                  int result)
 {
@@ -257,6 +297,8 @@ Common::GUI::CResponder::Action CScriptSuiteBridge::CanvasAction(QList<DialogSte
                 PlayClick(dialog, std::get<SCanvasClick>(step));
             else if (std::holds_alternative<SCellText>(step))
                 PlayCell(dialog, std::get<SCellText>(step));
+            else if (std::holds_alternative<SPicture>(step))
+                PlayPicture(dialog, std::get<SPicture>(step));
             else
                 PlayWidget(dialog, std::get<SWidgetAnswer>(step));
         }

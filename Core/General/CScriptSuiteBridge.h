@@ -86,7 +86,12 @@ private:
         QString name;
         std::optional<QString> text;
     };
-    using DialogStep = std::variant<SCanvasClick, SCellText, SWidgetAnswer>;
+    // A picture of the dialog to be written to the path.
+    struct SPicture
+    {
+        QString path;
+    };
+    using DialogStep = std::variant<SCanvasClick, SCellText, SWidgetAnswer, SPicture>;
     static CanvasPlayer& CanvasPlayerSlot();
     static CellPlayer& CellPlayerSlot();
     static CellReader& CellReaderSlot();
@@ -98,6 +103,9 @@ private:
     static void PlayClick(QDialog& dialog, SCanvasClick const& click);
     static void PlayCell(QDialog& dialog, SCellText const& cell);
     static void ReadCell(QDialog& dialog, SCellText const& cell);
+    // The dialog as the screen shows it, with the windows it owns (the georeference dialog's
+    // Overview) where they are, once every window has drawn itself; notes where it went.
+    static void PlayPicture(QDialog& dialog, SPicture const& picture);
     static Common::GUI::CResponder::Action CanvasAction(QList<DialogStep> const& steps, bool closes, int result);
     // Widget answers played in order inside the next dialog run.
     static Common::GUI::CResponder::Action WidgetAction(QList<SWidgetAnswer> const& answers);

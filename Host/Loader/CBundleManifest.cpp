@@ -166,12 +166,12 @@ bool CBundleManifest::Parse(std::string const& text, std::string& error)
         }
         QJsonObject const row = rows.at(at).toObject();
         CRowReader const reader(row, where);
-        QString exportName, protocol, name, event, menu;
+        QString exportName, protocol, name, event, menu, title;
         SPlugin plugin;
-        if (!reader.OnlyKeys({"export", "protocol", "name", "event", "menu", "hidden", "startup", "needsLayer"}, error) ||
+        if (!reader.OnlyKeys({"export", "protocol", "name", "event", "menu", "title", "hidden", "startup", "needsLayer"}, error) ||
             !reader.Text("export", true, exportName, error) || !reader.Text("protocol", true, protocol, error) ||
             !reader.Text("name", true, name, error) || !reader.Text("event", true, event, error) ||
-            !reader.Text("menu", false, menu, error) || !reader.Flag("hidden", plugin.hidden, error) ||
+            !reader.Text("menu", false, menu, error) || !reader.Text("title", false, title, error) || !reader.Flag("hidden", plugin.hidden, error) ||
             !reader.Flag("startup", plugin.startup, error) || !reader.Flag("needsLayer", plugin.needsLayer, error))
             return false;
         if (!IsIdentifier(exportName))
@@ -202,6 +202,7 @@ bool CBundleManifest::Parse(std::string const& text, std::string& error)
         plugin.exportName = exportName.toStdString();
         plugin.name = name.toStdString();
         plugin.menu = menu.toStdString();
+        plugin.title = title.toStdString();
         plugins.push_back(std::move(plugin));
     }
     m_library = library.toStdString();

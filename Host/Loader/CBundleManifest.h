@@ -13,8 +13,9 @@ namespace Host::Loader
 // What a plug-in bundle tells the editor about itself, read from its Contents/Resources/Manifest.json:
 //   {"library": "libOrvella.so",
 //    "plugins": [{"export": "ListenerPluginMain", "protocol": "automation", "name": "Listener",
-//                 "event": "HLal", "menu": "...", "hidden": false, "startup": true}, ...]}
-// "event" is four characters (a code) or a longer string ID; "menu", "hidden", "startup" and
+//                 "event": "HLal", "menu": "...", "title": "...", "hidden": false, "startup": true}, ...]}
+// "event" is four characters (a code) or a longer string ID; "name" is the plug-in's own name (scripts
+// name it), "title" the text of its menu item; "menu", "title", "hidden", "startup" and
 // "needsLayer" may be left out; "startup" is for automation plug-ins only, "needsLayer" (the filter
 // runs only on a target layer that can take it, CPluginCalls::EFilterTarget) for filters only. The reader is strict: an unknown key, a value
 // of the wrong kind, a repeated export or an oversized file is an error that names the row.
@@ -36,7 +37,9 @@ public:
         // A code of four characters, or else the string ID.
         std::optional<PIFourCC> eventCode;
         std::string eventStringId;
+        // The menu path its item goes in, and the item's text there (the name when none is given).
         std::string menu;
+        std::string title;
         bool hidden = false;
         bool startup = false;
         bool needsLayer = false;

@@ -37,6 +37,11 @@ int32_t TextOf(CScriptSuite::Answer const& answer, std::string& text)
         text = widget->name + (widget->text ? "=" + *widget->text : std::string());
         return widget->dialogStep ? kOrvellaAnswerWidgetStep : kOrvellaAnswerWidget;
     }
+    if (auto const* picture = std::get_if<CScriptSuite::SPicture>(&answer))
+    {
+        text = picture->path;
+        return kOrvellaAnswerPicture;
+    }
     if (auto const* cell = std::get_if<CScriptSuite::SCellText>(&answer))
     {
         text = std::to_string(cell->row) + " " + std::to_string(cell->column);

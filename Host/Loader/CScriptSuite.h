@@ -55,7 +55,13 @@ public:
     {
         int32_t percent = 0;
     };
-    using Answer = std::variant<int32_t, std::string, SCanvasClick, SCellText, SWidgetAnswer, SProgressCancel>;
+    // A picture of the next dialog written to the path, played in order with the clicks around it.
+    struct SPicture
+    {
+        std::string path;
+    };
+    using Answer =
+        std::variant<int32_t, std::string, SCanvasClick, SCellText, SWidgetAnswer, SProgressCancel, SPicture>;
 
     CScriptSuite(CHostEngine& engine, std::ostream* out, bool tracing);
     ~CScriptSuite();

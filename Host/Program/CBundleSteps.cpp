@@ -19,7 +19,8 @@ bool IsWhole(QJsonValue const& value)
 bool CBundleSteps::Handles(QJsonObject const& step) const
 {
     return step.contains("about") || step.contains("answer") || step.contains("plugin") || step.contains("canvas") ||
-           step.contains("cell") || step.contains("click") || step.contains("choose") || m_palette.Handles(step);
+           step.contains("cell") || step.contains("click") || step.contains("choose") || step.contains("snapshot") ||
+           m_palette.Handles(step);
 }
 
 bool CBundleSteps::Play(QJsonObject const& step, std::string& description, PIResult& code)
@@ -58,6 +59,14 @@ bool CBundleSteps::Play(QJsonObject const& step, std::string& description, PIRes
         return PlayCell(step, description, code);
     if (step.contains("click") || step.contains("choose"))
         return PlayWidgetStep(step, description, code);
+    if (step.contains("snapshot"))
+    {
+        Loader::CScriptSuite::SPicture queued{step.value("snapshot").toString().toStdString()};
+        description = "snapshot queued: " + queued.path;
+        m_suite.Queue(std::move(queued));
+        code = kPINoError;
+        return true;
+    }
     if (!step.value("answer").isArray())
     {
         description = "\"answer\" is a list of button codes, dialog results and file paths";

@@ -163,6 +163,9 @@ std::string CScriptPlayer::Resolve(std::string const& path) const
 
 QJsonObject CScriptPlayer::WithOutputAnswers(QJsonObject step) const
 {
+    // A snapshot's path is taken as every path is.
+    if (step.value("snapshot").isString())
+        step["snapshot"] = QString::fromStdString(Resolve(step.value("snapshot").toString().toStdString()));
     if (!step.value("answer").isArray())
         return step;
     auto const resolved = [this](QJsonValue const& text) -> QJsonValue {
@@ -325,8 +328,16 @@ bool CScriptPlayer::PlayStep(QJsonObject const& step, std::string const& number)
         if (!PlayAction(step, number, description, code))
             return false;
     }
+    else if (step.contains("picture"))
+    {
+        if (!TakePicture(step, description))
+            return Fail(number, description);
+    }
     else if (m_steps && m_steps->Handles(step))
     {
+        // A plug-in run by its menu item may await a refusal or a cancel, as an event does.
+        if (step.contains("plugin") && step.contains("expect"))
+            expected = step.value("expect").toInt();
         if (!m_steps->Play(WithOutputAnswers(step), description, code))
             return Fail(number, description);
     }
@@ -485,6 +496,36 @@ bool CScriptPlayer::PlayKey(QJsonObject const& step, std::string& description, P
     if (!item.empty())
         description += " (Edit > " + item + ")";
     if (!picked)
+    {
+        description += ": " + error;
+        return false;
+    }
+    return true;
+}
+
+bool CScriptPlayer::TakePicture(QJsonObject const& step, std::string& description)
+{
+    std::string const path = Resolve(step.value("picture").toString().toStdString());
+    std::vector<std::string> opened;
+    for (QJsonValue const& title : step.value("opened").toArray())
+    {
+        if (!title.isString() || title.toString().isEmpty())
+        {
+            description = "\"opened\" is a list of menu titles, as in [\"File\", \"Automate\"]";
+            return false;
+        }
+        opened.push_back(title.toString().toStdString());
+    }
+    description = "picture of the window " + path;
+    for (std::size_t at = 0; at < opened.size(); ++at)
+        description += (at == 0 ? " with " : " > ") + opened[at];
+    if (!m_windowPicture)
+    {
+        description = "a picture step needs the editor's window (orvella-host window)";
+        return false;
+    }
+    std::string error;
+    if (!m_windowPicture(path, opened, error))
     {
         description += ": " + error;
         return false;

@@ -12,6 +12,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <functional>
 #include <vector>
 
 namespace Host::Program
@@ -65,6 +66,10 @@ public:
     // The editor's menus and commands, made before any plug-in's hooks so that its handler is the
     // last one; without them the player makes its own at the first key or menu step.
     void SetEditorCommands(CEditorCommands* commands) { m_commands = commands; }
+    // Writes a picture of the editor's window to the path (PNG), with the menus of the titles
+    // opened one inside the other; false with the reason. Only the window mode has one.
+    using WindowPicture = std::function<bool(std::string const& path, std::vector<std::string> const& opened, std::string& error)>;
+    void SetWindowPicture(WindowPicture picture) { m_windowPicture = std::move(picture); }
 
     struct Heard
     {
@@ -92,6 +97,7 @@ private:
     bool CopyFile(QJsonObject const& step, std::string& description);
     bool PlayKey(QJsonObject const& step, std::string& description, PIResult& code);
     bool PlayMenu(QJsonObject const& step, std::string& description, PIResult& code);
+    bool TakePicture(QJsonObject const& step, std::string& description);
     CEditorCommands& Commands();
     bool Suspend(QJsonObject const& step, std::string const& number);
     bool PlayIdle(QJsonObject const& step, std::string& description);
@@ -113,6 +119,7 @@ private:
     CScriptValues m_values;
     SPPlugin* m_listener;
     std::string m_scriptFolder;
+    WindowPicture m_windowPicture;
     std::string m_outputFolder;
     std::vector<Heard> m_heard;
     // The step the last played plug-in handed back for recording; empty for none.

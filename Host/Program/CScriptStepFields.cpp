@@ -68,6 +68,9 @@ std::vector<Kind> const& Kinds()
         {"copy", "a copy step", {{"copy", EType::ePath, true}, {"to", EType::ePath, true}, {"title", EType::eText, false}}},
         {"idle", "an idle step", {{"idle", EType::eWholeNumber, true}, {"title", EType::eText, false}}},
         {"script", "a script step", {{"script", EType::eList, true}, {"title", EType::eText, false}}},
+        {"picture",
+         "a picture step",
+         {{"picture", EType::ePath, true}, {"opened", EType::eList, false}, {"title", EType::eText, false}}},
         {"action",
          "an action step",
          {{"action", EType::eText, true}, {"steps", EType::eList, false}, {"set", EType::eText, false}, {"title", EType::eText, false}}},
@@ -76,12 +79,15 @@ std::vector<Kind> const& Kinds()
          {{"record", EType::eText, true}, {"steps", EType::eList, true}, {"set", EType::eText, false}, {"title", EType::eText, false}}},
         {"about", "an about step", {{"about", EType::eText, true}, {"title", EType::eText, false}}},
         {"answer", "an answer step", {{"answer", EType::eList, true}, {"title", EType::eText, false}}},
-        {"plugin", "a plug-in step", {{"plugin", EType::eText, true}, {"title", EType::eText, false}}},
+        {"plugin",
+         "a plug-in step",
+         {{"plugin", EType::eText, true}, {"expect", EType::eWholeNumber, false}, {"title", EType::eText, false}}},
         {"palette", "a palette step", {{"palette", EType::eTextOrObject, true}, {"title", EType::eText, false}}},
         {"canvas", "a canvas step", {{"canvas", EType::eObject, true}, {"title", EType::eText, false}}},
         {"cell", "a cell step", {{"cell", EType::eObject, true}, {"title", EType::eText, false}}},
         {"click", "a click step", {{"click", EType::eText, true}, {"title", EType::eText, false}}},
         {"choose", "a choose step", {{"choose", EType::eList, true}, {"title", EType::eText, false}}},
+        {"snapshot", "a snapshot step", {{"snapshot", EType::ePath, true}, {"title", EType::eText, false}}},
     };
     return kinds;
 }
@@ -168,8 +174,8 @@ bool CScriptStepFields::Check(QJsonObject const& step, std::string& error)
     if (kind == nullptr)
     {
         error = "a step needs one of \"event\", \"notify\", \"key\", \"menu\", \"open\", \"save\", \"suspend\", \"copy\", "
-                "\"idle\", \"script\", \"action\", \"record\", \"about\", \"answer\", \"plugin\", \"palette\", "
-                "\"canvas\", \"cell\", \"click\" or \"choose\"";
+                "\"idle\", \"script\", \"picture\", \"action\", \"record\", \"about\", \"answer\", \"plugin\", "
+                "\"palette\", \"canvas\", \"cell\", \"click\", \"choose\" or \"snapshot\"";
         return false;
     }
     for (auto it = step.begin(); it != step.end(); ++it)

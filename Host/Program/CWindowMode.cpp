@@ -28,6 +28,8 @@
 #include <QJsonObject>
 #include <QFileInfo>
 #include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPainter>
 #include <QPixmap>
 #include <QScrollArea>
@@ -38,6 +40,8 @@
 #include <clocale>
 #include <csignal>
 #include <iostream>
+#include <sstream>
+#include <vector>
 
 namespace Host::Program
 {
@@ -61,10 +65,14 @@ constexpr int kDefaultWidth = 1280;
 constexpr int kDefaultHeight = 860;
 
 // The main window with the dialog manager's palettes where they float over it (each a window of its
-// own), on a picture grown to take them all. Prints where each document's pixels are in it.
-QImage Screenshot(Window::CEditorWindow& window, Window::CADMWindows const& palettes, CHostEngine& engine, std::ostream& out)
+// own) and the open menus, on a picture grown to take them all. Prints where each document's pixels
+// are in it.
+QImage Screenshot(Window::CEditorWindow& window, Window::CADMWindows const& palettes, CHostEngine& engine, std::ostream& out,
+                  std::vector<QMenu*> const& menus = {})
 {
     QRect area = window.geometry();
+    for (QMenu const* menu : menus)
+        area |= menu->geometry();
     std::vector<Window::CADMDialogView*> shown;
     for (Window::CADMDialogView* view : palettes.Views())
         if (view->isVisible())
@@ -85,6 +93,8 @@ QImage Screenshot(Window::CEditorWindow& window, Window::CADMWindows const& pale
         out << "palette " << (dialog != nullptr ? dialog->id : 0) << " shown at " << at.x() << "," << at.y() << ": " << view->width() << " x "
             << view->height() << "\n";
     }
+    for (QMenu* menu : menus)
+        painter.drawImage(menu->geometry().topLeft() - area.topLeft(), menu->grab().toImage());
     painter.end();
     for (int32_t const id : engine.Documents().IDs())
     {
@@ -99,6 +109,41 @@ QImage Screenshot(Window::CEditorWindow& window, Window::CADMWindows const& pale
             << visible.width() << " x " << visible.height() << " at " << view->Zoom() * 100.0 << " %\n";
     }
     return picture;
+}
+
+// Opens the menus of the titles one inside the other, from the menu bar's; empty with the reason in
+// `error` when a title names none.
+std::vector<QMenu*> OpenMenus(Window::CEditorWindow& window, std::vector<std::string> const& titles, std::string& error)
+{
+    std::vector<QMenu*> opened;
+    QList<QAction*> items = window.menuBar()->actions();
+    QPoint at;
+    for (std::string const& title : titles)
+    {
+        QAction* found = nullptr;
+        for (QAction* item : items)
+            if (item->menu() != nullptr && item->text().remove(QLatin1Char('&')).toStdString() == title)
+                found = item;
+        if (found == nullptr)
+        {
+            for (QMenu* menu : opened)
+                menu->hide();
+            error = "no menu \"" + title + "\" there";
+            return {};
+        }
+        if (opened.empty())
+            at = window.menuBar()->mapToGlobal(window.menuBar()->actionGeometry(found).bottomLeft());
+        else
+        {
+            opened.back()->setActiveAction(found);
+            at = opened.back()->mapToGlobal(opened.back()->actionGeometry(found).topRight());
+        }
+        QMenu* const menu = found->menu();
+        menu->popup(at);
+        opened.push_back(menu);
+        items = menu->actions();
+    }
+    return opened;
 }
 
 bool MakeFolder(QString const& folder, char const* what)
@@ -125,8 +170,9 @@ void CWindowMode::AddPluginItems(Window::CWindowCommands& commands, CEditorSessi
             continue;
         std::string const menu = !row.menu.empty() ? row.menu : (automation ? "File>Automate" : "Filter");
         std::string const name = row.name;
+        std::string const title = !row.title.empty() ? row.title : row.name;
         if (automation)
-            commands.AddPluginItem(menu, name, false, [&session, &out, name] {
+            commands.AddPluginItem(menu, title, false, [&session, &out, name] {
                 PIResult result = 0;
                 std::string recorded;
                 int32_t option = 0;
@@ -137,7 +183,7 @@ void CWindowMode::AddPluginItems(Window::CWindowCommands& commands, CEditorSessi
         else
         {
             PIFourCC const event = row.eventCode ? *row.eventCode : engine.StringIds().Add(row.eventStringId);
-            commands.AddPluginItem(menu, name, true, [&engine, &out, event, name] {
+            commands.AddPluginItem(menu, title, true, [&engine, &out, event, name] {
                 PIResult const result = engine.Play(event, nullptr, 0);
                 out << "filter " << name << " from its menu item: " << result << "\n";
                 return result;
@@ -280,6 +326,22 @@ int CWindowMode::Run(int argc, char** argv, SOptions const& options)
     });
     window.resize(kDefaultWidth, kDefaultHeight);
     window.show();
+    player.SetWindowPicture([&window, &palettes, &engine](std::string const& path, std::vector<std::string> const& titles, std::string& error) {
+        window.Refresh();
+        palettes.Refresh();
+        QCoreApplication::processEvents();
+        std::vector<QMenu*> const menus = OpenMenus(window, titles, error);
+        if (menus.empty() && !titles.empty())
+            return false;
+        QCoreApplication::processEvents();
+        std::ostringstream where;
+        bool const written = Screenshot(window, palettes, engine, where, menus).save(QString::fromStdString(path), "PNG");
+        for (auto menu = menus.rbegin(); menu != menus.rend(); ++menu)
+            (*menu)->hide();
+        if (!written)
+            error = "cannot write it";
+        return written;
+    });
     // The loop's idle call waits while a plug-in call or a play runs: long work that lets the
     // window repaint must not have a script, a palette pick or a waiting task start inside it.
     auto const runIdle = [&session, &engine] {

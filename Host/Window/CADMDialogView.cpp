@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFile>
+#include <QFontMetrics>
 #include <QIcon>
 #include <QLabel>
 #include <QListWidget>
@@ -27,6 +28,9 @@ QRect ToQt(ADMRect const& rect)
 {
     return QRect(QPoint(rect.left, rect.top), QPoint(rect.right - 1, rect.bottom - 1));
 }
+
+// The dialog manager's small system font: the resources' rectangles are laid out for its size.
+constexpr int kSmallSystemFontPixels = 10;
 
 bool HasType(_Opaque_ADMItem const& item, char const* part)
 {
@@ -57,7 +61,27 @@ CADMDialogView::CADMDialogView(CADMModel& model, ADMDialogRef dialog, PictureFin
 {
     if (_Opaque_ADMDialog const* live = m_model.FindDialog(dialog))
         setObjectName(QString::fromStdString("adm:" + live->name));
+    setFont(SmallSystemFont());
     Sync();
+}
+
+QFont CADMDialogView::SmallSystemFont()
+{
+    QFont font;
+    font.setPixelSize(kSmallSystemFontPixels);
+    return font;
+}
+
+QString CADMDialogView::FittedText(QString const& text, QFontMetrics const& metrics, int width)
+{
+    return metrics.horizontalAdvance(text) <= width ? text : metrics.elidedText(text, Qt::ElideRight, width);
+}
+
+QString CADMDialogView::TipWithWholeText(QString const& tip, QString const& text)
+{
+    if (tip.contains(text))
+        return tip;
+    return tip.isEmpty() ? text : tip + QLatin1Char('\n') + text;
 }
 
 QIcon CADMDialogView::PictureOf(SADMPictureID const& picture) const
@@ -133,7 +157,8 @@ void CADMDialogView::SyncItem(_Opaque_ADMItem const& item, QWidget& widget)
     widget.setGeometry(ToQt(item.bounds));
     widget.setVisible(item.visible);
     widget.setEnabled(item.enabled);
-    widget.setToolTip(item.tipEnabled && m_model.ToolTipsEnabled() ? ToQt(item.tip) : QString());
+    QString const tip = item.tipEnabled && m_model.ToolTipsEnabled() ? ToQt(item.tip) : QString();
+    widget.setToolTip(tip);
     if (auto* button = qobject_cast<QAbstractButton*>(&widget))
     {
         button->setText(text);
@@ -183,7 +208,13 @@ void CADMDialogView::SyncItem(_Opaque_ADMItem const& item, QWidget& widget)
         if (!icon.isNull())
             label->setPixmap(icon.pixmap(ToQt(item.bounds).size()));
         else
-            label->setText(text);
+        {
+            // What does not fit the item's rectangle is cut short, and its tip tells the whole text.
+            QString const fitted = FittedText(text, label->fontMetrics(), label->contentsRect().width());
+            label->setText(fitted);
+            if (fitted != text)
+                label->setToolTip(TipWithWholeText(tip, text));
+        }
     }
 }
 

@@ -2,7 +2,10 @@
 
 #include "Host/ADM/CADMModel.h"
 
+#include <QFont>
 #include <QWidget>
+
+class QFontMetrics;
 
 #include <functional>
 #include <map>
@@ -33,6 +36,10 @@ public:
     // The widget drawn for the item; null when there is none.
     QWidget* WidgetOf(int32_t itemID) const;
     QWidget* MenuButton() const { return m_menuButton; }
+    // The font the dialog manager's dialogs are drawn in.
+    static QFont SmallSystemFont();
+    // The text as it fits in width: whole, or cut short with an ellipsis.
+    static QString FittedText(QString const& text, QFontMetrics const& metrics, int width);
 
 protected:
     void moveEvent(QMoveEvent* event) override;
@@ -44,6 +51,7 @@ private:
     void SyncMenuButton(_Opaque_ADMDialog const& dialog);
     void PickEntry(ADMItemRef item, int index);
     QIcon PictureOf(SADMPictureID const& picture) const;
+    static QString TipWithWholeText(QString const& tip, QString const& text);
 
     CADMModel& m_model;
     ADMDialogRef m_dialog;

@@ -1,5 +1,7 @@
 #include "Host/Window/CADMWindows.h"
 
+#include <QScreen>
+
 namespace Host::Window
 {
 
@@ -63,8 +65,29 @@ void CADMWindows::KeepClearOfParent(ADMDialogRef dialog)
         return;
     QRect const window = m_parent->frameGeometry();
     QRect const bounds(QPoint(live->bounds.left, live->bounds.top), QPoint(live->bounds.right - 1, live->bounds.bottom - 1));
+    QRect placed = bounds;
     if (bounds.intersects(window))
-        m_model.MoveDialog(dialog, window.right() + 1, window.top());
+        placed.moveTopLeft(QPoint(window.right() + 1, window.top()));
+    placed = InsideScreen(placed, m_parent->screen() != nullptr ? m_parent->screen()->availableGeometry() : QRect());
+    if (placed.topLeft() != bounds.topLeft())
+        m_model.MoveDialog(dialog, placed.left(), placed.top());
+}
+
+QRect CADMWindows::InsideScreen(QRect bounds, QRect const& screen)
+{
+    if (screen.isEmpty())
+        return bounds;
+    // Over the window rather than off the screen: the right and bottom edges first, so that the
+    // title bar stays in reach when the palette is larger than the screen.
+    if (bounds.right() > screen.right())
+        bounds.moveRight(screen.right());
+    if (bounds.bottom() > screen.bottom())
+        bounds.moveBottom(screen.bottom());
+    if (bounds.left() < screen.left())
+        bounds.moveLeft(screen.left());
+    if (bounds.top() < screen.top())
+        bounds.moveTop(screen.top());
+    return bounds;
 }
 
 CADMDialogView* CADMWindows::ViewOf(ADMDialogRef dialog) const

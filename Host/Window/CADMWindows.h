@@ -25,10 +25,13 @@ public:
     // The view of the dialog; null when there is none.
     CADMDialogView* ViewOf(ADMDialogRef dialog) const;
     std::vector<CADMDialogView*> Views() const;
+    // The bounds moved as little as needed to lie inside the screen's area (unchanged when it is
+    // empty).
+    static QRect InsideScreen(QRect bounds, QRect const& screen);
 
 private:
     // A palette shown over the editor's window for the first time moves beside it, as a person
-    // drags it off the documents; the plug-in hears the move.
+    // drags it off the documents, and inside the screen; the plug-in hears the move.
     void KeepClearOfParent(ADMDialogRef dialog);
 
     CADMModel& m_model;

@@ -7,12 +7,16 @@
 
 #include <QListWidget>
 
+#include <algorithm>
+
 namespace Host::Window
 {
 
 namespace
 {
 constexpr int kLayerIdRole = Qt::UserRole + 1;
+// The spaces a layer inside a group is moved in by, for each group it is in.
+constexpr int kIndentPerDepth = 4;
 }
 
 CLayersDock::CLayersDock(CHostEngine& engine, QWidget* parent)
@@ -43,18 +47,33 @@ void CLayersDock::Refresh()
     {
         CLayerStack const& layers = active->content->layers;
         int32_t const target = layers.TargetIndex();
+        // From the top: a group's start comes above its layers and its end marker below them.
+        int depth = 0;
         for (int32_t index = layers.Count(); index >= (layers.HasBackground() ? 0 : 1); --index)
         {
-            CHostLayer const* layer = layers.At(index);
+            CHostLayer const* layer = index == 0 ? nullptr : layers.At(index);
+            if (layer != nullptr && layer->kind == CHostLayer::EKind::eGroupEnd)
+            {
+                depth = std::max(depth - 1, 0);
+                continue;
+            }
             std::string const name = index == 0 ? layers.BackgroundName() : layer->name;
             bool const visible = index == 0 ? layers.BackgroundVisible() : layer->visible;
-            auto* item = new QListWidgetItem((visible ? QStringLiteral("\u25C9 ") : QStringLiteral("\u25CB ")) + QString::fromStdString(name), m_list);
+            auto* item = new QListWidgetItem(RowText(name, visible, depth), m_list);
             item->setData(kLayerIdRole, layers.IDAt(index));
             if (index == target)
                 m_list->setCurrentItem(item);
+            if (layer != nullptr && layer->kind == CHostLayer::EKind::eGroupStart)
+                ++depth;
         }
     }
     m_refreshing = false;
+}
+
+QString CLayersDock::RowText(std::string const& name, bool visible, int depth)
+{
+    return (visible ? QStringLiteral("\u25C9 ") : QStringLiteral("\u25CB ")) + QString(depth * kIndentPerDepth, QLatin1Char(' ')) +
+           QString::fromStdString(name);
 }
 
 } // namespace Host::Window

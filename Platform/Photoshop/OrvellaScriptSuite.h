@@ -29,8 +29,10 @@ enum
                                   // texts around it inside the next dialog run
     kOrvellaAnswerCellRead = 7,   // a cell of the georeference dialog's point table whose text the
                                   // product logs: "ROW COLUMN" in text, played like a cell text
-    kOrvellaAnswerProgressCancel = 8 // the Cancel of the next progress dialog whose bar reaches the
-                                     // percent in value (0 to 100) is clicked
+    kOrvellaAnswerProgressCancel = 8, // the Cancel of the next progress dialog whose bar reaches the
+                                      // percent in value (0 to 100) is clicked
+    kOrvellaAnswerPicture = 9         // a PNG picture of the next dialog with its own windows, written
+                                      // to the path in text (UTF-8), played like a cell text
 };
 
 typedef struct OrvellaScriptSuite1

@@ -24,9 +24,9 @@ void CConvertToGeoTiffPlugin::VerifyConditions() const
 }
 
 void CConvertToGeoTiffPlugin::ErrorWarning(Common::CString const& summary,
-                                           Common::CString const& detail) const
+                                           Common::CString const& detail, Common::CString const& about) const
 {
-    Core::ShowCommandAbortedWarning(summary, detail, QObject::tr("Convert To GeoTIFF"));
+    Core::ShowCommandAbortedWarning(summary, detail, QObject::tr("Convert To GeoTIFF"), about);
 }
 
 Common::CString CConvertToGeoTiffPlugin::ProposedPath(CConvertToGeoTiffData const* recorded)

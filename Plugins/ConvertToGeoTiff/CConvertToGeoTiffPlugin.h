@@ -23,7 +23,7 @@ public:
 
     // An open, georeferenced document whose reference format is not GeoTIFF yet.
     void VerifyConditions() const override;
-    void ErrorWarning(Common::CString const& summary, Common::CString const& detail) const override;
+    void ErrorWarning(Common::CString const& summary, Common::CString const& detail, Common::CString const& about) const override;
     // The save dialog, proposing the record's path or one made from the document's; null when the
     // user cancels it or declines to replace an existing file.
     Core::Events::CRequestEvent* CreateEventFromGUI(QWidget* parent, Core::CPluginData const* data) override;

@@ -20,7 +20,9 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -31,6 +33,7 @@
 #include <QToolButton>
 #include <QWindow>
 
+#include <algorithm>
 #include <exception>
 #include <memory>
 
@@ -47,6 +50,12 @@ bool s_tipShown = false;
 bool s_coordinateSystemBoxSilenced = false;
 
 constexpr char const* kDefaultGroup = CPSPreferences::kDefaultPreferenceGroup;
+// The point table shows at least this many rows at the dialog's first size.
+constexpr int kShownTableRows = 8;
+// The image keeps at least this height when the table takes its rows.
+constexpr int kLeastImageHeight = 200;
+// Between the dialog and the overview window beside it.
+constexpr int kOverviewGap = 8;
 
 std::optional<int> ReadInteger(Keys::EPSPreferenceKey key)
 {
@@ -266,6 +275,8 @@ CGCPDialog::CGCPDialog(FloatRect imageBounds, CGCPDocumentInfo const& document, 
         LoadGCPPoints(imageBounds);
     }
     DisableOKButton(!m_isGeoreferenced);
+    if (!m_isGeoreferenced && buttonOK->toolTip().isEmpty())
+        SetOKRefusal(TooFewPointsText(m_pointTable->GetNumberPointsUsed()));
     buttonApply->setEnabled(false);
     buttonOK->setFocus();
 }
@@ -354,7 +365,8 @@ void CGCPDialog::CreateOverviewDialog(QImage* image, FloatRect bounds)
     m_overviewView->setMouseTracking(false);
     m_overviewView->resize(side, side);
     int x = 0, y = 0;
-    if (CPSPreferences::GetPoint(Keys::kPSPrefControlPointDialogPosition, x, y, kDefaultGroup))
+    m_overviewPlaced = CPSPreferences::GetPoint(Keys::kPSPrefControlPointDialogPosition, x, y, kDefaultGroup);
+    if (m_overviewPlaced)
         m_overviewDialog->move(x, y);
     m_overviewDialog->setModal(false);
 }
@@ -386,7 +398,51 @@ void CGCPDialog::LoadSavedDialogSettings()
         if (screenHeight > 600 && m_pointTable->rowCount() > 0)
             tablePane += m_pointTable->rowCount() * m_pointTable->rowHeight(0);
         splitter->setSizes({this->height() - tablePane, tablePane});
+        // The dialog of a tall screen has room for the table's rows; that split is set once the
+        // dialog is laid out on the screen, where the table's surroundings are known.
+        m_defaultSplitPending = screenHeight > 768;
     }
+}
+
+int CGCPDialog::TablePaneHeight(int rows) const
+{
+    // The pane's own rows (its buttons and status line), the table's header, frame and scroll bar:
+    // all of the laid-out pane but the rows' viewport.
+    QWidget const* pane = splitter->widget(1);
+    int const around = pane != nullptr ? pane->height() - m_pointTable->viewport()->height() : 0;
+    return around + rows * m_pointTable->verticalHeader()->defaultSectionSize();
+}
+
+void CGCPDialog::ApplyDefaultSplit()
+{
+    m_defaultSplitPending = false;
+    int const total = splitter->height();
+    int const tablePane =
+        std::min(TablePaneHeight(std::max(kShownTableRows, m_pointTable->rowCount())), std::max(total / 2, total - kLeastImageHeight));
+    splitter->setSizes({total - tablePane, tablePane});
+    // The pane's layout settles once it has its height: give the rows what it took from them.
+    int const shortfall = kShownTableRows * m_pointTable->verticalHeader()->defaultSectionSize() - m_pointTable->viewport()->height();
+    if (shortfall > 0 && total - tablePane - shortfall >= kLeastImageHeight)
+        splitter->setSizes({total - tablePane - shortfall, tablePane + shortfall});
+}
+
+void CGCPDialog::PlaceOverviewBesideDialog()
+{
+    QScreen const* screen = this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen();
+    QRect const area = screen != nullptr ? screen->availableGeometry() : QRect();
+    QRect const dialog = frameGeometry();
+    QSize const size = m_overviewDialog->frameGeometry().size();
+    // Right of the dialog, else left of it, top edges level; inside the screen.
+    QPoint at(dialog.right() + 1 + kOverviewGap, dialog.top());
+    if (!area.isEmpty() && at.x() + size.width() - 1 > area.right())
+        at.setX(dialog.left() - kOverviewGap - size.width());
+    if (!area.isEmpty())
+    {
+        at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() + 1 - size.width())));
+        at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() + 1 - size.height())));
+    }
+    m_overviewDialog->move(at);
+    m_overviewPlaced = true;
 }
 
 void CGCPDialog::SaveDialogLayoutSettings()
@@ -410,6 +466,8 @@ void CGCPDialog::SaveDialogLayoutSettings()
 void CGCPDialog::setVisible(bool visible)
 {
     CGCPDialogBase::setVisible(visible);
+    if (visible && m_defaultSplitPending)
+        ApplyDefaultSplit();
     if (!m_overviewDialog)
         return;
     // The window sees every press in the dialog before the widget under the pointer does.
@@ -429,6 +487,8 @@ void CGCPDialog::setVisible(bool visible)
     }
     if (shown)
     {
+        if (!m_overviewPlaced)
+            PlaceOverviewBesideDialog();
         m_overviewDialog->show();
         m_overviewDialog->raise();
     }
@@ -446,7 +506,11 @@ void CGCPDialog::OnToggleOverview()
         activateWindow();
     }
     else
+    {
+        if (!m_overviewPlaced)
+            PlaceOverviewBesideDialog();
         m_overviewDialog->show();
+    }
 }
 
 void CGCPDialog::OnModeAddPoints()
@@ -634,17 +698,19 @@ void CGCPDialog::SelectModelItem(RezIvur::EMathTransformType model)
 void CGCPDialog::PerformTransform()
 {
     Core::Geo::CControlPoints const points = m_pointTable->GetControlPoints(true);
-    auto const fail = [this](bool thrown) {
+    auto const fail = [this](bool thrown, QString const& why) {
         m_pointTable->CalculateErrors(m_georeference, false);
         CalculateAndDisplayRMSE(false);
         m_isGeoreferenced = false;
         DisableOKButton(true);
+        SetOKRefusal(why);
         modeGroupBox->setEnabled(false);
         m_transformFailed = thrown;
     };
-    if (m_pointTable->GetNumberPointsUsed() < MinimumPoints(m_model))
+    int const used = m_pointTable->GetNumberPointsUsed();
+    if (used < MinimumPoints(m_model))
     {
-        fail(false);
+        fail(false, TooFewPointsText(used));
         return;
     }
     try
@@ -663,16 +729,32 @@ void CGCPDialog::PerformTransform()
             rasterView->SetGeoReference(m_georeference);
             m_pointTable->SetGeoReference(m_georeference);
             DisableOKButton(false);
+            SetOKRefusal(QString());
             modeGroupBox->setEnabled(true);
             if (!m_isStandardMode && !gcpModeRadioButton->isChecked())
                 SetModeRadio(gcpModeRadioButton);
         }
         m_transformFailed = false;
     }
-    catch (std::exception const&)
+    catch (std::exception const& error)
     {
-        fail(true);
+        fail(true, tr("The points give no %1 fit: %2").arg(transformationComboBox->currentText(), QString::fromLocal8Bit(error.what())));
     }
+}
+
+QString CGCPDialog::TooFewPointsText(int used) const
+{
+    return tr("%1 needs at least %2 points in use; %3 %4 in use.")
+        .arg(transformationComboBox->currentText())
+        .arg(MinimumPoints(m_model))
+        .arg(used)
+        .arg(used == 1 ? tr("is") : tr("are"));
+}
+
+void CGCPDialog::SetOKRefusal(QString const& why)
+{
+    buttonOK->setToolTip(why);
+    buttonApply->setToolTip(why);
 }
 
 void CGCPDialog::OnGCPMethodChanged(QString const& gcpMethod)

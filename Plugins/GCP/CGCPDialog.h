@@ -105,6 +105,15 @@ private:
     void SelectModelItem(RezIvur::EMathTransformType model);
     void FollowOKWithApply();
     static int ScreenHeight();
+    // Why OK and Apply are off, in their tips; empty once they are on.
+    void SetOKRefusal(QString const& why);
+    QString TooFewPointsText(int used) const;
+    // The height of the point table's pane that shows that many rows.
+    int TablePaneHeight(int rows) const;
+    // The overview window beside the dialog rather than over its image.
+    void PlaceOverviewBesideDialog();
+    // The split between the image and the point table that shows the table's rows.
+    void ApplyDefaultSplit();
     unsigned short MinimumPoints(RezIvur::EMathTransformType model) const;
 
     bool m_isApplied = false;
@@ -115,6 +124,9 @@ private:
     Common::CString m_forwardStatus;
     Common::CString m_inverseStatus;
     COverviewDialog* m_overviewDialog = nullptr;
+    // Whether the overview window has its place: the one the user left it in, or beside the dialog.
+    bool m_overviewPlaced = false;
+    bool m_defaultSplitPending = false;
     CRasterViewWidget* m_overviewView = nullptr;
     CGCPDocumentInfo m_document;
     bool m_supportsReprojection = true;

@@ -99,6 +99,12 @@ QString CPointTable::kMessageInvalidWorldText(QString const& text)
         .arg(text);
 }
 
+namespace
+{
+// Above and below a row's text: room for the frame of the line edit that edits a cell.
+constexpr int kRowPadding = 8;
+} // namespace
+
 CPointTable::CPointTable(QWidget* parent, char const* name) : QTableWidget(parent)
 {
     if (name)
@@ -109,6 +115,10 @@ CPointTable::CPointTable(QWidget* parent, char const* name) : QTableWidget(paren
     setColumnCount(kColumnCount);
     setHorizontalHeaderLabels(ColumnTitles());
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    // Rows as high as a line of text and a cell editor's frame, so that the pane shows many of
+    // them and leaves the image its room.
+    verticalHeader()->setMinimumSectionSize(0);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + kRowPadding);
     horizontalHeader()->setSectionsMovable(false);
     horizontalHeader()->setSectionsClickable(true);
     setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -315,6 +315,7 @@ void CGeoCropDialog::Update()
         {
             SetOutputStatus(Common::CString(kMoreInformationRequired));
             OKButton->setEnabled(false);
+            OKButton->setToolTip(tr("Type both coordinates of both corners."));
             return;
         }
     try
@@ -326,11 +327,14 @@ void CGeoCropDialog::Update()
         SetOutputStatus(Common::CString(kDimensionTemplate.arg(lowerRight.GetX() - upperLeft.GetX(), 0, 'g', -1)
                                             .arg(lowerRight.GetY() - upperLeft.GetY(), 0, 'g', -1)));
         OKButton->setEnabled(true);
+        OKButton->setToolTip(QString());
     }
     catch (Common::CException const& error)
     {
+        // The status line and OK's tip say why OK is off.
         SetOutputStatus(error.GetString());
         OKButton->setEnabled(false);
+        OKButton->setToolTip(error.GetDetail().isEmpty() ? error.GetString() : error.GetString() + QStringLiteral("\n") + error.GetDetail());
     }
 }
 

@@ -52,7 +52,7 @@ void CGeoCropPlugin::RunFromPalette(QWidget* parent)
     catch (Common::CException const& error)
     {
         Core::ShowCommandAbortedWarning(Core::kErrorFailedToExecuteCommand(), error.GetString(),
-                                        QObject::tr("GeoCrop"));
+                                        QObject::tr("GeoCrop"), error.GetDetail());
     }
 }
 

@@ -41,9 +41,9 @@ void CTransformPlugin::VerifyConditions() const
     Core::CDocumentList::Get()->GetCurrentDocument()->IsTransformationEnabled(true);
 }
 
-void CTransformPlugin::ErrorWarning(Common::CString const& summary, Common::CString const& detail) const
+void CTransformPlugin::ErrorWarning(Common::CString const& summary, Common::CString const& detail, Common::CString const& about) const
 {
-    Core::ShowCommandAbortedWarning(summary, detail, kCommandName());
+    Core::ShowCommandAbortedWarning(summary, detail, kCommandName(), about);
 }
 
 bool CTransformPlugin::IsRasterizationRequired()

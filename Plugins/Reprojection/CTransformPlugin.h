@@ -22,7 +22,7 @@ public:
 
     // An open document with a supported colour mode, a valid georeference and a coordinate system.
     void VerifyConditions() const override;
-    void ErrorWarning(Common::CString const& summary, Common::CString const& detail) const override;
+    void ErrorWarning(Common::CString const& summary, Common::CString const& detail, Common::CString const& about) const override;
     // The Transform dialog over the record given (or one estimated from the document); null when it
     // was closed. A georeferenced document without a coordinate system is refused with a warning.
     Core::Events::CRequestEvent* CreateEventFromGUI(QWidget* parent, Core::CPluginData const* previous) override;

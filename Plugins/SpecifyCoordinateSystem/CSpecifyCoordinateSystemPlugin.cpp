@@ -21,9 +21,9 @@ void CSpecifyCoordinateSystemPlugin::VerifyConditions() const
 }
 
 void CSpecifyCoordinateSystemPlugin::ErrorWarning(Common::CString const& summary,
-                                                  Common::CString const& detail) const
+                                                  Common::CString const& detail, Common::CString const& about) const
 {
-    Core::ShowCommandAbortedWarning(summary, detail, QObject::tr("Specify Coordinate System"));
+    Core::ShowCommandAbortedWarning(summary, detail, QObject::tr("Specify Coordinate System"), about);
 }
 
 Core::Events::CRequestEvent* CSpecifyCoordinateSystemPlugin::CreateEventFromGUI(QWidget* parent,

@@ -22,7 +22,7 @@ public:
 
     // An open, georeferenced document.
     void VerifyConditions() const override;
-    void ErrorWarning(Common::CString const& summary, Common::CString const& detail) const override;
+    void ErrorWarning(Common::CString const& summary, Common::CString const& detail, Common::CString const& about) const override;
     // Asks whether a present coordinate system may be replaced, then runs the dialog (on `data`'s
     // choice when it is this command's record): a new request event, the caller's, when the user
     // accepted it; null for No or Cancel.

@@ -60,9 +60,9 @@ void CSpecifyReferenceFilePlugin::VerifyConditions() const
     Core::CDocumentList::Get()->GetCurrentDocument()->IsSpecifyReferenceFileEnabled(true);
 }
 
-void CSpecifyReferenceFilePlugin::ErrorWarning(Common::CString const& summary, Common::CString const& detail) const
+void CSpecifyReferenceFilePlugin::ErrorWarning(Common::CString const& summary, Common::CString const& detail, Common::CString const& about) const
 {
-    Core::ShowCommandAbortedWarning(summary, detail, QObject::tr("Specify Reference File"));
+    Core::ShowCommandAbortedWarning(summary, detail, QObject::tr("Specify Reference File"), about);
 }
 
 int32_t CSpecifyReferenceFilePlugin::Synchronize()

@@ -23,7 +23,7 @@ public:
 
     // An open document (the command is always granted on it).
     void VerifyConditions() const override;
-    void ErrorWarning(Common::CString const& summary, Common::CString const& detail) const override;
+    void ErrorWarning(Common::CString const& summary, Common::CString const& detail, Common::CString const& about) const override;
     // The reference-file chooser, proposing the record's file or the document's present one; null
     // when the user cancels it or the synchronisation stops the command.
     Core::Events::CRequestEvent* CreateEventFromGUI(QWidget* parent, Core::CPluginData const* data) override;

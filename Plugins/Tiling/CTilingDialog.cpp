@@ -72,15 +72,16 @@ float PerAxis(float size, float by)
 
 CTilingDialogData::orientation const kAxes[] = {CTilingDialogData::eHorizontal, CTilingDialogData::eVertical};
 
-void Warn(QWidget* parent, CString const& text)
+// The detail line names the folder or value the text is about.
+void Warn(QWidget* parent, CString const& text, CString const& detail = CString())
 {
-    CMessageBox::warning(parent, Common::kProductName(), text, CMessageBox::Ok);
+    CMessageBox::ShowMessageWithDetail(parent, Common::kProductName(), CMessageBox::Warning, text, detail, CMessageBox::Ok);
 }
 
-bool AskYes(QWidget* parent, CString const& text)
+bool AskYes(QWidget* parent, CString const& text, CString const& detail)
 {
-    return CMessageBox::question(parent, Common::kProductName(), text, CMessageBox::Yes, CMessageBox::No) ==
-           CMessageBox::Yes;
+    return CMessageBox::ShowMessageWithDetail(parent, Common::kProductName(), CMessageBox::Question, text, detail,
+                                              CMessageBox::Yes, CMessageBox::No) == CMessageBox::Yes;
 }
 
 } // namespace
@@ -197,7 +198,10 @@ void CTilingDialog::FillReferenceFileFormats()
     {
         if (std::find(offered.begin(), offered.end(), format) == offered.end())
             continue;
-        m_referenceFileFormats->addItem(format->GetFilter(Core::eIODirectionInput, true));
+        // The format's name, with its file name extensions in the item's tip.
+        m_referenceFileFormats->addItem(format->GetName(), static_cast<int>(format->GetID()));
+        m_referenceFileFormats->setItemData(m_referenceFileFormats->count() - 1, format->GetFilter(Core::eIODirectionInput, true),
+                                            Qt::ToolTipRole);
         if (format->GetID() == current)
             m_referenceFileFormats->setCurrentIndex(m_referenceFileFormats->count() - 1);
     }
@@ -532,18 +536,40 @@ void CTilingDialog::OnMarginsUnitChanged(int index)
 
 bool CTilingDialog::OkButtonValidator() const
 {
+    return OkButtonRefusal().isEmpty();
+}
+
+QString CTilingDialog::OkButtonRefusal() const
+{
+    // By size, the numbers follow the sizes: an empty size makes no number.
+    bool const bySize = m_byTilesSize->isChecked();
+    bool const sizeMissing = bySize && (m_horTilesSize->text().isEmpty() || m_vertTilesSize->text().isEmpty());
+    QString const refusal = NumbersRefusal(bySize);
+    return !refusal.isEmpty() && sizeMissing ? tr("Type the width and height of a tile.") : refusal;
+}
+
+QString CTilingDialog::NumbersRefusal(bool bySize) const
+{
     QString const across = m_horTilesNumber->text();
     QString const down = m_vertTilesNumber->text();
     if (across.isEmpty() || down.isEmpty())
-        return false;
+        return bySize ? tr("Type the width and height of a tile.") : tr("Type the number of tiles across and down.");
     int const a = across.toInt(nullptr, 10);
     int const d = down.toInt(nullptr, 10);
-    return a != 0 && d != 0 && !(a == 1 && d == 1);
+    if (a == 0 || d == 0)
+        return bySize ? tr("A tile's width and height must each be more than 0.")
+                      : tr("The number of tiles across and down must each be at least 1.");
+    if (a == 1 && d == 1)
+        return tr("One tile across and one down is the whole image: ask for more tiles.");
+    return QString();
 }
 
 void CTilingDialog::EnableOkButton()
 {
-    m_OK->setEnabled(OkButtonValidator());
+    // A person sees why OK is off in its tip.
+    QString const refusal = OkButtonRefusal();
+    m_OK->setEnabled(refusal.isEmpty());
+    m_OK->setToolTip(refusal);
 }
 
 void CTilingDialog::OnBrowseClicked()
@@ -597,19 +623,19 @@ CString CTilingDialog::CheckDestinationFolder()
     }
     if (!found.isDir())
     {
-        if (!AskYes(this,
-                    relative ? kDestinationPathNotExistsCreateOnRoot() : kDestinationPathNotExistsCreate()))
+        if (!AskYes(this, relative ? kDestinationPathNotExistsCreateOnRoot() : kDestinationPathNotExistsCreate(),
+                    CString(QDir::toNativeSeparators(candidate))))
             return CString();
         if (!CFilePathUtils::MakeDirectories(candidate))
         {
-            Warn(this, kDirectoryWasNotCreated());
+            Warn(this, kDirectoryWasNotCreated(), CString(QDir::toNativeSeparators(candidate)));
             return CString();
         }
     }
     CString const testFile = GenerateTestFilePath(candidate);
     if (!CFileUtils::CreateNewFile(testFile, nullptr, 0))
     {
-        Warn(this, kDestinationDerictoryNotWriteble());
+        Warn(this, kDestinationDerictoryNotWriteble(), CString(QDir::toNativeSeparators(candidate)));
         return CString();
     }
     CFileUtils::RemoveFile(testFile);
@@ -625,7 +651,7 @@ bool CTilingDialog::CheckTileSize()
         ePixels, tilesUnit, CTilingDialogData::eVertical, m_vertTilesSize->text().toFloat())));
     if (width <= 1 || height <= 1)
     {
-        Warn(this, kTilesSizeNotCorrect());
+        Warn(this, kTilesSizeNotCorrect(), CString(tr("A tile would be %1 x %2 pixels.").arg(width).arg(height)));
         return false;
     }
     return true;
@@ -675,12 +701,8 @@ void CTilingDialog::OnOKClicked()
 
 Common::Geo::EGeoreferenceFormat CTilingDialog::GetReferenceFileFormatID() const
 {
-    QString const chosen = m_referenceFileFormats->currentText();
-    for (Core::CFileFormatInfo const* format : Core::CFormatsDB::Get()->GetPrioritySortedInputFormats(
-             Core::eIODirectionInput, Core::eFormatTypeReference))
-        if (format->GetFilter(Core::eIODirectionInput, true) == chosen)
-            return format->GetID();
-    return Common::Geo::eGeoreferenceFormatNone;
+    QVariant const chosen = m_referenceFileFormats->currentData();
+    return chosen.isValid() ? static_cast<Common::Geo::EGeoreferenceFormat>(chosen.toInt()) : Common::Geo::eGeoreferenceFormatNone;
 }
 
 CString CTilingDialog::GenerateTestFilePath(CString const& folder)

@@ -32,6 +32,10 @@ public:
     unit GetMarginUnits() const;
     void SetMarginUnits();
     bool OkButtonValidator() const;
+    // Why OK is off; empty when it is on.
+    QString OkButtonRefusal() const;
+    // Why the tile numbers make no tiling, in the words of the mode (by number or by size).
+    QString NumbersRefusal(bool bySize) const;
     void EnableOkButton();
     Common::Geo::EGeoreferenceFormat GetReferenceFileFormatID() const;
 

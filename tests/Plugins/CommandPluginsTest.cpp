@@ -400,18 +400,33 @@ TEST_F(CommandPluginsTest, AReplayedCoordinateSystemIsGivenInANamedStateAndRecor
     ASSERT_NE(recorded->Find('CSNm'), nullptr);
 }
 
+// The box keeps its text and names the code asked for on its detail line.
 TEST_F(CommandPluginsTest, AnUnknownCoordinateSystemIsRefusedBeforeAnythingChanges)
 {
     ORV::Core::CDocument* const document = OpenGeoreferenced();
-    Host::CDescriptor step;
-    step.Put('CSCo', Host::CValue::Text("No_such_system"));
-    EXPECT_EQ(Play('ASCS', step, kPIDialogSilent), -128);
-    QStringList const boxes = Boxes();
-    ASSERT_EQ(boxes.size(), 1);
-    EXPECT_TRUE(boxes.front().contains("Cannot locate specified coordinate system in the datasource. The "
-                                       "command Specify Coordinate System has been aborted."))
-        << boxes.front().toStdString();
-    EXPECT_FALSE(document->HasCoordinateSystem());
+    struct SCase
+    {
+        char const* issuer;
+        char const* code;
+        char const* named;
+    };
+    SCase const cases[] = {{nullptr, "No_such_system", "GC:No_such_system"}, {"EPSG", "999999", "EPSG:999999"}};
+    for (SCase const& each : cases)
+    {
+        SCOPED_TRACE(each.named);
+        Host::CDescriptor step;
+        step.Put('CSCo', Host::CValue::Text(each.code));
+        if (each.issuer != nullptr)
+            step.Put('CSIs', Host::CValue::Text(each.issuer));
+        EXPECT_EQ(Play('ASCS', step, kPIDialogSilent), -128);
+        QStringList const boxes = Boxes();
+        ASSERT_EQ(boxes.size(), 1);
+        EXPECT_TRUE(boxes.front().contains(QStringLiteral("Cannot locate specified coordinate system in the datasource. The "
+                                                          "command Specify Coordinate System has been aborted. | ") +
+                                           each.named))
+            << boxes.front().toStdString();
+        EXPECT_FALSE(document->HasCoordinateSystem());
+    }
 }
 
 TEST_F(CommandPluginsTest, TheCoordinateSystemRecordReadsItsKeysAndChecksThem)

@@ -662,7 +662,20 @@ TEST_F(GeoToolsTest, TheStatusTextSaysWhyTheCornersCannotMakeACrop)
         dialog.lrXLineEdit->setText(c.lowerRight.first);
         dialog.lrYLineEdit->setText(c.lowerRight.second);
         EXPECT_EQ(dialog.outputDimensionsTextLabel->text().toStdString(), c.status);
-        EXPECT_EQ(dialog.OKButton->isEnabled(), std::string(c.status).rfind("Dimensions:", 0) == 0);
+        bool const usable = std::string(c.status).rfind("Dimensions:", 0) == 0;
+        EXPECT_EQ(dialog.OKButton->isEnabled(), usable);
+        // OK's tip says why it is off, and where a corner off the image falls.
+        QString const tip = dialog.OKButton->toolTip();
+        EXPECT_EQ(tip.isEmpty(), usable) << tip.toStdString();
+        if (!usable)
+        {
+            EXPECT_TRUE(tip.startsWith(QString::fromUtf8(c.status))) << tip.toStdString();
+        }
+        if (c.lowerRight == projected(400, 10))
+        {
+            EXPECT_TRUE(tip.contains("The corners fall at pixels (0, 0) and (400, 10); the image's pixels run from (0, 0) to (199, 99)."))
+                << tip.toStdString();
+        }
     }
 }
 

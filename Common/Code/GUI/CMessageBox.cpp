@@ -201,8 +201,12 @@ void CMessageBox::LayOut(QWidget* checkBox)
     auto* const textRow = new QHBoxLayout();
     if (iconLabel)
         textRow->addWidget(iconLabel);
+    auto* const texts = new QVBoxLayout();
     if (textLabel)
-        textRow->addWidget(textLabel);
+        texts->addWidget(textLabel);
+    if (auto* const detailLabel = findChild<QLabel*>(QStringLiteral("messageBoxDetail")); detailLabel && !detailLabel->text().isEmpty())
+        texts->addWidget(detailLabel);
+    textRow->addLayout(texts);
     boxLayout->addLayout(textRow);
 
     if (checkBox)
@@ -234,6 +238,15 @@ int CMessageBox::ShowMessage(QWidget* parent, CString const& caption, CMessageBo
                              CString const& text, int button0, int button1, int button2)
 {
     CMessageBox box(parent, caption, text, icon, button0, button1, button2, nullptr, true, kBoxWindowFlags);
+    return box.exec();
+}
+
+int CMessageBox::ShowMessageWithDetail(QWidget* parent, CString const& caption, CMessageBoxBase::Icon icon,
+                                       CString const& text, CString const& detail, int button0, int button1,
+                                       int button2)
+{
+    CMessageBox box(parent, caption, text, icon, button0, button1, button2, nullptr, true, kBoxWindowFlags);
+    box.SetDetail(detail);
     return box.exec();
 }
 

@@ -48,6 +48,10 @@ public:
     static CString PrepareMessage(CString const& text);
     static int ShowMessage(QWidget* parent, CString const& caption, CMessageBoxBase::Icon icon,
                            CString const& text, int button0, int button1, int button2);
+    // The box with a detail line below its text (CMessageBoxBase::SetDetail).
+    static int ShowMessageWithDetail(QWidget* parent, CString const& caption, CMessageBoxBase::Icon icon,
+                                     CString const& text, CString const& detail, int button0, int button1 = 0,
+                                     int button2 = 0);
     static int warning(QWidget* parent, CString const& caption, CString const& text, int button0,
                        int button1 = 0, int button2 = 0);
     static int question(QWidget* parent, CString const& caption, CString const& text, int button0,

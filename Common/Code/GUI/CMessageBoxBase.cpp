@@ -111,6 +111,39 @@ QString CMessageBoxBase::text() const
     return m_textLabel->text();
 }
 
+void CMessageBoxBase::SetDetail(QString const& detail)
+{
+    if (m_detailLabel == nullptr)
+    {
+        m_detailLabel = new QLabel(this);
+        m_detailLabel->setObjectName(QStringLiteral("messageBoxDetail"));
+        m_detailLabel->setTextFormat(Qt::PlainText);
+        m_detailLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    }
+    m_detailLabel->setText(detail);
+    m_detailLabel->setVisible(!detail.isEmpty());
+    PlaceChildren();
+    updateGeometry();
+    if (isVisible())
+        adjustSize();
+}
+
+QString CMessageBoxBase::Detail() const
+{
+    return m_detailLabel != nullptr ? m_detailLabel->text() : QString();
+}
+
+QSize CMessageBoxBase::TextBlockSize() const
+{
+    QSize size = m_textLabel->sizeHint();
+    if (m_detailLabel != nullptr && !m_detailLabel->text().isEmpty())
+    {
+        QSize const detail = m_detailLabel->sizeHint();
+        size = QSize(std::max(size.width(), detail.width()), size.height() + kSpacing + detail.height());
+    }
+    return size;
+}
+
 int CMessageBoxBase::DefaultButtonCode() const
 {
     return m_defaultCode != 0 ? m_defaultCode : static_cast<int>(Ok);
@@ -147,7 +180,7 @@ QSize CMessageBoxBase::sizeHint() const
 {
     if (layout())
         return QDialog::sizeHint();
-    QSize const textSize = m_textLabel->sizeHint();
+    QSize const textSize = TextBlockSize();
     QSize const iconSize = m_iconLabel->pixmap().isNull() ? QSize(0, 0) : m_iconLabel->sizeHint();
     int buttonsWidth = 0;
     int buttonHeight = 0;
@@ -176,10 +209,14 @@ void CMessageBoxBase::resizeEvent(QResizeEvent* event)
 void CMessageBoxBase::PlaceChildren()
 {
     QSize const iconSize = m_iconLabel->pixmap().isNull() ? QSize(0, 0) : m_iconLabel->sizeHint();
-    QSize const textSize = m_textLabel->sizeHint();
+    QSize const textSize = TextBlockSize();
     m_iconLabel->setGeometry(kMargin, kMargin, iconSize.width(), iconSize.height());
     int const textLeft = kMargin + iconSize.width() + (iconSize.width() > 0 ? kSpacing : 0);
-    m_textLabel->setGeometry(textLeft, kMargin, textSize.width(), textSize.height());
+    QSize const ownText = m_textLabel->sizeHint();
+    m_textLabel->setGeometry(textLeft, kMargin, ownText.width(), ownText.height());
+    if (m_detailLabel != nullptr)
+        m_detailLabel->setGeometry(textLeft, kMargin + ownText.height() + kSpacing, m_detailLabel->sizeHint().width(),
+                                   m_detailLabel->sizeHint().height());
     int buttonsWidth = -kSpacing;
     for (QPushButton const* button : m_buttons)
     {

@@ -11,7 +11,8 @@ class QPushButton;
 // A message box with the child names, button codes and labels of the original toolkit's message
 // box: the text label "messageBoxText" (created first), the icon label "icon", and one push button
 // per non-zero button code, named "button1" to "button3" after its argument position. Running the
-// box returns the code of the pressed button.
+// box returns the code of the pressed button. A detail line, when set, is the label
+// "messageBoxDetail" below the text.
 class CMessageBoxBase : public QDialog
 {
     Q_OBJECT
@@ -52,6 +53,10 @@ public:
     static QString ButtonText(int code);
 
     QString text() const;
+    // A line below the text that names what the text is about (the value refused, the path not
+    // found); the text itself stays as it is. Empty for none.
+    void SetDetail(QString const& detail);
+    QString Detail() const;
     Icon icon() const { return m_icon; }
     // The code of the button marked Default, else of the first button; Ok for a box without buttons.
     int DefaultButtonCode() const;
@@ -67,10 +72,13 @@ protected:
 private:
     void AddButton(int position, int codeWithFlags);
     void PlaceChildren();
+    // The text with the detail line below it.
+    QSize TextBlockSize() const;
 
     Icon m_icon;
     QLabel* m_textLabel;
     QLabel* m_iconLabel;
+    QLabel* m_detailLabel = nullptr;
     std::array<QPushButton*, 3> m_buttons{};
     std::array<int, 3> m_codes{};
     int m_defaultCode = 0;

@@ -96,4 +96,14 @@ int CSafeMessageBox::warning(CString const& caption, CString const& text, int bu
     return ShowInOwnScope(caption, text, button0, button1, button2, true, &CMessageBox::warning);
 }
 
+int CSafeMessageBox::WarningWithDetail(CString const& caption, CString const& text, CString const& detail, int button0,
+                                       int button1, int button2)
+{
+    return ShowInOwnScope(caption, text, button0, button1, button2, true,
+                          [&detail](QWidget* parent, CString const& boxCaption, CString const& boxText, int first, int second, int third) {
+                              return CMessageBox::ShowMessageWithDetail(parent, boxCaption, CMessageBoxBase::Warning, boxText, detail, first,
+                                                                        second, third);
+                          });
+}
+
 } // namespace Common::GUI

@@ -34,6 +34,9 @@ public:
                         int button2 = 0);
     static int warning(CString const& caption, CString const& text, int button0, int button1 = 0,
                        int button2 = 0);
+    // The warning with a detail line below its text (CMessageBoxBase::SetDetail).
+    static int WarningWithDetail(CString const& caption, CString const& text, CString const& detail, int button0,
+                                 int button1 = 0, int button2 = 0);
 
     // Window flags the box takes when it gives up its parent before the application goes: dialog
     // type, customised style, dialog border, title, shown modal.

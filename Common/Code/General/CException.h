@@ -38,6 +38,10 @@ public:
     ESeverity GetSeverity() const { return m_severity; }
     CString const& GetFile() const { return m_file; }
     long GetLine() const { return m_line; }
+    // What the message is about (the code not found, the path refused), shown on a line of its
+    // own below the message; empty for none.
+    void SetDetail(CString const& detail) { m_detail = detail; }
+    CString const& GetDetail() const { return m_detail; }
 
     // Shown to the user by the message-box layer (defined with the message boxes, Common/Code/GUI).
     static void ErrorMsg(CString const& message, CString const& caption, ESeverity severity);
@@ -51,6 +55,7 @@ private:
     long m_line;
     CString m_file;
     CString m_message;
+    CString m_detail;
     bool m_hasMessage;
 };
 

@@ -45,9 +45,11 @@ Common::CString const& kErrorInvalidGeometry()
     return text;
 }
 
-[[noreturn]] void Fail(Common::CString const& text)
+[[noreturn]] void Fail(Common::CString const& text, Common::CString const& detail = Common::CString())
 {
-    throw Common::CException(text, Common::CException::eNormal, CEXCEPTION_LOCATION);
+    Common::CException error(text, Common::CException::eNormal, CEXCEPTION_LOCATION);
+    error.SetDetail(detail);
+    throw error;
 }
 
 // Clamped to the signed 32-bit range; NaN goes to the lowest value.
@@ -180,7 +182,19 @@ void CGeoCropData::Validate() const
     // ends: it lies outside every document.
     if (IsClamped(upperLeft) || IsClamped(lowerRight) || upperLeft.GetX() < 0 || upperLeft.GetY() < 0 || lowerRight.GetX() > geometry.width - 1 ||
         lowerRight.GetY() > geometry.height - 1)
-        Fail(kErrorGeometryMismatch());
+    {
+        // Where the corners fall, unless one of them is no number at all.
+        Common::CString detail;
+        if (!IsClamped(upperLeft) && !IsClamped(lowerRight))
+            detail = Common::CString(QCoreApplication::translate("CGeoCropData", "The corners fall at pixels (%1, %2) and (%3, %4); the image's pixels run from (0, 0) to (%5, %6).")
+                                         .arg(upperLeft.GetX(), 0, 'g', 10)
+                                         .arg(upperLeft.GetY(), 0, 'g', 10)
+                                         .arg(lowerRight.GetX(), 0, 'g', 10)
+                                         .arg(lowerRight.GetY(), 0, 'g', 10)
+                                         .arg(geometry.width - 1)
+                                         .arg(geometry.height - 1));
+        Fail(kErrorGeometryMismatch(), detail);
+    }
     if (upperLeft.GetX() >= lowerRight.GetX() || upperLeft.GetY() >= lowerRight.GetY())
         Fail(kErrorInvalidGeometry());
 }

@@ -37,9 +37,11 @@ bool FindText(Core::CScriptData const& data, uint32_t key, Common::CString& text
     return true;
 }
 
-[[noreturn]] void Refuse(Common::CString const& message)
+[[noreturn]] void Refuse(Common::CString const& message, Common::CString const& detail = Common::CString())
 {
-    throw Common::CException(message, Common::CException::eNormal, CEXCEPTION_LOCATION);
+    Common::CException error(message, Common::CException::eNormal, CEXCEPTION_LOCATION);
+    error.SetDetail(detail);
+    throw error;
 }
 
 } // namespace
@@ -78,6 +80,7 @@ void CSpecifyCoordinateSystemData::Init(Core::CScriptData const& data)
     referenceDocumentID = 0;
     selectionMode = 0;
     unknownAccepted = false;
+    requested = Common::CString();
     Common::CString code;
     if (FindText(data, kKeyCode, code))
     {
@@ -89,6 +92,7 @@ void CSpecifyCoordinateSystemData::Init(Core::CScriptData const& data)
             unknownAccepted = true;
             return;
         }
+        requested = issuer + Common::CString(":") + code;
         coordinateSystem =
             RezIvur::BSharedPtr<RezIvur::BCoordSys>(RezIvur::BCoordSysRepository::Instance()->GetCoordSys(
                 RezIvur::BIdentifier(issuer.ToBString(), code.ToBString())));
@@ -121,7 +125,7 @@ void CSpecifyCoordinateSystemData::VerifyData() const
     {
         if (unknownAccepted || coordinateSystem)
             return;
-        Refuse("Cannot locate specified coordinate system in the datasource.");
+        Refuse("Cannot locate specified coordinate system in the datasource.", requested);
     }
     if (selectionMode != 1)
         Refuse("No valid parameter was specified.");

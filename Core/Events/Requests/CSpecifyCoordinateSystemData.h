@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Common/Code/General/CString.h"
 #include "Core/General/CPluginData.h"
 #include "Platform/RezIvur/BCoordSys.h"
 #include "Platform/RezIvur/BSharedPtr.h"
@@ -50,6 +51,8 @@ struct CSpecifyCoordinateSystemData : public Core::CPluginData
     RezIvur::BSharedPtr<RezIvur::BCoordSys> coordinateSystem;
     int selectionMode = 0;
     bool unknownAccepted = false;
+    // The issuer and code a script asked for ("EPSG:3857"), named when no such system is found.
+    Common::CString requested;
 };
 
 } // namespace ORV

@@ -20,19 +20,26 @@ TEST(BundleManifest, ReadsTheRowsOfTheProduct)
     std::string error;
     ASSERT_TRUE(manifest.Parse(R"({"library": "libOrvella.so", "plugins": [
         {"export": "ListenerPluginMain", "protocol": "automation", "name": "Listener", "event": "HLal", "startup": true},
+        {"export": "TransformPluginMain", "protocol": "automation", "name": "Transform", "event": "ATr ", "menu": "Transform",
+         "title": "Transform..."},
         {"export": "CommandFilterMain", "protocol": "filter", "name": "Command",
          "event": "80BC5C51-A68C-4172-ACD4-B43266BDF95C", "hidden": true, "menu": "Command..."}]})",
                                error))
         << error;
     EXPECT_EQ(manifest.Library(), "libOrvella.so");
-    ASSERT_EQ(manifest.Plugins().size(), 2u);
+    ASSERT_EQ(manifest.Plugins().size(), 3u);
     CBundleManifest::SPlugin const& listener = manifest.Plugins()[0];
     EXPECT_EQ(listener.exportName, "ListenerPluginMain");
     EXPECT_EQ(listener.protocol, CBundleManifest::EProtocol::eAutomation);
     EXPECT_EQ(listener.eventCode, PIFourCC('HLal'));
     EXPECT_TRUE(listener.startup);
     EXPECT_FALSE(listener.hidden);
-    CBundleManifest::SPlugin const& filter = manifest.Plugins()[1];
+    EXPECT_TRUE(listener.title.empty());
+    CBundleManifest::SPlugin const& transform = manifest.Plugins()[1];
+    EXPECT_EQ(transform.name, "Transform");
+    EXPECT_EQ(transform.menu, "Transform");
+    EXPECT_EQ(transform.title, "Transform...");
+    CBundleManifest::SPlugin const& filter = manifest.Plugins()[2];
     EXPECT_EQ(filter.protocol, CBundleManifest::EProtocol::eFilter);
     EXPECT_FALSE(filter.eventCode.has_value());
     EXPECT_EQ(filter.eventStringId, "80BC5C51-A68C-4172-ACD4-B43266BDF95C");
@@ -84,6 +91,7 @@ TEST(BundleManifest, RefusesBadManifestsNamingTheRow)
         {WithRow(R"({"export": "A", "protocol": "filter", "name": "A", "event": "AAAA", "startup": true})"),
          "only automation"},
         {WithRow(R"({"export": "A", "protocol": "automation", "name": "", "event": "AAAA"})"), "\"name\""},
+        {WithRow(R"({"export": "A", "protocol": "automation", "name": "A", "event": "AAAA", "title": 3})"), "\"title\""},
         {WithRow(R"({"export": "A", "protocol": "automation", "name": "A", "event": "AAAA", "Startup": true})"),
          "unknown key \"Startup\""},
     };

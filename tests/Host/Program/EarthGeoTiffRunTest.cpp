@@ -135,6 +135,45 @@ TEST(EarthGeoTiffMenuRun, TheMenuCommandAsksForThePathAndHandsBackANewStep)
     EXPECT_TRUE(QFile::exists(result));
 }
 
+// A plug-in step whose dialog is cancelled passes when it awaits the cancel, and fails without.
+TEST(EarthGeoTiffMenuRun, APluginStepAwaitsTheCancelOfItsDialog)
+{
+    if (!HostProgramTest::WorldMapInstalled())
+        GTEST_SKIP() << "the world map of xplanet-images is not installed";
+    struct SCase
+    {
+        char const* expect;
+        int exitCode;
+        char const* printed;
+    };
+    SCase const cases[] = {
+        {R"(, "expect": -128)", 0, "refused as awaited: -128"},
+        {"", 1, "the editor answered -128"},
+    };
+    for (SCase const& c : cases)
+    {
+        SCOPED_TRACE(c.expect);
+        QTemporaryDir work;
+        QTemporaryDir settings;
+        QString const script = work.filePath("cancel.json");
+        QFile file(script);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QString(R"([
+            {"copy": "/usr/share/xplanet/images/earth.jpg", "to": "%1"},
+            {"open": "%1"},
+            {"answer": [""]},
+            {"plugin": "ConvertToGeoTiff"%2}
+        ])")
+                       .arg(work.filePath("earth.jpg"), QString::fromLatin1(c.expect))
+                       .toUtf8());
+        file.close();
+        HostProgramTest::SHostRun const run = HostProgramTest::RunHostScript(script, work.path(), settings.path());
+        ASSERT_TRUE(run.finished);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.printed.toStdString() << run.errors.toStdString();
+        EXPECT_TRUE((run.printed + run.errors).contains(c.printed)) << run.printed.toStdString() << run.errors.toStdString();
+    }
+}
+
 namespace
 {
 

@@ -59,7 +59,7 @@ protected:
     // Opens the map and cuts it into 2 x 2 tiles with reference files of the format (world files
     // unless told) into the tiles folder; `answers` follow the dialog's (the replace question's,
     // the boxes'). In WGS 84, the map is given its coordinate system before the cut.
-    QString WriteScript(QJsonArray const& answers = QJsonArray(), QString const& format = "World files",
+    QString WriteScript(QJsonArray const& answers = QJsonArray(), QString const& format = "World Files",
                         bool wgs84 = false) const
     {
         QJsonArray dialog = QJsonArray{

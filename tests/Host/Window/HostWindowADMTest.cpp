@@ -158,6 +158,69 @@ TEST_F(HostWindowADMTest, AChangeInTheModelIsRedrawn)
     EXPECT_EQ(windows.ViewOf(dialog), nullptr);
 }
 
+// Texts are drawn in the dialog manager's small font, for which the rectangles are laid out; a
+// text that still does not fit its rectangle is cut short with an ellipsis and its tip tells the
+// whole text, after the item's own tip.
+TEST_F(HostWindowADMTest, ATextThatDoesNotFitIsCutShortWithTheWholeTextInItsTip)
+{
+    struct SCase
+    {
+        std::u16string text;
+        std::u16string tip;
+        bool fits;
+        QString wholeTip;
+    };
+    SCase const cases[] = {
+        {u"Label", u"", true, ""},
+        {u"-20037508.342789 m, a value far wider than its rectangle", u"", false, "-20037508.342789 m, a value far wider than its rectangle"},
+        {u"/a/folder/far/too/long/for/the/palette/map.tfw", u"The reference file",
+         false, "The reference file\n/a/folder/far/too/long/for/the/palette/map.tfw"},
+    };
+    ADMItemRef const label = dialogs->GetItem(dialog, 2);
+    for (SCase const& each : cases)
+    {
+        SCOPED_TRACE(QString::fromStdU16String(each.text).toStdString());
+        items->SetTextW(label, reinterpret_cast<ADMUnicode const*>(each.text.c_str()));
+        items->SetTipStringW(label, reinterpret_cast<ADMUnicode const*>(each.tip.c_str()));
+        Host::Window::CADMDialogView* view = View();
+        ASSERT_NE(view, nullptr);
+        auto* widget = qobject_cast<QLabel*>(view->WidgetOf(2));
+        ASSERT_NE(widget, nullptr);
+        EXPECT_EQ(widget->font().pixelSize(), Host::Window::CADMDialogView::SmallSystemFont().pixelSize());
+        QString const whole = QString::fromStdU16String(each.text);
+        EXPECT_LE(widget->fontMetrics().horizontalAdvance(widget->text()), widget->contentsRect().width());
+        if (each.fits)
+        {
+            EXPECT_EQ(widget->text(), whole);
+            continue;
+        }
+        EXPECT_TRUE(widget->text().endsWith(QChar(0x2026))) << widget->text().toStdString();
+        EXPECT_TRUE(whole.startsWith(widget->text().chopped(1)));
+        EXPECT_EQ(widget->toolTip(), each.wholeTip);
+    }
+}
+
+// A palette is kept inside the screen: moved in by as little as it is out, the top left corner
+// last so that its title bar stays in reach.
+TEST(HostWindowADMPlacement, APaletteIsKeptInsideTheScreen)
+{
+    QRect const screen(0, 0, 1600, 1000);
+    struct SCase
+    {
+        QRect bounds;
+        QPoint placed;
+    };
+    SCase const cases[] = {
+        {QRect(1280, 0, 220, 250), QPoint(1280, 0)},
+        {QRect(1500, 20, 220, 250), QPoint(1380, 20)},
+        {QRect(-30, 900, 220, 250), QPoint(0, 750)},
+        {QRect(100, 100, 2000, 1200), QPoint(0, 0)},
+    };
+    for (SCase const& each : cases)
+        EXPECT_EQ(Host::Window::CADMWindows::InsideScreen(each.bounds, screen).topLeft(), each.placed);
+    EXPECT_EQ(Host::Window::CADMWindows::InsideScreen(QRect(5000, 5000, 10, 10), QRect()).topLeft(), QPoint(5000, 5000));
+}
+
 } // namespace
 
 namespace

@@ -62,9 +62,11 @@ TEST(HostWindowBundle, TheProductsDialogsCancelledLeaveTheDocument)
         EXPECT_TRUE(*editor.Active().content == *content) << item->text().toStdString();
         EXPECT_EQ(editor.Active().history.Count(), states) << item->text().toStdString();
     }
-    EXPECT_TRUE(shown.contains("SpecifyCoordinateSystem")) << shown.join(", ").toStdString();
-    EXPECT_TRUE(shown.contains("ConvertToGeoTiff")) << shown.join(", ").toStdString();
-    EXPECT_FALSE(shown.contains("Listener"));
+    // The items carry the plug-ins' menu names from the bundle's manifest, not their internal names.
+    for (char const* title : {"Specify Coordinate System...", "Convert To GeoTIFF...", "Specify Reference File..."})
+        EXPECT_TRUE(shown.contains(title)) << title << " in " << shown.join(", ").toStdString();
+    for (char const* name : {"SpecifyCoordinateSystem", "ConvertToGeoTiff", "SpecifyReferenceFile", "Listener"})
+        EXPECT_FALSE(shown.contains(name)) << name << " in " << shown.join(", ").toStdString();
     EXPECT_NE(out.str().find("plugin SpecifyCoordinateSystem from its menu item: -128"), std::string::npos) << out.str();
     // After the script a person answers: the script runner's suite says so to the product.
     void const* suite = nullptr;

@@ -306,4 +306,38 @@ TEST_F(HostWindowDocumentsTest, TheLayersPaletteListsAndSelects)
     EXPECT_EQ(list->currentRow(), 1);
 }
 
+// Groups show as the editor shows them: the group's layers indented below it, no end markers, and
+// a click on a row selects the layer of that row.
+TEST_F(HostWindowDocumentsTest, TheLayersPaletteIndentsGroupsWithoutEndMarkers)
+{
+    OpenPicture("a.png");
+    // Each edit gives the document a new content.
+    auto const layers = [this]() -> Host::CLayerStack const& { return editor.Active().content->layers; };
+    auto const play = [this](PIFourCC event, Host::CReference::Part const& part) {
+        Host::CReference reference;
+        reference.Append(part);
+        Host::CDescriptor descriptor;
+        descriptor.Put('null', Host::CValue::Reference(reference));
+        ASSERT_EQ(editor.engine.Play(event, &descriptor, kPIDialogSilent), 0);
+    };
+    // A new group is made empty above the target layer; a new layer goes in when its end marker is
+    // the target.
+    auto const makeGroupWithALayer = [&] {
+        play('Mk  ', Host::CReference::Part::Class(editor.engine.StringIds().Add("layerSection")));
+        play('slct', Host::CReference::Part::Identifier('Lyr ', static_cast<uint32_t>(layers().IDAt(layers().TargetIndex() - 1))));
+        editor.window->Action("Layer", "New Layer")->trigger();
+    };
+    makeGroupWithALayer();
+    makeGroupWithALayer();
+    CEditor::Settle();
+    QListWidget* list = editor.window->Layers()->List();
+    QStringList rows;
+    for (int row = 0; row < list->count(); ++row)
+        rows << list->item(row)->text().mid(2);
+    EXPECT_EQ(rows, (QStringList{"Group 1", "    Group 2", "        Layer 2", "    Layer 1", "Background"}));
+    list->itemClicked(list->item(1));
+    CEditor::Settle();
+    EXPECT_EQ(layers().At(layers().TargetIndex())->name, "Group 2");
+}
+
 } // namespace

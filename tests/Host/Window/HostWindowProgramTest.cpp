@@ -145,6 +145,53 @@ TEST(HostWindowProgram, UnderXvfbTheSampleShowsWithThePalette)
     ExpectDocumentArea(screenshot, run.printed, QImage(folder.filePath("shown.png")));
 }
 
+// A script takes pictures as a person sees the window: of the window with a menu open inside
+// another, and of a dialog with what it shows, while the dialog runs.
+TEST(HostWindowProgram, AScriptTakesPicturesOfTheWindowAndOfADialog)
+{
+    if (QStandardPaths::findExecutable("xvfb-run").isEmpty())
+        GTEST_SKIP() << "no xvfb-run (scripts/setup.sh installs Debian's xvfb)";
+    if (!QFileInfo::exists("/usr/share/xplanet/images/earth.jpg"))
+        GTEST_SKIP() << "no sample map (scripts/setup.sh installs xplanet-images)";
+    QTemporaryDir folder;
+    QString const script = folder.filePath("pictures.json");
+    QFile file(script);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QString(R"([
+        {"copy": "/usr/share/xplanet/images/earth.jpg", "to": "${output}/earth.jpg"},
+        {"copy": "%1/Host/Program/samples/earth.jgw", "to": "${output}/earth.jgw"},
+        {"open": "${output}/earth.jpg"},
+        {"event": "ASCS", "descriptor": {"CSCo": "WGS84_coordinate_system", "CSIs": "GC"}},
+        {"idle": 5},
+        {"picture": "${output}/automate.png", "opened": ["File", "Automate"]},
+        {"snapshot": "${output}/tile.png"},
+        {"answer": [0]},
+        {"palette": {"click": 29}},
+        {"idle": 1},
+        {"picture": "${output}/none.png", "opened": ["File", "No such menu"]}
+    ])").arg(ORVELLA_SOURCE_DIR).toUtf8());
+    file.close();
+    SWindowRun const run = RunWindow({"--script", script, "--output", folder.path(), "--settings", folder.filePath("settings"), "--bundle",
+                                      ORVELLA_STAGED_BUNDLE, "--screenshot", folder.filePath("shot.png")},
+                                     "xcb");
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 1) << "the last step names a menu that is not there";
+    EXPECT_TRUE(run.printed.contains("picture of the window " + folder.filePath("automate.png") + " with File > Automate"))
+        << run.printed.toStdString();
+    EXPECT_TRUE(run.errors.contains("no menu \"No such menu\" there")) << run.errors.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath("none.png")));
+    QImage const automate(folder.filePath("automate.png"));
+    EXPECT_GE(automate.width(), 1280);
+    // The dialog's picture is the dialog's size, as the log says.
+    QRegularExpression const line(R"re(picture of dialog "([^"]*)": (\d+) x (\d+) in (\S+))re");
+    QRegularExpressionMatch const shown = line.match(run.printed);
+    ASSERT_TRUE(shown.hasMatch()) << run.printed.toStdString();
+    EXPECT_EQ(shown.captured(4), folder.filePath("tile.png"));
+    QImage const tile(folder.filePath("tile.png"));
+    EXPECT_EQ(tile.size(), QSize(shown.captured(2).toInt(), shown.captured(3).toInt()));
+    EXPECT_GT(tile.width(), 200);
+}
+
 // The window starts the editor as a run does: the product's start-up registration scripts reach the
 // editor and play, so actions and scripts are followed and no box says they cannot be.
 TEST(HostWindowProgram, TheWindowRunsTheProductsStartupScripts)

@@ -33,6 +33,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace
@@ -760,13 +762,18 @@ TEST_F(CanvasSelectionTest, TheOverviewShadesAllButTheFrameAndMovesTheMainView)
     EXPECT_NEAR(region.width(), moved.width(), 1);
     EXPECT_NEAR(region.height(), moved.height(), 1);
     EXPECT_LE(moved.right(), 999 + CCanvasGeometry::Margin(1000.0 / view.width()) + 1);
-    EXPECT_GT(moved.left(), 500);
+    EXPECT_GE(moved.right(), 999 - 1) << "as far right as the document allows";
+    EXPECT_GT(moved.left(), region.left());
     // The frame shows the region actually visible, inside the overview.
     QRectF const placed = frame->mapRectToScene(frame->rect());
     EXPECT_LE(placed.right(), overview.width() + 0.5);
     EXPECT_LE(placed.bottom(), overview.height() + 0.5);
-    EXPECT_NEAR(moved.center().x() / osx, placed.center().x(), 3.0);
-    EXPECT_NEAR(moved.center().y() / osy, placed.center().y(), 3.0);
+    // Its centre is the shown region's, cut to the overview where the region's margin passes the
+    // document's edge.
+    QRectF const shownInOverview = QRectF(moved.left() / osx, moved.top() / osy, moved.width() / osx, moved.height() / osy) &
+                                   QRectF(0, 0, overview.width(), overview.height());
+    EXPECT_NEAR(shownInOverview.center().x(), placed.center().x(), 3.0);
+    EXPECT_NEAR(shownInOverview.center().y(), placed.center().y(), 3.0);
     EXPECT_EQ(CCanvasView::kHostArrowCursor, engine.CursorName());
 
     // The frame is pushed back inside at the near edges too.
@@ -892,7 +899,15 @@ TEST_F(CanvasScriptTest, QueuedClicksPlayInTheNextDialogRunAndTheResultAfterThem
     EXPECT_EQ(QDialog::Rejected, QtDialogExecWrapper::exec(&dialog));
     EXPECT_FALSE(dialog.GetResult());
     // The last click lands on the zoomed canvas outside the region shown: it is not played.
-    EXPECT_EQ((QList<QPoint>{{10, 20}, {401, 299}}), added);
+    // The first click lands at the fitted zoom, where a canvas pixel may cover a few document
+    // pixels; the one after the zooms lands on its pixel.
+    ASSERT_EQ(2, added.size());
+    QSize const canvas = dialog.findChild<CRasterViewWidget*>("rasterView")->GetCanvasView()->viewport()->size();
+    double const fitted = std::min(canvas.width() / 800.0, canvas.height() / 600.0);
+    double const covered = std::ceil(1.0 / fitted);
+    EXPECT_NEAR(10, added[0].x(), covered);
+    EXPECT_NEAR(20, added[0].y(), covered);
+    EXPECT_EQ(QPoint(401, 299), added[1]);
     EXPECT_TRUE(LogHas("canvas paint at (401, 299): not played"));
     EXPECT_TRUE(LogHas("canvas zoom in at (400, 300)"));
     EXPECT_TRUE(dialog.findChild<CRasterViewWidget*>("rasterView")->GetCanvasView()->IsZoomed());

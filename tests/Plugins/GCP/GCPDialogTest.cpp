@@ -26,6 +26,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -173,8 +174,13 @@ TEST_F(GCPDialogTest, AffineNeedsThreePointsAndTheFirstFitSelectsGCPMode)
         EXPECT_TRUE(Status(d).contains("Points required for  Affine Transform: 3")) << Status(d).toStdString();
         EXPECT_TRUE(Status(d).contains("Total Points Used: 2 of 2")) << Status(d).toStdString();
         EXPECT_FALSE(Find<QPushButton>(d, "buttonOK")->isEnabled());
+        // OK's tip says why it is off.
+        QString const why = Find<QPushButton>(d, "buttonOK")->toolTip();
+        EXPECT_TRUE(why.contains("Affine")) << why.toStdString();
+        EXPECT_TRUE(why.contains("needs at least 3 points in use; 2 are in use.")) << why.toStdString();
         AddTypedPoint(d, 512, 256, "-90", "45");
         EXPECT_TRUE(Find<QPushButton>(d, "buttonOK")->isEnabled());
+        EXPECT_TRUE(Find<QPushButton>(d, "buttonOK")->toolTip().isEmpty());
         EXPECT_TRUE(Find<QPushButton>(d, "buttonApply")->isEnabled());
         EXPECT_TRUE(Find<QGroupBox>(d, "modeButtonGroup")->isEnabled());
         EXPECT_TRUE(Find<QRadioButton>(d, "gcpModeRadioButton")->isChecked());
@@ -651,6 +657,24 @@ TEST_F(GCPDialogTest, TheDialogAndOverviewSizesFollowTheScreenHeight)
         int const side = height > 600 ? 250 : 150;
         EXPECT_EQ(QSize(side, side), d.GetOverviewDialog()->size());
         EXPECT_TRUE(d.GetOverviewDialog()->isVisible());
+        // The point table has room for eight rows on a screen taller than 768 pixels.
+        CPointTable& table = Table(d);
+        if (height > 768)
+        {
+            EXPECT_GE(table.viewport()->height(), 8 * table.verticalHeader()->defaultSectionSize());
+        }
+        // The overview opens beside the dialog where the screen has room for it, and never over the
+        // middle of the image.
+        QRect const overview = d.GetOverviewDialog()->frameGeometry();
+        QRect const screen = d.screen()->availableGeometry();
+        QWidget const* image = Find<QWidget>(d, "rasterView");
+        EXPECT_FALSE(overview.contains(image->mapToGlobal(image->rect().center())));
+        EXPECT_TRUE(screen.contains(overview));
+        QRect const frame = d.frameGeometry();
+        if (std::max(screen.right() - frame.right(), frame.left() - screen.left()) > overview.width() + 8)
+        {
+            EXPECT_FALSE(overview.intersects(frame));
+        }
         Click(d, "buttonToggleOverview");
         EXPECT_FALSE(d.GetOverviewDialog()->isVisible());
         Click(d, "buttonToggleOverview");

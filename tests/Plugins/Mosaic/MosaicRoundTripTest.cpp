@@ -127,7 +127,7 @@ protected:
     {
         QString const entry = ORV::Core::CFormatsDB::Get()
                                   ->GetFormatByID(Common::Geo::eGeoreferenceFormatWorldFile)
-                                  ->GetFilter(ORV::Core::eIODirectionInput, true);
+                                  ->GetName();
         CResponder::Get().PushAction(
             [=](QDialog& shown)
             {

@@ -307,6 +307,13 @@ TEST_F(TilingDialogTest, ReferenceFileFormatsFollowTheGeoreference)
     EXPECT_EQ(northUp.GetReferenceFileFormatID(), Common::Geo::eGeoreferenceFormatMapInfoTAB);
     EXPECT_TRUE(all.filter(QStringLiteral("ER Mapper")).size() == 1);
     EXPECT_TRUE(all.filter(QStringLiteral("GeoTIFF")).size() == 1);
+    // The items are the formats' names; the file name extensions are in each item's tip.
+    EXPECT_TRUE(all.contains(QStringLiteral("World Files"))) << all.join(", ").toStdString();
+    EXPECT_TRUE(all.filter(QStringLiteral("(*")).isEmpty()) << all.join(", ").toStdString();
+    int const world = northUp.m_referenceFileFormats->findText(QStringLiteral("World Files"));
+    EXPECT_TRUE(northUp.m_referenceFileFormats->itemData(world, Qt::ToolTipRole).toString().contains(QStringLiteral("*.tfw")));
+    northUp.m_referenceFileFormats->setCurrentIndex(world);
+    EXPECT_EQ(northUp.GetReferenceFileFormatID(), Common::Geo::eGeoreferenceFormatWorldFile);
 
     // A turned georeference: only the formats that can hold a rotation.
     CTilingDialog& turned = Open(100, 100, 3);
@@ -342,8 +349,10 @@ TEST_F(TilingDialogTest, AMissingFolderIsCreatedOnYesOnly)
     CResponder::Get().PushResult(CMessageBox::No);
     Shown();
     dialog.m_OK->click();
-    EXPECT_TRUE(
-        Shown().contains(QStringLiteral("Destination path does not exist. Would you like to create it?")));
+    // The box's text is the fixed question; its detail line names the folder.
+    QString const asked = Shown();
+    EXPECT_TRUE(asked.contains(QStringLiteral("Destination path does not exist. Would you like to create it? | ") + missing))
+        << asked.toStdString();
     EXPECT_FALSE(QFileInfo::exists(folder.path() + QStringLiteral("/a")));
     EXPECT_NE(dialog.result(), QDialog::Accepted);
 
@@ -440,8 +449,9 @@ TEST_F(TilingDialogTest, AnUnwritableFolderIsRefusedAndKeepsNoTestFile)
     Type(dialog.m_destinationPath, unwritable);
     Shown();
     dialog.m_OK->click();
-    EXPECT_TRUE(
-        Shown().contains(QStringLiteral("You can not save to this directory. Please select another path.")));
+    QString const refused = Shown();
+    EXPECT_TRUE(refused.contains(QStringLiteral("You can not save to this directory. Please select another path. | ") + unwritable))
+        << refused.toStdString();
     EXPECT_NE(dialog.result(), QDialog::Accepted);
     EXPECT_FALSE(HasTestFile(unwritable));
     EXPECT_NE(CTilingDialogData::s_destinationSchema.m_path, unwritable);
@@ -458,7 +468,7 @@ TEST_F(TilingDialogTest, ATileUnderTwoPixelsIsRefused)
     EXPECT_EQ(dialog.m_horTilesSize->text(), QStringLiteral("1"));
     Shown();
     dialog.m_OK->click();
-    EXPECT_TRUE(Shown().contains(QStringLiteral("Tile width and height cannot be less then two pixels.")));
+    EXPECT_TRUE(Shown().contains(QStringLiteral("Tile width and height cannot be less then two pixels. | A tile would be 1 x 5 pixels.")));
     EXPECT_NE(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(CTilingDialogData::s_tilingSchema.m_horTiles, 1.0f);
 
@@ -466,6 +476,40 @@ TEST_F(TilingDialogTest, ATileUnderTwoPixelsIsRefused)
     dialog.m_OK->click();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_FALSE(HasTestFile(folder.path()));
+}
+
+// OK is off while the fields cannot make a tiling, and its tip says why; it is on with no tip
+// once they can.
+TEST_F(TilingDialogTest, OKIsOffWithTheReasonInItsTip)
+{
+    documents.AddPlain(1);
+    CTilingDialog& dialog = Open(100, 100);
+    struct SCase
+    {
+        bool bySize;
+        QString across;
+        QString down;
+        QString why;
+    };
+    SCase const cases[] = {
+        {false, "", "2", "Type the number of tiles across and down."},
+        {false, "1", "1", "One tile across and one down is the whole image: ask for more tiles."},
+        {false, "2", "1", ""},
+        {true, "", "", "Type the width and height of a tile."},
+        {true, "0", "50", "A tile's width and height must each be more than 0."},
+        {true, "50", "50", ""},
+    };
+    for (SCase const& each : cases)
+    {
+        SCOPED_TRACE(each.across.toStdString() + " x " + each.down.toStdString());
+        (each.bySize ? dialog.m_byTilesSize : dialog.m_byTilesNumber)->click();
+        QLineEdit* across = each.bySize ? dialog.m_horTilesSize : dialog.m_horTilesNumber;
+        QLineEdit* down = each.bySize ? dialog.m_vertTilesSize : dialog.m_vertTilesNumber;
+        across->setText(each.across);
+        down->setText(each.down);
+        EXPECT_EQ(dialog.m_OK->isEnabled(), each.why.isEmpty());
+        EXPECT_EQ(dialog.m_OK->toolTip(), each.why);
+    }
 }
 
 // A script's widget answers reach the fields as typing would: text a field's validator refuses

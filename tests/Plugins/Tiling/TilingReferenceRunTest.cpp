@@ -161,8 +161,7 @@ protected:
     void AnswerDialog(EGeoreferenceFormat format)
     {
         QString const folderPath = destination;
-        QString const entry = ORV::Core::CFormatsDB::Get()->GetFormatByID(format)->GetFilter(
-            ORV::Core::eIODirectionInput, true);
+        QString const entry = ORV::Core::CFormatsDB::Get()->GetFormatByID(format)->GetName();
         CResponder::Get().PushAction(
             [=, this](QDialog& shown)
             {

@@ -157,6 +157,34 @@ TEST_F(MessageBoxTest, ShownBoxIsLoggedAndAnsweredWithItsDefaultButton)
     EXPECT_EQ(QStringLiteral("box \"Orvella\" -> 4"), Log().at(1));
 }
 
+// The detail line names what the text is about, below the text and inside the box, and the log
+// gives it after the text; the text itself stays as it was.
+TEST_F(MessageBoxTest, TheDetailLineShowsBelowTheTextAndIsLogged)
+{
+    QString const detail = QStringLiteral("/a/folder/that/is/far/longer/than/the/text/of/the/box/above/it");
+    CResponder::Get().PushAction(
+        [&](QDialog& dialog)
+        {
+            auto& box = static_cast<CMessageBoxBase&>(dialog);
+            EXPECT_EQ(box.text(), QStringLiteral("Create it?"));
+            EXPECT_EQ(box.Detail(), detail);
+            auto const* text = dialog.findChild<QLabel*>("messageBoxText");
+            auto const* line = dialog.findChild<QLabel*>("messageBoxDetail");
+            ASSERT_NE(line, nullptr);
+            EXPECT_TRUE(line->isVisible());
+            EXPECT_GE(line->geometry().top(), text->geometry().bottom());
+            EXPECT_TRUE(dialog.rect().contains(line->geometry())) << "the box is wide enough for the detail";
+            dialog.findChild<QPushButton*>("button1")->click();
+        });
+    EXPECT_EQ(CMessageBox::Yes, CMessageBox::ShowMessageWithDetail(nullptr, "Orvella", CMessageBoxBase::Question, "Create it?", detail,
+                                                                  CMessageBox::Yes, CMessageBox::No));
+    ASSERT_EQ(2, Log().size());
+    EXPECT_EQ(QStringLiteral("box \"Orvella\": Create it? | ") + detail, Log().at(0));
+    // Without a detail the box is as it always was.
+    CMessageBox::ShowMessageWithDetail(nullptr, "Orvella", CMessageBoxBase::Warning, "Stop.", QString(), CMessageBox::Ok);
+    EXPECT_EQ(QStringLiteral("box \"Orvella\": Stop."), Log().at(2));
+}
+
 TEST_F(MessageBoxTest, ScriptedButtonClickGivesItsCode)
 {
     CResponder::Get().PushAction([](QDialog& dialog) { dialog.findChild<QPushButton*>("button3")->click(); });
