@@ -23,15 +23,12 @@ int32_t CHostDocuments::Open(CHostDocument document)
 
 bool CHostDocuments::Close(int32_t id)
 {
-    auto const found = std::find_if(m_documents.begin(), m_documents.end(),
-                                    [id](CHostDocument const& d) { return d.id == id; });
-    if (found == m_documents.end())
+    if (Find(id) == nullptr)
         return false;
     bool const wasActive = !m_activation.empty() && m_activation.back() == id;
     // The hook sees the document while it is still listed.
     Tell(EWindowChange::eClosed, id);
-    m_documents.erase(std::find_if(m_documents.begin(), m_documents.end(),
-                                   [id](CHostDocument const& d) { return d.id == id; }));
+    m_documents.erase(Position(id));
     m_activation.erase(std::remove(m_activation.begin(), m_activation.end(), id), m_activation.end());
     if (wasActive && !m_activation.empty())
         Tell(EWindowChange::eActivated, m_activation.back());
@@ -50,10 +47,18 @@ bool CHostDocuments::Activate(int32_t id)
     return true;
 }
 
+std::vector<CHostDocument>::iterator CHostDocuments::Position(int32_t id)
+{
+    // Documents are listed as they were opened, and each opened one takes a higher ID: the list
+    // is sorted by ID, which a mosaic of thousands of documents looks up at every event.
+    auto const found = std::lower_bound(m_documents.begin(), m_documents.end(), id,
+                                        [](CHostDocument const& d, int32_t wanted) { return d.id < wanted; });
+    return found != m_documents.end() && found->id == id ? found : m_documents.end();
+}
+
 CHostDocument* CHostDocuments::Find(int32_t id)
 {
-    auto const found = std::find_if(m_documents.begin(), m_documents.end(),
-                                    [id](CHostDocument const& d) { return d.id == id; });
+    auto const found = Position(id);
     return found == m_documents.end() ? nullptr : &*found;
 }
 
@@ -69,10 +74,8 @@ CHostDocument const* CHostDocuments::Active() const
 
 int32_t CHostDocuments::IndexOf(int32_t id) const
 {
-    for (std::size_t i = 0; i < m_documents.size(); ++i)
-        if (m_documents[i].id == id)
-            return static_cast<int32_t>(i + 1);
-    return 0;
+    CHostDocument const* const found = Find(id);
+    return found == nullptr ? 0 : static_cast<int32_t>(found - m_documents.data() + 1);
 }
 
 std::vector<int32_t> CHostDocuments::IDs() const

@@ -62,6 +62,8 @@ public:
 
 private:
     CHostDocument const* Resolve(CReference::Part const& part) const;
+    // end() for an unknown ID.
+    std::vector<CHostDocument>::iterator Position(int32_t id);
     void Tell(EWindowChange change, int32_t id) const;
 
     std::vector<CHostDocument> m_documents;
