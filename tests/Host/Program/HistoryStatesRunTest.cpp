@@ -45,20 +45,6 @@ QString HistoryAfter(QString const& printed, QString const& title)
     return line.hasMatch() ? line.captured(0) : QString();
 }
 
-::testing::AssertionResult HasTransform(QString const& path, std::array<double, 6> const& expected)
-{
-    HostProgramTest::SRasterFile file;
-    ::testing::AssertionResult const read = HostProgramTest::ReadRasterFile(path, file);
-    if (!read)
-        return read;
-    if (!file.hasGeoTransform)
-        return ::testing::AssertionFailure() << path.toStdString() << " has no geotransform";
-    for (std::size_t i = 0; i < expected.size(); ++i)
-        if (std::fabs(file.geoTransform[i] - expected[i]) > 1e-9 * std::max(1.0, std::fabs(expected[i])))
-            return ::testing::AssertionFailure() << path.toStdString() << ": term " << i << " is " << file.geoTransform[i]
-                                                 << ", not " << expected[i];
-    return ::testing::AssertionSuccess();
-}
 
 TEST(HistoryStatesRun, FlipsPastTheLimitDropTheOldestAndTheStatesKeptGiveTheirGeoreference)
 {
@@ -85,7 +71,7 @@ TEST(HistoryStatesRun, FlipsPastTheLimitDropTheOldestAndTheStatesKeptGiveTheirGe
     EXPECT_TRUE(last.endsWith("(current)")) << last.toStdString();
 
     // After the first three flips (across, down, across) the map is upside down.
-    EXPECT_TRUE(HasTransform(output.filePath("oldest-geo.tif"), {-180.0, 0.17578125, 0.0, -90.0, 0.0, 0.17578125}));
+    EXPECT_TRUE(HostProgramTest::HasTransform(output.filePath("oldest-geo.tif"), {-180.0, 0.17578125, 0.0, -90.0, 0.0, 0.17578125}));
 }
 
 } // namespace

@@ -20,7 +20,9 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -168,6 +170,22 @@ inline ::testing::AssertionResult ReadRasterFile(QString const& path, SRasterFil
     char const* const wkt = GDALGetProjectionRef(dataset);
     file.wkt = wkt ? wkt : "";
     GDALClose(dataset);
+    return ::testing::AssertionSuccess();
+}
+
+// Whether GDAL reads the file's geotransform as `expected`, term by term to a relative 1e-9.
+inline ::testing::AssertionResult HasTransform(QString const& path, std::array<double, 6> const& expected)
+{
+    SRasterFile file;
+    ::testing::AssertionResult const read = ReadRasterFile(path, file);
+    if (!read)
+        return read;
+    if (!file.hasGeoTransform)
+        return ::testing::AssertionFailure() << path.toStdString() << " has no geotransform";
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        if (std::fabs(file.geoTransform[i] - expected[i]) > 1e-9 * std::max(1.0, std::fabs(expected[i])))
+            return ::testing::AssertionFailure() << path.toStdString() << ": term " << i << " is "
+                                                 << file.geoTransform[i] << ", not " << expected[i];
     return ::testing::AssertionSuccess();
 }
 

@@ -30,20 +30,6 @@ QString WithoutEntryIds(QString const& log)
 // its corner.
 std::array<double, 6> const kWorldMapTransform = {-180.0, 0.17578125, 0.0, 90.0, 0.0, -0.17578125};
 
-::testing::AssertionResult HasTransform(QString const& path, std::array<double, 6> const& expected)
-{
-    HostProgramTest::SRasterFile file;
-    ::testing::AssertionResult const read = HostProgramTest::ReadRasterFile(path, file);
-    if (!read)
-        return read;
-    if (!file.hasGeoTransform)
-        return ::testing::AssertionFailure() << path.toStdString() << " has no geotransform";
-    for (std::size_t i = 0; i < expected.size(); ++i)
-        if (std::fabs(file.geoTransform[i] - expected[i]) > 1e-9 * std::max(1.0, std::fabs(expected[i])))
-            return ::testing::AssertionFailure() << path.toStdString() << ": term " << i << " is "
-                                                 << file.geoTransform[i] << ", not " << expected[i];
-    return ::testing::AssertionSuccess();
-}
 
 // The log with the lines of each box's text joined again: the log wraps a long text onto lines
 // indented under its first.
@@ -103,7 +89,7 @@ TEST_F(ReferenceFormatsRun, EachExportedFileGivesTheMapBackItsGeoreference)
         EXPECT_EQ(geoTiff.width, 2048);
         EXPECT_EQ(geoTiff.height, 1024);
         EXPECT_TRUE(HostProgramTest::IsEpsgSystem(geoTiff.wkt, 4326)) << geoTiff.wkt;
-        EXPECT_TRUE(HasTransform(output.filePath(format.geoTiff), kWorldMapTransform));
+        EXPECT_TRUE(HostProgramTest::HasTransform(output.filePath(format.geoTiff), kWorldMapTransform));
     }
     EXPECT_TRUE(printed.contains("save file \"Save\" -> \"" + output.filePath("from-ers.ers") +
                                  "\" | ER Mapper ERS files(*.ers *.ERS)"));
@@ -119,8 +105,8 @@ TEST_F(ReferenceFormatsRun, GdalReadsTheHeaderAndTheTabFileAsTheMapsTransform)
 {
     if (!Played())
         return;
-    EXPECT_TRUE(HasTransform(output.filePath("from-ers.ers"), kWorldMapTransform));
-    EXPECT_TRUE(HasTransform(output.filePath("from-tab.jpg"), kWorldMapTransform));
+    EXPECT_TRUE(HostProgramTest::HasTransform(output.filePath("from-ers.ers"), kWorldMapTransform));
+    EXPECT_TRUE(HostProgramTest::HasTransform(output.filePath("from-tab.jpg"), kWorldMapTransform));
 
     QString const header = FileText(output.filePath("from-ers.ers"));
     EXPECT_TRUE(header.contains("\tDataFile\t= \"earth.jpg\"\n")) << header.toStdString();
@@ -176,7 +162,7 @@ TEST_F(ReferenceChoiceRun, TheChosenWorldFileAndTheOtherMapsSystemAreTaken)
     ASSERT_TRUE(HostProgramTest::ReadRasterFile(output.filePath("two-geo.tif"), geoTiff));
     EXPECT_TRUE(HostProgramTest::IsEpsgSystem(geoTiff.wkt, 4326)) << geoTiff.wkt;
     // two.jgw's transform, not two.wld's half-size one.
-    EXPECT_TRUE(HasTransform(output.filePath("two-geo.tif"), kWorldMapTransform));
+    EXPECT_TRUE(HostProgramTest::HasTransform(output.filePath("two-geo.tif"), kWorldMapTransform));
 }
 
 // Cancel in the chooser takes no file; OK with the check box on takes the file chosen, and from
@@ -199,8 +185,8 @@ TEST_F(ReferenceChoiceRun, CancelTakesNoFileAndTheCheckBoxStopsTheQuestion)
 
     // three.tab's georeference: half the pixel size, from (-90, 45).
     std::array<double, 6> const half = {-90.0, 0.087890625, 0.0, 45.0, 0.0, -0.087890625};
-    EXPECT_TRUE(HasTransform(output.filePath("three-geo.tif"), half));
-    EXPECT_TRUE(HasTransform(output.filePath("four-geo.tif"), kWorldMapTransform));
+    EXPECT_TRUE(HostProgramTest::HasTransform(output.filePath("three-geo.tif"), half));
+    EXPECT_TRUE(HostProgramTest::HasTransform(output.filePath("four-geo.tif"), kWorldMapTransform));
 }
 
 namespace
@@ -410,7 +396,7 @@ TEST_F(NotGeoreferencedRun, CommandsTheMapCannotServeAreRefusedWithTheReason)
     HostProgramTest::SRasterFile geoTiff;
     ASSERT_TRUE(HostProgramTest::ReadRasterFile(output.filePath("nosystem.tif"), geoTiff));
     EXPECT_TRUE(geoTiff.wkt.empty()) << geoTiff.wkt;
-    EXPECT_TRUE(HasTransform(output.filePath("nosystem.tif"), kWorldMapTransform));
+    EXPECT_TRUE(HostProgramTest::HasTransform(output.filePath("nosystem.tif"), kWorldMapTransform));
 }
 
 namespace
@@ -444,7 +430,7 @@ TEST_F(ImportPointsRun, TheTextFilesPointsFillTheTableAndGiveTheMapItsTransform)
     EXPECT_TRUE(printed.contains("dialog \"Georeference\" -> 1"));
     EXPECT_TRUE(WithoutEntryIds(printed).contains("History: 1 snapshot \"earth.jpg\"; 2 \"Open\"; 3 \"Georeference\" (current)"));
     ASSERT_TRUE(QFile::exists(output.filePath("earth.tfw")));
-    EXPECT_TRUE(HasTransform(output.filePath("earth.tif"), kWorldMapTransform));
+    EXPECT_TRUE(HostProgramTest::HasTransform(output.filePath("earth.tif"), kWorldMapTransform));
 }
 
 namespace
@@ -523,7 +509,7 @@ TEST_F(SaveQuestionsRun, TheSavesBoxAndSaveDialogTakeTheQueuedAnswers)
         << log.toStdString();
     EXPECT_TRUE(log.contains("save file \"Save\" -> \"" + output.filePath("earth-copy.pgw") + "\"")) << log.toStdString();
     EXPECT_FALSE(log.contains("Georeferencing information has not been saved")) << log.toStdString();
-    EXPECT_TRUE(HasTransform(output.filePath("earth-copy.png"), kWorldMapTransform));
+    EXPECT_TRUE(HostProgramTest::HasTransform(output.filePath("earth-copy.png"), kWorldMapTransform));
 }
 
 namespace
