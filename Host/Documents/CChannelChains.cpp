@@ -33,7 +33,7 @@ ReadChannelDesc* CChannelChains::AddChain(std::shared_ptr<IChannelPlaneProvider>
             desc.port = m_engineports.Add(provider, channel.plane, channel.name);
             desc.writePort = desc.port;
             m_ports.push_back(desc.port);
-            CChannelPlane const plane = provider->ReadablePlane(channel.plane);
+            CChannelPlane const plane = provider->PlaneShape(channel.plane);
             desc.depth = plane.depth;
             desc.bounds = VRect{plane.top, plane.left, plane.top + plane.height, plane.left + plane.width};
         }

@@ -35,7 +35,7 @@ int32_t CDocumentPlanes::PlaneCount() const
     return document->content->pixels.PlaneCount() + static_cast<int32_t>(document->content->channels.size());
 }
 
-CChannelPlane CDocumentPlanes::PlaneOf(CDocumentContent const& content, int32_t index, bool writable) const
+CChannelPlane CDocumentPlanes::PlaneOf(CDocumentContent const& content, int32_t index, EAccess access) const
 {
     if (m_layerId != kDocumentPixels)
     {
@@ -45,7 +45,7 @@ CChannelPlane CDocumentPlanes::PlaneOf(CDocumentContent const& content, int32_t 
         CPixelPlanes const& pixels = layer->pixels;
         return CChannelPlane{pixels.Width(), pixels.Height(), pixels.Depth(),
                              static_cast<std::size_t>(pixels.Width()) * pixels.BytesPerSample(),
-                             BytesOf(pixels, index, writable), layer->left, layer->top};
+                             BytesOf(pixels, index, access), layer->left, layer->top};
     }
     CPixelPlanes const* planes = &content.pixels;
     int32_t plane = index;
@@ -60,14 +60,16 @@ CChannelPlane CDocumentPlanes::PlaneOf(CDocumentContent const& content, int32_t 
     if (index < 0 || planes->IsEmpty() || plane >= planes->PlaneCount())
         return {};
     return CChannelPlane{planes->Width(), planes->Height(), planes->Depth(),
-                         static_cast<std::size_t>(planes->Width()) * planes->BytesPerSample(), BytesOf(*planes, plane, writable)};
+                         static_cast<std::size_t>(planes->Width()) * planes->BytesPerSample(), BytesOf(*planes, plane, access)};
 }
 
-uint8_t* CDocumentPlanes::BytesOf(CPixelPlanes const& planes, int32_t plane, bool writable)
+uint8_t* CDocumentPlanes::BytesOf(CPixelPlanes const& planes, int32_t plane, EAccess access)
 {
+    if (access == EAccess::kShape)
+        return nullptr;
     // Ports write only through WritablePlane, which hands out the document's own content; the
     // write access there copies a plane that History states still share.
-    if (writable)
+    if (access == EAccess::kWrite)
         return const_cast<CPixelPlanes&>(planes).Plane(plane);
     return const_cast<uint8_t*>(planes.Plane(plane));
 }
@@ -77,7 +79,15 @@ CChannelPlane CDocumentPlanes::ReadablePlane(int32_t index)
     CHostDocument const* document = m_documents.Find(m_documentId);
     if (document == nullptr || document->content == nullptr)
         return {};
-    return PlaneOf(*document->content, index, false);
+    return PlaneOf(*document->content, index, EAccess::kRead);
+}
+
+CChannelPlane CDocumentPlanes::PlaneShape(int32_t index)
+{
+    CHostDocument const* document = m_documents.Find(m_documentId);
+    if (document == nullptr || document->content == nullptr)
+        return {};
+    return PlaneOf(*document->content, index, EAccess::kShape);
 }
 
 CChannelPlane CDocumentPlanes::WritablePlane(int32_t index)
@@ -93,7 +103,7 @@ CChannelPlane CDocumentPlanes::WritablePlane(int32_t index)
         document->content = m_own;
     }
     document->dirty = true;
-    return PlaneOf(*m_own, index, true);
+    return PlaneOf(*m_own, index, EAccess::kWrite);
 }
 
 } // namespace Host

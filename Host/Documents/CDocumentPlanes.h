@@ -29,10 +29,17 @@ public:
     int32_t PlaneCount() const override;
     CChannelPlane ReadablePlane(int32_t index) override;
     CChannelPlane WritablePlane(int32_t index) override;
+    CChannelPlane PlaneShape(int32_t index) override;
 
 private:
-    CChannelPlane PlaneOf(CDocumentContent const& content, int32_t index, bool writable) const;
-    static uint8_t* BytesOf(CPixelPlanes const& planes, int32_t plane, bool writable);
+    enum class EAccess
+    {
+        kShape,
+        kRead,
+        kWrite
+    };
+    CChannelPlane PlaneOf(CDocumentContent const& content, int32_t index, EAccess access) const;
+    static uint8_t* BytesOf(CPixelPlanes const& planes, int32_t plane, EAccess access);
     // The layer's pixels and place; null for the document's own planes or a layer that has gone.
     CHostLayer const* Layer(CDocumentContent const& content) const;
 

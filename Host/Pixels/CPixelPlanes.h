@@ -43,6 +43,10 @@ public:
         return m_planes[static_cast<std::size_t>(plane)] == other.m_planes[static_cast<std::size_t>(otherPlane)];
     }
 
+    // Whether the plane's bytes have been made (a plane known by its description has none until
+    // someone asks for them).
+    bool HoldsBytes(int32_t plane) const { return m_planes[static_cast<std::size_t>(plane)]->HoldsBytes(); }
+
     // A sample as a fraction of its full scale (0..1).
     double Get(int32_t plane, int32_t x, int32_t y) const;
     void Set(int32_t plane, int32_t x, int32_t y, double value);

@@ -46,6 +46,7 @@ public:
     bool IsUniform() const { return m_described && m_area.IsEmpty(); }
     CPixelRect const& Area() const { return m_area; }
     Sample const& Inside() const { return m_inside; }
+    bool HoldsBytes() const { return m_bytes != nullptr; }
     Sample const& Outside() const { return m_outside; }
 
     // The samples, rows after each other; a description makes its bytes here.

@@ -73,6 +73,25 @@ TEST_F(HostLayerChannelsTest, TheTargetLayersChainsLieWhereTheLayerLies)
     EXPECT_EQ((std::vector<uint8_t>{12, 13}), bytes);
 }
 
+// A filter's description of the document must not make the bytes of planes that are known by
+// their description alone: a white background of a large map would cost its whole size.
+TEST_F(HostLayerChannelsTest, DescribingTheDocumentMakesNoBytesUntilAChannelIsRead)
+{
+    Host::CDocumentContent const& content = *engine.Documents().Find(id)->content;
+    for (int32_t plane = 0; plane < content.pixels.PlaneCount(); ++plane)
+        EXPECT_FALSE(content.pixels.HoldsBytes(plane)) << "background plane " << plane;
+
+    ReadImageDocumentDesc const* info = chains.Document();
+    VRect const bounds = info->mergedCompositeChannels->bounds;
+    EXPECT_EQ((std::vector<int32_t>{0, 0, 4, 6}), (std::vector<int32_t>{bounds.top, bounds.left, bounds.bottom, bounds.right}));
+    EXPECT_EQ(8, info->mergedCompositeChannels->depth);
+    std::vector<uint8_t> bytes(2, 0);
+    PixelMemoryDesc const memory{bytes.data(), 16, 8, 0, 8};
+    VRect corner{0, 0, 1, 2};
+    ASSERT_EQ(kPINoError, ports->ReadPixelsFromLevel(info->mergedCompositeChannels->port, 0, &corner, &memory));
+    EXPECT_EQ((std::vector<uint8_t>{255, 255}), bytes) << "the white background reads as white";
+}
+
 TEST_F(HostLayerChannelsTest, WritingALayerChangesOnlyThatLayer)
 {
     std::vector<uint8_t> bytes = {200, 201};
