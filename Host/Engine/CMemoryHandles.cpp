@@ -99,4 +99,12 @@ CMemoryHandles::Block* CMemoryHandles::Find(PIHandle handle) const
     return found == m_blocks.end() ? nullptr : found->second.get();
 }
 
+std::size_t CMemoryHandles::TotalBytes() const
+{
+    std::size_t total = 0;
+    for (auto const& entry : m_blocks)
+        total += entry.second->bytes.size();
+    return total;
+}
+
 } // namespace Host

@@ -27,6 +27,8 @@ public:
     // The bytes up to the first zero: the path an alias holds.
     std::string AliasPath(PIHandle handle) const;
     std::size_t Count() const { return m_blocks.size(); }
+    // The bytes all handles hold together.
+    std::size_t TotalBytes() const;
 
 private:
     struct Block

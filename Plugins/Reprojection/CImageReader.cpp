@@ -135,6 +135,13 @@ bool CImageReader::ReadWholeLayer(CImageModel const& model)
         m_wholeLayerOpaque = m_wholeTransparency == nullptr || AllOpaque(m_wholeTransparency, static_cast<std::size_t>(count));
         if (!m_wholeLayerOpaque && model.IsUpdateColorBehindTransparencyRequired())
             return false;
+        // An opaque layer's transparency says nothing more: its memory goes before the colour
+        // planes take theirs.
+        if (m_wholeLayerOpaque)
+        {
+            m_wholeTransparency = nullptr;
+            m_transparencyChannel->ReleasePixels();
+        }
     }
     bool const toRGB = model.IsConversionToRGBRequired();
     m_compositeChannels->ReadScaledPixels(whole, whole, m_depth, toRGB, true);

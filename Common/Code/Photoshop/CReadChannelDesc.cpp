@@ -186,6 +186,14 @@ void CReadChannelDesc::CreatePixelsBuffer()
     m_bufferSize = 0;
 }
 
+void CReadChannelDesc::ReleasePixels()
+{
+    DestroyPixelsBuffer();
+    CreatePixelsBuffer();
+    m_planeSize = 0;
+    m_rect = VRect{};
+}
+
 void CReadChannelDesc::DestroyPixelsBuffer()
 {
     if (m_buffer == nullptr)

@@ -47,6 +47,8 @@ public:
 
     void CreatePixelsBuffer();
     void DestroyPixelsBuffer();
+    // Gives back the memory of the pixels read; the next read makes the buffer again.
+    void ReleasePixels();
     // Resizes the buffer; a refusal throws, leaving the buffer and its size as they were.
     void SetPixelsBufferSize(int32_t size);
     // The locked buffer; null while its size is 0.

@@ -337,6 +337,26 @@ TEST_F(ImageAdaptersTest, ALargeLayerIsReadOnceWhenItsBlocksOverlapAndEveryBlock
     EXPECT_EQ(engine.CallCount("ChannelPorts.ReadScaledPixels") - readsBefore, 5);
 }
 
+TEST_F(ImageAdaptersTest, AnOpaqueLayerReadWholeKeepsNoCopyOfItsTransparency)
+{
+    // 2048 x 2048 RGB, opaque: read whole after blocks of twice its pixels, it holds its three
+    // colour planes and not its transparency as well.
+    constexpr int kSide = 2048;
+    constexpr std::size_t kPlaneBytes = std::size_t{kSide} * kSide;
+    auto const store = Store(4, 8, kSide, kSide);
+    store->Fill(3, [](int32_t, int32_t) { return 255u; });
+    FloatRect const bound{0.0, 0.0, static_cast<float>(kSide), static_cast<float>(kSide)};
+    CImageReader reader(kSide, kSide, kBilinear);
+    reader.Init(Chain(store, kRGB), Chain(store, {kPIChannelTypeTransparency}, 3), bound);
+    std::size_t const before = engine.Handles().TotalBytes();
+    for (int time = 0; time < 3; ++time)
+        ASSERT_TRUE(reader.Load({0, kSide - 1, 0, kSide - 1}));
+    EXPECT_TRUE(reader.IsFullyOpaque());
+    EXPECT_LT(engine.Handles().TotalBytes() - before, 3 * kPlaneBytes + kPlaneBytes / 2);
+    ASSERT_EQ(reader.GetBuffers().size(), 3u);
+    EXPECT_EQ(reader.GetBuffers()[2][5 * kPlaneBytes / kSide + 7], static_cast<unsigned char>(20 + 7 + 20 * 5));
+}
+
 TEST_F(ImageAdaptersTest, ALargeLayerWhoseColoursNeedTheTransparencyUpdateIsReadBlockByBlock)
 {
     constexpr int kSide = 2048;
