@@ -42,10 +42,7 @@ CChannelPlane CDocumentPlanes::PlaneOf(CDocumentContent const& content, int32_t 
         CHostLayer const* layer = Layer(content);
         if (layer == nullptr || index < 0 || layer->pixels.IsEmpty() || index >= layer->pixels.PlaneCount())
             return {};
-        CPixelPlanes const& pixels = layer->pixels;
-        return CChannelPlane{pixels.Width(), pixels.Height(), pixels.Depth(),
-                             static_cast<std::size_t>(pixels.Width()) * pixels.BytesPerSample(),
-                             BytesOf(pixels, index, access), layer->left, layer->top};
+        return PlaneOf(layer->pixels, index, layer->left, layer->top, access);
     }
     CPixelPlanes const* planes = &content.pixels;
     int32_t plane = index;
@@ -59,14 +56,22 @@ CChannelPlane CDocumentPlanes::PlaneOf(CDocumentContent const& content, int32_t 
     }
     if (index < 0 || planes->IsEmpty() || plane >= planes->PlaneCount())
         return {};
-    return CChannelPlane{planes->Width(), planes->Height(), planes->Depth(),
-                         static_cast<std::size_t>(planes->Width()) * planes->BytesPerSample(), BytesOf(*planes, plane, access)};
+    return PlaneOf(*planes, plane, 0, 0, access);
+}
+
+CChannelPlane CDocumentPlanes::PlaneOf(CPixelPlanes const& planes, int32_t plane, int32_t left, int32_t top, EAccess access)
+{
+    CChannelPlane result{planes.Width(), planes.Height(), planes.Depth(),
+                         static_cast<std::size_t>(planes.Width()) * planes.BytesPerSample(), nullptr, left, top};
+    if (access == EAccess::kRead)
+        result.describedRows = planes.DescribedRows(plane);
+    if (access == EAccess::kWrite || (access == EAccess::kRead && result.describedRows == nullptr))
+        result.data = BytesOf(planes, plane, access);
+    return result;
 }
 
 uint8_t* CDocumentPlanes::BytesOf(CPixelPlanes const& planes, int32_t plane, EAccess access)
 {
-    if (access == EAccess::kShape)
-        return nullptr;
     // Ports write only through WritablePlane, which hands out the document's own content; the
     // write access there copies a plane that History states still share.
     if (access == EAccess::kWrite)

@@ -176,7 +176,7 @@ PIResult CChannelPixels::Read(CChannelPlane const& plane, VRect const& documentR
     ForEachRow(Height(rect), width, memory.depth >= 8,
                [&](int32_t row)
                {
-                   uint8_t const* source = plane.Row(rect.top + row) + static_cast<std::size_t>(rect.left) * bytes;
+                   uint8_t const* source = plane.ReadRow(rect.top + row) + static_cast<std::size_t>(rect.left) * bytes;
                    if (toEightBits)
                    {
                        for (int32_t column = 0; column < width; ++column)
@@ -221,7 +221,7 @@ PIResult CChannelPixels::ReadScaled(CChannelPlane const& plane, VRect const& rec
             NearestSource(rect.left + column, to.left, Width(to), from.left, Width(from), plane.width);
     for (int32_t row = 0; row < Height(rect); ++row)
     {
-        uint8_t const* source = plane.Row(NearestSource(rect.top + row, to.top, Height(to), from.top, Height(from), plane.height));
+        uint8_t const* source = plane.ReadRow(NearestSource(rect.top + row, to.top, Height(to), from.top, Height(from), plane.height));
         if (memory.depth != plane.depth)
         {
             for (int32_t column = 0; column < Width(rect); ++column)
@@ -259,7 +259,7 @@ PIResult CChannelPixels::ReadScaled(CChannelPlane const& plane, VRect const& rec
 PIResult CChannelPixels::Write(CChannelPlane const& plane, VRect const& documentRect, PixelMemoryDesc const& memory)
 {
     VRect const rect = ToPlane(plane, documentRect);
-    if (!plane.IsValid() || !IsInside(plane, rect) || !FitsPlane(plane, memory))
+    if (!plane.IsWritable() || !IsInside(plane, rect) || !FitsPlane(plane, memory))
         return kSPBadParameterError;
     std::size_t const bytes = CChannelPlane::BytesPerSample(plane.depth);
     int32_t const width = Width(rect);

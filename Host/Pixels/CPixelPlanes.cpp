@@ -288,6 +288,21 @@ std::shared_ptr<CSharedPlane> CPixelPlanes::CroppedDescription(int32_t plane, CP
     return CSharedPlane::Described(area.Width(), area.Height(), inside, source.Inside(), fill);
 }
 
+std::shared_ptr<CSharedPlane::Rows const> CPixelPlanes::DescribedRows(int32_t plane) const
+{
+    std::shared_ptr<CSharedPlane> const& shared = m_planes[static_cast<std::size_t>(plane)];
+    if (!shared->IsDescribed() || shared->HoldsBytes())
+        return nullptr;
+    struct SKeptRows
+    {
+        explicit SKeptRows(std::shared_ptr<CSharedPlane const> kept) : plane(std::move(kept)), rows(*plane) {}
+        std::shared_ptr<CSharedPlane const> plane;
+        CSharedPlane::Rows rows;
+    };
+    auto const kept = std::make_shared<SKeptRows const>(shared);
+    return std::shared_ptr<CSharedPlane::Rows const>(kept, &kept->rows);
+}
+
 CPixelPlanes CPixelPlanes::Cropped(CPixelRect const& area, std::vector<double> const& fills) const
 {
     // The whole of each plane: the result shares them, and a write to either copies first.

@@ -57,6 +57,9 @@ public:
     // The rows of a plane for reading, without making a description's bytes. The planes must
     // outlive it and stay unchanged meanwhile; threads may read it together.
     CSharedPlane::Rows RowsOf(int32_t plane) const { return CSharedPlane::Rows(*m_planes[static_cast<std::size_t>(plane)]); }
+    // The rows of a plane known by its description alone, which keep the plane alive; null for a
+    // plane whose bytes are made.
+    std::shared_ptr<CSharedPlane::Rows const> DescribedRows(int32_t plane) const;
     // The plane takes `inside` within the area and `outside` everywhere else.
     void FillArea(int32_t plane, CPixelRect const& area, double inside, double outside);
     // Every byte b of the plane becomes 255 - b (an 8-bit mask is inverted).

@@ -73,9 +73,9 @@ TEST_F(HostLayerChannelsTest, TheTargetLayersChainsLieWhereTheLayerLies)
     EXPECT_EQ((std::vector<uint8_t>{12, 13}), bytes);
 }
 
-// A filter's description of the document must not make the bytes of planes that are known by
+// A filter's description of the document and its reads must not make the bytes of planes known by
 // their description alone: a white background of a large map would cost its whole size.
-TEST_F(HostLayerChannelsTest, DescribingTheDocumentMakesNoBytesUntilAChannelIsRead)
+TEST_F(HostLayerChannelsTest, DescribingAndReadingADocumentMakeNoBytesOfPlanesKnownByTheirDescription)
 {
     Host::CDocumentContent const& content = *engine.Documents().Find(id)->content;
     for (int32_t plane = 0; plane < content.pixels.PlaneCount(); ++plane)
@@ -90,6 +90,14 @@ TEST_F(HostLayerChannelsTest, DescribingTheDocumentMakesNoBytesUntilAChannelIsRe
     VRect corner{0, 0, 1, 2};
     ASSERT_EQ(kPINoError, ports->ReadPixelsFromLevel(info->mergedCompositeChannels->port, 0, &corner, &memory));
     EXPECT_EQ((std::vector<uint8_t>{255, 255}), bytes) << "the white background reads as white";
+    EXPECT_FALSE(content.pixels.HoldsBytes(0)) << "a read takes the description's rows";
+
+    // A write makes the plane's bytes, and reads see them.
+    std::vector<uint8_t> written = {7, 8};
+    PixelMemoryDesc const source{written.data(), 16, 8, 0, 8};
+    ASSERT_EQ(kPINoError, ports->WritePixelsToBaseLevel(info->mergedCompositeChannels->port, &corner, &source));
+    ASSERT_EQ(kPINoError, ports->ReadPixelsFromLevel(info->mergedCompositeChannels->port, 0, &corner, &memory));
+    EXPECT_EQ(written, bytes);
 }
 
 TEST_F(HostLayerChannelsTest, WritingALayerChangesOnlyThatLayer)
