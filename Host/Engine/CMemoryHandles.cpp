@@ -70,6 +70,14 @@ bool CMemoryHandles::Resize(PIHandle handle, std::size_t size)
         return false; // the block stays as it was
     }
     block->bytes.resize(size, '\0');
+    // A block made much smaller gives its memory back, as the system's handles do.
+    if (block->bytes.capacity() / 2 > size + 1)
+    {
+        std::vector<char> kept;
+        kept.reserve(size + 1);
+        kept.assign(block->bytes.begin(), block->bytes.end());
+        block->bytes.swap(kept);
+    }
     block->address = block->bytes.data();
     return true;
 }
@@ -103,7 +111,7 @@ std::size_t CMemoryHandles::TotalBytes() const
 {
     std::size_t total = 0;
     for (auto const& entry : m_blocks)
-        total += entry.second->bytes.size();
+        total += entry.second->bytes.capacity();
     return total;
 }
 

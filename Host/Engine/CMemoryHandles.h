@@ -27,7 +27,7 @@ public:
     // The bytes up to the first zero: the path an alias holds.
     std::string AliasPath(PIHandle handle) const;
     std::size_t Count() const { return m_blocks.size(); }
-    // The bytes all handles hold together.
+    // The memory all handles hold together, their room to grow included.
     std::size_t TotalBytes() const;
 
 private:

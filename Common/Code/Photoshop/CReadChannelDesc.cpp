@@ -236,6 +236,19 @@ void CReadChannelDesc::SetPixelsBufferSize(int32_t size)
     m_bufferSize = size;
 }
 
+void CReadChannelDesc::SetPixelsBufferSizeForRead(int32_t size)
+{
+    if (m_buffer != nullptr && size > sPSHandle->GetSize(m_buffer) && sPSHandle->GetSize(m_buffer) > 0)
+    {
+        // The old bytes go first, so that a large read does not hold them and their bigger copy at
+        // once.
+        UnlockPixelsBuffer();
+        m_bufferSize = 0;
+        Check(sPSHandle->SetSize(m_buffer, 0));
+    }
+    SetPixelsBufferSize(size);
+}
+
 unsigned char* CReadChannelDesc::GetPixelsBuffer() const
 {
     if (m_buffer == nullptr || m_bufferSize == 0 || sPSHandle->GetSize(m_buffer) == 0)
@@ -290,7 +303,7 @@ void CReadChannelDesc::ReadScaledPixels(VRect const& source, VRect const& destin
     VRect readRect = scaling.destinationRect;
 
     m_planeSize = planeSize;
-    SetPixelsBufferSize(bufferSize);
+    SetPixelsBufferSizeForRead(bufferSize);
     m_rect = destination;
     unsigned char* const buffer = GetPixelsBuffer();
     {

@@ -49,8 +49,12 @@ public:
     void DestroyPixelsBuffer();
     // Gives back the memory of the pixels read; the next read makes the buffer again.
     void ReleasePixels();
-    // Resizes the buffer; a refusal throws, leaving the buffer and its size as they were.
+    // Resizes the buffer, keeping its bytes; a refusal throws, leaving the buffer and its size as
+    // they were.
     void SetPixelsBufferSize(int32_t size);
+    // Resizes the buffer for a read that overwrites it: a buffer that grows gives its bytes back
+    // first. A refusal throws, leaving the buffer as it was or, once it had to grow, empty.
+    void SetPixelsBufferSizeForRead(int32_t size);
     // The locked buffer; null while its size is 0.
     unsigned char* GetPixelsBuffer() const;
     void UnlockPixelsBuffer() const;
