@@ -35,8 +35,11 @@ constexpr int64_t kWholeLayerMinimumPixels = int64_t{4} * 1024 * 1024;
 // A layer is read whole once its blocks have taken this many times its pixels: only then do they
 // overlap enough to pay for the copy.
 constexpr int64_t kWholeLayerAfterReads = 2;
-// The most bytes the planes of a layer read whole may take.
-constexpr int64_t kWholeLayerMaximumBytes = int64_t{256} * 1024 * 1024;
+// The most bytes the planes of a layer read whole may take. A world map of 16384 x 8192 to an
+// azimuthal system, read block by block, has its blocks take 56 times its pixels (each strip near
+// the antimeridian spans the map's width), which costs more time than the whole warp; its planes
+// read whole take 512 MB.
+constexpr int64_t kWholeLayerMaximumBytes = int64_t{1024} * 1024 * 1024;
 } // namespace
 
 CImageReader::CImageReader(int width, int height, int resampling)
