@@ -73,12 +73,20 @@ make_input() {
     echo "$input"
 }
 
+# Web Mercator takes the square world in as many pixels as the input is wide (the default pixel
+# size, a little finer, would pass the editor's largest image at 16384); other targets take the
+# default pixel size.
 make_script() {
-    local target="$1" input="$2" script="$3"
+    local target="$1" input="$2" script="$3" width="$4" size=""
+    if [[ "$target" == 3857 ]]; then
+        local pixel
+        pixel=$(python3 -c "print(repr(2 * 20037508.342789244 / $width))")
+        size=", \"PxSX\": {\"doub\": $pixel}, \"PxSY\": {\"doub\": $pixel}"
+    fi
     cat >"$script" <<EOF
 [
     {"open": "$input"},
-    {"event": "ATr ", "descriptor": {"CSIs": "EPSG", "CSCo": "$target", "RsMt": {"enum": ["RsTp", "Biln"]}}},
+    {"event": "ATr ", "descriptor": {"CSIs": "EPSG", "CSCo": "$target", "RsMt": {"enum": ["RsTp", "Biln"]}$size}},
     {"save": "\${output}/orvella.tif", "as": "TIFF", "lzw": true},
     {"event": "Cls "}
 ]
@@ -139,7 +147,7 @@ for target in $targets; do
         script="$work/road-$target-$width.json"
         out="$work/out-$target-$width"
         mkdir -p "$out"
-        make_script "$target" "$input" "$script"
+        make_script "$target" "$input" "$script" "$width"
         ours_s=() ours_m=() peer_s=() peer_m=() grid=""
         for ((i = 0; i < iterations; i++)); do
             rm -f "$out/orvella.tif"
