@@ -40,6 +40,11 @@ struct BRowPlanes
 class BRowResampler
 {
 public:
+    // Fraction bits of the bilinear weights of integer samples.
+    static constexpr int kBilinearBits = 11;
+
+    BRowResampler();
+
     // A pixel whose source position is unknown or outside the source image is background and is
     // not written.
     void Resample(EResamplingType type, double const* sourceX, double const* sourceY, int count,
@@ -48,6 +53,9 @@ public:
     std::vector<int> const& GetBackground() const { return m_background; }
 
     std::size_t GetMemoryBytes() const;
+    // Whether bilinear 8-bit rows go through the AVX2 loop where the processor has it (the
+    // default), which gives the same samples as the scalar one.
+    void SetVectorised(bool vectorised);
 
 private:
     template <class T>
@@ -55,6 +63,7 @@ private:
                   BSourceBlock const& block, BRowPlanes const& planes, double maximum);
 
     std::vector<int> m_background;
+    bool m_vectorised = false;
 };
 
 } // namespace GeoTransform
