@@ -31,8 +31,8 @@ constexpr double kSnapTolerance = 1e-6;
 // fewer barriers over larger batches.
 constexpr int kGridWindowRows = 8 * BCoordinateGrid::kCellSize;
 // Columns of a row positioned and resampled at once, so that their positions stay in the core's
-// first-level cache between the two.
-constexpr int kColumnsPerChunk = 512;
+// first-level cache between the two; also the width of a work item's tile.
+constexpr int kColumnsPerChunk = 256;
 constexpr std::int64_t kMinimumSourceBoxCap = std::int64_t(16) * 1024 * 1024;
 
 [[noreturn]] void Refuse(wchar_t const* location, wchar_t const* why)
@@ -327,35 +327,41 @@ void BRasterTransformer::ResamplePart(Run& run, RezIvur::BIntRect const& part, R
     unsigned char const* const* const inPlanes = sourcePlanes.empty() ? nullptr : sourcePlanes.data();
     int const rows = part.GetHeight();
     int const columns = part.GetWidth();
-    run.background.resize(static_cast<std::size_t>(rows));
-    int const rowsPerItem = std::max(1, rows / static_cast<int>(4 * run.pool.GetThreadCount()));
-    std::size_t const items = static_cast<std::size_t>((rows + rowsPerItem - 1) / rowsPerItem);
+    // A work item is a tile of whole chunks of columns over a band of rows, so that the source
+    // pixels one tile reads stay in the core's caches from row to row; the tiles are many enough
+    // to balance the workers.
     int const chunk = std::min(columns, kColumnsPerChunk);
+    int const chunks = (columns + chunk - 1) / chunk;
+    int const rowsPerItem = std::clamp(rows * chunks / static_cast<int>(4 * run.pool.GetThreadCount()), 1, rows);
+    int const bands = (rows + rowsPerItem - 1) / rowsPerItem;
+    run.background.resize(static_cast<std::size_t>(rows) * static_cast<std::size_t>(chunks));
+    std::size_t const items = static_cast<std::size_t>(bands) * static_cast<std::size_t>(chunks);
     run.pool.Run(items, [&](std::size_t item, unsigned int worker) {
         WorkerScratch& scratch = run.scratch[worker];
         scratch.sourceX.resize(static_cast<std::size_t>(chunk));
         scratch.sourceY.resize(static_cast<std::size_t>(chunk));
-        int const first = static_cast<int>(item) * rowsPerItem;
+        int const first = static_cast<int>(item) / chunks * rowsPerItem;
         int const last = std::min(rows, first + rowsPerItem);
+        int const column = static_cast<int>(item) % chunks;
+        int const start = column * chunk;
+        int const count = std::min(chunk, columns - start);
         for (int row = first; row < last; ++row)
         {
             int const y = part.top + row;
-            std::vector<int>& background = run.background[static_cast<std::size_t>(row)];
+            std::vector<int>& background =
+                run.background[static_cast<std::size_t>(row) * static_cast<std::size_t>(chunks) +
+                               static_cast<std::size_t>(column)];
             background.clear();
-            for (int start = 0; start < columns; start += chunk)
-            {
-                int const count = std::min(chunk, columns - start);
-                run.grid.FillRow(y, part.left + start, part.left + start + count - 1, scratch.sourceX.data(),
-                                 scratch.sourceY.data());
-                BRowPlanes const planes{inPlanes, destinationPlanes.data(), run.planes,
-                                        static_cast<std::size_t>(row) * destinationStride +
-                                            static_cast<std::size_t>(start) * bytesPerSample,
-                                        run.depth};
-                scratch.resampler.Resample(m_resamplingType, scratch.sourceX.data(), scratch.sourceY.data(), count,
-                                           block, planes, run.maximum);
-                for (int position : scratch.resampler.GetBackground())
-                    background.push_back(start + position);
-            }
+            run.grid.FillRow(y, part.left + start, part.left + start + count - 1, scratch.sourceX.data(),
+                             scratch.sourceY.data());
+            BRowPlanes const planes{inPlanes, destinationPlanes.data(), run.planes,
+                                    static_cast<std::size_t>(row) * destinationStride +
+                                        static_cast<std::size_t>(start) * bytesPerSample,
+                                    run.depth};
+            scratch.resampler.Resample(m_resamplingType, scratch.sourceX.data(), scratch.sourceY.data(), count, block,
+                                       planes, run.maximum);
+            for (int position : scratch.resampler.GetBackground())
+                background.push_back(start + position);
         }
     });
     NoteWorkingBytes(run);
@@ -393,10 +399,13 @@ bool BRasterTransformer::ProcessPart(Run& run, RezIvur::BIntRect const& part, st
     if (!run.writer->BeginBlock(part))
         return false;
     ResamplePart(run, part, box);
+    // Each row's tiles, left to right.
+    std::size_t const tilesPerRow = run.background.size() / static_cast<std::size_t>(part.GetHeight());
     for (int row = 0; row < part.GetHeight(); ++row)
-        for (int position : run.background[static_cast<std::size_t>(row)])
-            run.writer->SetBackground(static_cast<unsigned int>(part.left + position),
-                                      static_cast<unsigned int>(part.top + row));
+        for (std::size_t tile = 0; tile < tilesPerRow; ++tile)
+            for (int position : run.background[static_cast<std::size_t>(row) * tilesPerRow + tile])
+                run.writer->SetBackground(static_cast<unsigned int>(part.left + position),
+                                          static_cast<unsigned int>(part.top + row));
     return run.writer->EndBlock();
 }
 
