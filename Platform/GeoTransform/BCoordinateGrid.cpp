@@ -148,6 +148,10 @@ void BCoordinateGrid::IndexRows(int cellY, Cell& cell)
         for (int row = leaf.y0 - top; row < leaf.y0 - top + leaf.size && row < kCellSize; ++row)
             cell.rowLeaves[next[row]++] = static_cast<std::uint16_t>(index);
     }
+    // Left to right along each row, where the leaves of a row never overlap.
+    for (int row = 0; row < kCellSize; ++row)
+        std::sort(cell.rowLeaves.begin() + cell.rowStart[row], cell.rowLeaves.begin() + cell.rowStart[row + 1],
+                  [&](std::uint16_t a, std::uint16_t b) { return cell.leaves[a].x0 < cell.leaves[b].x0; });
 }
 
 void BCoordinateGrid::BuildCell(BPixelMapping const& mapping, int cellX, int cellY, Cell& cell) const
@@ -267,8 +271,15 @@ bool BCoordinateGrid::GetFootprint(RezIvur::BIntRect const& rect, double& minX, 
 void BCoordinateGrid::FillRow(int y, int left, int right, double* sourceX, double* sourceY) const
 {
     double const unknown = std::numeric_limits<double>::quiet_NaN();
-    std::fill(sourceX, sourceX + (right - left + 1), unknown);
-    std::fill(sourceY, sourceY + (right - left + 1), unknown);
+    // Columns before `next` are written; the gaps between the leaves are unknown.
+    int next = left;
+    auto const fillUnknown = [&](int end) {
+        if (end > next)
+        {
+            std::fill(sourceX + (next - left), sourceX + (end - left), unknown);
+            std::fill(sourceY + (next - left), sourceY + (end - left), unknown);
+        }
+    };
     std::vector<Cell> const& cells = m_cellRows.at(y / kCellSize);
     std::size_t const row = static_cast<std::size_t>(y % kCellSize);
     for (int column = left / kCellSize; column <= right / kCellSize; ++column)
@@ -281,6 +292,8 @@ void BCoordinateGrid::FillRow(int y, int left, int right, double* sourceX, doubl
             int const last = std::min(right, leaf.x0 + leaf.size - 1);
             if (first > last)
                 continue;
+            fillUnknown(first);
+            next = last + 1;
             if (leaf.size == 1)
             {
                 sourceX[first - left] = leaf.x[0];
@@ -293,14 +306,19 @@ void BCoordinateGrid::FillRow(int y, int left, int right, double* sourceX, doubl
             double const leftY = leaf.y[0] + (leaf.y[2] - leaf.y[0]) * v;
             double const stepX = (leaf.x[1] + (leaf.x[3] - leaf.x[1]) * v - leftX) / size;
             double const stepY = (leaf.y[1] + (leaf.y[3] - leaf.y[1]) * v - leftY) / size;
-            for (int x = first; x <= last; ++x)
+            double* const rowX = sourceX + (first - left);
+            double* const rowY = sourceY + (first - left);
+            int const count = last - first + 1;
+            int const offset = first - leaf.x0;
+            for (int i = 0; i < count; ++i)
             {
-                double const offset = x - leaf.x0;
-                sourceX[x - left] = leftX + stepX * offset;
-                sourceY[x - left] = leftY + stepY * offset;
+                double const step = offset + i;
+                rowX[i] = leftX + stepX * step;
+                rowY[i] = leftY + stepY * step;
             }
         }
     }
+    fillUnknown(right + 1);
 }
 
 std::size_t BCoordinateGrid::GetMemoryBytes() const

@@ -60,7 +60,7 @@ private:
     struct Cell
     {
         std::vector<Leaf> leaves;
-        // The leaves that cross each row of the cell: rowLeaves[rowStart[r] .. rowStart[r + 1]).
+        // The leaves that cross each row of the cell, left to right: rowLeaves[rowStart[r] .. rowStart[r + 1]).
         std::vector<std::uint16_t> rowLeaves;
         std::array<std::uint16_t, kCellSize + 1> rowStart{};
         bool any = false;
