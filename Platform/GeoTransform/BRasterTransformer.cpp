@@ -327,41 +327,43 @@ void BRasterTransformer::ResamplePart(Run& run, RezIvur::BIntRect const& part, R
     unsigned char const* const* const inPlanes = sourcePlanes.empty() ? nullptr : sourcePlanes.data();
     int const rows = part.GetHeight();
     int const columns = part.GetWidth();
-    // A work item is a tile of whole chunks of columns over a band of rows, so that the source
-    // pixels one tile reads stay in the core's caches from row to row; the tiles are many enough
-    // to balance the workers.
+    // A work item is a band of rows, resampled in tiles of at most a chunk of columns, so that the
+    // source pixels a tile reads stay in the core's caches from row to row. The bands are many
+    // enough to balance the workers; workers on different rows scale across cores much better
+    // than workers on neighbouring tiles of the same rows (measured: two cores gained nothing).
     int const chunk = std::min(columns, kColumnsPerChunk);
     int const chunks = (columns + chunk - 1) / chunk;
-    int const rowsPerItem = std::clamp(rows * chunks / static_cast<int>(4 * run.pool.GetThreadCount()), 1, rows);
-    int const bands = (rows + rowsPerItem - 1) / rowsPerItem;
+    int const rowsPerItem = std::max(1, rows / static_cast<int>(4 * run.pool.GetThreadCount()));
+    std::size_t const items = static_cast<std::size_t>((rows + rowsPerItem - 1) / rowsPerItem);
     run.background.resize(static_cast<std::size_t>(rows) * static_cast<std::size_t>(chunks));
-    std::size_t const items = static_cast<std::size_t>(bands) * static_cast<std::size_t>(chunks);
     run.pool.Run(items, [&](std::size_t item, unsigned int worker) {
         WorkerScratch& scratch = run.scratch[worker];
         scratch.sourceX.resize(static_cast<std::size_t>(chunk));
         scratch.sourceY.resize(static_cast<std::size_t>(chunk));
-        int const first = static_cast<int>(item) / chunks * rowsPerItem;
+        int const first = static_cast<int>(item) * rowsPerItem;
         int const last = std::min(rows, first + rowsPerItem);
-        int const column = static_cast<int>(item) % chunks;
-        int const start = column * chunk;
-        int const count = std::min(chunk, columns - start);
-        for (int row = first; row < last; ++row)
+        for (int column = 0; column < chunks; ++column)
         {
-            int const y = part.top + row;
-            std::vector<int>& background =
-                run.background[static_cast<std::size_t>(row) * static_cast<std::size_t>(chunks) +
-                               static_cast<std::size_t>(column)];
-            background.clear();
-            run.grid.FillRow(y, part.left + start, part.left + start + count - 1, scratch.sourceX.data(),
-                             scratch.sourceY.data());
-            BRowPlanes const planes{inPlanes, destinationPlanes.data(), run.planes,
-                                    static_cast<std::size_t>(row) * destinationStride +
-                                        static_cast<std::size_t>(start) * bytesPerSample,
-                                    run.depth};
-            scratch.resampler.Resample(m_resamplingType, scratch.sourceX.data(), scratch.sourceY.data(), count, block,
-                                       planes, run.maximum);
-            for (int position : scratch.resampler.GetBackground())
-                background.push_back(start + position);
+            int const start = column * chunk;
+            int const count = std::min(chunk, columns - start);
+            for (int row = first; row < last; ++row)
+            {
+                int const y = part.top + row;
+                std::vector<int>& background =
+                    run.background[static_cast<std::size_t>(row) * static_cast<std::size_t>(chunks) +
+                                   static_cast<std::size_t>(column)];
+                background.clear();
+                run.grid.FillRow(y, part.left + start, part.left + start + count - 1, scratch.sourceX.data(),
+                                 scratch.sourceY.data());
+                BRowPlanes const planes{inPlanes, destinationPlanes.data(), run.planes,
+                                        static_cast<std::size_t>(row) * destinationStride +
+                                            static_cast<std::size_t>(start) * bytesPerSample,
+                                        run.depth};
+                scratch.resampler.Resample(m_resamplingType, scratch.sourceX.data(), scratch.sourceY.data(), count,
+                                           block, planes, run.maximum);
+                for (int position : scratch.resampler.GetBackground())
+                    background.push_back(start + position);
+            }
         }
     });
     NoteWorkingBytes(run);
