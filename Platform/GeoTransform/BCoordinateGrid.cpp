@@ -141,6 +141,8 @@ void BCoordinateGrid::IndexRows(int cellY, Cell& cell)
     for (int row = 0; row < kCellSize; ++row)
         cell.rowStart[row + 1] = static_cast<std::uint16_t>(cell.rowStart[row] + counts[row + 1]);
     cell.rowLeaves.assign(cell.rowStart[kCellSize], 0);
+    // The refinement makes the leaves quarter by quarter, upper left, upper right, lower left,
+    // lower right, and single pixels row by row, so those of one row come left to right.
     std::array<std::uint16_t, kCellSize + 1> next = cell.rowStart;
     for (std::size_t index = 0; index < cell.leaves.size(); ++index)
     {
@@ -148,10 +150,6 @@ void BCoordinateGrid::IndexRows(int cellY, Cell& cell)
         for (int row = leaf.y0 - top; row < leaf.y0 - top + leaf.size && row < kCellSize; ++row)
             cell.rowLeaves[next[row]++] = static_cast<std::uint16_t>(index);
     }
-    // Left to right along each row, where the leaves of a row never overlap.
-    for (int row = 0; row < kCellSize; ++row)
-        std::sort(cell.rowLeaves.begin() + cell.rowStart[row], cell.rowLeaves.begin() + cell.rowStart[row + 1],
-                  [&](std::uint16_t a, std::uint16_t b) { return cell.leaves[a].x0 < cell.leaves[b].x0; });
 }
 
 void BCoordinateGrid::BuildCell(BPixelMapping const& mapping, int cellX, int cellY, Cell& cell) const
