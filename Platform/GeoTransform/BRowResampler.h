@@ -36,7 +36,8 @@ struct BRowPlanes
 // from its source position (pixel centres at +0.5, taps clamped to the block's edges) and serve
 // all its planes before the next pixel, so nothing per pixel is stored between the two. Weights
 // are fixed-point for integer samples, rounded to the nearest value; bicubic is Keys' kernel with
-// a = -0.5. The loops are specialised for one, three and four planes.
+// a = -0.5. The loops are specialised for one, three and four planes; bilinear rows of 8-bit
+// samples run eight pixels at a time through BBilinearAvx2 where the processor has AVX2.
 class BRowResampler
 {
 public:
