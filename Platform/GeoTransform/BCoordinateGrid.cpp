@@ -17,11 +17,36 @@ BCoordinateGrid::BCoordinateGrid(int width, int height)
 {
 }
 
-BCoordinateGrid::Node BCoordinateGrid::Exact(BPixelMapping const& mapping, int x, int y) const
+BCoordinateGrid::Node BCoordinateGrid::Exact(BPixelMapping const& mapping, int x, int y)
 {
     Node node;
     node.ok = mapping.DestinationToSource(x + 0.5, y + 0.5, node.x, node.y);
     return node;
+}
+
+BCoordinateGrid::CellPoints::CellPoints(BPixelMapping const& mapping, int x0, int y0)
+    : m_mapping(mapping), m_x0(x0), m_y0(y0)
+{
+}
+
+BCoordinateGrid::Node BCoordinateGrid::CellPoints::At(int x, int y)
+{
+    std::size_t const index = Index(x, y);
+    if (m_state[index] == kUnknown)
+        Seed(x, y, Exact(m_mapping, x, y));
+    Node node;
+    node.x = m_x[index];
+    node.y = m_y[index];
+    node.ok = m_state[index] == kConverted;
+    return node;
+}
+
+void BCoordinateGrid::CellPoints::Seed(int x, int y, Node const& node)
+{
+    std::size_t const index = Index(x, y);
+    m_x[index] = node.x;
+    m_y[index] = node.y;
+    m_state[index] = node.ok ? kConverted : kFailed;
 }
 
 void BCoordinateGrid::Interpolate(Leaf const& leaf, double u, double v, double& x, double& y)
@@ -34,8 +59,8 @@ void BCoordinateGrid::Interpolate(Leaf const& leaf, double u, double v, double& 
     y = leftY + (rightY - leftY) * u;
 }
 
-void BCoordinateGrid::Refine(BPixelMapping const& mapping, int x0, int y0, int size, Node const corners[4],
-                             Node const* centre, std::vector<Leaf>& leaves) const
+void BCoordinateGrid::Refine(CellPoints& points, int x0, int y0, int size, Node const corners[4],
+                             std::vector<Leaf>& leaves) const
 {
     if (x0 >= m_width || y0 >= m_height)
         return;
@@ -44,7 +69,7 @@ void BCoordinateGrid::Refine(BPixelMapping const& mapping, int x0, int y0, int s
         for (int y = y0; y < y0 + size && y < m_height; ++y)
             for (int x = x0; x < x0 + size && x < m_width; ++x)
             {
-                Node const node = Exact(mapping, x, y);
+                Node const node = points.At(x, y);
                 if (!node.ok)
                     continue;
                 Leaf leaf;
@@ -67,31 +92,22 @@ void BCoordinateGrid::Refine(BPixelMapping const& mapping, int x0, int y0, int s
         leaf.x[corner] = corners[corner].x;
         leaf.y[corner] = corners[corner].y;
     }
-    // The last check is the centre; the first four are the centres of the quarters, which a split
-    // hands on to them.
+    // The centres of the quarters, then the centre; checked in this order until one misses.
     int const quarter = size / 4;
     int const checks[5][2] = {{quarter, quarter},
                               {3 * quarter, quarter},
                               {quarter, 3 * quarter},
                               {3 * quarter, 3 * quarter},
                               {2 * quarter, 2 * quarter}};
-    Node exact[5];
-    bool known[5] = {false, false, false, false, centre != nullptr};
-    if (centre != nullptr)
-        exact[4] = *centre;
     double constexpr kMaxErrorSquared = kMaxError * kMaxError;
     for (int check = 0; fits && check < 5; ++check)
     {
-        if (!known[check])
-        {
-            exact[check] = Exact(mapping, x0 + checks[check][0], y0 + checks[check][1]);
-            known[check] = true;
-        }
+        Node const exact = points.At(x0 + checks[check][0], y0 + checks[check][1]);
         double x = 0.0, y = 0.0;
         Interpolate(leaf, static_cast<double>(checks[check][0]) / size, static_cast<double>(checks[check][1]) / size,
                     x, y);
-        double const dx = exact[check].x - x, dy = exact[check].y - y;
-        fits = exact[check].ok && dx * dx + dy * dy <= kMaxErrorSquared;
+        double const dx = exact.x - x, dy = exact.y - y;
+        fits = exact.ok && dx * dx + dy * dy <= kMaxErrorSquared;
     }
     if (fits)
     {
@@ -99,21 +115,19 @@ void BCoordinateGrid::Refine(BPixelMapping const& mapping, int x0, int y0, int s
         return;
     }
     int const half = size / 2;
-    Node const top = Exact(mapping, x0 + half, y0);
-    Node const left = Exact(mapping, x0, y0 + half);
-    Node const middle = known[4] ? exact[4] : Exact(mapping, x0 + half, y0 + half);
-    Node const right = Exact(mapping, x0 + size, y0 + half);
-    Node const bottom = Exact(mapping, x0 + half, y0 + size);
+    Node const top = points.At(x0 + half, y0);
+    Node const left = points.At(x0, y0 + half);
+    Node const middle = points.At(x0 + half, y0 + half);
+    Node const right = points.At(x0 + size, y0 + half);
+    Node const bottom = points.At(x0 + half, y0 + size);
     Node const topLeft[4] = {corners[0], top, left, middle};
     Node const topRight[4] = {top, corners[1], middle, right};
     Node const bottomLeft[4] = {left, middle, corners[2], bottom};
     Node const bottomRight[4] = {middle, right, bottom, corners[3]};
-    // A quarter's centre is its own last check.
-    bool const handOn = 2 * (half / 4) == quarter;
-    Refine(mapping, x0, y0, half, topLeft, handOn && known[0] ? &exact[0] : nullptr, leaves);
-    Refine(mapping, x0 + half, y0, half, topRight, handOn && known[1] ? &exact[1] : nullptr, leaves);
-    Refine(mapping, x0, y0 + half, half, bottomLeft, handOn && known[2] ? &exact[2] : nullptr, leaves);
-    Refine(mapping, x0 + half, y0 + half, half, bottomRight, handOn && known[3] ? &exact[3] : nullptr, leaves);
+    Refine(points, x0, y0, half, topLeft, leaves);
+    Refine(points, x0 + half, y0, half, topRight, leaves);
+    Refine(points, x0, y0 + half, half, bottomLeft, leaves);
+    Refine(points, x0 + half, y0 + half, half, bottomRight, leaves);
 }
 
 void BCoordinateGrid::IndexRows(int cellY, Cell& cell)
@@ -127,6 +141,8 @@ void BCoordinateGrid::IndexRows(int cellY, Cell& cell)
     for (int row = 0; row < kCellSize; ++row)
         cell.rowStart[row + 1] = static_cast<std::uint16_t>(cell.rowStart[row] + counts[row + 1]);
     cell.rowLeaves.assign(cell.rowStart[kCellSize], 0);
+    // The refinement makes the leaves quarter by quarter, upper left, upper right, lower left,
+    // lower right, and single pixels row by row, so those of one row come left to right.
     std::array<std::uint16_t, kCellSize + 1> next = cell.rowStart;
     for (std::size_t index = 0; index < cell.leaves.size(); ++index)
     {
@@ -142,7 +158,14 @@ void BCoordinateGrid::BuildCell(BPixelMapping const& mapping, int cellX, int cel
     std::vector<Node> const& lower = m_nodeRows.at(cellY + 1);
     Node const corners[4] = {upper[cellX], upper[cellX + 1], lower[cellX], lower[cellX + 1]};
     cell.leaves.clear();
-    Refine(mapping, cellX * kCellSize, cellY * kCellSize, kCellSize, corners, nullptr, cell.leaves);
+    int const x0 = cellX * kCellSize, y0 = cellY * kCellSize;
+    CellPoints points(mapping, x0, y0);
+    // The corners are the node rows' own.
+    points.Seed(x0, y0, corners[0]);
+    points.Seed(x0 + kCellSize, y0, corners[1]);
+    points.Seed(x0, y0 + kCellSize, corners[2]);
+    points.Seed(x0 + kCellSize, y0 + kCellSize, corners[3]);
+    Refine(points, x0, y0, kCellSize, corners, cell.leaves);
     IndexRows(cellY, cell);
     cell.any = false;
     for (Leaf const& leaf : cell.leaves)
@@ -246,8 +269,15 @@ bool BCoordinateGrid::GetFootprint(RezIvur::BIntRect const& rect, double& minX, 
 void BCoordinateGrid::FillRow(int y, int left, int right, double* sourceX, double* sourceY) const
 {
     double const unknown = std::numeric_limits<double>::quiet_NaN();
-    std::fill(sourceX, sourceX + (right - left + 1), unknown);
-    std::fill(sourceY, sourceY + (right - left + 1), unknown);
+    // Columns before `next` are written; the gaps between the leaves are unknown.
+    int next = left;
+    auto const fillUnknown = [&](int end) {
+        if (end > next)
+        {
+            std::fill(sourceX + (next - left), sourceX + (end - left), unknown);
+            std::fill(sourceY + (next - left), sourceY + (end - left), unknown);
+        }
+    };
     std::vector<Cell> const& cells = m_cellRows.at(y / kCellSize);
     std::size_t const row = static_cast<std::size_t>(y % kCellSize);
     for (int column = left / kCellSize; column <= right / kCellSize; ++column)
@@ -260,6 +290,8 @@ void BCoordinateGrid::FillRow(int y, int left, int right, double* sourceX, doubl
             int const last = std::min(right, leaf.x0 + leaf.size - 1);
             if (first > last)
                 continue;
+            fillUnknown(first);
+            next = last + 1;
             if (leaf.size == 1)
             {
                 sourceX[first - left] = leaf.x[0];
@@ -272,14 +304,19 @@ void BCoordinateGrid::FillRow(int y, int left, int right, double* sourceX, doubl
             double const leftY = leaf.y[0] + (leaf.y[2] - leaf.y[0]) * v;
             double const stepX = (leaf.x[1] + (leaf.x[3] - leaf.x[1]) * v - leftX) / size;
             double const stepY = (leaf.y[1] + (leaf.y[3] - leaf.y[1]) * v - leftY) / size;
-            for (int x = first; x <= last; ++x)
+            double* const rowX = sourceX + (first - left);
+            double* const rowY = sourceY + (first - left);
+            int const count = last - first + 1;
+            int const offset = first - leaf.x0;
+            for (int i = 0; i < count; ++i)
             {
-                double const offset = x - leaf.x0;
-                sourceX[x - left] = leftX + stepX * offset;
-                sourceY[x - left] = leftY + stepY * offset;
+                double const step = offset + i;
+                rowX[i] = leftX + stepX * step;
+                rowY[i] = leftY + stepY * step;
             }
         }
     }
+    fillUnknown(right + 1);
 }
 
 std::size_t BCoordinateGrid::GetMemoryBytes() const

@@ -60,18 +60,42 @@ private:
     struct Cell
     {
         std::vector<Leaf> leaves;
-        // The leaves that cross each row of the cell: rowLeaves[rowStart[r] .. rowStart[r + 1]).
+        // The leaves that cross each row of the cell, left to right: rowLeaves[rowStart[r] .. rowStart[r + 1]).
         std::vector<std::uint16_t> rowLeaves;
         std::array<std::uint16_t, kCellSize + 1> rowStart{};
         bool any = false;
         double minX = 0.0, maxX = 0.0, minY = 0.0, maxY = 0.0;
     };
 
-    Node Exact(BPixelMapping const& mapping, int x, int y) const;
+    // The exact positions of one cell's lattice (its pixels and its far edges) as they are
+    // computed, so that the corners, edges and centres that the splits of a cell share are
+    // converted once.
+    class CellPoints
+    {
+    public:
+        CellPoints(BPixelMapping const& mapping, int x0, int y0);
+        Node At(int x, int y);
+        // A point already computed elsewhere.
+        void Seed(int x, int y, Node const& node);
+
+    private:
+        static constexpr int kSide = kCellSize + 1;
+        enum State : std::uint8_t { kUnknown, kConverted, kFailed };
+
+        std::size_t Index(int x, int y) const { return static_cast<std::size_t>((y - m_y0) * kSide + (x - m_x0)); }
+
+        BPixelMapping const& m_mapping;
+        int m_x0;
+        int m_y0;
+        std::array<State, kSide * kSide> m_state{};
+        // Read only where converted or failed, so left uninitialised.
+        double m_x[kSide * kSide];
+        double m_y[kSide * kSide];
+    };
+
+    static Node Exact(BPixelMapping const& mapping, int x, int y);
     void BuildCell(BPixelMapping const& mapping, int cellX, int cellY, Cell& cell) const;
-    // centre: the exact position at the centre when already known, or null.
-    void Refine(BPixelMapping const& mapping, int x0, int y0, int size, Node const corners[4], Node const* centre,
-                std::vector<Leaf>& leaves) const;
+    void Refine(CellPoints& points, int x0, int y0, int size, Node const corners[4], std::vector<Leaf>& leaves) const;
     static void Interpolate(Leaf const& leaf, double u, double v, double& x, double& y);
     static void IndexRows(int cellY, Cell& cell);
 

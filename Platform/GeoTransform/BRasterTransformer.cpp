@@ -31,8 +31,8 @@ constexpr double kSnapTolerance = 1e-6;
 // fewer barriers over larger batches.
 constexpr int kGridWindowRows = 8 * BCoordinateGrid::kCellSize;
 // Columns of a row positioned and resampled at once, so that their positions stay in the core's
-// first-level cache between the two.
-constexpr int kColumnsPerChunk = 512;
+// first-level cache between the two; also the width of a work item's tile.
+constexpr int kColumnsPerChunk = 256;
 constexpr std::int64_t kMinimumSourceBoxCap = std::int64_t(16) * 1024 * 1024;
 
 [[noreturn]] void Refuse(wchar_t const* location, wchar_t const* why)
@@ -327,24 +327,32 @@ void BRasterTransformer::ResamplePart(Run& run, RezIvur::BIntRect const& part, R
     unsigned char const* const* const inPlanes = sourcePlanes.empty() ? nullptr : sourcePlanes.data();
     int const rows = part.GetHeight();
     int const columns = part.GetWidth();
-    run.background.resize(static_cast<std::size_t>(rows));
+    // A work item is a band of rows, resampled in tiles of at most a chunk of columns, so that the
+    // source pixels a tile reads stay in the core's caches from row to row. The bands are many
+    // enough to balance the workers; workers on different rows scale across cores much better
+    // than workers on neighbouring tiles of the same rows (measured: two cores gained nothing).
+    int const chunk = std::min(columns, kColumnsPerChunk);
+    int const chunks = (columns + chunk - 1) / chunk;
     int const rowsPerItem = std::max(1, rows / static_cast<int>(4 * run.pool.GetThreadCount()));
     std::size_t const items = static_cast<std::size_t>((rows + rowsPerItem - 1) / rowsPerItem);
-    int const chunk = std::min(columns, kColumnsPerChunk);
+    run.background.resize(static_cast<std::size_t>(rows) * static_cast<std::size_t>(chunks));
     run.pool.Run(items, [&](std::size_t item, unsigned int worker) {
         WorkerScratch& scratch = run.scratch[worker];
         scratch.sourceX.resize(static_cast<std::size_t>(chunk));
         scratch.sourceY.resize(static_cast<std::size_t>(chunk));
         int const first = static_cast<int>(item) * rowsPerItem;
         int const last = std::min(rows, first + rowsPerItem);
-        for (int row = first; row < last; ++row)
+        for (int column = 0; column < chunks; ++column)
         {
-            int const y = part.top + row;
-            std::vector<int>& background = run.background[static_cast<std::size_t>(row)];
-            background.clear();
-            for (int start = 0; start < columns; start += chunk)
+            int const start = column * chunk;
+            int const count = std::min(chunk, columns - start);
+            for (int row = first; row < last; ++row)
             {
-                int const count = std::min(chunk, columns - start);
+                int const y = part.top + row;
+                std::vector<int>& background =
+                    run.background[static_cast<std::size_t>(row) * static_cast<std::size_t>(chunks) +
+                                   static_cast<std::size_t>(column)];
+                background.clear();
                 run.grid.FillRow(y, part.left + start, part.left + start + count - 1, scratch.sourceX.data(),
                                  scratch.sourceY.data());
                 BRowPlanes const planes{inPlanes, destinationPlanes.data(), run.planes,
@@ -393,10 +401,13 @@ bool BRasterTransformer::ProcessPart(Run& run, RezIvur::BIntRect const& part, st
     if (!run.writer->BeginBlock(part))
         return false;
     ResamplePart(run, part, box);
+    // Each row's tiles, left to right.
+    std::size_t const tilesPerRow = run.background.size() / static_cast<std::size_t>(part.GetHeight());
     for (int row = 0; row < part.GetHeight(); ++row)
-        for (int position : run.background[static_cast<std::size_t>(row)])
-            run.writer->SetBackground(static_cast<unsigned int>(part.left + position),
-                                      static_cast<unsigned int>(part.top + row));
+        for (std::size_t tile = 0; tile < tilesPerRow; ++tile)
+            for (int position : run.background[static_cast<std::size_t>(row) * tilesPerRow + tile])
+                run.writer->SetBackground(static_cast<unsigned int>(part.left + position),
+                                          static_cast<unsigned int>(part.top + row));
     return run.writer->EndBlock();
 }
 

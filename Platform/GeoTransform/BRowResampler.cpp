@@ -1,5 +1,8 @@
 #include "Platform/GeoTransform/BRowResampler.h"
 
+#include "Platform/GeoTransform/BBilinearAvx2.h"
+
+#include <algorithm>
 #include <cmath>
 #include <type_traits>
 
@@ -9,7 +12,7 @@ namespace
 {
 // Bilinear weights have 11 fraction bits (products 22), bicubic weights 10 (products 20), so that
 // 8-bit sums stay inside 32 bits.
-constexpr int kBilinearBits = 11;
+constexpr int kBilinearBits = BRowResampler::kBilinearBits;
 constexpr std::int32_t kBilinearOne = 1 << kBilinearBits;
 constexpr int kBicubicBits = 10;
 constexpr std::int32_t kBicubicOne = 1 << kBicubicBits;
@@ -216,7 +219,8 @@ template <class T> struct Bicubic
 // One pass over the row; Planes is the plane count, or 0 for any count.
 template <class Kernel, int Planes>
 void ResampleRow(double const* sourceX, double const* sourceY, int count, BSourceBlock const& block,
-                 BRowPlanes const& planes, Accumulator<typename Kernel::Sample> top, std::vector<int>& background)
+                 BRowPlanes const& planes, Accumulator<typename Kernel::Sample> top, bool vectorised,
+                 std::vector<int>& background)
 {
     using T = typename Kernel::Sample;
     // The plane pointers in registers, out of the loop, when their count is known.
@@ -231,14 +235,13 @@ void ResampleRow(double const* sourceX, double const* sourceY, int count, BSourc
     // A copy the stores to the rows cannot alias, so that it stays in registers.
     BSourceBlock const local = block;
     double const width = local.imageWidth, height = local.imageHeight;
-    for (int position = 0; position < count; ++position)
-    {
+    auto const resample = [&](int position) {
         double const x = sourceX[position], y = sourceY[position];
         // NaN fails both comparisons and so lands here too.
         if (!(x >= 0.0 && x < width && y >= 0.0 && y < height))
         {
             background.push_back(position);
-            continue;
+            return;
         }
         typename Kernel::Taps const taps = Kernel::Make(x, y, local);
         if constexpr (Planes > 0)
@@ -248,27 +251,39 @@ void ResampleRow(double const* sourceX, double const* sourceY, int count, BSourc
             for (unsigned int plane = 0; plane < planes.count; ++plane)
                 reinterpret_cast<T*>(planes.out[plane] + planes.outOffset)[position] =
                     Kernel::Apply(reinterpret_cast<T const*>(planes.in[plane]), taps, top);
-    }
+    };
+    int position = 0;
+    if constexpr (std::is_same_v<Kernel, Bilinear<std::uint8_t>>)
+        if (vectorised)
+            // The vector loop hands each eight it cannot do, and the last few, to this one.
+            while (position < count)
+            {
+                position = BBilinearAvx2::Resample(sourceX, sourceY, position, count, local, planes);
+                for (int const end = std::min(count, position + 8); position < end; ++position)
+                    resample(position);
+            }
+    for (; position < count; ++position)
+        resample(position);
 }
 
 template <class Kernel>
 void ResampleRowOfAnyPlanes(double const* sourceX, double const* sourceY, int count, BSourceBlock const& block,
-                            BRowPlanes const& planes, Accumulator<typename Kernel::Sample> top,
+                            BRowPlanes const& planes, Accumulator<typename Kernel::Sample> top, bool vectorised,
                             std::vector<int>& background)
 {
     switch (planes.count)
     {
     case 1:
-        ResampleRow<Kernel, 1>(sourceX, sourceY, count, block, planes, top, background);
+        ResampleRow<Kernel, 1>(sourceX, sourceY, count, block, planes, top, vectorised, background);
         break;
     case 3:
-        ResampleRow<Kernel, 3>(sourceX, sourceY, count, block, planes, top, background);
+        ResampleRow<Kernel, 3>(sourceX, sourceY, count, block, planes, top, vectorised, background);
         break;
     case 4:
-        ResampleRow<Kernel, 4>(sourceX, sourceY, count, block, planes, top, background);
+        ResampleRow<Kernel, 4>(sourceX, sourceY, count, block, planes, top, vectorised, background);
         break;
     default:
-        ResampleRow<Kernel, 0>(sourceX, sourceY, count, block, planes, top, background);
+        ResampleRow<Kernel, 0>(sourceX, sourceY, count, block, planes, top, vectorised, background);
         break;
     }
 }
@@ -289,15 +304,22 @@ void BRowResampler::Dispatch(EResamplingType type, double const* sourceX, double
     switch (type)
     {
     case kBilinear:
-        ResampleRowOfAnyPlanes<Bilinear<T>>(sourceX, sourceY, count, block, planes, top, m_background);
+        ResampleRowOfAnyPlanes<Bilinear<T>>(sourceX, sourceY, count, block, planes, top, m_vectorised, m_background);
         break;
     case kBicubic:
-        ResampleRowOfAnyPlanes<Bicubic<T>>(sourceX, sourceY, count, block, planes, top, m_background);
+        ResampleRowOfAnyPlanes<Bicubic<T>>(sourceX, sourceY, count, block, planes, top, m_vectorised, m_background);
         break;
     default:
-        ResampleRowOfAnyPlanes<Nearest<T>>(sourceX, sourceY, count, block, planes, top, m_background);
+        ResampleRowOfAnyPlanes<Nearest<T>>(sourceX, sourceY, count, block, planes, top, m_vectorised, m_background);
         break;
     }
+}
+
+BRowResampler::BRowResampler() : m_vectorised(BBilinearAvx2::IsSupported()) {}
+
+void BRowResampler::SetVectorised(bool vectorised)
+{
+    m_vectorised = vectorised && BBilinearAvx2::IsSupported();
 }
 
 void BRowResampler::Resample(EResamplingType type, double const* sourceX, double const* sourceY, int count,

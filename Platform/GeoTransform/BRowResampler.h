@@ -36,10 +36,16 @@ struct BRowPlanes
 // from its source position (pixel centres at +0.5, taps clamped to the block's edges) and serve
 // all its planes before the next pixel, so nothing per pixel is stored between the two. Weights
 // are fixed-point for integer samples, rounded to the nearest value; bicubic is Keys' kernel with
-// a = -0.5. The loops are specialised for one, three and four planes.
+// a = -0.5. The loops are specialised for one, three and four planes; bilinear rows of 8-bit
+// samples run eight pixels at a time through BBilinearAvx2 where the processor has AVX2.
 class BRowResampler
 {
 public:
+    // Fraction bits of the bilinear weights of integer samples.
+    static constexpr int kBilinearBits = 11;
+
+    BRowResampler();
+
     // A pixel whose source position is unknown or outside the source image is background and is
     // not written.
     void Resample(EResamplingType type, double const* sourceX, double const* sourceY, int count,
@@ -48,6 +54,9 @@ public:
     std::vector<int> const& GetBackground() const { return m_background; }
 
     std::size_t GetMemoryBytes() const;
+    // Whether bilinear 8-bit rows go through the AVX2 loop where the processor has it (the
+    // default), which gives the same samples as the scalar one.
+    void SetVectorised(bool vectorised);
 
 private:
     template <class T>
@@ -55,6 +64,7 @@ private:
                   BSourceBlock const& block, BRowPlanes const& planes, double maximum);
 
     std::vector<int> m_background;
+    bool m_vectorised = false;
 };
 
 } // namespace GeoTransform
