@@ -74,6 +74,19 @@ void CImageReader::Init(ReadChannelDesc const* composite, ReadChannelDesc const*
     m_buffers.assign(static_cast<std::size_t>(model.GetPlanes()), nullptr);
 }
 
+void CImageReader::ReleasePixels()
+{
+    if (m_compositeChannels)
+        m_compositeChannels->ReleasePixels();
+    if (m_transparencyChannel)
+        m_transparencyChannel->ReleasePixels();
+    std::fill(m_buffers.begin(), m_buffers.end(), nullptr);
+    std::fill(std::begin(m_wholePlanes), std::end(m_wholePlanes), nullptr);
+    m_wholeTransparency = nullptr;
+    m_window = EWindow::kUndecided;
+    m_blockPixels = 0;
+}
+
 RezIvur::BPixelAccessor* CImageReader::CreatePixelAccessor() const
 {
     return CImageModel(m_colorMode, m_resampling).CreatePixelAccessor(m_depth);

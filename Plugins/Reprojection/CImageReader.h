@@ -40,6 +40,10 @@ public:
     static void UpdateColorBehindTransparency(int width, int height, int depth, unsigned char* transparency,
                                               unsigned char* c1, unsigned char* c2, unsigned char* c3);
 
+    // Gives back the memory of the pixels read (the layer read whole, the last block): a reader
+    // outlives its transform. What was learnt of the layer's opacity stays until the next Init, and a
+    // later Load reads again.
+    void ReleasePixels();
     // False once a transparency sample other than fully opaque was read since Init.
     bool IsFullyOpaque() const { return m_fullyOpaque; }
     uint32_t GetColorMode() const { return m_colorMode; }

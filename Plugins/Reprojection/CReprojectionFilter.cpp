@@ -97,6 +97,20 @@ private:
     GeoTransform::EResamplingType m_saved;
 };
 
+// The source's pixels the reader holds go when the transform ends, however it ends: the filter
+// keeps its reader for the next call.
+class CReaderPixelsScope
+{
+public:
+    explicit CReaderPixelsScope(CImageReader& reader) : m_reader(reader) {}
+    CReaderPixelsScope(CReaderPixelsScope const&) = delete;
+    CReaderPixelsScope& operator=(CReaderPixelsScope const&) = delete;
+    ~CReaderPixelsScope() { m_reader.ReleasePixels(); }
+
+private:
+    CImageReader& m_reader;
+};
+
 // The call is armed only while the run plays it.
 class CArmScope
 {
@@ -233,6 +247,7 @@ void CReprojectionFilter::PerformTransform()
     // Strip by strip, with a Cancel that stops the pass at the next strip.
     Common::Geo::CBMGProgressReporter reporter(&parent, kMessageProgressReprojection(), 1, true);
     CReporterScope const reporting(*m_transformer, &reporter);
+    CReaderPixelsScope const releasing(*reader);
 
     reader->Init(layer->compositeChannelsList, layer->transparency, m_sourceLayerBound);
     writer->Init(document->targetCompositeChannels, document->targetTransparency, m_destinationLayerBound);

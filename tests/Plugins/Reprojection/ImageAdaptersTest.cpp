@@ -337,7 +337,7 @@ TEST_F(ImageAdaptersTest, ALargeLayerIsReadOnceWhenItsBlocksOverlapAndEveryBlock
     EXPECT_EQ(engine.CallCount("ChannelPorts.ReadScaledPixels") - readsBefore, 5);
 }
 
-TEST_F(ImageAdaptersTest, AnOpaqueLayerReadWholeKeepsNoCopyOfItsTransparency)
+TEST_F(ImageAdaptersTest, AnOpaqueLayerReadWholeKeepsNoCopyOfItsTransparencyAndGivesItsPixelsBack)
 {
     // 2048 x 2048 RGB, opaque: read whole after blocks of twice its pixels, it holds its three
     // colour planes and not its transparency as well.
@@ -355,6 +355,13 @@ TEST_F(ImageAdaptersTest, AnOpaqueLayerReadWholeKeepsNoCopyOfItsTransparency)
     EXPECT_LT(engine.Handles().TotalBytes() - before, 3 * kPlaneBytes + kPlaneBytes / 2);
     ASSERT_EQ(reader.GetBuffers().size(), 3u);
     EXPECT_EQ(reader.GetBuffers()[2][5 * kPlaneBytes / kSide + 7], static_cast<unsigned char>(20 + 7 + 20 * 5));
+
+    // Once the transform ends, the reader gives the layer back and keeps what it learnt.
+    reader.ReleasePixels();
+    EXPECT_LT(engine.Handles().TotalBytes() - before, kPlaneBytes / 16);
+    EXPECT_TRUE(reader.IsFullyOpaque());
+    ASSERT_TRUE(reader.Load({3, 9, 4, 6}));
+    EXPECT_EQ(reader.GetBuffers()[1][0], static_cast<unsigned char>(10 + 3 + 20 * 4)) << "a later load reads again";
 }
 
 TEST_F(ImageAdaptersTest, ALargeLayerWhoseColoursNeedTheTransparencyUpdateIsReadBlockByBlock)
