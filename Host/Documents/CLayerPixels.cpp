@@ -95,9 +95,39 @@ CPixelRect WithinLayer(CPixelRect const& area, CHostLayer const& layer)
                       std::min(area.bottom, extent.bottom)};
 }
 
+// The pixels the selection picks as one rectangle of the canvas, when they are one: no selection
+// (the canvas) or a selection known as a rectangle (a marquee).
+std::optional<CPixelRect> PickedRectangle(CDocumentContent const& content)
+{
+    if (content.selection.IsEmpty())
+        return content.Bounds();
+    return content.selection.RectangleOf(0, 1.0, 0.0);
+}
+
+CPixelRect ToLayer(CPixelRect const& area, CHostLayer const& layer)
+{
+    return CPixelRect{area.left - layer.left, area.top - layer.top, area.right - layer.left, area.bottom - layer.top};
+}
+
+// A layer's transparency known as opaque inside a rectangle and clear outside stays known so when
+// a fill or a clear of a rectangle leaves it one: growing a large layer by strips then costs no
+// plane for its transparency. The rectangle it takes, in the layer's pixels; nullopt otherwise.
+std::optional<CPixelRect> TransparencyAfter(CDocumentContent const& content, CHostLayer const& layer, CPixelRect const& within,
+                                            bool fill)
+{
+    std::optional<CPixelRect> const picked = PickedRectangle(content);
+    if (!picked)
+        return std::nullopt;
+    std::optional<CPixelRect> const opaque = layer.pixels.RectangleOf(layer.pixels.PlaneCount() - 1, 1.0, 0.0);
+    if (!opaque)
+        return std::nullopt;
+    CPixelRect const changed = ToLayer(picked->Intersected(within), layer);
+    return fill ? opaque->UnitedIfRectangle(changed) : opaque->WithoutIfRectangle(changed);
+}
+
 template <typename T>
 void FillLayerRows(CDocumentContent const& content, CHostLayer& layer, CPixelRect const& area, std::vector<double> const& colour,
-                   double opacity)
+                   double opacity, bool transparencyDescribed)
 {
     int32_t const depth = layer.pixels.Depth();
     int32_t const alpha = layer.pixels.PlaneCount() - 1;
@@ -107,7 +137,7 @@ void FillLayerRows(CDocumentContent const& content, CHostLayer& layer, CPixelRec
     for (int32_t plane = 0; plane < planes; ++plane)
         targets.emplace_back(layer.pixels, plane);
     std::optional<CPlaneRows> alphaTarget;
-    if (!locked)
+    if (!locked && !transparencyDescribed)
         alphaTarget.emplace(layer.pixels, alpha);
     CSharedPlane::Rows const alphaRows = layer.pixels.RowsOf(alpha);
     bool const full = kWeightsExactly<T> && opacity == 1.0;
@@ -308,8 +338,13 @@ void CLayerPixels::FillLayer(CDocumentContent const& content, CHostLayer& layer,
     if (layer.pixels.IsEmpty())
         return;
     CPixelRect const within = WithinLayer(area, layer);
-    if (!within.IsEmpty())
-        ByDepth<FillLoop>(layer.pixels.Depth(), content, layer, within, colour, opacity);
+    if (within.IsEmpty())
+        return;
+    std::optional<CPixelRect> const opaque =
+        layer.locks.transparency || opacity != 1.0 ? std::nullopt : TransparencyAfter(content, layer, within, true);
+    ByDepth<FillLoop>(layer.pixels.Depth(), content, layer, within, colour, opacity, opaque.has_value());
+    if (opaque)
+        layer.pixels.FillArea(layer.pixels.PlaneCount() - 1, *opaque, 1.0, 0.0);
 }
 
 void CLayerPixels::FillBackground(CDocumentContent& content, std::vector<double> const& colour,
@@ -335,8 +370,14 @@ void CLayerPixels::ClearLayer(CDocumentContent const& content, CHostLayer& layer
     if (layer.pixels.IsEmpty() || content.selection.IsEmpty())
         return;
     CPixelRect const within = WithinLayer(content.SelectionBounds(), layer);
-    if (!within.IsEmpty())
-        ByDepth<ClearLoop>(layer.pixels.Depth(), content, layer, within);
+    if (within.IsEmpty())
+        return;
+    if (std::optional<CPixelRect> const opaque = TransparencyAfter(content, layer, within, false))
+    {
+        layer.pixels.FillArea(layer.pixels.PlaneCount() - 1, *opaque, 1.0, 0.0);
+        return;
+    }
+    ByDepth<ClearLoop>(layer.pixels.Depth(), content, layer, within);
 }
 
 void CLayerPixels::CompositeOnto(CHostLayer const& layer, CHostLayer& below, int32_t colourPlanes)

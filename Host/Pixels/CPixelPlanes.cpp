@@ -200,6 +200,26 @@ void CPixelPlanes::CopyPlaneFrom(int32_t plane, CPixelPlanes const& from, int32_
     m_planes[static_cast<std::size_t>(plane)] = std::move(copy);
 }
 
+std::optional<CPixelRect> CPixelPlanes::RectangleOf(int32_t plane, double inside, double outside) const
+{
+    CSharedPlane const& shared = *m_planes[static_cast<std::size_t>(plane)];
+    if (!shared.IsDescribed())
+        return std::nullopt;
+    std::vector<uint8_t> const in = FillSample(inside);
+    std::vector<uint8_t> const out = FillSample(outside);
+    if (shared.IsUniform())
+    {
+        if (shared.Outside() == out)
+            return CPixelRect{};
+        if (shared.Outside() == in)
+            return CPixelRect{0, 0, m_width, m_height};
+        return std::nullopt;
+    }
+    if (shared.Inside() == in && shared.Outside() == out)
+        return shared.Area();
+    return std::nullopt;
+}
+
 void CPixelPlanes::FillArea(int32_t plane, CPixelRect const& area, double inside, double outside)
 {
     m_planes[static_cast<std::size_t>(plane)] = CSharedPlane::Described(m_width, m_height, area, FillSample(inside), FillSample(outside));

@@ -3,9 +3,11 @@
 #include "Host/Pixels/CPixelRect.h"
 #include "Host/Pixels/CSharedPlane.h"
 
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace Host
@@ -60,6 +62,10 @@ public:
     // The rows of a plane known by its description alone, which keep the plane alive; null for a
     // plane whose bytes are made.
     std::shared_ptr<CSharedPlane::Rows const> DescribedRows(int32_t plane) const;
+    // Whether the plane is known by its description as `inside` within a rectangle and `outside`
+    // everywhere else (a uniform plane of either value counts, with an empty or a whole rectangle);
+    // the rectangle then.
+    std::optional<CPixelRect> RectangleOf(int32_t plane, double inside, double outside) const;
     // The plane takes `inside` within the area and `outside` everywhere else.
     void FillArea(int32_t plane, CPixelRect const& area, double inside, double outside);
     // Every byte b of the plane becomes 255 - b (an 8-bit mask is inverted).

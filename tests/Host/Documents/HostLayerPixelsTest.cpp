@@ -238,6 +238,73 @@ INSTANTIATE_TEST_SUITE_P(Cases, HostLayerPixelsTest, ::testing::ValuesIn(kCases)
                              return name;
                          });
 
+// A layer whose transparency is known as opaque inside a rectangle keeps it known so through
+// fills and clears of marquee rectangles that leave it one (the strips that grow or shrink a layer),
+// with every sample as the pixel-by-pixel work gives; other shapes make the plane's bytes.
+struct DescribedCase
+{
+    char const* name;
+    CPixelRect layerArea;
+    CPixelRect opaque; // in the layer's pixels
+    CPixelRect marquee;
+    bool fill;
+    double opacity;
+    bool staysDescribed;
+};
+
+std::vector<DescribedCase> const kDescribedCases = {
+    {"a strip below the layer grows it", {0, 0, 40, 20}, {0, 0, 40, 20}, {0, 20, 40, 30}, true, 1.0, true},
+    {"a strip right of the opaque part", {2, 3, 38, 28}, {0, 0, 20, 25}, {22, 3, 30, 28}, true, 1.0, true},
+    {"a corner is two rectangles", {0, 0, 40, 20}, {0, 0, 40, 20}, {30, 15, 40, 30}, true, 1.0, false},
+    {"half opacity", {0, 0, 40, 30}, {0, 0, 40, 15}, {0, 15, 40, 30}, true, 0.5, false},
+    {"clearing the right strip", {0, 0, 40, 30}, {0, 0, 40, 30}, {25, 0, 40, 30}, false, 1.0, true},
+    {"clearing past the layer", {5, 5, 35, 25}, {0, 0, 30, 20}, {0, 0, 40, 12}, false, 1.0, true},
+    {"clearing a hole", {0, 0, 40, 30}, {0, 0, 40, 30}, {10, 10, 20, 20}, false, 1.0, false},
+};
+
+class HostDescribedTransparencyTest : public ::testing::TestWithParam<DescribedCase>
+{
+};
+
+TEST_P(HostDescribedTransparencyTest, KeepsItsDescriptionWhereTheResultIsARectangleAndEverySample)
+{
+    DescribedCase const& c = GetParam();
+    CDocumentContent content = CDocumentContent::Blank(40, 30, 72.0, Host::kModeRGB, 8, false);
+    content.SelectRect(c.marquee);
+    CHostLayer expected;
+    expected.left = c.layerArea.left;
+    expected.top = c.layerArea.top;
+    expected.pixels = CPixelPlanes(static_cast<int32_t>(c.layerArea.Width()), static_cast<int32_t>(c.layerArea.Height()), 4, 8);
+    for (int32_t plane = 0; plane < 3; ++plane)
+        Scramble(expected.pixels, plane, static_cast<uint32_t>(plane + 21));
+    expected.pixels.FillArea(3, c.opaque, 1.0, 0.0);
+    CHostLayer actual = expected;
+    std::vector<double> const colour{0.25, 0.5, 1.0};
+    if (c.fill)
+    {
+        ModelFill(content, expected, colour, c.opacity);
+        CLayerPixels::FillLayer(content, actual, colour, c.opacity);
+    }
+    else
+    {
+        ModelClear(content, expected);
+        CLayerPixels::ClearLayer(content, actual);
+    }
+    EXPECT_EQ(c.staysDescribed, !actual.pixels.HoldsBytes(3));
+    EXPECT_EQ(expected.left, actual.left);
+    EXPECT_EQ(expected.top, actual.top);
+    EXPECT_TRUE(actual.pixels == expected.pixels);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HostDescribedTransparencyTest, ::testing::ValuesIn(kDescribedCases),
+                         [](::testing::TestParamInfo<DescribedCase> const& param)
+                         {
+                             std::string name;
+                             for (char const* at = param.param.name; *at != '\0'; ++at)
+                                 name += std::isalnum(static_cast<unsigned char>(*at)) ? *at : '_';
+                             return name;
+                         });
+
 // The background made a layer takes the background's samples as writing their values would (a
 // 16-bit sample above the editor's range comes in at its top, a 1-bit sample above 1 as 1) and
 // holds no copy of planes whose samples it takes unchanged.
