@@ -90,9 +90,7 @@ private:
 // The area of the canvas that is also within the layer's planes.
 CPixelRect WithinLayer(CPixelRect const& area, CHostLayer const& layer)
 {
-    CPixelRect const extent = layer.Extent();
-    return CPixelRect{std::max(area.left, extent.left), std::max(area.top, extent.top), std::min(area.right, extent.right),
-                      std::min(area.bottom, extent.bottom)};
+    return area.Intersected(layer.Extent());
 }
 
 // The pixels the selection picks as one rectangle of the canvas, when they are one: no selection
