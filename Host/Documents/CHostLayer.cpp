@@ -41,10 +41,14 @@ void CHostLayer::ExtendTo(CPixelRect const& area, int32_t colourPlanes, int32_t 
         return;
     }
     CPixelRect const extent = Extent();
-    CPixelRect const grown{std::min(extent.left, area.left), std::min(extent.top, area.top),
-                           std::max(extent.right, area.right), std::max(extent.bottom, area.bottom)};
-    if (grown == extent)
+    if (extent.Contains(area))
         return;
+    // The planes are made anew: they keep the pixels that are not fully transparent and no margin of
+    // transparent ones around them, so a layer that was cut down before it grows costs only its size.
+    CPixelRect const kept = Bounds();
+    CPixelRect const grown = kept.IsEmpty() ? area
+                                            : CPixelRect{std::min(kept.left, area.left), std::min(kept.top, area.top),
+                                                         std::max(kept.right, area.right), std::max(kept.bottom, area.bottom)};
     std::vector<double> const fills(static_cast<std::size_t>(pixels.PlaneCount()), 0.0);
     pixels = pixels.Cropped(
         CPixelRect{grown.left - left, grown.top - top, grown.right - left, grown.bottom - top}, fills);

@@ -57,7 +57,8 @@ struct CHostLayer
     CPixelRect Bounds() const;
     // The area the planes cover, whether their pixels are transparent or not.
     CPixelRect Extent() const;
-    // The planes grow (with transparent pixels) to cover `area` as well.
+    // The planes grow (with transparent pixels) to cover `area` as well. Planes that grow are made
+    // anew around the pixels that are not fully transparent: a transparent margin is not kept.
     void ExtendTo(CPixelRect const& area, int32_t colourPlanes, int32_t depth);
     // Opacity of the pixel at document position (x, y): 0 outside the planes.
     double AlphaAt(int32_t x, int32_t y) const;

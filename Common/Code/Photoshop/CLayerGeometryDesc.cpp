@@ -13,6 +13,7 @@
 #include "Common/Code/Photoshop/CUtilsDesc.h"
 #include "Platform/Photoshop/PICodes.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Common::Photoshop
@@ -185,42 +186,42 @@ void CLayerGeometryDesc::OffsetLayerSize(int32_t dx, int32_t dy)
     FloatRect L{};
     GetLayerBound(L);
 
-    if (dy > 0)
-    {
-        double const ox = canvas.right - L.right;
-        double const oy = canvas.bottom - L.bottom - dy;
-        Shift(L, ox, oy);
-        MakeStrip(ox, oy, FloatRect{L.bottom, L.left, L.bottom + dy, L.right}, true);
-        L.bottom += dy;
-        Shift(L, -ox, -oy);
-    }
-    if (dx > 0)
-    {
-        double const ox = canvas.right - L.right - dx;
-        double const oy = canvas.bottom - L.bottom;
-        Shift(L, ox, oy);
-        MakeStrip(ox, oy, FloatRect{L.top, L.right, L.bottom, L.right + dx}, true);
-        L.right += dx;
-        Shift(L, -ox, -oy);
-    }
+    // Shrinks come first: their strips are then no longer than the layer was, and a layer cut down
+    // and grown is made once at its new size.
     if (dy < 0)
     {
-        double const ox = canvas.right - L.right;
-        double const oy = canvas.bottom - L.bottom;
-        Shift(L, ox, oy);
-        MakeStrip(ox, oy, FloatRect{L.bottom + dy, L.left, L.bottom, L.right}, false);
+        MakeStrips(canvas, FloatRect{L.bottom + dy, L.left, L.bottom, L.right}, false);
         L.bottom += dy;
-        Shift(L, -ox, -oy);
     }
     if (dx < 0)
     {
-        double const ox = canvas.right - L.right;
-        double const oy = canvas.bottom - L.bottom;
-        Shift(L, ox, oy);
-        MakeStrip(ox, oy, FloatRect{L.top, L.right + dx, L.bottom, L.right}, false);
+        MakeStrips(canvas, FloatRect{L.top, L.right + dx, L.bottom, L.right}, false);
         L.right += dx;
-        Shift(L, -ox, -oy);
     }
+    if (dy > 0)
+    {
+        MakeStrips(canvas, FloatRect{L.bottom, L.left, L.bottom + dy, L.right}, true);
+        L.bottom += dy;
+    }
+    if (dx > 0)
+        MakeStrips(canvas, FloatRect{L.top, L.right, L.bottom, L.right + dx}, true);
+}
+
+void CLayerGeometryDesc::MakeStrips(FloatRect const& canvas, FloatRect const& strip, bool grow)
+{
+    // The editor fills and deletes only inside the canvas: a strip longer than the canvas (a layer
+    // larger than the canvas) would otherwise leave a part of it as it was.
+    double const width = std::max(canvas.right - canvas.left, 1.0);
+    double const height = std::max(canvas.bottom - canvas.top, 1.0);
+    for (double bottom = strip.bottom; bottom > strip.top; bottom -= height)
+        for (double right = strip.right; right > strip.left; right -= width)
+        {
+            FloatRect piece{std::max(strip.top, bottom - height), std::max(strip.left, right - width), bottom, right};
+            double const ox = canvas.right - piece.right;
+            double const oy = canvas.bottom - piece.bottom;
+            Shift(piece, ox, oy);
+            MakeStrip(ox, oy, piece, grow);
+        }
 }
 
 void CLayerGeometryDesc::RotateLayer(float x, float y, float angle)

@@ -26,8 +26,8 @@ public:
     // Resizes the layer's content area by the rounded difference to the size asked for.
     static void SetLayerSize(double width, double height);
     // Grows (background colour) or shrinks the content area by dx columns at the right and dy rows
-    // at the bottom. The selection is empty afterwards; when an editor call fails, the layer is
-    // moved back to where it was before the strip being made, and the failure goes on.
+    // at the bottom, shrinking first. The selection is empty afterwards; when an editor call fails,
+    // the layer is moved back to where it was before the strip being made, and the failure goes on.
     static void OffsetLayerSize(int32_t dx, int32_t dy);
     static void RotateLayer(float x, float y, float angle);
     // The union of the bounds of the document's layers above the background, leaving out group
@@ -41,6 +41,9 @@ private:
     // One strip of OffsetLayerSize: the layer moved by (ox, oy), the strip selected and filled
     // (grow) or deleted, the selection dropped, the layer moved back.
     static void MakeStrip(double ox, double oy, FloatRect const& strip, bool grow);
+    // A strip (document pixels, the layer where it is) made in pieces no larger than the canvas,
+    // each with the layer moved so that the piece meets the canvas's right and bottom edges.
+    static void MakeStrips(FloatRect const& canvas, FloatRect const& strip, bool grow);
 };
 
 } // namespace Common::Photoshop

@@ -82,26 +82,61 @@ TEST_F(LayerGeometryTest, SetLayerSizeRoundsTheDifference)
     EXPECT_EQ(Bounds(), (Host::CPixelRect{10, 20, 160, 70}));
 }
 
-// A strip filled at the right, then one deleted at the bottom, each with the layer moved against
-// the canvas's edge and back.
-TEST_F(LayerGeometryTest, OffsetLayerSizeGrowsAtTheRightAndShrinksAtTheBottom)
+// A strip deleted at the bottom, then one filled at the right, each with the layer moved against
+// the canvas's edges and back.
+TEST_F(LayerGeometryTest, OffsetLayerSizeShrinksAtTheBottomAndThenGrowsAtTheRight)
 {
     OpenWithLayer();
     StartLog();
     CLayerGeometryDesc::OffsetLayerSize(5, -3);
     std::vector<std::string> const log = Log();
-    EXPECT_THAT(Events(), ElementsAre("'setd'", "'move'", "'setd'", "'Fl  '", "'setd'", "'move'", "'move'",
-                                      "'setd'", "'Dlt '", "'setd'", "'move'"));
-    // The layer against the canvas's right and bottom edges with 5 columns free: moved by (85, 30).
-    EXPECT_THAT(log[1], HasSubstr("'Hrzn': 'UntF' '#Pxl' 85, 'Vrtc': 'UntF' '#Pxl' 30"));
-    EXPECT_THAT(log[2], HasSubstr("'Left': 'UntF' '#Pxl' 195, 'Top ': 'UntF' '#Pxl' 50, 'Rght': 'UntF' "
-                                  "'#Pxl' 200, 'Btom': 'UntF' '#Pxl' 100"));
-    EXPECT_THAT(log[5], HasSubstr("'Hrzn': 'UntF' '#Pxl' -85, 'Vrtc': 'UntF' '#Pxl' -30"));
-    EXPECT_THAT(log[6], HasSubstr("'Hrzn': 'UntF' '#Pxl' 85, 'Vrtc': 'UntF' '#Pxl' 30"));
-    EXPECT_THAT(log[7], HasSubstr("'Left': 'UntF' '#Pxl' 95, 'Top ': 'UntF' '#Pxl' 97, 'Rght': 'UntF' '#Pxl' "
+    EXPECT_THAT(Events(), ElementsAre("'setd'", "'move'", "'setd'", "'Dlt '", "'setd'", "'move'", "'move'",
+                                      "'setd'", "'Fl  '", "'setd'", "'move'"));
+    // The layer's right-bottom corner against the canvas's: moved by (90, 30).
+    EXPECT_THAT(log[1], HasSubstr("'Hrzn': 'UntF' '#Pxl' 90, 'Vrtc': 'UntF' '#Pxl' 30"));
+    EXPECT_THAT(log[2], HasSubstr("'Left': 'UntF' '#Pxl' 100, 'Top ': 'UntF' '#Pxl' 97, 'Rght': 'UntF' '#Pxl' "
                                   "200, 'Btom': 'UntF' '#Pxl' 100"));
+    EXPECT_THAT(log[5], HasSubstr("'Hrzn': 'UntF' '#Pxl' -90, 'Vrtc': 'UntF' '#Pxl' -30"));
+    // Then against the right and bottom edges with 5 columns free: moved by (85, 33).
+    EXPECT_THAT(log[6], HasSubstr("'Hrzn': 'UntF' '#Pxl' 85, 'Vrtc': 'UntF' '#Pxl' 33"));
+    EXPECT_THAT(log[7], HasSubstr("'Left': 'UntF' '#Pxl' 195, 'Top ': 'UntF' '#Pxl' 53, 'Rght': 'UntF' "
+                                  "'#Pxl' 200, 'Btom': 'UntF' '#Pxl' 100"));
     EXPECT_EQ(Bounds(), (Host::CPixelRect{10, 20, 115, 67}));
     EXPECT_FALSE(Content().HasSelection());
+}
+
+// The editor fills and deletes only inside the canvas: strips longer or wider than the canvas are
+// made in pieces, so the layer takes the size asked for however it compares with the canvas.
+TEST_F(LayerGeometryTest, OffsetLayerSizeReachesLayersLargerThanTheCanvas)
+{
+    struct Case
+    {
+        char const* name;
+        Host::CPixelRect layer;
+        int32_t dx, dy;
+        Host::CPixelRect bounds;
+        std::vector<std::pair<int32_t, int32_t>> opaque; // pixels the grown strips must have filled
+    };
+    // The canvas is 200 x 100.
+    std::vector<Case> const cases = {
+        {"taller by a grow, then narrower", {0, 0, 200, 100}, -30, 20, {0, 0, 170, 120}, {{100, 110}}},
+        {"grown by more than the canvas's height", {0, 0, 200, 100}, 0, 250, {0, 0, 200, 350}, {{5, 150}, {195, 340}}},
+        {"grown by more than the canvas's width", {10, 20, 110, 70}, 450, 0, {10, 20, 560, 70}, {{300, 40}, {555, 69}}},
+        {"larger than the canvas, cut down", {-50, -20, 250, 130}, -40, -30, {-50, -20, 210, 100}, {}},
+        {"larger than the canvas, cut and grown", {-50, -20, 250, 130}, -60, 120, {-50, -20, 190, 250}, {{-40, 200}, {180, 249}}},
+    };
+    for (Case const& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        OpenDocument(200, 100);
+        AddLayer(Kind::eRaster, c.layer);
+        CLayerGeometryDesc::OffsetLayerSize(c.dx, c.dy);
+        EXPECT_EQ(Bounds(), c.bounds);
+        Host::CHostLayer const& layer = *Content().layers.At(Content().layers.TargetIndex());
+        for (auto const& [x, y] : c.opaque)
+            EXPECT_EQ(layer.AlphaAt(x, y), 1.0) << x << ", " << y;
+        EXPECT_FALSE(Content().HasSelection());
+    }
 }
 
 // A failure half way puts the layer back where it was before the strip.
