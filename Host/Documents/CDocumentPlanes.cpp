@@ -65,18 +65,16 @@ CChannelPlane CDocumentPlanes::PlaneOf(CPixelPlanes const& planes, int32_t plane
                          static_cast<std::size_t>(planes.Width()) * planes.BytesPerSample(), nullptr, left, top};
     if (access == EAccess::kRead)
         result.describedRows = planes.DescribedRows(plane);
-    if (access == EAccess::kWrite || (access == EAccess::kRead && result.describedRows == nullptr))
-        result.data = BytesOf(planes, plane, access);
-    return result;
-}
-
-uint8_t* CDocumentPlanes::BytesOf(CPixelPlanes const& planes, int32_t plane, EAccess access)
-{
     // Ports write only through WritablePlane, which hands out the document's own content; the
     // write access there copies a plane that History states still share.
     if (access == EAccess::kWrite)
-        return const_cast<CPixelPlanes&>(planes).Plane(plane);
-    return const_cast<uint8_t*>(planes.Plane(plane));
+        result.data = const_cast<CPixelPlanes&>(planes).Plane(plane);
+    else if (access == EAccess::kRead && result.describedRows == nullptr)
+    {
+        result.data = const_cast<uint8_t*>(planes.FirstRow(plane));
+        result.rowBytes = planes.RowStride(plane);
+    }
+    return result;
 }
 
 CChannelPlane CDocumentPlanes::ReadablePlane(int32_t index)

@@ -40,7 +40,6 @@ private:
     };
     CChannelPlane PlaneOf(CDocumentContent const& content, int32_t index, EAccess access) const;
     static CChannelPlane PlaneOf(CPixelPlanes const& planes, int32_t plane, int32_t left, int32_t top, EAccess access);
-    static uint8_t* BytesOf(CPixelPlanes const& planes, int32_t plane, EAccess access);
     // The layer's pixels and place; null for the document's own planes or a layer that has gone.
     CHostLayer const* Layer(CDocumentContent const& content) const;
 

@@ -151,13 +151,16 @@ bool ReadPlanes(GDALDatasetH dataset, CPixelPlanes& pixels)
     return true;
 }
 
-// A band of the in-memory dataset over the plane's own bytes (GDAL only reads them).
-bool AddPlaneBand(GDALDatasetH dataset, uint8_t const* plane, GDALDataType type)
+// A band of the in-memory dataset over the plane's own bytes (GDAL only reads them), whose rows
+// lie `rowStride` bytes apart.
+bool AddPlaneBand(GDALDatasetH dataset, uint8_t const* firstRow, std::size_t rowStride, GDALDataType type)
 {
     char pointer[64] = {};
-    int const length = CPLPrintPointer(pointer, const_cast<uint8_t*>(plane), static_cast<int>(sizeof pointer) - 1);
+    int const length = CPLPrintPointer(pointer, const_cast<uint8_t*>(firstRow), static_cast<int>(sizeof pointer) - 1);
     pointer[std::clamp(length, 0, static_cast<int>(sizeof pointer) - 1)] = '\0';
     char** options = CSLSetNameValue(nullptr, "DATAPOINTER", pointer);
+    options = CSLSetNameValue(options, "PIXELOFFSET", std::to_string(GDALGetDataTypeSizeBytes(type)).c_str());
+    options = CSLSetNameValue(options, "LINEOFFSET", std::to_string(rowStride).c_str());
     CPLErr const added = GDALAddBand(dataset, type, options);
     CSLDestroy(options);
     return added == CE_None;
@@ -178,7 +181,7 @@ int RowsPerStrip(int width, int bands, int32_t depth, int height)
 // copy of a large image; the copy lets go of the oldest blocks as it goes.
 int CPL_STDCALL ReleaseWrittenBlocks(double, char const*, void*)
 {
-    constexpr GIntBig kCacheWhileSaving = GIntBig{64} << 20;
+    constexpr GIntBig kCacheWhileSaving = GIntBig{16} << 20;
     while (GDALGetCacheUsed64() > kCacheWhileSaving && GDALFlushCacheBlock())
     {
     }
@@ -550,7 +553,7 @@ bool CImageFiles::Write(std::string const& path, CDocumentContent const& content
     }
     for (int band = 1; band <= bands; ++band)
     {
-        if (!AddPlaneBand(source.get(), planes.Plane(band - 1), TypeOf(depth)))
+        if (!AddPlaneBand(source.get(), planes.FirstRow(band - 1), planes.RowStride(band - 1), TypeOf(depth)))
         {
             error = "cannot hold the image for saving: " + LastGDALError("write error");
             return false;

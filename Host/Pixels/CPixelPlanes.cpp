@@ -341,6 +341,11 @@ CPixelPlanes CPixelPlanes::Cropped(CPixelRect const& area, std::vector<double> c
             result.m_planes[static_cast<std::size_t>(plane)] = std::move(described);
             continue;
         }
+        if (auto window = CSharedPlane::Window(*m_planes[static_cast<std::size_t>(plane)], area))
+        {
+            result.m_planes[static_cast<std::size_t>(plane)] = std::move(window);
+            continue;
+        }
         int32_t const fromY = std::max(area.top, 0);
         int32_t const toY = std::min(area.bottom, m_height);
         if (fromX >= toX || fromY >= toY)

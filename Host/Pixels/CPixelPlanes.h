@@ -38,6 +38,10 @@ public:
     std::size_t BytesPerSample() const;
 
     uint8_t* Plane(int32_t plane) { return WritablePlane(plane); }
+    // The first row of a plane for reading, and the bytes from one row to the next: a plane cut
+    // from a larger one by a crop keeps the rows of that one.
+    uint8_t const* FirstRow(int32_t plane) const { return m_planes[static_cast<std::size_t>(plane)]->FirstRow(); }
+    std::size_t RowStride(int32_t plane) const { return m_planes[static_cast<std::size_t>(plane)]->RowStride(); }
     uint8_t const* Plane(int32_t plane) const { return m_planes[static_cast<std::size_t>(plane)]->Data(); }
     // Whether both hold the very same bytes of the plane (neither has been copied for a write).
     bool SharesPlane(int32_t plane, CPixelPlanes const& other, int32_t otherPlane) const
@@ -81,7 +85,7 @@ public:
     void AppendPlanes(CPixelPlanes const& other);
 
     // The area `area` of these planes (it may reach outside them: samples outside take the plane's
-    // fill value from `fills`, one per plane).
+    // fill value from `fills`, one per plane). An area inside the planes shares their bytes.
     CPixelPlanes Cropped(CPixelRect const& area, std::vector<double> const& fills) const;
     // Nearest-neighbour resampling to the new size.
     CPixelPlanes Resampled(int32_t width, int32_t height) const;

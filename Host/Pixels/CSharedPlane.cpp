@@ -45,14 +45,14 @@ void CSharedPlane::FreeBytes::operator()(uint8_t* bytes) const
         std::free(bytes);
 }
 
-CSharedPlane::Bytes CSharedPlane::Allocate(std::size_t size)
+std::shared_ptr<uint8_t> CSharedPlane::Allocate(std::size_t size)
 {
     if (size < kMappedPlane)
     {
         auto* bytes = static_cast<uint8_t*>(std::calloc(std::max<std::size_t>(size, 1), 1));
         if (bytes == nullptr)
             throw std::bad_alloc();
-        return Bytes(bytes, FreeBytes{0});
+        return std::shared_ptr<uint8_t>(bytes, FreeBytes{0});
     }
     // Fresh pages are zero, and huge pages, where the system gives them, save the page faults that
     // otherwise cost about as much as reading a large image.
@@ -60,7 +60,7 @@ CSharedPlane::Bytes CSharedPlane::Allocate(std::size_t size)
     if (mapping == MAP_FAILED)
         throw std::bad_alloc();
     ::madvise(mapping, size, MADV_HUGEPAGE);
-    return Bytes(static_cast<uint8_t*>(mapping), FreeBytes{size});
+    return std::shared_ptr<uint8_t>(static_cast<uint8_t*>(mapping), FreeBytes{size});
 }
 
 CSharedPlane::CSharedPlane(int32_t width, int32_t height, std::size_t sampleBytes)
@@ -84,60 +84,109 @@ std::shared_ptr<CSharedPlane> CSharedPlane::Described(int32_t width, int32_t hei
     return plane;
 }
 
+std::shared_ptr<CSharedPlane> CSharedPlane::Window(CSharedPlane const& plane, CPixelRect const& area)
+{
+    if (!plane.m_storage || plane.m_described || area.IsEmpty() ||
+        !CPixelRect{0, 0, plane.m_width, plane.m_height}.Contains(area))
+        return nullptr;
+    std::shared_ptr<CSharedPlane> window(new CSharedPlane(area.Width(), area.Height(), plane.SampleBytes()));
+    if (2 * window->ByteCount() < plane.m_storedBytes)
+        return nullptr;
+    window->m_described = false;
+    window->m_storage = plane.m_storage;
+    window->m_storedBytes = plane.m_storedBytes;
+    window->m_stride = plane.m_stride;
+    window->m_offset = plane.m_offset + static_cast<std::size_t>(area.top) * plane.m_stride +
+                       static_cast<std::size_t>(area.left) * plane.SampleBytes();
+    return window;
+}
+
 std::shared_ptr<CSharedPlane> CSharedPlane::Copy() const
 {
     if (m_described)
         return Described(m_width, m_height, m_area, m_inside, m_outside);
     std::shared_ptr<CSharedPlane> plane(new CSharedPlane(m_width, m_height, SampleBytes()));
     plane->m_described = false;
-    plane->m_bytes = Allocate(ByteCount());
-    uint8_t* const to = plane->m_bytes.get();
-    uint8_t const* const from = m_bytes.get();
-    std::size_t const rowBytes = static_cast<std::size_t>(m_width) * SampleBytes();
-    CRowBands::Run(m_height, rowBytes,
-                   [&](int32_t top, int32_t bottom)
-                   {
-                       std::size_t const at = static_cast<std::size_t>(top) * rowBytes;
-                       std::memcpy(to + at, from + at, static_cast<std::size_t>(bottom - top) * rowBytes);
-                   });
+    plane->m_storage = StoredCopy();
+    plane->m_stride = RowBytes();
+    plane->m_storedBytes = ByteCount();
     return plane;
 }
 
-void CSharedPlane::MakeBytes() const
+std::shared_ptr<uint8_t> CSharedPlane::StoredCopy() const
 {
-    if (m_bytes)
-        return;
-    m_bytes = Allocate(ByteCount());
-    if (IsUniform() && IsZero(m_outside))
-        return;
-    Rows const rows(*this);
-    std::size_t const rowBytes = static_cast<std::size_t>(m_width) * SampleBytes();
-    uint8_t* const to = m_bytes.get();
+    std::shared_ptr<uint8_t> bytes = Allocate(ByteCount());
+    std::size_t const rowBytes = RowBytes();
+    uint8_t* const to = bytes.get();
     CRowBands::Run(m_height, rowBytes,
                    [&](int32_t top, int32_t bottom)
                    {
                        for (int32_t y = top; y < bottom; ++y)
-                           std::memcpy(to + static_cast<std::size_t>(y) * rowBytes, rows.Row(y), rowBytes);
+                           std::memcpy(to + static_cast<std::size_t>(y) * rowBytes, StoredRow(y), rowBytes);
                    });
+    return bytes;
+}
+
+void CSharedPlane::MakeBytes() const
+{
+    if (m_storage)
+        return;
+    std::shared_ptr<uint8_t> bytes = Allocate(ByteCount());
+    std::size_t const rowBytes = RowBytes();
+    if (!(IsUniform() && IsZero(m_outside)))
+    {
+        Rows const rows(*this);
+        uint8_t* const to = bytes.get();
+        CRowBands::Run(m_height, rowBytes,
+                       [&](int32_t top, int32_t bottom)
+                       {
+                           for (int32_t y = top; y < bottom; ++y)
+                               std::memcpy(to + static_cast<std::size_t>(y) * rowBytes, rows.Row(y), rowBytes);
+                       });
+    }
+    m_storage = std::move(bytes);
+    m_offset = 0;
+    m_stride = rowBytes;
+    m_storedBytes = ByteCount();
+}
+
+void CSharedPlane::CopyOutOfWindow() const
+{
+    m_storage = StoredCopy();
+    m_offset = 0;
+    m_stride = RowBytes();
+    m_storedBytes = ByteCount();
+}
+
+uint8_t const* CSharedPlane::FirstRow() const
+{
+    MakeBytes();
+    return m_storage.get() + m_offset;
 }
 
 uint8_t const* CSharedPlane::Data() const
 {
     MakeBytes();
-    return m_bytes.get();
+    if (m_stride != RowBytes())
+        CopyOutOfWindow();
+    return m_storage.get() + m_offset;
 }
 
 uint8_t* CSharedPlane::WritableData()
 {
     MakeBytes();
+    // Bytes that another plane sees are not written: the window (or the plane it was cut from)
+    // takes bytes of its own first.
+    if (m_stride != RowBytes() || m_storage.use_count() > 1)
+        CopyOutOfWindow();
     m_described = false;
-    return m_bytes.get();
+    return m_storage.get() + m_offset;
 }
 
 uint8_t const* CSharedPlane::SampleAt(int32_t x, int32_t y) const
 {
-    if (m_bytes)
-        return m_bytes.get() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width) + static_cast<std::size_t>(x)) * SampleBytes();
+    if (m_storage)
+        return StoredRow(y) + static_cast<std::size_t>(x) * SampleBytes();
     bool const inside = x >= m_area.left && x < m_area.right && y >= m_area.top && y < m_area.bottom;
     return inside ? m_inside.data() : m_outside.data();
 }
@@ -151,12 +200,12 @@ CPixelRect CSharedPlane::NonZeroBounds() const
     if (IsUniform())
         return CPixelRect{0, 0, m_width, m_height};
     std::size_t const sample = SampleBytes();
-    std::size_t const rowBytes = static_cast<std::size_t>(m_width) * sample;
-    uint8_t const* data = Data();
+    std::size_t const rowBytes = RowBytes();
+    Rows const rows(*this);
     int32_t minX = m_width, minY = -1, maxX = -1, maxY = -1;
     for (int32_t y = 0; y < m_height; ++y)
     {
-        uint8_t const* line = data + static_cast<std::size_t>(y) * rowBytes;
+        uint8_t const* line = rows.Row(y);
         uint8_t const* end = line + rowBytes;
         uint8_t const* first = std::find_if(line, end, [](uint8_t b) { return b != 0; });
         if (first == end)
@@ -189,7 +238,7 @@ CSharedPlane::Rows::Rows(CSharedPlane const& plane) : m_plane(plane), m_rowBytes
 uint8_t const* CSharedPlane::Rows::Row(int32_t y) const
 {
     if (!m_plane.m_described)
-        return m_plane.Data() + static_cast<std::size_t>(y) * m_rowBytes;
+        return m_plane.StoredRow(y);
     return y >= m_plane.m_area.top && y < m_plane.m_area.bottom ? m_crossing.data() : m_outside.data();
 }
 
@@ -201,8 +250,8 @@ bool CSharedPlane::HasSameSamples(CSharedPlane const& other) const
         return false;
     if (m_described && other.m_described && m_area == other.m_area && m_inside == other.m_inside && m_outside == other.m_outside)
         return true;
-    if (!m_described && !other.m_described)
-        return std::memcmp(Data(), other.Data(), ByteCount()) == 0;
+    if (!m_described && !other.m_described && m_stride == RowBytes() && other.m_stride == other.RowBytes())
+        return std::memcmp(StoredRow(0), other.StoredRow(0), ByteCount()) == 0;
     // Different descriptions may still give the same samples (a band and the two bands beside it),
     // so they are compared row by row, without making their bytes.
     Rows const mine(*this);

@@ -21,6 +21,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
+#include <malloc.h>
 #include <string>
 
 namespace
@@ -46,6 +47,10 @@ int Usage()
 
 int main(int argc, char** argv)
 {
+    // Large buffers take pages of their own, which go back to the system when freed. By default
+    // the C library raises that threshold after the first large free, and the buffers of a long
+    // filter then stay in the heap once they are gone.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
     // "orvella-host window ...": the editor on the screen, with a Qt application of its own.
     if (argc >= 2 && std::string(argv[1]) == "window")
         return Host::Program::CWindowMode::Main(argc, argv);

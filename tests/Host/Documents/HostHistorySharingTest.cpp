@@ -129,6 +129,73 @@ TEST(HostPlaneSharingTest, ACropToThePlanesOwnAreaSharesItsPlanesUntilOneIsWritt
     EXPECT_FALSE(original.Cropped({0, 0, 5, 3}, {0.0, 0.0}).SharesPlane(0, original, 0));
 }
 
+// A crop inside the planes sees their bytes (a canvas crop or a trim copies nothing), and a write to
+// either the crop or the planes it was cut from goes to bytes of the writer's own.
+TEST(HostPlaneSharingTest, ACropInsideThePlanesSeesTheirBytesUntilEitherIsWritten)
+{
+    struct Case
+    {
+        char const* name;
+        CPixelRect area;
+        bool shares; // a crop that keeps less than half of the bytes copies them
+    };
+    std::vector<Case> const cases = {
+        {"rows across the whole width", {0, 2, 40, 27}, true},
+        {"an inner rectangle", {1, 1, 39, 29}, true},
+        {"the left-top corner", {0, 0, 35, 20}, true},
+        {"a small part", {5, 5, 15, 15}, false},
+    };
+    for (int32_t const depth : {8, 16, 32})
+        for (Case const& c : cases)
+        {
+            SCOPED_TRACE(std::string(c.name) + " at depth " + std::to_string(depth));
+            CPixelPlanes original(40, 30, 2, depth);
+            for (int32_t y = 0; y < 30; ++y)
+                for (int32_t x = 0; x < 40; ++x)
+                {
+                    original.Set(0, x, y, ((x * 7 + y * 3) % 11) / 10.0);
+                    original.Set(1, x, y, (x + y) % 2);
+                }
+            CPixelPlanes const before = Materialized(original);
+            CPixelPlanes cropped = original.Cropped(c.area, {0.0, 0.0});
+            std::size_t const bps = original.BytesPerSample();
+            uint8_t const* const inOriginal = original.FirstRow(0) + static_cast<std::size_t>(c.area.top) * original.RowStride(0) +
+                                              static_cast<std::size_t>(c.area.left) * bps;
+            EXPECT_EQ(cropped.FirstRow(0) == inOriginal, c.shares);
+            EXPECT_EQ(cropped.RowStride(0), c.shares ? original.RowStride(0) : static_cast<std::size_t>(c.area.Width()) * bps);
+
+            CPixelPlanes const expected = Materialized(before).Cropped(c.area, {0.0, 0.0});
+            auto const samePixels = [&](CPixelPlanes const& planes, CPixelPlanes const& wanted)
+            {
+                for (int32_t plane = 0; plane < 2; ++plane)
+                    for (int32_t y = 0; y < wanted.Height(); ++y)
+                        for (int32_t x = 0; x < wanted.Width(); ++x)
+                            if (planes.Get(plane, x, y) != wanted.Get(plane, x, y))
+                                return false;
+                return true;
+            };
+            EXPECT_TRUE(samePixels(cropped, expected));
+            EXPECT_TRUE(cropped == expected);
+            EXPECT_EQ(cropped.NonZeroBounds(1), expected.NonZeroBounds(1));
+            Host::CSharedPlane::Rows const rows = cropped.RowsOf(0);
+            EXPECT_EQ(std::memcmp(rows.Row(3), expected.RowsOf(0).Row(3), static_cast<std::size_t>(c.area.Width()) * bps), 0);
+
+            // A write to the planes leaves the crop as it was, and a write to the crop leaves the planes.
+            original.Set(0, c.area.left + 1, c.area.top + 1, 0.0);
+            original.Set(0, c.area.left + 2, c.area.top + 1, 1.0);
+            EXPECT_TRUE(samePixels(cropped, expected));
+            double const flipped = 1.0 - before.Get(1, c.area.left, c.area.top);
+            cropped.Set(1, 0, 0, flipped);
+            EXPECT_EQ(original.Get(1, c.area.left, c.area.top), before.Get(1, c.area.left, c.area.top));
+            EXPECT_EQ(cropped.Get(1, 0, 0), flipped);
+
+            // Bytes asked for as one block come out row after row, the window's rows put together.
+            CPixelPlanes const fresh = original.Cropped(c.area, {0.0, 0.0});
+            CPixelPlanes const wanted = Materialized(original).Cropped(c.area, {0.0, 0.0});
+            EXPECT_EQ(RawBytes(fresh), RawBytes(wanted));
+        }
+}
+
 TEST(HostPlaneSharingTest, CopiesShareTheirPlanesUntilOneIsWritten)
 {
     CPixelPlanes original(4, 3, 2, 8);

@@ -100,6 +100,49 @@ TEST_F(HostLayerChannelsTest, DescribingAndReadingADocumentMakeNoBytesOfPlanesKn
     EXPECT_EQ(written, bytes);
 }
 
+// A layer cut by a crop keeps seeing the rows of the planes it was cut from: ports read it row by
+// row at their distance, and a write goes to bytes of the layer's own.
+TEST(HostCroppedLayerChannelsTest, PortsReadAndWriteALayerThatSeesTheRowsOfALargerOne)
+{
+    Host::CPixelPlanes whole(8, 6, 4, 8);
+    for (int32_t plane = 0; plane < 4; ++plane)
+        for (int32_t i = 0; i < 48; ++i)
+            whole.Plane(plane)[i] = static_cast<uint8_t>(50 * plane + i);
+    Host::CPixelPlanes const kept = whole;
+    Host::CDocumentContent content = Host::CDocumentContent::Blank(6, 4, 72.0, Host::kModeRGB, 8);
+    Host::CHostLayer layer;
+    layer.name = "Layer 1";
+    layer.pixels = whole.Cropped({1, 1, 7, 6}, {0.0, 0.0, 0.0, 0.0});
+    ASSERT_EQ(layer.pixels.RowStride(0), 8u) << "the crop sees the larger planes' rows";
+    content.layers.Insert(1, layer);
+    content.layers.Select(1);
+    Host::CHostEditor engine;
+    Host::CHostDocument document;
+    document.title = "Layers";
+    document.width = 6;
+    document.height = 4;
+    document.content = std::make_shared<Host::CDocumentContent const>(content);
+    int32_t const id = engine.Documents().Open(document);
+    Host::CChannelChains chains{engine.ChannelPorts()};
+    ASSERT_TRUE(chains.DescribeDocument(engine.Documents(), id));
+    PIChannelPortsSuite3 const* ports = Host::CChannelPortsSuite::Suite();
+    ReadImageDocumentDesc const* info = chains.Document();
+    ReadChannelDesc const* green = info->targetCompositeChannels->next;
+
+    std::vector<uint8_t> bytes(6, 0);
+    PixelMemoryDesc const memory{bytes.data(), 24, 8, 0, 8};
+    VRect rows{0, 0, 2, 3}; // the layer's first two rows, three pixels of each
+    ASSERT_EQ(kPINoError, ports->ReadPixelsFromLevel(green->port, 0, &rows, &memory));
+    EXPECT_EQ((std::vector<uint8_t>{59, 60, 61, 67, 68, 69}), bytes);
+
+    std::vector<uint8_t> written = {1, 2, 3, 4, 5, 6};
+    PixelMemoryDesc const source{written.data(), 24, 8, 0, 8};
+    ASSERT_EQ(kPINoError, ports->WritePixelsToBaseLevel(green->port, &rows, &source));
+    ASSERT_EQ(kPINoError, ports->ReadPixelsFromLevel(green->port, 0, &rows, &memory));
+    EXPECT_EQ(written, bytes);
+    EXPECT_TRUE(whole == kept) << "the planes the layer was cut from are as they were";
+}
+
 TEST_F(HostLayerChannelsTest, WritingALayerChangesOnlyThatLayer)
 {
     std::vector<uint8_t> bytes = {200, 201};
