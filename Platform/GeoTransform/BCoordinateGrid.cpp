@@ -49,18 +49,17 @@ void BCoordinateGrid::CellPoints::Seed(int x, int y, Node const& node)
     m_state[index] = node.ok ? kConverted : kFailed;
 }
 
-void BCoordinateGrid::Interpolate(Leaf const& leaf, double u, double v, double& x, double& y)
+void BCoordinateGrid::Interpolate(Corners const& square, double u, double v, double& x, double& y)
 {
-    double const leftX = leaf.x[0] + (leaf.x[2] - leaf.x[0]) * v;
-    double const leftY = leaf.y[0] + (leaf.y[2] - leaf.y[0]) * v;
-    double const rightX = leaf.x[1] + (leaf.x[3] - leaf.x[1]) * v;
-    double const rightY = leaf.y[1] + (leaf.y[3] - leaf.y[1]) * v;
+    double const leftX = square.x[0] + (square.x[2] - square.x[0]) * v;
+    double const leftY = square.y[0] + (square.y[2] - square.y[0]) * v;
+    double const rightX = square.x[1] + (square.x[3] - square.x[1]) * v;
+    double const rightY = square.y[1] + (square.y[3] - square.y[1]) * v;
     x = leftX + (rightX - leftX) * u;
     y = leftY + (rightY - leftY) * u;
 }
 
-void BCoordinateGrid::Refine(CellPoints& points, int x0, int y0, int size, Node const corners[4],
-                             std::vector<Leaf>& leaves) const
+void BCoordinateGrid::Refine(CellPoints& points, int x0, int y0, int size, Node const corners[4], Cell& cell) const
 {
     if (x0 >= m_width || y0 >= m_height)
         return;
@@ -73,24 +72,21 @@ void BCoordinateGrid::Refine(CellPoints& points, int x0, int y0, int size, Node 
                 if (!node.ok)
                     continue;
                 Leaf leaf;
-                leaf.x0 = x;
-                leaf.y0 = y;
+                leaf.x = static_cast<std::uint8_t>(x % kCellSize);
+                leaf.y = static_cast<std::uint8_t>(y % kCellSize);
                 leaf.size = 1;
-                leaf.x[0] = node.x;
-                leaf.y[0] = node.y;
-                leaves.push_back(leaf);
+                leaf.exactX = node.x;
+                leaf.exactY = node.y;
+                cell.leaves.push_back(leaf);
             }
         return;
     }
-    Leaf leaf;
-    leaf.x0 = x0;
-    leaf.y0 = y0;
-    leaf.size = size;
+    Corners square;
     bool fits = corners[0].ok && corners[1].ok && corners[2].ok && corners[3].ok;
     for (int corner = 0; corner < 4; ++corner)
     {
-        leaf.x[corner] = corners[corner].x;
-        leaf.y[corner] = corners[corner].y;
+        square.x[corner] = corners[corner].x;
+        square.y[corner] = corners[corner].y;
     }
     // The centres of the quarters, then the centre; checked in this order until one misses.
     int const quarter = size / 4;
@@ -104,14 +100,20 @@ void BCoordinateGrid::Refine(CellPoints& points, int x0, int y0, int size, Node 
     {
         Node const exact = points.At(x0 + checks[check][0], y0 + checks[check][1]);
         double x = 0.0, y = 0.0;
-        Interpolate(leaf, static_cast<double>(checks[check][0]) / size, static_cast<double>(checks[check][1]) / size,
+        Interpolate(square, static_cast<double>(checks[check][0]) / size, static_cast<double>(checks[check][1]) / size,
                     x, y);
         double const dx = exact.x - x, dy = exact.y - y;
         fits = exact.ok && dx * dx + dy * dy <= kMaxErrorSquared;
     }
     if (fits)
     {
-        leaves.push_back(leaf);
+        Leaf leaf;
+        leaf.x = static_cast<std::uint8_t>(x0 % kCellSize);
+        leaf.y = static_cast<std::uint8_t>(y0 % kCellSize);
+        leaf.size = static_cast<std::uint8_t>(size);
+        leaf.square = static_cast<std::uint32_t>(cell.squares.size());
+        cell.squares.push_back(square);
+        cell.leaves.push_back(leaf);
         return;
     }
     int const half = size / 2;
@@ -124,18 +126,17 @@ void BCoordinateGrid::Refine(CellPoints& points, int x0, int y0, int size, Node 
     Node const topRight[4] = {top, corners[1], middle, right};
     Node const bottomLeft[4] = {left, middle, corners[2], bottom};
     Node const bottomRight[4] = {middle, right, bottom, corners[3]};
-    Refine(points, x0, y0, half, topLeft, leaves);
-    Refine(points, x0 + half, y0, half, topRight, leaves);
-    Refine(points, x0, y0 + half, half, bottomLeft, leaves);
-    Refine(points, x0 + half, y0 + half, half, bottomRight, leaves);
+    Refine(points, x0, y0, half, topLeft, cell);
+    Refine(points, x0 + half, y0, half, topRight, cell);
+    Refine(points, x0, y0 + half, half, bottomLeft, cell);
+    Refine(points, x0 + half, y0 + half, half, bottomRight, cell);
 }
 
-void BCoordinateGrid::IndexRows(int cellY, Cell& cell)
+void BCoordinateGrid::IndexRows(Cell& cell)
 {
-    int const top = cellY * kCellSize;
     std::array<std::uint16_t, kCellSize + 1> counts{};
     for (Leaf const& leaf : cell.leaves)
-        for (int row = leaf.y0 - top; row < leaf.y0 - top + leaf.size && row < kCellSize; ++row)
+        for (int row = leaf.y; row < leaf.y + leaf.size && row < kCellSize; ++row)
             ++counts[static_cast<std::size_t>(row) + 1];
     cell.rowStart[0] = 0;
     for (int row = 0; row < kCellSize; ++row)
@@ -147,7 +148,7 @@ void BCoordinateGrid::IndexRows(int cellY, Cell& cell)
     for (std::size_t index = 0; index < cell.leaves.size(); ++index)
     {
         Leaf const& leaf = cell.leaves[index];
-        for (int row = leaf.y0 - top; row < leaf.y0 - top + leaf.size && row < kCellSize; ++row)
+        for (int row = leaf.y; row < leaf.y + leaf.size && row < kCellSize; ++row)
             cell.rowLeaves[next[row]++] = static_cast<std::uint16_t>(index);
     }
 }
@@ -158,6 +159,7 @@ void BCoordinateGrid::BuildCell(BPixelMapping const& mapping, int cellX, int cel
     std::vector<Node> const& lower = m_nodeRows.at(cellY + 1);
     Node const corners[4] = {upper[cellX], upper[cellX + 1], lower[cellX], lower[cellX + 1]};
     cell.leaves.clear();
+    cell.squares.clear();
     int const x0 = cellX * kCellSize, y0 = cellY * kCellSize;
     CellPoints points(mapping, x0, y0);
     // The corners are the node rows' own.
@@ -165,15 +167,17 @@ void BCoordinateGrid::BuildCell(BPixelMapping const& mapping, int cellX, int cel
     points.Seed(x0 + kCellSize, y0, corners[1]);
     points.Seed(x0, y0 + kCellSize, corners[2]);
     points.Seed(x0 + kCellSize, y0 + kCellSize, corners[3]);
-    Refine(points, x0, y0, kCellSize, corners, cell.leaves);
-    IndexRows(cellY, cell);
+    Refine(points, x0, y0, kCellSize, corners, cell);
+    IndexRows(cell);
     cell.any = false;
     for (Leaf const& leaf : cell.leaves)
     {
         int const used = leaf.size == 1 ? 1 : 4;
         for (int corner = 0; corner < used; ++corner)
         {
-            double const x = leaf.x[corner], y = leaf.y[corner];
+            Corners const* const square = leaf.size == 1 ? nullptr : &cell.squares[leaf.square];
+            double const x = square ? square->x[corner] : leaf.exactX;
+            double const y = square ? square->y[corner] : leaf.exactY;
             if (!cell.any)
             {
                 cell.minX = cell.maxX = x;
@@ -286,28 +290,30 @@ void BCoordinateGrid::FillRow(int y, int left, int right, double* sourceX, doubl
         for (std::uint16_t k = cell.rowStart[row]; k < cell.rowStart[row + 1]; ++k)
         {
             Leaf const& leaf = cell.leaves[cell.rowLeaves[k]];
-            int const first = std::max(left, leaf.x0);
-            int const last = std::min(right, leaf.x0 + leaf.size - 1);
+            int const leafX = column * kCellSize + leaf.x;
+            int const first = std::max(left, leafX);
+            int const last = std::min(right, leafX + leaf.size - 1);
             if (first > last)
                 continue;
             fillUnknown(first);
             next = last + 1;
             if (leaf.size == 1)
             {
-                sourceX[first - left] = leaf.x[0];
-                sourceY[first - left] = leaf.y[0];
+                sourceX[first - left] = leaf.exactX;
+                sourceY[first - left] = leaf.exactY;
                 continue;
             }
+            Corners const& square = cell.squares[leaf.square];
             double const size = leaf.size;
-            double const v = (y - leaf.y0) / size;
-            double const leftX = leaf.x[0] + (leaf.x[2] - leaf.x[0]) * v;
-            double const leftY = leaf.y[0] + (leaf.y[2] - leaf.y[0]) * v;
-            double const stepX = (leaf.x[1] + (leaf.x[3] - leaf.x[1]) * v - leftX) / size;
-            double const stepY = (leaf.y[1] + (leaf.y[3] - leaf.y[1]) * v - leftY) / size;
+            double const v = static_cast<double>(static_cast<int>(row) - leaf.y) / size;
+            double const leftX = square.x[0] + (square.x[2] - square.x[0]) * v;
+            double const leftY = square.y[0] + (square.y[2] - square.y[0]) * v;
+            double const stepX = (square.x[1] + (square.x[3] - square.x[1]) * v - leftX) / size;
+            double const stepY = (square.y[1] + (square.y[3] - square.y[1]) * v - leftY) / size;
             double* const rowX = sourceX + (first - left);
             double* const rowY = sourceY + (first - left);
             int const count = last - first + 1;
-            int const offset = first - leaf.x0;
+            int const offset = first - leafX;
             for (int i = 0; i < count; ++i)
             {
                 double const step = offset + i;
@@ -326,7 +332,7 @@ std::size_t BCoordinateGrid::GetMemoryBytes() const
         bytes += row.second.capacity() * sizeof(Node);
     for (auto const& row : m_cellRows)
         for (Cell const& cell : row.second)
-            bytes += sizeof(Cell) + cell.leaves.capacity() * sizeof(Leaf) +
+            bytes += sizeof(Cell) + cell.leaves.capacity() * sizeof(Leaf) + cell.squares.capacity() * sizeof(Corners) +
                      cell.rowLeaves.capacity() * sizeof(std::uint16_t);
     return bytes;
 }

@@ -47,19 +47,29 @@ private:
         double y = 0.0;
         bool ok = false;
     };
-    // Corners 0 (x0, y0), 1 (x0 + size, y0), 2 (x0, y0 + size), 3 (x0 + size, y0 + size), at
-    // pixel centres; a leaf of size 1 is the exact position of its pixel.
-    struct Leaf
+    // The positions at the corners 0 (x0, y0), 1 (x0 + size, y0), 2 (x0, y0 + size) and
+    // 3 (x0 + size, y0 + size) of a square, at pixel centres.
+    struct Corners
     {
-        int x0 = 0;
-        int y0 = 0;
-        int size = 0;
         double x[4] = {0, 0, 0, 0};
         double y[4] = {0, 0, 0, 0};
+    };
+    // A square of the cell (its left-top pixel in the cell, and its size): a single pixel keeps its
+    // exact position, a larger square the index of its corners in the cell's squares. Near an edge
+    // of validity most leaves are single pixels, so they are kept small.
+    struct Leaf
+    {
+        std::uint8_t x = 0;
+        std::uint8_t y = 0;
+        std::uint8_t size = 0;
+        std::uint32_t square = 0;
+        double exactX = 0.0;
+        double exactY = 0.0;
     };
     struct Cell
     {
         std::vector<Leaf> leaves;
+        std::vector<Corners> squares;
         // The leaves that cross each row of the cell, left to right: rowLeaves[rowStart[r] .. rowStart[r + 1]).
         std::vector<std::uint16_t> rowLeaves;
         std::array<std::uint16_t, kCellSize + 1> rowStart{};
@@ -95,9 +105,9 @@ private:
 
     static Node Exact(BPixelMapping const& mapping, int x, int y);
     void BuildCell(BPixelMapping const& mapping, int cellX, int cellY, Cell& cell) const;
-    void Refine(CellPoints& points, int x0, int y0, int size, Node const corners[4], std::vector<Leaf>& leaves) const;
-    static void Interpolate(Leaf const& leaf, double u, double v, double& x, double& y);
-    static void IndexRows(int cellY, Cell& cell);
+    void Refine(CellPoints& points, int x0, int y0, int size, Node const corners[4], Cell& cell) const;
+    static void Interpolate(Corners const& square, double u, double v, double& x, double& y);
+    static void IndexRows(Cell& cell);
 
     int m_width;
     int m_height;
