@@ -8,6 +8,10 @@ namespace GeoTransform
 namespace
 {
 constexpr double kEpsilon = 1e-10;
+// Beyond these (half the chord to the centre over the disc's radius; the sine of the authalic
+// latitude) the inverse follows PROJ's own steps.
+constexpr double kNearEdge = 0.999;
+constexpr double kNearPole = 0.999999;
 } // namespace
 
 std::unique_ptr<BLambertAzimuthal> BLambertAzimuthal::Create(Parameters const& parameters)
@@ -84,22 +88,37 @@ bool BLambertAzimuthal::InverseUnit(double x, double y, double& lam, double& phi
 {
     x /= m_d;
     y *= m_d;
-    double const rho = std::hypot(x, y);
-    double const half = 0.5 * rho / m_rq;
-    if (!(half <= 1.0))
-        return false;
+    double rho = std::sqrt(x * x + y * y);
+    double half = 0.5 * rho / m_rq;
+    double sinC = 0.0, cosC = 0.0, sinBeta = 0.0;
+    bool exact = !(half <= kNearEdge);
+    if (!exact)
+    {
+        // Of the angular distance from the centre, 2 asin(half), by the double-angle identities.
+        sinC = 2.0 * half * std::sqrt(1.0 - half * half);
+        cosC = 1.0 - 2.0 * half * half;
+        sinBeta = cosC * m_sinBeta1 + y * sinC * m_cosBeta1 / rho;
+        exact = std::fabs(sinBeta) > kNearPole;
+    }
+    if (exact)
+    {
+        // Near the disc's edge and the poles the last digits of the latitude, and whether the
+        // point converts at all, follow the rounding of every step: these are PROJ's.
+        rho = std::hypot(x, y);
+        half = 0.5 * rho / m_rq;
+        if (!(half <= 1.0))
+            return false;
+        double const c = 2.0 * std::asin(half);
+        sinC = std::sin(c);
+        cosC = std::cos(c);
+        sinBeta = cosC * m_sinBeta1 + y * sinC * m_cosBeta1 / rho;
+    }
     if (rho < kEpsilon)
     {
         lam = 0.0;
         phi = m_parameters.phi0;
         return true;
     }
-    // Of the angular distance from the centre, through the angle itself, as PROJ does: near the
-    // poles and the point opposite the centre, the rounding of these decides the last digits of
-    // the latitude and whether the point converts at all.
-    double const c = 2.0 * std::asin(half);
-    double const sinC = std::sin(c), cosC = std::cos(c);
-    double const sinBeta = cosC * m_sinBeta1 + y * sinC * m_cosBeta1 / rho;
     lam = std::atan2(x * sinC, rho * m_cosBeta1 * cosC - y * m_sinBeta1 * sinC);
     if (m_sphere)
         phi = std::asin(sinBeta);
