@@ -565,3 +565,40 @@ TEST(RasterTransformerProcess, PixelsOutsideTheSourceAreMarkedAsBackground)
     // The rotated square covers its area: 100 x 100 of the about 137 x 137 pixels.
     EXPECT_NEAR(static_cast<double>(out.width * out.height - zeros), 10000.0, 300.0);
 }
+
+TEST(RasterTransformerBlocks, ASourceThatLendsItsWholeImageIsLoadedOncePerStripWithTheSameOutput)
+{
+    // A world whose strips near the edge of the LAEA disc reach over nearly all of it, more than
+    // the cap of the source box.
+    struct CopyingReader : GeoTransform::BMemoryImageRead
+    {
+        using BMemoryImageRead::BMemoryImageRead;
+        bool LendsWholeImage() const override { return false; }
+    };
+    Raster world(8192, 4096, 1, 8);
+    world.Fill<std::uint8_t>([](int, int x, int y) { return 1 + (x / 7 + y / 5) % 250; });
+    RezIvur::BGeoReference const georeference =
+        Georeference(Epsg("4326"), 360.0 / 8192, 0.0, -180.0, 0.0, -180.0 / 4096, 90.0);
+    Setting setting;
+    setting.resampling = GeoTransform::kBilinear;
+    setting.resolutionX = setting.resolutionY = 250000.0;
+    setting.strip = 16;
+    BSharedPtr<RezIvur::BRasterLayer> const lending = SourceLayer(world, georeference);
+    BSharedPtr<RezIvur::BRasterLayer> const copying(new RezIvur::BRasterLayer);
+    auto* const copyingReader =
+        new CopyingReader(world.width, world.height, world.Descriptor(), world.Planes(), world.Stride());
+    copying->SetImage(BSharedPtr<RezIvur::BImage>(copyingReader));
+    copying->SetGeoReference(georeference);
+
+    auto lendingRun = Initialized(lending, Epsg("3035"), setting);
+    auto copyingRun = Initialized(copying, Epsg("3035"), setting);
+    Raster const lent = Processed(*lendingRun, world);
+    Raster const copied = Processed(*copyingRun, world);
+    int const strips = (lendingRun->GetDestinationHeight() + 15) / 16;
+    auto const* lendingReader = dynamic_cast<GeoTransform::BMemoryImageRead const*>(lending->GetImage().get());
+    EXPECT_EQ(lendingReader->GetLoadCount(), strips);
+    EXPECT_GT(copyingReader->GetLoadCount(), strips);
+    EXPECT_LT(copyingReader->GetLargestLoadPixels(), lendingReader->GetLargestLoadPixels());
+    EXPECT_GT(lendingReader->GetLargestLoadPixels(), world.width * std::int64_t(world.height) / 2);
+    EXPECT_EQ(lent.data, copied.data);
+}
