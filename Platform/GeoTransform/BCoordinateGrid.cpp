@@ -344,11 +344,11 @@ std::size_t BCoordinateGrid::GetMemoryBytes() const
     for (auto const& row : m_nodeRows)
         bytes += row.second.capacity() * sizeof(Node);
     auto const rowBytes = [](std::vector<Cell> const& cells) {
-        std::size_t bytes = 0;
+        std::size_t held = 0;
         for (Cell const& cell : cells)
-            bytes += sizeof(Cell) + cell.leaves.capacity() * sizeof(Leaf) +
-                     cell.rowLeaves.capacity() * sizeof(std::uint16_t);
-        return bytes;
+            held += sizeof(Cell) + cell.leaves.capacity() * sizeof(Leaf) +
+                    cell.rowLeaves.capacity() * sizeof(std::uint16_t);
+        return held;
     };
     for (auto const& row : m_cellRows)
         bytes += rowBytes(row.second);
