@@ -227,7 +227,7 @@ bool BConversionPipeline::ParseStep(std::vector<std::string> const& tokens, Step
         while (std::getline(stream, axis, ','))
         {
             double value = 0.0;
-            if (!ToNumber(axis, value) || value != std::trunc(value))
+            if (!ToNumber(axis, value) || value != std::trunc(value) || std::fabs(value) > 4.0)
                 return false;
             axes.push_back(static_cast<int>(value));
         }

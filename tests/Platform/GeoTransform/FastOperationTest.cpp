@@ -280,6 +280,7 @@ TEST(ConversionPipelineTest, ParsesOnlyWhatItEvaluates)
         "+proj=pipeline +step +proj=unitconvert +xy_in=deg +xy_out=rad +z_in=m +z_out=km",
         "+proj=pipeline +step +proj=axisswap +order=2,1,4,3",
         "+proj=pipeline +step +proj=axisswap +axis=neu",
+        "+proj=axisswap +order=1e300,1",
         "+proj=laea +lat_0=90 +ellps=GRS80",
         "+proj=laea +lat_0=45 +ellps=unknown",
         "+proj=merc +lat_ts=30 +k=0.5 +ellps=WGS84",
