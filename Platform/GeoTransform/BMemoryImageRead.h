@@ -20,7 +20,6 @@ public:
     RezIvur::BPixelAccessor* CreatePixelAccessor() const override;
     std::vector<unsigned char*> const& GetBuffers() const override { return m_buffers; }
     bool Load(RezIvur::BIntRect const& block) override;
-    bool LendsWholeImage() const override { return true; }
 
     // Samples above the editor's range (16-bit data up to 65535, say).
     void SetMaximumSampleValue(double value) { m_maximum = value; }

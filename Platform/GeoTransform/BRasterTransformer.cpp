@@ -463,9 +463,7 @@ bool BRasterTransformer::Process()
             run.grid.Prepare(top, preparedBottom, run.mappings, run.pool);
         }
         std::int64_t const blockPixels = static_cast<std::int64_t>(bottom - top + 1) * m_width;
-        std::int64_t const cap =
-            reader->LendsWholeImage() ? std::numeric_limits<std::int64_t>::max() : GetSourceBoxCap(blockPixels);
-        if (!ProcessPart(run, RezIvur::BIntRect{0, m_width - 1, top, bottom}, cap))
+        if (!ProcessPart(run, RezIvur::BIntRect{0, m_width - 1, top, bottom}, GetSourceBoxCap(blockPixels)))
         {
             writer->EndWrite();
             return false;

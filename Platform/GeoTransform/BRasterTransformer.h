@@ -40,8 +40,7 @@ class BThreadPool;
 //
 // Process() writes strips of m_stripSize rows. A strip is one destination block unless its source
 // box (the footprint plus the kernel's margin) has more pixels than max(4 x block pixels, 16 Mi);
-// then the block is split in halves until every part's box fits; a source that lends its whole
-// image (BImageRead::LendsWholeImage) is never split for, its loads costing nothing. Every call of the images, the
+// then the block is split in halves until every part's box fits. Every call of the images, the
 // reporter and the picker runs on the caller's thread; the resampling runs on m_threadCount
 // threads (0: all cores), with the same output for any count.
 class BRasterTransformer

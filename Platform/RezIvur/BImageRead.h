@@ -22,9 +22,6 @@ public:
     // Reads a block (inside the image); false when the image cannot serve it.
     virtual bool Load(BIntRect const& block) = 0;
     virtual void UnLoad() {}
-    // Whether Load only points into planes the image holds whole, so that a block of any size
-    // costs nothing to load.
-    virtual bool LendsWholeImage() const { return false; }
     virtual int GetNumberOfColors() const { return 0; }
     virtual int GetColorTableSize() const { return 0; }
     virtual unsigned char const* GetColorTable() const { return nullptr; }
