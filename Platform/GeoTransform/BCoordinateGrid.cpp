@@ -193,18 +193,7 @@ void BCoordinateGrid::Prepare(int top, int bottom, Mappings const& mappings, BTh
 {
     int const firstCellRow = top / kCellSize;
     int const lastCellRow = bottom / kCellSize;
-    // The rows dropped keep their cells' storage for the rows made next: the refined cells near
-    // an edge of validity hold many leaves, and fresh storage for them costs more than the leaves.
-    for (auto row = m_cellRows.begin(); row != m_cellRows.end();)
-    {
-        if (row->first >= firstCellRow && row->first <= lastCellRow)
-        {
-            ++row;
-            continue;
-        }
-        m_spareCellRows.push_back(std::move(row->second));
-        row = m_cellRows.erase(row);
-    }
+    std::erase_if(m_cellRows, [&](auto const& row) { return row.first < firstCellRow || row.first > lastCellRow; });
     std::erase_if(m_nodeRows,
                   [&](auto const& row) { return row.first < firstCellRow || row.first > lastCellRow + 1; });
 
@@ -235,15 +224,7 @@ void BCoordinateGrid::Prepare(int top, int bottom, Mappings const& mappings, BTh
 
     std::size_t const cellColumns = static_cast<std::size_t>(m_nodeColumns - 1);
     for (int row : newCellRows)
-    {
-        std::vector<Cell>& cells = m_cellRows[row];
-        if (!m_spareCellRows.empty())
-        {
-            cells = std::move(m_spareCellRows.back());
-            m_spareCellRows.pop_back();
-        }
-        cells.resize(cellColumns);
-    }
+        m_cellRows[row].resize(cellColumns);
     std::size_t const cellChunks = (cellColumns + kCellsPerItem - 1) / kCellsPerItem;
     pool.Run(newCellRows.size() * cellChunks, [&](std::size_t item, unsigned int worker) {
         int const row = newCellRows[item / cellChunks];
@@ -343,17 +324,10 @@ std::size_t BCoordinateGrid::GetMemoryBytes() const
     std::size_t bytes = 0;
     for (auto const& row : m_nodeRows)
         bytes += row.second.capacity() * sizeof(Node);
-    auto const rowBytes = [](std::vector<Cell> const& cells) {
-        std::size_t held = 0;
-        for (Cell const& cell : cells)
-            held += sizeof(Cell) + cell.leaves.capacity() * sizeof(Leaf) +
-                    cell.rowLeaves.capacity() * sizeof(std::uint16_t);
-        return held;
-    };
     for (auto const& row : m_cellRows)
-        bytes += rowBytes(row.second);
-    for (std::vector<Cell> const& row : m_spareCellRows)
-        bytes += rowBytes(row);
+        for (Cell const& cell : row.second)
+            bytes += sizeof(Cell) + cell.leaves.capacity() * sizeof(Leaf) +
+                     cell.rowLeaves.capacity() * sizeof(std::uint16_t);
     return bytes;
 }
 

@@ -104,7 +104,6 @@ private:
     int m_nodeColumns;
     std::map<int, std::vector<Node>> m_nodeRows;
     std::map<int, std::vector<Cell>> m_cellRows;
-    std::vector<std::vector<Cell>> m_spareCellRows;
 };
 
 } // namespace GeoTransform
