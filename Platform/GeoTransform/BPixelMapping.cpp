@@ -1,5 +1,7 @@
 #include "Platform/GeoTransform/BPixelMapping.h"
 
+#include "Platform/GeoTransform/BFastOperation.h"
+
 #include <cmath>
 #include <exception>
 #include <stdexcept>
@@ -35,6 +37,8 @@ BPixelMapping::BPixelMapping(std::vector<PJ*> const& operations, RezIvur::BMathT
             }
             m_operations.push_back(clone);
         }
+        for (PJ* operation : m_operations)
+            m_fast.push_back(BFastOperation::For(m_context, operation));
     }
     if (m_sourceTransform.IsAffine())
     {
@@ -71,8 +75,11 @@ void BPixelMapping::SetDestinationGrid(double originX, double originY, double re
     m_resolutionY = resolutionY;
 }
 
-bool BPixelMapping::Trans(PJ* operation, PJ_DIRECTION direction, double& x, double& y) const
+bool BPixelMapping::Trans(std::size_t index, PJ_DIRECTION direction, double& x, double& y) const
 {
+    if (BConversionPipeline const* const fast = m_fast[index].get())
+        return direction == PJ_FWD ? fast->Forward(x, y) : fast->Inverse(x, y);
+    PJ* const operation = m_operations[index];
     PJ_COORD const result = proj_trans(operation, direction, proj_coord(x, y, 0.0, 0.0));
     if (!IsUsable(result.xy.x, result.xy.y))
     {
@@ -126,7 +133,7 @@ bool BPixelMapping::SourceWorldToSourcePixel(double& x, double& y) const
 
 bool BPixelMapping::SourceWorldToTargetWorld(double& x, double& y) const
 {
-    for (PJ* operation : m_operations)
+    for (std::size_t operation = 0; operation < m_operations.size(); ++operation)
         if (!Trans(operation, PJ_FWD, x, y))
             return false;
     return true;
@@ -134,8 +141,8 @@ bool BPixelMapping::SourceWorldToTargetWorld(double& x, double& y) const
 
 bool BPixelMapping::TargetWorldToSourceWorld(double& x, double& y) const
 {
-    for (auto operation = m_operations.rbegin(); operation != m_operations.rend(); ++operation)
-        if (!Trans(*operation, PJ_INV, x, y))
+    for (std::size_t operation = m_operations.size(); operation-- > 0;)
+        if (!Trans(operation, PJ_INV, x, y))
             return false;
     return true;
 }

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "Platform/GeoTransform/BConversionPipeline.h"
 #include "Platform/RezIvur/BMathTransform.h"
 
 #include <proj.h>
 
+#include <memory>
 #include <vector>
 
 namespace GeoTransform
@@ -13,7 +15,8 @@ namespace GeoTransform
 // coordinate operations from the source's system to the target's (none when they are one system)
 // and the source's pixel-to-world transform. Each instance has its own PROJ context and clones of
 // the operations, so that every worker thread can own one; build it on the thread that owns the
-// operations' context. Pixel coordinates put pixel centres at +0.5.
+// operations' context. Operations that BFastOperation accepts are converted by our own formulas,
+// the others by proj_trans. Pixel coordinates put pixel centres at +0.5.
 class BPixelMapping
 {
 public:
@@ -33,10 +36,12 @@ public:
     bool DestinationToSource(double x, double y, double& sourceX, double& sourceY) const;
 
 private:
-    bool Trans(PJ* operation, PJ_DIRECTION direction, double& x, double& y) const;
+    bool Trans(std::size_t operation, PJ_DIRECTION direction, double& x, double& y) const;
 
     PJ_CONTEXT* m_context = nullptr;
     std::vector<PJ*> m_operations;
+    // Per operation, the pipeline evaluated in its place; null where PROJ converts.
+    std::vector<std::shared_ptr<BConversionPipeline const>> m_fast;
     RezIvur::BMathTransform m_sourceTransform;
     bool m_sourceAffine = false;
     double m_forward[6] = {0, 0, 0, 0, 0, 0};
