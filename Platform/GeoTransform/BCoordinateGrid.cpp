@@ -10,6 +10,7 @@ namespace
 {
 constexpr std::size_t kNodesPerItem = 256;
 constexpr std::size_t kCellsPerItem = 16;
+constexpr int kSeparableColumnsPerItem = 2048;
 } // namespace
 
 BCoordinateGrid::BCoordinateGrid(int width, int height)
@@ -198,6 +199,7 @@ void BCoordinateGrid::Prepare(int top, int bottom, Mappings const& mappings, BTh
     int const firstCellRow = top / kCellSize;
     int const lastCellRow = bottom / kCellSize;
     std::erase_if(m_cellRows, [&](auto const& row) { return row.first < firstCellRow || row.first > lastCellRow; });
+    std::erase_if(m_separableRows, [&](auto const& row) { return row.first < firstCellRow || row.first > lastCellRow; });
     std::erase_if(m_nodeRows,
                   [&](auto const& row) { return row.first < firstCellRow || row.first > lastCellRow + 1; });
 
@@ -229,6 +231,8 @@ void BCoordinateGrid::Prepare(int top, int bottom, Mappings const& mappings, BTh
     std::size_t const cellColumns = static_cast<std::size_t>(m_nodeColumns - 1);
     for (int row : newCellRows)
         m_cellRows[row].resize(cellColumns);
+    PrepareSeparableRows(newCellRows, mappings, pool);
+    std::erase_if(newCellRows, [&](int row) { return m_separableRows.contains(row); });
     std::size_t const cellChunks = (cellColumns + kCellsPerItem - 1) / kCellsPerItem;
     pool.Run(newCellRows.size() * cellChunks, [&](std::size_t item, unsigned int worker) {
         int const row = newCellRows[item / cellChunks];
@@ -238,6 +242,100 @@ void BCoordinateGrid::Prepare(int top, int bottom, Mappings const& mappings, BTh
         for (std::size_t column = first; column < last; ++column)
             BuildCell(*mappings[worker], static_cast<int>(column), row, cells[column]);
     });
+}
+
+void BCoordinateGrid::PrepareSeparableRows(std::vector<int> const& cellRows, Mappings const& mappings, BThreadPool& pool)
+{
+    std::vector<int> candidates;
+    for (int row : cellRows)
+        if (NodesLookSeparable(row))
+            candidates.push_back(row);
+    if (candidates.empty())
+        return;
+    std::size_t const chunks = (static_cast<std::size_t>(m_width) + kSeparableColumnsPerItem - 1) / kSeparableColumnsPerItem;
+    std::vector<SeparableRow> rows(candidates.size());
+    for (SeparableRow& row : rows)
+        row.columnX.resize(static_cast<std::size_t>(m_width));
+    std::vector<char> built(candidates.size() * chunks, 0);
+    pool.Run(candidates.size() * chunks, [&](std::size_t item, unsigned int worker) {
+        std::size_t const index = item / chunks;
+        int const first = static_cast<int>((item % chunks) * kSeparableColumnsPerItem);
+        int const last = std::min(m_width, first + kSeparableColumnsPerItem) - 1;
+        built[item] = BuildSeparableRow(*mappings[worker], candidates[index], first, last, rows[index]) ? 1 : 0;
+    });
+    for (std::size_t index = 0; index < candidates.size(); ++index)
+    {
+        auto const first = built.begin() + static_cast<std::ptrdiff_t>(index * chunks);
+        if (!std::all_of(first, first + static_cast<std::ptrdiff_t>(chunks), [](char ok) { return ok != 0; }))
+            continue;
+        BoundSeparableCells(candidates[index], rows[index], m_cellRows.at(candidates[index]));
+        m_separableRows[candidates[index]] = std::move(rows[index]);
+    }
+}
+
+bool BCoordinateGrid::NodesLookSeparable(int cellY) const
+{
+    std::vector<Node> const& upper = m_nodeRows.at(cellY);
+    std::vector<Node> const& lower = m_nodeRows.at(cellY + 1);
+    for (std::size_t column = 0; column < upper.size(); ++column)
+        if (!upper[column].ok || !lower[column].ok || std::abs(upper[column].x - lower[column].x) > kSeparableTolerance ||
+            std::abs(upper[column].y - upper[0].y) > kSeparableTolerance ||
+            std::abs(lower[column].y - lower[0].y) > kSeparableTolerance)
+            return false;
+    return true;
+}
+
+bool BCoordinateGrid::BuildSeparableRow(BPixelMapping const& mapping, int cellY, int firstColumn, int lastColumn,
+                                        SeparableRow& row) const
+{
+    int const top = cellY * kCellSize;
+    int const bottom = std::min(m_height, top + kCellSize) - 1;
+    int const middleRow = (top + bottom) / 2;
+    int const middleColumn = (m_width - 1) / 2;
+    Node const reference = Exact(mapping, middleColumn, middleRow);
+    if (!reference.ok)
+        return false;
+    for (int x = firstColumn; x <= lastColumn; ++x)
+    {
+        Node const node = Exact(mapping, x, middleRow);
+        if (!node.ok || std::abs(node.y - reference.y) > kSeparableTolerance)
+            return false;
+        row.columnX[static_cast<std::size_t>(x)] = node.x;
+    }
+    std::array<double, kCellSize> rowY{};
+    for (int y = top; y <= bottom; ++y)
+    {
+        Node const node = Exact(mapping, middleColumn, y);
+        if (!node.ok || std::abs(node.x - reference.x) > kSeparableTolerance)
+            return false;
+        rowY[static_cast<std::size_t>(y - top)] = node.y;
+    }
+    // Every item of the row converts the same rows; the first one keeps them.
+    if (firstColumn == 0)
+        row.rowY = rowY;
+    return true;
+}
+
+void BCoordinateGrid::BoundSeparableCells(int cellY, SeparableRow const& row, std::vector<Cell>& cells) const
+{
+    int const top = cellY * kCellSize;
+    int const rows = std::min(m_height, top + kCellSize) - top;
+    auto const [lowY, highY] = std::minmax_element(row.rowY.begin(), row.rowY.begin() + rows);
+    for (std::size_t column = 0; column < cells.size(); ++column)
+    {
+        Cell& cell = cells[column];
+        cell = Cell{};
+        auto const first = row.columnX.begin() + static_cast<std::ptrdiff_t>(column) * kCellSize;
+        auto const last = row.columnX.begin() + std::min<std::ptrdiff_t>(static_cast<std::ptrdiff_t>(column + 1) * kCellSize, m_width);
+        if (first >= last)
+            continue;
+        auto const [lowX, highX] = std::minmax_element(first, last);
+        cell.any = true;
+        cell.minX = *lowX;
+        cell.maxX = *highX;
+        cell.minY = *lowY;
+        cell.maxY = *highY;
+    }
 }
 
 bool BCoordinateGrid::GetFootprint(RezIvur::BIntRect const& rect, double& minX, double& maxX, double& minY,
@@ -282,6 +380,12 @@ void BCoordinateGrid::FillRow(int y, int left, int right, double* sourceX, doubl
             std::fill(sourceY + (next - left), sourceY + (end - left), unknown);
         }
     };
+    if (auto const separable = m_separableRows.find(y / kCellSize); separable != m_separableRows.end())
+    {
+        std::copy(separable->second.columnX.begin() + left, separable->second.columnX.begin() + right + 1, sourceX);
+        std::fill(sourceY, sourceY + (right - left + 1), separable->second.rowY[static_cast<std::size_t>(y % kCellSize)]);
+        return;
+    }
     std::vector<Cell> const& cells = m_cellRows.at(y / kCellSize);
     std::size_t const row = static_cast<std::size_t>(y % kCellSize);
     for (int column = left / kCellSize; column <= right / kCellSize; ++column)
@@ -330,6 +434,8 @@ std::size_t BCoordinateGrid::GetMemoryBytes() const
     std::size_t bytes = 0;
     for (auto const& row : m_nodeRows)
         bytes += row.second.capacity() * sizeof(Node);
+    for (auto const& row : m_separableRows)
+        bytes += sizeof(SeparableRow) + row.second.columnX.capacity() * sizeof(double);
     for (auto const& row : m_cellRows)
         for (Cell const& cell : row.second)
             bytes += sizeof(Cell) + cell.leaves.capacity() * sizeof(Leaf) + cell.squares.capacity() * sizeof(Corners) +

@@ -103,7 +103,25 @@ private:
         double m_y[kSide * kSide];
     };
 
+    // Exact positions of a cell row whose source columns depend on the destination column alone and
+    // source rows on the destination row alone (Web Mercator from latitude and longitude, say): one
+    // conversion a column and one a row take the place of its cells' refinement.
+    struct SeparableRow
+    {
+        std::vector<double> columnX;
+        std::array<double, kCellSize> rowY{};
+    };
+    static constexpr double kSeparableTolerance = 1e-6;
+
     static Node Exact(BPixelMapping const& mapping, int x, int y);
+    // Makes the exact positions of the cell rows that prove separable.
+    void PrepareSeparableRows(std::vector<int> const& cellRows, Mappings const& mappings, BThreadPool& pool);
+    // Whether the nodes of the cell row are all converted and lie as a separable mapping puts them.
+    bool NodesLookSeparable(int cellY) const;
+    // The row's exact positions, checked along its middle row and middle column; false when the
+    // mapping is not separable there after all or a position cannot be converted.
+    bool BuildSeparableRow(BPixelMapping const& mapping, int cellY, int firstColumn, int lastColumn, SeparableRow& row) const;
+    void BoundSeparableCells(int cellY, SeparableRow const& row, std::vector<Cell>& cells) const;
     void BuildCell(BPixelMapping const& mapping, int cellX, int cellY, Cell& cell) const;
     void Refine(CellPoints& points, int x0, int y0, int size, Node const corners[4], Cell& cell) const;
     static void Interpolate(Corners const& square, double u, double v, double& x, double& y);
@@ -114,6 +132,7 @@ private:
     int m_nodeColumns;
     std::map<int, std::vector<Node>> m_nodeRows;
     std::map<int, std::vector<Cell>> m_cellRows;
+    std::map<int, SeparableRow> m_separableRows;
 };
 
 } // namespace GeoTransform
