@@ -9,7 +9,7 @@ namespace GeoTransform
 namespace
 {
 constexpr std::size_t kNodesPerItem = 256;
-constexpr std::size_t kCellsPerItem = 16;
+constexpr std::size_t kCellsPerItem = 4;
 constexpr int kSeparableColumnsPerItem = 2048;
 } // namespace
 
@@ -198,7 +198,7 @@ void BCoordinateGrid::Prepare(int top, int bottom, Mappings const& mappings, BTh
 {
     int const firstCellRow = top / kCellSize;
     int const lastCellRow = bottom / kCellSize;
-    std::erase_if(m_cellRows, [&](auto const& row) { return row.first < firstCellRow || row.first > lastCellRow; });
+    DropCellRows(firstCellRow, lastCellRow, pool);
     std::erase_if(m_separableRows, [&](auto const& row) { return row.first < firstCellRow || row.first > lastCellRow; });
     std::erase_if(m_nodeRows,
                   [&](auto const& row) { return row.first < firstCellRow || row.first > lastCellRow + 1; });
@@ -242,6 +242,32 @@ void BCoordinateGrid::Prepare(int top, int bottom, Mappings const& mappings, BTh
         for (std::size_t column = first; column < last; ++column)
             BuildCell(*mappings[worker], static_cast<int>(column), row, cells[column]);
     });
+}
+
+void BCoordinateGrid::DropCellRows(int firstKept, int lastKept, BThreadPool& pool)
+{
+    std::vector<std::vector<Cell>> dropped;
+    for (auto row = m_cellRows.begin(); row != m_cellRows.end();)
+    {
+        if (row->first >= firstKept && row->first <= lastKept)
+        {
+            ++row;
+            continue;
+        }
+        dropped.push_back(std::move(row->second));
+        row = m_cellRows.erase(row);
+    }
+    // The workers made the cells' leaves: they free them too, each into the memory arena it came
+    // from, instead of the calling thread alone.
+    pool.Run(dropped.size(), [&](std::size_t item, unsigned int) { std::vector<Cell>().swap(dropped[item]); });
+}
+
+bool BCoordinateGrid::IsSeparable(int top, int bottom) const
+{
+    for (int row = top / kCellSize; row <= bottom / kCellSize; ++row)
+        if (!m_separableRows.contains(row))
+            return false;
+    return true;
 }
 
 void BCoordinateGrid::PrepareSeparableRows(std::vector<int> const& cellRows, Mappings const& mappings, BThreadPool& pool)

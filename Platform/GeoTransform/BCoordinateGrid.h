@@ -36,6 +36,9 @@ public:
     // The bounding box of the source positions the rectangle's pixels can take; false when none
     // can be converted.
     bool GetFootprint(RezIvur::BIntRect const& rect, double& minX, double& maxX, double& minY, double& maxY) const;
+    // Whether every prepared cell row over rows [top, bottom] takes its exact positions a column and
+    // a row at a time.
+    bool IsSeparable(int top, int bottom) const;
     // Source positions of row y over columns [left, right]; NaN where unknown.
     void FillRow(int y, int left, int right, double* sourceX, double* sourceY) const;
     std::size_t GetMemoryBytes() const;
@@ -114,6 +117,8 @@ private:
     static constexpr double kSeparableTolerance = 1e-6;
 
     static Node Exact(BPixelMapping const& mapping, int x, int y);
+    // Drops the cell rows outside [firstKept, lastKept].
+    void DropCellRows(int firstKept, int lastKept, BThreadPool& pool);
     // Makes the exact positions of the cell rows that prove separable.
     void PrepareSeparableRows(std::vector<int> const& cellRows, Mappings const& mappings, BThreadPool& pool);
     // Whether the nodes of the cell row are all converted and lie as a separable mapping puts them.

@@ -24,7 +24,7 @@ public:
     bool BeginBlock(RezIvur::BIntRect const& block) override;
     bool EndBlock() override;
     std::vector<unsigned char*> const& GetBuffers() override { return m_buffers; }
-    void SetBackground(unsigned int x, unsigned int y) override;
+    void SetBackground(unsigned int x, unsigned int y, unsigned int count) override;
 
     std::int64_t GetLargestBlockPixels() const { return m_largestBlock; }
     std::int64_t GetBackgroundCount() const { return m_backgroundCount; }

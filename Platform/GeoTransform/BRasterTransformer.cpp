@@ -33,6 +33,8 @@ constexpr int kGridWindowRows = 8 * BCoordinateGrid::kCellSize;
 // Columns of a row positioned and resampled at once, so that their positions stay in the core's
 // first-level cache between the two; also the width of a work item's tile.
 constexpr int kColumnsPerChunk = 256;
+// Rows of a work item's tile where the grid is not separable.
+constexpr int kTileRows = 8;
 constexpr std::int64_t kMinimumSourceBoxCap = std::int64_t(16) * 1024 * 1024;
 
 [[noreturn]] void Refuse(wchar_t const* location, wchar_t const* why)
@@ -63,11 +65,21 @@ int FloorInside(double value, int low, int high)
     return static_cast<int>(std::floor(value));
 }
 
+// Background pixels of a block: `count` of them from column `start` of the block's row `row`.
+struct BackgroundPixels
+{
+    int row = 0;
+    int start = 0;
+    int count = 0;
+};
+
 struct WorkerScratch
 {
     std::vector<double> sourceX;
     std::vector<double> sourceY;
     BRowResampler resampler;
+    // Each worker keeps the background it finds apart, so that no two write to the same memory.
+    std::vector<BackgroundPixels> background;
 };
 } // namespace
 
@@ -86,7 +98,6 @@ struct BRasterTransformer::Run
     BCoordinateGrid grid;
     BCoordinateGrid::Mappings mappings;
     std::vector<WorkerScratch> scratch;
-    std::vector<std::vector<int>> background;
 };
 
 BRasterTransformer::BRasterTransformer(RezIvur::BCoordTransformSettings const& settings) : m_settings(settings) {}
@@ -288,9 +299,7 @@ void BRasterTransformer::NoteWorkingBytes(Run const& run)
     std::size_t bytes = run.grid.GetMemoryBytes();
     for (WorkerScratch const& scratch : run.scratch)
         bytes += (scratch.sourceX.capacity() + scratch.sourceY.capacity()) * sizeof(double) +
-                 scratch.resampler.GetMemoryBytes();
-    for (std::vector<int> const& row : run.background)
-        bytes += row.capacity() * sizeof(int);
+                 scratch.resampler.GetMemoryBytes() + scratch.background.capacity() * sizeof(BackgroundPixels);
     m_peakWorkingBytes = std::max(m_peakWorkingBytes, bytes);
 }
 
@@ -327,42 +336,48 @@ void BRasterTransformer::ResamplePart(Run& run, RezIvur::BIntRect const& part, R
     unsigned char const* const* const inPlanes = sourcePlanes.empty() ? nullptr : sourcePlanes.data();
     int const rows = part.GetHeight();
     int const columns = part.GetWidth();
-    // A work item is a band of rows, resampled in tiles of at most a chunk of columns, so that the
-    // source pixels a tile reads stay in the core's caches from row to row. The bands are many
-    // enough to balance the workers; workers on different rows scale across cores much better
-    // than workers on neighbouring tiles of the same rows (measured: two cores gained nothing).
+    // A work item is a tile of a chunk of columns by a few rows, resampled down its rows, so that
+    // the source pixels that neighbouring rows read stay in the core's caches; the tiles are small
+    // and many, so that the workers finish together however unevenly the pixels cost. Where the
+    // grid is separable, each destination row reads the source along a row and gains nothing from
+    // its neighbours: an item is then a band of whole rows, whose long runs keep the processor's
+    // prefetching going (rows of a power-of-two width stacked in a tile also evict each other from
+    // the caches; measured: tiles took half as long again there).
     int const chunk = std::min(columns, kColumnsPerChunk);
     int const chunks = (columns + chunk - 1) / chunk;
-    int const rowsPerItem = std::max(1, rows / static_cast<int>(4 * run.pool.GetThreadCount()));
-    std::size_t const items = static_cast<std::size_t>((rows + rowsPerItem - 1) / rowsPerItem);
-    run.background.resize(static_cast<std::size_t>(rows) * static_cast<std::size_t>(chunks));
-    run.pool.Run(items, [&](std::size_t item, unsigned int worker) {
+    bool const wholeRows = run.grid.IsSeparable(part.top, part.bottom);
+    int const rowsPerItem =
+        wholeRows ? std::max(1, rows / static_cast<int>(4 * run.pool.GetThreadCount())) : std::min(rows, kTileRows);
+    int const chunksPerItem = wholeRows ? chunks : 1;
+    int const bands = (rows + rowsPerItem - 1) / rowsPerItem;
+    int const tiles = (chunks + chunksPerItem - 1) / chunksPerItem;
+    for (WorkerScratch& scratch : run.scratch)
+        scratch.background.clear();
+    run.pool.Run(static_cast<std::size_t>(bands) * static_cast<std::size_t>(tiles), [&](std::size_t item,
+                                                                                         unsigned int worker) {
         WorkerScratch& scratch = run.scratch[worker];
         scratch.sourceX.resize(static_cast<std::size_t>(chunk));
         scratch.sourceY.resize(static_cast<std::size_t>(chunk));
-        int const first = static_cast<int>(item) * rowsPerItem;
+        int const first = static_cast<int>(item) / tiles * rowsPerItem;
         int const last = std::min(rows, first + rowsPerItem);
-        for (int column = 0; column < chunks; ++column)
+        int const firstChunk = static_cast<int>(item) % tiles * chunksPerItem;
+        int const lastChunk = std::min(chunks, firstChunk + chunksPerItem);
+        for (int column = firstChunk; column < lastChunk; ++column)
         {
             int const start = column * chunk;
             int const count = std::min(chunk, columns - start);
             for (int row = first; row < last; ++row)
             {
-                int const y = part.top + row;
-                std::vector<int>& background =
-                    run.background[static_cast<std::size_t>(row) * static_cast<std::size_t>(chunks) +
-                                   static_cast<std::size_t>(column)];
-                background.clear();
-                run.grid.FillRow(y, part.left + start, part.left + start + count - 1, scratch.sourceX.data(),
-                                 scratch.sourceY.data());
+                run.grid.FillRow(part.top + row, part.left + start, part.left + start + count - 1,
+                                 scratch.sourceX.data(), scratch.sourceY.data());
                 BRowPlanes const planes{inPlanes, destinationPlanes.data(), run.planes,
                                         static_cast<std::size_t>(row) * destinationStride +
                                             static_cast<std::size_t>(start) * bytesPerSample,
                                         run.depth};
                 scratch.resampler.Resample(m_resamplingType, scratch.sourceX.data(), scratch.sourceY.data(), count,
                                            block, planes, run.maximum);
-                for (int position : scratch.resampler.GetBackground())
-                    background.push_back(start + position);
+                for (BRowResampler::BackgroundRun const& pixels : scratch.resampler.GetBackground())
+                    scratch.background.push_back({row, start + pixels.start, pixels.count});
             }
         }
     });
@@ -401,13 +416,11 @@ bool BRasterTransformer::ProcessPart(Run& run, RezIvur::BIntRect const& part, st
     if (!run.writer->BeginBlock(part))
         return false;
     ResamplePart(run, part, box);
-    // Each row's tiles, left to right.
-    std::size_t const tilesPerRow = run.background.size() / static_cast<std::size_t>(part.GetHeight());
-    for (int row = 0; row < part.GetHeight(); ++row)
-        for (std::size_t tile = 0; tile < tilesPerRow; ++tile)
-            for (int position : run.background[static_cast<std::size_t>(row) * tilesPerRow + tile])
-                run.writer->SetBackground(static_cast<unsigned int>(part.left + position),
-                                          static_cast<unsigned int>(part.top + row));
+    for (WorkerScratch const& scratch : run.scratch)
+        for (BackgroundPixels const& pixels : scratch.background)
+            run.writer->SetBackground(static_cast<unsigned int>(part.left + pixels.start),
+                                      static_cast<unsigned int>(part.top + pixels.row),
+                                      static_cast<unsigned int>(pixels.count));
     return run.writer->EndBlock();
 }
 

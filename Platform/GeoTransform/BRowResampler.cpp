@@ -216,11 +216,19 @@ template <class T> struct Bicubic
     }
 };
 
+void AddBackground(std::vector<BRowResampler::BackgroundRun>& background, int position)
+{
+    if (!background.empty() && background.back().start + background.back().count == position)
+        ++background.back().count;
+    else
+        background.push_back({position, 1});
+}
+
 // One pass over the row; Planes is the plane count, or 0 for any count.
 template <class Kernel, int Planes>
 void ResampleRow(double const* sourceX, double const* sourceY, int count, BSourceBlock const& block,
                  BRowPlanes const& planes, Accumulator<typename Kernel::Sample> top, bool vectorised,
-                 std::vector<int>& background)
+                 std::vector<BRowResampler::BackgroundRun>& background)
 {
     using T = typename Kernel::Sample;
     // The plane pointers in registers, out of the loop, when their count is known.
@@ -240,7 +248,7 @@ void ResampleRow(double const* sourceX, double const* sourceY, int count, BSourc
         // NaN fails both comparisons and so lands here too.
         if (!(x >= 0.0 && x < width && y >= 0.0 && y < height))
         {
-            background.push_back(position);
+            AddBackground(background, position);
             return;
         }
         typename Kernel::Taps const taps = Kernel::Make(x, y, local);
@@ -269,7 +277,7 @@ void ResampleRow(double const* sourceX, double const* sourceY, int count, BSourc
 template <class Kernel>
 void ResampleRowOfAnyPlanes(double const* sourceX, double const* sourceY, int count, BSourceBlock const& block,
                             BRowPlanes const& planes, Accumulator<typename Kernel::Sample> top, bool vectorised,
-                            std::vector<int>& background)
+                            std::vector<BRowResampler::BackgroundRun>& background)
 {
     switch (planes.count)
     {
@@ -296,8 +304,8 @@ void BRowResampler::Dispatch(EResamplingType type, double const* sourceX, double
     m_background.clear();
     if (block.right < block.left || block.bottom < block.top)
     {
-        for (int position = 0; position < count; ++position)
-            m_background.push_back(position);
+        if (count > 0)
+            m_background.push_back({0, count});
         return;
     }
     Accumulator<T> const top = kIntegerSamples<T> ? static_cast<Accumulator<T>>(maximum) : Accumulator<T>(0);
@@ -335,7 +343,7 @@ void BRowResampler::Resample(EResamplingType type, double const* sourceX, double
 
 std::size_t BRowResampler::GetMemoryBytes() const
 {
-    return m_background.capacity() * sizeof(int);
+    return m_background.capacity() * sizeof(BackgroundRun);
 }
 
 } // namespace GeoTransform

@@ -50,8 +50,15 @@ public:
     // not written.
     void Resample(EResamplingType type, double const* sourceX, double const* sourceY, int count,
                   BSourceBlock const& block, BRowPlanes const& planes, double maximum);
-    // Positions (0 to count - 1) of the background pixels of the last row.
-    std::vector<int> const& GetBackground() const { return m_background; }
+    // Background pixels of the last row: `count` of them from `start` (0 to count - 1), left to
+    // right, each run as long as it goes.
+    struct BackgroundRun
+    {
+        int start = 0;
+        int count = 0;
+        bool operator==(BackgroundRun const&) const = default;
+    };
+    std::vector<BackgroundRun> const& GetBackground() const { return m_background; }
 
     std::size_t GetMemoryBytes() const;
     // Whether bilinear 8-bit rows go through the AVX2 loop where the processor has it (the
@@ -63,7 +70,7 @@ private:
     void Dispatch(EResamplingType type, double const* sourceX, double const* sourceY, int count,
                   BSourceBlock const& block, BRowPlanes const& planes, double maximum);
 
-    std::vector<int> m_background;
+    std::vector<BackgroundRun> m_background;
     bool m_vectorised = false;
 };
 

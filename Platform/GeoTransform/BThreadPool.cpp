@@ -36,16 +36,16 @@ void BThreadPool::Run(std::size_t count, Task const& task)
         std::lock_guard<std::mutex> lock(m_mutex);
         m_task = &task;
         m_count = count;
-        m_next = 0;
-        m_finished = 0;
+        m_next.store(0, std::memory_order_relaxed);
+        m_failed.store(false, std::memory_order_relaxed);
         m_error = nullptr;
         ++m_generation;
     }
     m_wake.notify_all();
     TakeItems(0);
     std::unique_lock<std::mutex> lock(m_mutex);
-    // Every item has been taken or skipped; wait until no worker is inside one.
-    m_done.wait(lock, [this] { return m_finished == m_count && m_busy == 0; });
+    // Every item has been taken; wait until no worker is inside one.
+    m_done.wait(lock, [this] { return m_busy == 0; });
     m_task = nullptr;
     std::exception_ptr const error = m_error;
     m_error = nullptr;
@@ -56,32 +56,37 @@ void BThreadPool::Run(std::size_t count, Task const& task)
 
 void BThreadPool::TakeItems(unsigned int worker)
 {
-    std::unique_lock<std::mutex> lock(m_mutex);
-    ++m_busy;
-    while (m_task != nullptr && m_next < m_count)
+    Task const* task = nullptr;
+    std::size_t count = 0;
     {
-        std::size_t const item = m_next++;
-        Task const* const task = m_task;
-        bool const skip = static_cast<bool>(m_error);
-        lock.unlock();
-        if (!skip)
-        {
-            try
-            {
-                (*task)(item, worker);
-            }
-            catch (...)
-            {
-                std::lock_guard<std::mutex> errorLock(m_mutex);
-                if (!m_error)
-                    m_error = std::current_exception();
-            }
-        }
-        lock.lock();
-        ++m_finished;
+        // While a worker is busy the job it took stays the current one: Run waits for it.
+        std::lock_guard<std::mutex> lock(m_mutex);
+        ++m_busy;
+        task = m_task;
+        count = m_count;
     }
-    --m_busy;
-    if (m_finished == m_count && m_busy == 0)
+    // Items are taken without the lock: they may be many and short.
+    while (task != nullptr)
+    {
+        std::size_t const item = m_next.fetch_add(1, std::memory_order_relaxed);
+        if (item >= count)
+            break;
+        if (m_failed.load(std::memory_order_relaxed))
+            continue;
+        try
+        {
+            (*task)(item, worker);
+        }
+        catch (...)
+        {
+            std::lock_guard<std::mutex> errorLock(m_mutex);
+            if (!m_error)
+                m_error = std::current_exception();
+            m_failed.store(true, std::memory_order_relaxed);
+        }
+    }
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (--m_busy == 0)
         m_done.notify_all();
 }
 

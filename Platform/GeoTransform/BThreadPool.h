@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <exception>
@@ -42,8 +43,8 @@ private:
     std::condition_variable m_done;
     Task const* m_task = nullptr;
     std::size_t m_count = 0;
-    std::size_t m_next = 0;
-    std::size_t m_finished = 0;
+    std::atomic<std::size_t> m_next{0};
+    std::atomic<bool> m_failed{false};
     unsigned long m_generation = 0;
     unsigned int m_busy = 0;
     bool m_stop = false;

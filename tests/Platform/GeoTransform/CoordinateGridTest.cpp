@@ -77,6 +77,7 @@ TEST_P(CoordinateGridTest, PositionsLieWithinTheToleranceOfTheExactOnes)
 {
     BCoordinateGrid grid(kSize, kSize);
     grid.Prepare(0, kSize - 1, m_mappings, m_pool);
+    EXPECT_EQ(grid.IsSeparable(0, kSize - 1), GetParam().separable);
     double const tolerance = GetParam().separable ? 1e-6 : BCoordinateGrid::kMaxError;
     std::vector<double> x(kSize), y(kSize);
     double minX = 1e300, maxX = -1e300, minY = 1e300, maxY = -1e300;
@@ -108,12 +109,14 @@ TEST_P(CoordinateGridTest, PositionsLieWithinTheToleranceOfTheExactOnes)
     EXPECT_LE(footMinY, minY + tolerance);
     EXPECT_GE(footMaxY, maxY - tolerance);
     if (GetParam().separable)
+    {
         EXPECT_LT(grid.GetMemoryBytes(), std::size_t{64} << 10) << "no cell is refined";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, CoordinateGridTest,
                          ::testing::Values(Target{"WebMercator", "EPSG:3857", 20037508.342789244, true},
                                            Target{"LaeaEurope", "EPSG:3035", 9000000.0, false}),
-                         [](auto const& info) { return std::string(info.param.name); });
+                         [](auto const& target) { return std::string(target.param.name); });
 
 } // namespace

@@ -76,7 +76,7 @@ public:
         return true;
     }
     std::vector<unsigned char*> const& GetBuffers() override { return m_buffers; }
-    void SetBackground(unsigned int, unsigned int) override { ++m_background; }
+    void SetBackground(unsigned int, unsigned int, unsigned int count) override { m_background += count; }
 
     std::int64_t m_largest = 0;
     std::int64_t m_written = 0;

@@ -370,28 +370,36 @@ TEST(RasterTransformerThreads, OneAndManyThreadsAndAnyStripSizeGiveTheSameBytes)
 {
     Raster raster(240, 480, 3, 8);
     FillPattern<std::uint8_t>(raster);
-    for (KernelCase const& kernel : kKernels)
+    // Web Mercator's grid is separable and is worked in whole rows; LAEA's is not and is worked in
+    // tiles, over several chunks of columns and around a background outside the disc.
+    struct TargetCase
     {
-        Setting setting;
-        setting.resampling = kernel.resampling;
-        setting.resolutionX = setting.resolutionY = 20000.0;
-        setting.threads = 1;
-        auto single = Initialized(SourceLayer(raster, GeodeticGrid()), Epsg("3857"), setting);
-        Raster const reference = Processed(*single, raster);
-        struct RunCase
+        char const* code;
+        double resolution;
+    } const targets[] = {{"3857", 20000.0}, {"3035", 60000.0}};
+    for (TargetCase const& target : targets)
+        for (KernelCase const& kernel : kKernels)
         {
-            unsigned int threads;
-            std::uint32_t strip;
-        } const runs[] = {{8, 50}, {3, 1}, {16, 7}, {5, 0}, {4, 100000}};
-        for (RunCase const& run : runs)
-        {
-            setting.threads = run.threads;
-            setting.strip = run.strip;
-            auto many = Initialized(SourceLayer(raster, GeodeticGrid()), Epsg("3857"), setting);
-            EXPECT_TRUE(SameSamples<std::uint8_t>(Processed(*many, raster), reference))
-                << kernel.name << " threads " << run.threads << " strip " << run.strip;
+            Setting setting;
+            setting.resampling = kernel.resampling;
+            setting.resolutionX = setting.resolutionY = target.resolution;
+            setting.threads = 1;
+            auto single = Initialized(SourceLayer(raster, GeodeticGrid()), Epsg(target.code), setting);
+            Raster const reference = Processed(*single, raster);
+            struct RunCase
+            {
+                unsigned int threads;
+                std::uint32_t strip;
+            } const runs[] = {{8, 50}, {3, 1}, {16, 7}, {5, 0}, {4, 100000}};
+            for (RunCase const& run : runs)
+            {
+                setting.threads = run.threads;
+                setting.strip = run.strip;
+                auto many = Initialized(SourceLayer(raster, GeodeticGrid()), Epsg(target.code), setting);
+                EXPECT_TRUE(SameSamples<std::uint8_t>(Processed(*many, raster), reference))
+                    << target.code << " " << kernel.name << " threads " << run.threads << " strip " << run.strip;
+            }
         }
-    }
 }
 
 TEST(RasterTransformerThreads, ThePoolRunsEveryItemOnceAndPassesTheFirstErrorOn)
