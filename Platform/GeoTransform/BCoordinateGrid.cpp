@@ -11,6 +11,45 @@ namespace
 constexpr std::size_t kNodesPerItem = 256;
 constexpr std::size_t kCellsPerItem = 4;
 constexpr int kSeparableColumnsPerItem = 2048;
+
+// The weights of the values at 0, 1/2 and 1 in the quadratic through them, at t.
+void QuadraticWeights(double t, double weights[3])
+{
+    weights[0] = (2.0 * t - 1.0) * (t - 1.0);
+    weights[1] = 4.0 * t * (1.0 - t);
+    weights[2] = t * (2.0 * t - 1.0);
+}
+
+// The control points of the quadratic through p[0], p[1] and p[2] at 0, 1/2 and 1 (as a Bernstein
+// polynomial, which lies within their range).
+void QuadraticControls(double const p[3], double controls[3])
+{
+    controls[0] = p[0];
+    controls[1] = 2.0 * p[1] - 0.5 * (p[0] + p[2]);
+    controls[2] = p[2];
+}
+
+// A range that holds every value of the quadratic through nine points of a square (at index
+// 3 j + i for i and j of 0, 1/2 and 1): that of its control points, along the rows and then
+// along the columns of those.
+void QuadraticRange(double const values[9], double& low, double& high)
+{
+    double rows[9];
+    for (int j = 0; j < 3; ++j)
+        QuadraticControls(values + 3 * j, rows + 3 * j);
+    low = high = rows[0];
+    for (int i = 0; i < 3; ++i)
+    {
+        double const column[3] = {rows[i], rows[3 + i], rows[6 + i]};
+        double controls[3];
+        QuadraticControls(column, controls);
+        for (double control : controls)
+        {
+            low = std::min(low, control);
+            high = std::max(high, control);
+        }
+    }
+}
 } // namespace
 
 BCoordinateGrid::BCoordinateGrid(int width, int height)
@@ -50,17 +89,35 @@ void BCoordinateGrid::CellPoints::Seed(int x, int y, Node const& node)
     m_state[index] = node.ok ? kConverted : kFailed;
 }
 
-void BCoordinateGrid::Interpolate(Corners const& square, double u, double v, double& x, double& y)
+void BCoordinateGrid::Interpolate(Square const& square, double u, double v, double& x, double& y)
 {
-    double const leftX = square.x[0] + (square.x[2] - square.x[0]) * v;
-    double const leftY = square.y[0] + (square.y[2] - square.y[0]) * v;
-    double const rightX = square.x[1] + (square.x[3] - square.x[1]) * v;
-    double const rightY = square.y[1] + (square.y[3] - square.y[1]) * v;
-    x = leftX + (rightX - leftX) * u;
-    y = leftY + (rightY - leftY) * u;
+    double wu[3], wv[3];
+    QuadraticWeights(u, wu);
+    QuadraticWeights(v, wv);
+    x = 0.0;
+    y = 0.0;
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i)
+        {
+            double const weight = wv[j] * wu[i];
+            x += weight * square.x[3 * j + i];
+            y += weight * square.y[3 * j + i];
+        }
 }
 
-void BCoordinateGrid::Refine(CellPoints& points, int x0, int y0, int size, Node const corners[4], Cell& cell) const
+void BCoordinateGrid::Bound(Square const& square, Cell& cell)
+{
+    double lowX = 0.0, highX = 0.0, lowY = 0.0, highY = 0.0;
+    QuadraticRange(square.x, lowX, highX);
+    QuadraticRange(square.y, lowY, highY);
+    cell.minX = cell.any ? std::min(cell.minX, lowX) : lowX;
+    cell.maxX = cell.any ? std::max(cell.maxX, highX) : highX;
+    cell.minY = cell.any ? std::min(cell.minY, lowY) : lowY;
+    cell.maxY = cell.any ? std::max(cell.maxY, highY) : highY;
+    cell.any = true;
+}
+
+void BCoordinateGrid::Refine(CellPoints& points, int x0, int y0, int size, Cell& cell) const
 {
     if (x0 >= m_width || y0 >= m_height)
         return;
@@ -82,29 +139,33 @@ void BCoordinateGrid::Refine(CellPoints& points, int x0, int y0, int size, Node 
             }
         return;
     }
-    Corners square;
-    bool fits = corners[0].ok && corners[1].ok && corners[2].ok && corners[3].ok;
-    for (int corner = 0; corner < 4; ++corner)
+    int const half = size / 2, quarter = size / 4;
+    Square square;
+    bool fits = true;
+    for (int j = 0; fits && j < 3; ++j)
+        for (int i = 0; fits && i < 3; ++i)
+        {
+            Node const node = points.At(x0 + i * half, y0 + j * half);
+            fits = node.ok;
+            square.x[3 * j + i] = node.x;
+            square.y[3 * j + i] = node.y;
+        }
+    // The rest of the lattice of the quarters (which the quarters take as their points if the
+    // square is split), the quarters' centres first; checked in this order until one misses.
+    constexpr int kChecks[16][2] = {{1, 1}, {3, 1}, {1, 3}, {3, 3}, {1, 0}, {3, 0}, {0, 1}, {2, 1},
+                                    {4, 1}, {1, 2}, {3, 2}, {0, 3}, {2, 3}, {4, 3}, {1, 4}, {3, 4}};
+    // The checks keep a fifth of the tolerance back for the pixels between them, where the
+    // quadratic can stray a little further than at the checks.
+    double constexpr kCheckError = 0.8 * kMaxError;
+    double constexpr kCheckErrorSquared = kCheckError * kCheckError;
+    for (int check = 0; fits && check < 16; ++check)
     {
-        square.x[corner] = corners[corner].x;
-        square.y[corner] = corners[corner].y;
-    }
-    // The centres of the quarters, then the centre; checked in this order until one misses.
-    int const quarter = size / 4;
-    int const checks[5][2] = {{quarter, quarter},
-                              {3 * quarter, quarter},
-                              {quarter, 3 * quarter},
-                              {3 * quarter, 3 * quarter},
-                              {2 * quarter, 2 * quarter}};
-    double constexpr kMaxErrorSquared = kMaxError * kMaxError;
-    for (int check = 0; fits && check < 5; ++check)
-    {
-        Node const exact = points.At(x0 + checks[check][0], y0 + checks[check][1]);
+        int const i = kChecks[check][0], j = kChecks[check][1];
+        Node const exact = points.At(x0 + i * quarter, y0 + j * quarter);
         double x = 0.0, y = 0.0;
-        Interpolate(square, static_cast<double>(checks[check][0]) / size, static_cast<double>(checks[check][1]) / size,
-                    x, y);
+        Interpolate(square, i / 4.0, j / 4.0, x, y);
         double const dx = exact.x - x, dy = exact.y - y;
-        fits = exact.ok && dx * dx + dy * dy <= kMaxErrorSquared;
+        fits = exact.ok && dx * dx + dy * dy <= kCheckErrorSquared;
     }
     if (fits)
     {
@@ -117,20 +178,10 @@ void BCoordinateGrid::Refine(CellPoints& points, int x0, int y0, int size, Node 
         cell.leaves.push_back(leaf);
         return;
     }
-    int const half = size / 2;
-    Node const top = points.At(x0 + half, y0);
-    Node const left = points.At(x0, y0 + half);
-    Node const middle = points.At(x0 + half, y0 + half);
-    Node const right = points.At(x0 + size, y0 + half);
-    Node const bottom = points.At(x0 + half, y0 + size);
-    Node const topLeft[4] = {corners[0], top, left, middle};
-    Node const topRight[4] = {top, corners[1], middle, right};
-    Node const bottomLeft[4] = {left, middle, corners[2], bottom};
-    Node const bottomRight[4] = {middle, right, bottom, corners[3]};
-    Refine(points, x0, y0, half, topLeft, cell);
-    Refine(points, x0 + half, y0, half, topRight, cell);
-    Refine(points, x0, y0 + half, half, bottomLeft, cell);
-    Refine(points, x0 + half, y0 + half, half, bottomRight, cell);
+    Refine(points, x0, y0, half, cell);
+    Refine(points, x0 + half, y0, half, cell);
+    Refine(points, x0, y0 + half, half, cell);
+    Refine(points, x0 + half, y0 + half, half, cell);
 }
 
 void BCoordinateGrid::IndexRows(Cell& cell)
@@ -168,29 +219,27 @@ void BCoordinateGrid::BuildCell(BPixelMapping const& mapping, int cellX, int cel
     points.Seed(x0 + kCellSize, y0, corners[1]);
     points.Seed(x0, y0 + kCellSize, corners[2]);
     points.Seed(x0 + kCellSize, y0 + kCellSize, corners[3]);
-    Refine(points, x0, y0, kCellSize, corners, cell);
+    Refine(points, x0, y0, kCellSize, cell);
     IndexRows(cell);
     cell.any = false;
     for (Leaf const& leaf : cell.leaves)
     {
-        int const used = leaf.size == 1 ? 1 : 4;
-        for (int corner = 0; corner < used; ++corner)
+        if (leaf.size > 1)
         {
-            Corners const* const square = leaf.size == 1 ? nullptr : &cell.squares[leaf.square];
-            double const x = square ? square->x[corner] : leaf.exactX;
-            double const y = square ? square->y[corner] : leaf.exactY;
-            if (!cell.any)
-            {
-                cell.minX = cell.maxX = x;
-                cell.minY = cell.maxY = y;
-                cell.any = true;
-                continue;
-            }
-            cell.minX = std::min(cell.minX, x);
-            cell.maxX = std::max(cell.maxX, x);
-            cell.minY = std::min(cell.minY, y);
-            cell.maxY = std::max(cell.maxY, y);
+            Bound(cell.squares[leaf.square], cell);
+            continue;
         }
+        if (!cell.any)
+        {
+            cell.minX = cell.maxX = leaf.exactX;
+            cell.minY = cell.maxY = leaf.exactY;
+            cell.any = true;
+            continue;
+        }
+        cell.minX = std::min(cell.minX, leaf.exactX);
+        cell.maxX = std::max(cell.maxX, leaf.exactX);
+        cell.minY = std::min(cell.minY, leaf.exactY);
+        cell.maxY = std::max(cell.maxY, leaf.exactY);
     }
 }
 
@@ -433,22 +482,31 @@ void BCoordinateGrid::FillRow(int y, int left, int right, double* sourceX, doubl
                 sourceY[first - left] = leaf.exactY;
                 continue;
             }
-            Corners const& square = cell.squares[leaf.square];
+            Square const& square = cell.squares[leaf.square];
             double const size = leaf.size;
-            double const v = static_cast<double>(static_cast<int>(row) - leaf.y) / size;
-            double const leftX = square.x[0] + (square.x[2] - square.x[0]) * v;
-            double const leftY = square.y[0] + (square.y[2] - square.y[0]) * v;
-            double const stepX = (square.x[1] + (square.x[3] - square.x[1]) * v - leftX) / size;
-            double const stepY = (square.y[1] + (square.y[3] - square.y[1]) * v - leftY) / size;
+            double weights[3];
+            QuadraticWeights(static_cast<double>(static_cast<int>(row) - leaf.y) / size, weights);
+            // The row's three points, and the quadratic through them as a + u (b + u c).
+            double pointX[3], pointY[3];
+            for (int i = 0; i < 3; ++i)
+            {
+                pointX[i] = weights[0] * square.x[i] + weights[1] * square.x[3 + i] + weights[2] * square.x[6 + i];
+                pointY[i] = weights[0] * square.y[i] + weights[1] * square.y[3 + i] + weights[2] * square.y[6 + i];
+            }
+            double const aX = pointX[0], bX = 4.0 * pointX[1] - 3.0 * pointX[0] - pointX[2],
+                         cX = 2.0 * (pointX[0] + pointX[2]) - 4.0 * pointX[1];
+            double const aY = pointY[0], bY = 4.0 * pointY[1] - 3.0 * pointY[0] - pointY[2],
+                         cY = 2.0 * (pointY[0] + pointY[2]) - 4.0 * pointY[1];
             double* const rowX = sourceX + (first - left);
             double* const rowY = sourceY + (first - left);
             int const count = last - first + 1;
             int const offset = first - leafX;
+            double const step = 1.0 / size;
             for (int i = 0; i < count; ++i)
             {
-                double const step = offset + i;
-                rowX[i] = leftX + stepX * step;
-                rowY[i] = leftY + stepY * step;
+                double const u = (offset + i) * step;
+                rowX[i] = aX + u * (bX + u * cX);
+                rowY[i] = aY + u * (bY + u * cY);
             }
         }
     }
@@ -464,7 +522,7 @@ std::size_t BCoordinateGrid::GetMemoryBytes() const
         bytes += sizeof(SeparableRow) + row.second.columnX.capacity() * sizeof(double);
     for (auto const& row : m_cellRows)
         for (Cell const& cell : row.second)
-            bytes += sizeof(Cell) + cell.leaves.capacity() * sizeof(Leaf) + cell.squares.capacity() * sizeof(Corners) +
+            bytes += sizeof(Cell) + cell.leaves.capacity() * sizeof(Leaf) + cell.squares.capacity() * sizeof(Square) +
                      cell.rowLeaves.capacity() * sizeof(std::uint16_t);
     return bytes;
 }

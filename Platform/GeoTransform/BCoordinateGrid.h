@@ -15,10 +15,11 @@ namespace GeoTransform
 {
 
 // Source positions of the destination's pixels. Exact positions are computed only at the nodes
-// of a coarse grid (every kCellSize pixels); inside a cell positions are interpolated from its four
-// nodes. A cell whose interior check points lie further than kMaxError source pixels from the
-// interpolation, or that has a node that cannot be converted, is split in four, down to single
-// pixels computed exactly. What is computed depends only on the destination position, never on
+// of a coarse grid (every kCellSize pixels) and inside a cell at its corners, the middles of its
+// sides and its centre; positions between are interpolated from those nine, quadratically in both
+// directions. A cell whose check points (the rest of the lattice of its quarters) lie further than
+// kMaxError source pixels from the interpolation, or that has a point that cannot be converted,
+// is split in four, down to single pixels computed exactly. What is computed depends only on the destination position, never on
 // the strips or the threads.
 class BCoordinateGrid
 {
@@ -50,15 +51,15 @@ private:
         double y = 0.0;
         bool ok = false;
     };
-    // The positions at the corners 0 (x0, y0), 1 (x0 + size, y0), 2 (x0, y0 + size) and
-    // 3 (x0 + size, y0 + size) of a square, at pixel centres.
-    struct Corners
+    // The positions at the nine points (x0 + i size / 2, y0 + j size / 2) of a square, i and j
+    // from 0 to 2, at index 3 j + i; at pixel centres.
+    struct Square
     {
-        double x[4] = {0, 0, 0, 0};
-        double y[4] = {0, 0, 0, 0};
+        double x[9] = {};
+        double y[9] = {};
     };
     // A square of the cell (its left-top pixel in the cell, and its size): a single pixel keeps its
-    // exact position, a larger square the index of its corners in the cell's squares. Near an edge
+    // exact position, a larger square the index of its points in the cell's squares. Near an edge
     // of validity most leaves are single pixels, so they are kept small.
     struct Leaf
     {
@@ -72,7 +73,7 @@ private:
     struct Cell
     {
         std::vector<Leaf> leaves;
-        std::vector<Corners> squares;
+        std::vector<Square> squares;
         // The leaves that cross each row of the cell, left to right: rowLeaves[rowStart[r] .. rowStart[r + 1]).
         std::vector<std::uint16_t> rowLeaves;
         std::array<std::uint16_t, kCellSize + 1> rowStart{};
@@ -128,8 +129,11 @@ private:
     bool BuildSeparableRow(BPixelMapping const& mapping, int cellY, int firstColumn, int lastColumn, SeparableRow& row) const;
     void BoundSeparableCells(int cellY, SeparableRow const& row, std::vector<Cell>& cells) const;
     void BuildCell(BPixelMapping const& mapping, int cellX, int cellY, Cell& cell) const;
-    void Refine(CellPoints& points, int x0, int y0, int size, Node const corners[4], Cell& cell) const;
-    static void Interpolate(Corners const& square, double u, double v, double& x, double& y);
+    void Refine(CellPoints& points, int x0, int y0, int size, Cell& cell) const;
+    // The quadratic through a square's nine points, at (u, v) in [0, 1] of its sides.
+    static void Interpolate(Square const& square, double u, double v, double& x, double& y);
+    // The bounding box of the positions the square's interpolation can take.
+    static void Bound(Square const& square, Cell& cell);
     static void IndexRows(Cell& cell);
 
     int m_width;
