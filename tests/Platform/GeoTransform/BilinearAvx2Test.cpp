@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -29,6 +30,9 @@ enum class Positions
     kAcrossCorner,
     // Every position on the block's edges and the image's: half-pixel steps, whole pixels, just inside.
     kEdges,
+    // Smooth runs that cross rows at a slant, up and down, so that an eight's upper rows are one
+    // row and the next, or more, down to the block's last row.
+    kSlanted,
 };
 
 struct VectorCase
@@ -61,6 +65,8 @@ VectorCase const kCases[] = {
     {"sixteen_bit_three_planes", 3, 16, 40, 30, 0, 0, 39, 29, 0, Positions::kAroundBlock, 1003},
     {"sixteen_bit_two_planes_corner", 2, 16, 50, 50, 10, 10, 49, 49, 0, Positions::kAcrossCorner, 515},
     {"sixteen_bit_four_planes_edges", 4, 16, 33, 17, 4, 3, 20, 12, 0, Positions::kEdges, 0},
+    {"three_planes_slanted", 3, 8, 300, 60, 0, 0, 299, 59, 0, Positions::kSlanted, 1200},
+    {"one_plane_slanted_inner_block", 1, 8, 300, 60, 10, 5, 280, 40, 2, Positions::kSlanted, 1200},
 };
 
 void MakePositions(VectorCase const& c, std::vector<double>& x, std::vector<double>& y)
@@ -91,6 +97,17 @@ void MakePositions(VectorCase const& c, std::vector<double>& x, std::vector<doub
             x.push_back(c.right + 1.0 - 0.05 * (c.count - i) + 0.001 * i);
             y.push_back(c.bottom + 1.0 - 0.0371 * (c.count - i) * 0.1 - 1e-9);
         }
+        break;
+    case Positions::kSlanted:
+        // Slopes of a tenth of a row to three rows a pixel, each run from the top of the block to
+        // a little below it, or back.
+        for (double slope : {0.1, 0.21, 0.4, 0.9, 3.0, -0.21, -0.4})
+            for (int i = 0; i < c.count / 7; ++i)
+            {
+                double const down = (slope > 0 ? c.top : c.bottom + 1.5) + slope * i;
+                x.push_back(c.left + 0.3 + std::fmod(1.37 * i, c.right - c.left - 2.0));
+                y.push_back(std::clamp(down, c.top - 0.25, c.bottom + 1.5));
+            }
         break;
     case Positions::kEdges:
     {
