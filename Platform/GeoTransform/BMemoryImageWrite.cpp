@@ -50,13 +50,13 @@ bool BMemoryImageWrite::EndBlock()
     return true;
 }
 
-void BMemoryImageWrite::SetBackground(unsigned int x, unsigned int y, unsigned int count)
+void BMemoryImageWrite::SetBackground(unsigned int x, unsigned int y)
 {
     std::size_t const bytes = m_pixelDescriptor.GetBytesPerSample();
     std::size_t const offset = static_cast<std::size_t>(y) * m_rowStride + static_cast<std::size_t>(x) * bytes;
     for (unsigned char* plane : m_planes)
-        std::memset(plane + offset, 0, bytes * count);
-    m_backgroundCount += count;
+        std::memset(plane + offset, 0, bytes);
+    m_backgroundCount.fetch_add(1, std::memory_order_relaxed);
 }
 
 } // namespace GeoTransform

@@ -2,6 +2,7 @@
 
 #include "Platform/RezIvur/BImageWrite.h"
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -24,16 +25,16 @@ public:
     bool BeginBlock(RezIvur::BIntRect const& block) override;
     bool EndBlock() override;
     std::vector<unsigned char*> const& GetBuffers() override { return m_buffers; }
-    void SetBackground(unsigned int x, unsigned int y, unsigned int count) override;
+    void SetBackground(unsigned int x, unsigned int y) override;
 
     std::int64_t GetLargestBlockPixels() const { return m_largestBlock; }
-    std::int64_t GetBackgroundCount() const { return m_backgroundCount; }
+    std::int64_t GetBackgroundCount() const { return m_backgroundCount.load(); }
 
 private:
     std::vector<unsigned char*> m_planes;
     std::vector<unsigned char*> m_buffers;
     std::int64_t m_largestBlock = 0;
-    std::int64_t m_backgroundCount = 0;
+    std::atomic<std::int64_t> m_backgroundCount{0};
 };
 
 } // namespace GeoTransform

@@ -65,21 +65,20 @@ int FloorInside(double value, int low, int high)
     return static_cast<int>(std::floor(value));
 }
 
-// Background pixels of a block: `count` of them from column `start` of the block's row `row`.
-struct BackgroundPixels
+// Marks the background of the row the resampler did last, from destination column `left` of row `y`.
+// Each worker marks its own pixels while it writes them, so that the marking is shared out too.
+void MarkBackground(RezIvur::BImageWrite& writer, BRowResampler const& resampler, int left, int y)
 {
-    int row = 0;
-    int start = 0;
-    int count = 0;
-};
+    for (BRowResampler::BackgroundRun const& pixels : resampler.GetBackground())
+        for (int column = left + pixels.start; column < left + pixels.start + pixels.count; ++column)
+            writer.SetBackground(static_cast<unsigned int>(column), static_cast<unsigned int>(y));
+}
 
 struct WorkerScratch
 {
     std::vector<double> sourceX;
     std::vector<double> sourceY;
     BRowResampler resampler;
-    // Each worker keeps the background it finds apart, so that no two write to the same memory.
-    std::vector<BackgroundPixels> background;
 };
 } // namespace
 
@@ -299,7 +298,7 @@ void BRasterTransformer::NoteWorkingBytes(Run const& run)
     std::size_t bytes = run.grid.GetMemoryBytes();
     for (WorkerScratch const& scratch : run.scratch)
         bytes += (scratch.sourceX.capacity() + scratch.sourceY.capacity()) * sizeof(double) +
-                 scratch.resampler.GetMemoryBytes() + scratch.background.capacity() * sizeof(BackgroundPixels);
+                 scratch.resampler.GetMemoryBytes();
     m_peakWorkingBytes = std::max(m_peakWorkingBytes, bytes);
 }
 
@@ -351,8 +350,6 @@ void BRasterTransformer::ResamplePart(Run& run, RezIvur::BIntRect const& part, R
     int const chunksPerItem = wholeRows ? chunks : 1;
     int const bands = (rows + rowsPerItem - 1) / rowsPerItem;
     int const tiles = (chunks + chunksPerItem - 1) / chunksPerItem;
-    for (WorkerScratch& scratch : run.scratch)
-        scratch.background.clear();
     run.pool.Run(static_cast<std::size_t>(bands) * static_cast<std::size_t>(tiles), [&](std::size_t item,
                                                                                          unsigned int worker) {
         WorkerScratch& scratch = run.scratch[worker];
@@ -376,8 +373,7 @@ void BRasterTransformer::ResamplePart(Run& run, RezIvur::BIntRect const& part, R
                                         run.depth};
                 scratch.resampler.Resample(m_resamplingType, scratch.sourceX.data(), scratch.sourceY.data(), count,
                                            block, planes, run.maximum);
-                for (BRowResampler::BackgroundRun const& pixels : scratch.resampler.GetBackground())
-                    scratch.background.push_back({row, start + pixels.start, pixels.count});
+                MarkBackground(*run.writer, scratch.resampler, part.left + start, part.top + row);
             }
         }
     });
@@ -416,11 +412,6 @@ bool BRasterTransformer::ProcessPart(Run& run, RezIvur::BIntRect const& part, st
     if (!run.writer->BeginBlock(part))
         return false;
     ResamplePart(run, part, box);
-    for (WorkerScratch const& scratch : run.scratch)
-        for (BackgroundPixels const& pixels : scratch.background)
-            run.writer->SetBackground(static_cast<unsigned int>(part.left + pixels.start),
-                                      static_cast<unsigned int>(part.top + pixels.row),
-                                      static_cast<unsigned int>(pixels.count));
     return run.writer->EndBlock();
 }
 

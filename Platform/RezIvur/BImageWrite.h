@@ -26,9 +26,10 @@ public:
     virtual std::vector<unsigned char*> const& GetBuffers() = 0;
     virtual bool SupportsFill() const { return false; }
     virtual void FillBackground(BIntRect const&) {}
-    // Marks `count` pixels of row y from column x (destination image columns and rows, inside the
-    // current block) as background.
-    virtual void SetBackground(unsigned int x, unsigned int y, unsigned int count) = 0;
+    // Marks the pixel (destination image column and row, inside the current block) as background.
+    // The transformer's workers call it at once for different pixels, as they write the block's
+    // buffers.
+    virtual void SetBackground(unsigned int x, unsigned int y) = 0;
 };
 
 } // namespace RezIvur

@@ -134,25 +134,20 @@ bool CImageWriter::BeginBlock(RezIvur::BIntRect const& block)
     return true;
 }
 
-void CImageWriter::SetBackground(unsigned int x, unsigned int y, unsigned int count)
+void CImageWriter::SetBackground(unsigned int x, unsigned int y)
 {
     RezIvur::BIntRect const& block = m_loadedArea;
-    long column = static_cast<long>(x) - block.left;
-    long const row = static_cast<long>(y) - block.top;
-    long end = column + static_cast<long>(count);
-    column = std::max(column, 0L);
-    end = std::min(end, static_cast<long>(block.GetWidth()));
-    if (row < 0 || row >= block.GetHeight() || column >= end)
+    long const column = static_cast<long>(x) - block.left, row = static_cast<long>(y) - block.top;
+    if (column < 0 || row < 0 || column >= block.GetWidth() || row >= block.GetHeight())
         return;
     std::size_t const at = static_cast<std::size_t>(row * block.GetWidth() + column);
-    std::size_t const pixels = static_cast<std::size_t>(end - column);
     std::size_t const bytes = static_cast<std::size_t>(GetBytesPerSample());
     for (unsigned char* plane : m_buffers)
-        std::memset(plane + at * bytes, 0, bytes * pixels);
+        std::memset(plane + at * bytes, 0, bytes);
     if (!m_transparencyBuffer.empty())
     {
         std::size_t const transparencyBytes = static_cast<std::size_t>(GetTransparencyBytesPerSample());
-        std::memset(m_transparencyBuffer.data() + at * transparencyBytes, 0, transparencyBytes * pixels);
+        std::memset(m_transparencyBuffer.data() + at * transparencyBytes, 0, transparencyBytes);
     }
 }
 

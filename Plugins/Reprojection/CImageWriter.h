@@ -31,7 +31,7 @@ public:
     bool BeginBlock(RezIvur::BIntRect const& block) override;
     bool EndBlock() override;
     std::vector<unsigned char*> const& GetBuffers() override { return m_buffers; }
-    void SetBackground(unsigned int x, unsigned int y, unsigned int count) override;
+    void SetBackground(unsigned int x, unsigned int y) override;
 
     unsigned char const* GetTransparencyBuffer() const { return m_transparencyBuffer.data(); }
 

@@ -1,5 +1,6 @@
 #include "RasterFixture.h"
 
+#include <atomic>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -76,11 +77,11 @@ public:
         return true;
     }
     std::vector<unsigned char*> const& GetBuffers() override { return m_buffers; }
-    void SetBackground(unsigned int, unsigned int, unsigned int count) override { m_background += count; }
+    void SetBackground(unsigned int, unsigned int) override { ++m_background; }
 
     std::int64_t m_largest = 0;
     std::int64_t m_written = 0;
-    std::int64_t m_background = 0;
+    std::atomic<std::int64_t> m_background{0};
 
 private:
     std::vector<unsigned char> m_storage;

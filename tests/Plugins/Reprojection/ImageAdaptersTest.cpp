@@ -219,15 +219,11 @@ TEST_F(ImageAdaptersTest, TheWritersTransparencyStartsOpaqueAtEveryDepthAndIsCle
                     FloatRect{0.0, 0.0, 3.0, 5.0});
         ASSERT_TRUE(writer.BeginWrite(5, 3, static_cast<unsigned int>(c.depth), 1, 0, 0, nullptr, 4, nullptr));
         ASSERT_TRUE(writer.BeginBlock({1, 3, 0, 2}));
-        writer.SetBackground(2, 1, 2);
-        writer.SetBackground(3, 2, 5); // runs past the block's right edge
+        writer.SetBackground(2, 1);
         ASSERT_TRUE(writer.EndBlock());
         for (int y = 0; y < 3; ++y)
             for (int x = 1; x <= 3; ++x)
-            {
-                bool const background = (y == 1 && x >= 2) || (y == 2 && x == 3);
-                EXPECT_EQ(target->Sample(1, x, y), background ? 0u : c.opaque) << c.depth << " " << x << " " << y;
-            }
+                EXPECT_EQ(target->Sample(1, x, y), x == 2 && y == 1 ? 0u : c.opaque) << c.depth << " " << x << " " << y;
     }
 }
 
