@@ -105,11 +105,8 @@ void BCoordinateGrid::Interpolate(Square const& square, double u, double v, doub
         }
 }
 
-void BCoordinateGrid::Bound(Square const& square, Cell& cell)
+void BCoordinateGrid::Include(Cell& cell, double lowX, double highX, double lowY, double highY)
 {
-    double lowX = 0.0, highX = 0.0, lowY = 0.0, highY = 0.0;
-    QuadraticRange(square.x, lowX, highX);
-    QuadraticRange(square.y, lowY, highY);
     cell.minX = cell.any ? std::min(cell.minX, lowX) : lowX;
     cell.maxX = cell.any ? std::max(cell.maxX, highX) : highX;
     cell.minY = cell.any ? std::min(cell.minY, lowY) : lowY;
@@ -224,22 +221,16 @@ void BCoordinateGrid::BuildCell(BPixelMapping const& mapping, int cellX, int cel
     cell.any = false;
     for (Leaf const& leaf : cell.leaves)
     {
-        if (leaf.size > 1)
+        if (leaf.size == 1)
         {
-            Bound(cell.squares[leaf.square], cell);
+            Include(cell, leaf.exactX, leaf.exactX, leaf.exactY, leaf.exactY);
             continue;
         }
-        if (!cell.any)
-        {
-            cell.minX = cell.maxX = leaf.exactX;
-            cell.minY = cell.maxY = leaf.exactY;
-            cell.any = true;
-            continue;
-        }
-        cell.minX = std::min(cell.minX, leaf.exactX);
-        cell.maxX = std::max(cell.maxX, leaf.exactX);
-        cell.minY = std::min(cell.minY, leaf.exactY);
-        cell.maxY = std::max(cell.maxY, leaf.exactY);
+        // The positions a square's interpolation can take.
+        double lowX = 0.0, highX = 0.0, lowY = 0.0, highY = 0.0;
+        QuadraticRange(cell.squares[leaf.square].x, lowX, highX);
+        QuadraticRange(cell.squares[leaf.square].y, lowY, highY);
+        Include(cell, lowX, highX, lowY, highY);
     }
 }
 

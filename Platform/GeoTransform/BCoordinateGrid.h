@@ -132,8 +132,8 @@ private:
     void Refine(CellPoints& points, int x0, int y0, int size, Cell& cell) const;
     // The quadratic through a square's nine points, at (u, v) in [0, 1] of its sides.
     static void Interpolate(Square const& square, double u, double v, double& x, double& y);
-    // The bounding box of the positions the square's interpolation can take.
-    static void Bound(Square const& square, Cell& cell);
+    // Widens the cell's bounding box to take in the given one.
+    static void Include(Cell& cell, double lowX, double highX, double lowY, double highY);
     static void IndexRows(Cell& cell);
 
     int m_width;
